@@ -1,0 +1,23 @@
+#pragma once
+// The command line's common options, shared by every command.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "platform/platform_profile.h"
+
+namespace cf::app {
+
+struct CommonOptions {
+    bool headless = false;
+    std::optional<long> frames;            // stop after this many frames
+    std::optional<double> fixedDt;         // seconds per frame; headless default 1/60
+    std::filesystem::path dataDir;         // resolved: --data-dir or $XDG_DATA_HOME/colourflight
+    std::uint64_t seed = 1;
+    PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<std::filesystem::path> record;
+    bool dev = false;
+};
+
+}  // namespace cf::app

@@ -1,0 +1,94 @@
+#pragma once
+// The engine: owns every subsystem and runs frames. One frame, in this order:
+//   1. input      - the backend's events become this frame's input snapshot
+//   2. first frame- onFirstFrame of every enabled component that has not started
+//   3. UI         - pointer presses, releases and clicks go to the widgets hit
+//   4. physics    - for each fixed step the frame clock plans:
+//                   onPhysicsStep hooks, world step, contact events
+//   5. frame      - onFrame hooks
+//   6. delayed    - delayed calls whose game time has come
+//   7. sequences  - timed sequences whose wait is over
+//   8. tweens     - game-time tweens, animation clips, real-time fades
+//   9. render     - the render backend draws the live scene
+//  10. loads      - pending scene loads switch scenes
+// Objects and components created during a stage take part from the next stage
+// that walks them; a component's first-frame hook always precedes its first
+// physics step and frame.
+#include <memory>
+
+#include "engine/core/lifecycle.h"
+#include "engine/core/scheduler.h"
+#include "engine/core/sequence_runner.h"
+#include "engine/loop/render_backend.h"
+#include "engine/ui/ui_input.h"
+#include "platform/audio.h"
+#include "platform/clock.h"
+#include "platform/frame_clock.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/physics.h"
+#include "platform/random.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "platform/tweens.h"
+
+namespace cf {
+
+struct EngineConfig {
+    PlatformProfile platform = PlatformProfile::Desktop;
+    std::uint64_t seed = 1;
+    std::unique_ptr<KeyValueStore> store;     // required
+    std::unique_ptr<WallClock> clock;         // default: SystemClock
+    std::unique_ptr<AudioOutput> audio;       // required
+    std::unique_ptr<PhysicsWorld> physics;    // required
+    std::unique_ptr<RenderBackend> renderer;  // may be empty: nothing drawn
+};
+
+class Engine {
+public:
+    explicit Engine(EngineConfig config);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // Runs one frame of `realSeconds` of real time (see the order above).
+    void frame(double realSeconds);
+
+    Runtime& runtime() { return runtime_; }
+    SceneManager& scenes() { return *scenes_; }
+    InputCollector& input() { return input_; }
+    GameTime& time() { return time_; }
+    Log& log() { return log_; }
+    Tweens& tweens() { return tweens_; }
+    KeyValueStore& store() { return *store_; }
+    PhysicsWorld& physics() { return *physics_; }
+    AudioOutput& audio() { return *audio_; }
+    Lifecycle& lifecycle() { return lifecycle_; }
+    UiInput& ui() { return ui_; }
+    void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+
+private:
+    void runPhysicsStep();
+
+    Log log_;
+    GameTime time_;
+    Random random_;
+    std::unique_ptr<KeyValueStore> store_;
+    std::unique_ptr<WallClock> clock_;
+    std::unique_ptr<AudioOutput> audio_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    std::unique_ptr<RenderBackend> renderer_;
+    InputCollector input_;
+    Tweens tweens_;
+    Scheduler scheduler_;
+    SequenceRunner sequences_;
+    Runtime runtime_;
+    Lifecycle lifecycle_{runtime_};
+    std::unique_ptr<SceneManager> scenes_;
+    UiInput ui_;
+    FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
+};
+
+}  // namespace cf

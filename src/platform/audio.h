@@ -1,0 +1,52 @@
+#pragma once
+// Audio sources: a clip, a volume and play/pause. The source keeps its state and
+// tells the audio output what to do; the headless output only records the calls.
+#include <string>
+
+#include "platform/component.h"
+
+namespace cf {
+
+class AudioSource;
+
+// The sound device behind every source (SDL_mixer, or the headless recorder).
+class AudioOutput {
+public:
+    virtual ~AudioOutput() = default;
+    // Start `source`'s clip from the beginning after `delaySeconds` of real time.
+    virtual void play(const AudioSource& source, float delaySeconds) = 0;
+    virtual void pause(const AudioSource& source) = 0;
+    virtual void resume(const AudioSource& source) = 0;
+    virtual void stop(const AudioSource& source) = 0;
+    virtual void volumeChanged(const AudioSource& source) = 0;
+    // The clip has ended on its own (not looping); false when unknown.
+    virtual bool finished(const AudioSource& source) const = 0;
+};
+
+class AudioSource final : public Component {
+public:
+    std::string clip;  // name of a generated sound
+    bool loop = false;
+    bool playOnEnable = false;
+
+    float volume() const { return volume_; }
+    void setVolume(float volume);  // clamped to 0..1
+
+    void play();                         // from the start, also when already playing
+    void playDelayed(float realSeconds); // from the start, after a delay of real time
+    void pause();
+    void unpause();
+    void stop();
+    bool isPlaying() const;
+
+protected:
+    void onEnabled() override;
+    void onDisabled() override;
+
+private:
+    float volume_ = 1.0f;
+    bool playing_ = false;
+    bool paused_ = false;
+};
+
+}  // namespace cf

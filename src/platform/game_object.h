@@ -1,0 +1,104 @@
+#pragma once
+// A scene object: name, tag, active flag, transform and components.
+// Objects and components are held by shared ownership: a class-wide reference to a
+// component keeps its plain fields readable after its scene is gone (it is then
+// marked destroyed and gets no more calls).
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "platform/transform.h"
+
+namespace cf {
+
+class Component;
+class Runtime;
+class Scene;
+
+class GameObject : public std::enable_shared_from_this<GameObject> {
+public:
+    // Objects are made by Scene::createObject; this is public only for make_shared.
+    GameObject(Runtime& runtime, Scene* scene, std::string name);
+    ~GameObject();
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    const std::string& name() const { return name_; }
+    void setName(std::string name) { name_ = std::move(name); }
+    const std::string& tag() const { return tag_; }
+    void setTag(std::string tag) { tag_ = std::move(tag); }  // may change at run time
+    bool compareTag(std::string_view tag) const { return tag_ == tag; }
+
+    // The object's own flag, and whether it and all its ancestors are active.
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    // Activating enables the components of this object and of active children
+    // (creating those never created); deactivating disables them, ends their timed
+    // sequences, and takes their colliders out of the physics world.
+    void setActive(bool active);
+
+    Transform& transform() { return transform_; }
+    const Transform& transform() const { return transform_; }
+    GameObject* parent() const;
+    // The direct child with this name, active or not; nullptr when there is none.
+    GameObject* findChild(std::string_view name) const;
+
+    // Adds a component. On an object of a running scene that is active in the
+    // hierarchy the component is created and enabled at once.
+    template <class T, class... Args>
+    std::shared_ptr<T> addComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        auto component = std::make_shared<T>(std::forward<Args>(args)...);
+        attach(component);
+        return component;
+    }
+    template <class T>
+    T* getComponent() const {
+        for (const auto& c : components_)
+            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
+        return nullptr;
+    }
+    template <class T>
+    std::shared_ptr<T> getComponentShared() const {
+        for (const auto& c : components_)
+            if (auto typed = std::dynamic_pointer_cast<T>(c)) return typed;
+        return nullptr;
+    }
+    // This object first, then its descendants depth first; inactive ones included.
+    template <class T>
+    T* getComponentInChildren() const {
+        if (auto* own = getComponent<T>()) return own;
+        for (const Transform* child : transform_.children())
+            if (auto* found = child->gameObject().getComponentInChildren<T>()) return found;
+        return nullptr;
+    }
+    const std::vector<std::shared_ptr<Component>>& components() const { return components_; }
+
+    bool isDestroyed() const { return destroyed_; }
+    Scene* scene() const { return scene_; }
+    Runtime& runtime() const { return runtime_; }
+    std::shared_ptr<GameObject> shared() { return shared_from_this(); }
+
+private:
+    friend class Lifecycle;
+    friend class Scene;
+    friend class SceneManager;
+    void attach(std::shared_ptr<Component> component);
+
+    Runtime& runtime_;
+    Scene* scene_;
+    std::string name_;
+    std::string tag_ = "Untagged";
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+    Transform transform_{*this};
+    std::vector<std::shared_ptr<Component>> components_;
+};
+
+// Destroys an object and its children at once: enabled components are disabled,
+// created components get their destroyed call, and the objects leave their scene.
+void destroyObject(GameObject& object);
+
+}  // namespace cf

@@ -1,0 +1,50 @@
+#pragma once
+// Meshes, materials and the component that draws a mesh. Plain data: the render
+// backend reads it every frame; nothing here draws.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/math.h"
+
+namespace cf {
+
+struct Mesh {
+    std::string name;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<std::uint32_t> indices;  // triangles
+    static std::shared_ptr<Mesh> box(Vec3 size = Vec3{1.0f});
+};
+
+// A surface pattern drawn over the colour: a cue that does not depend on hue.
+enum class SurfacePattern { None, Stripes, Dots };
+
+struct Material {
+    std::string name;
+    Color color{1.0f};
+    float emission = 0.0f;  // 0 = lit only; 1 = glows in its colour
+    SurfacePattern pattern = SurfacePattern::None;
+};
+
+class MeshRenderer final : public Component {
+public:
+    std::shared_ptr<Mesh> mesh;
+    bool visible = true;
+
+    // The renderer's own material. The first read after a material was set makes a
+    // copy named "<name> (Instance)" that only this renderer uses; later reads give
+    // the same copy. So material names read at run time carry that suffix.
+    const std::shared_ptr<Material>& material();
+    // The material as set, without copying.
+    const std::shared_ptr<Material>& sharedMaterial() const { return material_; }
+    void setMaterial(std::shared_ptr<Material> material);
+
+private:
+    std::shared_ptr<Material> material_;
+    bool ownsInstance_ = false;
+};
+
+}  // namespace cf

@@ -1,0 +1,59 @@
+#pragma once
+// Everything a component can reach of the engine and the platform. The engine owns
+// it; components get it through runtime(). Each service lives as long as the engine.
+#include "platform/platform_profile.h"
+
+namespace cf {
+
+class AudioOutput;
+class GameTime;
+class Input;
+class KeyValueStore;
+class Log;
+class PhysicsWorld;
+class Random;
+class SceneManager;
+class Tweens;
+class WallClock;
+class Lifecycle;
+class SequenceRunner;
+class Scheduler;
+
+class Runtime {
+public:
+    GameTime& time() const { return *time_; }
+    SceneManager& scenes() const { return *scenes_; }
+    const Input& input() const { return *input_; }
+    Tweens& tweens() const { return *tweens_; }
+    PhysicsWorld& physics() const { return *physics_; }
+    AudioOutput& audio() const { return *audio_; }
+    KeyValueStore& store() const { return *store_; }
+    Log& log() const { return *log_; }
+    const WallClock& clock() const { return *clock_; }
+    Random& random() const { return *random_; }
+    PlatformProfile platform() const { return platform_; }
+
+    // Engine internals reached by the object model; game code does not use these.
+    Lifecycle& lifecycle() const { return *lifecycle_; }
+    SequenceRunner& sequences() const { return *sequences_; }
+    Scheduler& scheduler() const { return *scheduler_; }
+
+private:
+    friend class Engine;
+    GameTime* time_ = nullptr;
+    SceneManager* scenes_ = nullptr;
+    const Input* input_ = nullptr;
+    Tweens* tweens_ = nullptr;
+    PhysicsWorld* physics_ = nullptr;
+    AudioOutput* audio_ = nullptr;
+    KeyValueStore* store_ = nullptr;
+    Log* log_ = nullptr;
+    const WallClock* clock_ = nullptr;
+    Random* random_ = nullptr;
+    PlatformProfile platform_ = PlatformProfile::Desktop;
+    Lifecycle* lifecycle_ = nullptr;
+    SequenceRunner* sequences_ = nullptr;
+    Scheduler* scheduler_ = nullptr;
+};
+
+}  // namespace cf
