@@ -43,13 +43,13 @@ public:
 
     void play();  // the default clip, from its start
     bool play(const std::string& clipName);  // false when there is no such clip
-    bool isPlaying() const { return playing_ != nullptr; }
+    bool isPlaying() const { return playing_ >= 0; }
 
 protected:
     void onFrame() override;
 
 private:
-    const AnimationClip* playing_ = nullptr;
+    int playing_ = -1;  // index into clips
     float elapsed_ = 0.0f;
 };
 

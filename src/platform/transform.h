@@ -52,6 +52,7 @@ public:
     unsigned changeCount() const { return changeCount_; }
 
 private:
+    friend class Scene;
     void detachFromParent();
 
     GameObject& owner_;

@@ -33,6 +33,11 @@ struct TweenHandle {
 
 class Tweens {
 public:
+    Tweens();
+    ~Tweens();
+    Tweens(const Tweens&) = delete;
+    Tweens& operator=(const Tweens&) = delete;
+
     TweenHandle moveTo(GameObject& object, Vec3 worldTarget, float seconds);
     TweenHandle moveLocalTo(GameObject& object, Vec3 localTarget, float seconds);
     TweenHandle rotateLocalTo(GameObject& object, Vec3 eulerDegreesTarget, float seconds);

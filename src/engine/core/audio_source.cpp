@@ -1,0 +1,58 @@
+#include "platform/audio.h"
+
+#include <algorithm>
+
+#include "platform/runtime.h"
+
+namespace cf {
+
+void AudioSource::setVolume(float volume) {
+    volume_ = std::clamp(volume, 0.0f, 1.0f);
+    runtime().audio().volumeChanged(*this);
+}
+
+void AudioSource::play() { playDelayed(0.0f); }
+
+void AudioSource::playDelayed(float realSeconds) {
+    playing_ = true;
+    paused_ = false;
+    runtime().audio().play(*this, realSeconds);
+}
+
+void AudioSource::pause() {
+    if (!playing_ || paused_) return;
+    paused_ = true;
+    runtime().audio().pause(*this);
+}
+
+void AudioSource::unpause() {
+    if (!playing_ || !paused_) return;
+    paused_ = false;
+    runtime().audio().resume(*this);
+}
+
+void AudioSource::stop() {
+    if (!playing_) return;
+    playing_ = false;
+    paused_ = false;
+    runtime().audio().stop(*this);
+}
+
+bool AudioSource::isPlaying() const {
+    return playing_ && !paused_ && !runtime().audio().finished(*this);
+}
+
+void AudioSource::onEnabled() {
+    if (playOnEnable) play();
+}
+
+void AudioSource::onDisabled() {
+    // A source on an inactive object is silent, as its object is gone from the scene.
+    if (playing_) {
+        playing_ = false;
+        paused_ = false;
+        runtime().audio().stop(*this);
+    }
+}
+
+}  // namespace cf

@@ -1,0 +1,195 @@
+#include "platform/tweens.h"
+
+#include <cmath>
+#include <memory>
+
+#include "platform/game_object.h"
+#include "platform/ui.h"
+
+namespace cf {
+
+struct Tweens::Item {
+    Kind kind;
+    std::weak_ptr<GameObject> object;
+    std::weak_ptr<Component> widget;  // RectTransform or Image
+    Vec4 from{0.0f};
+    Vec4 to{0.0f};
+    float duration = 0.0f;
+    float elapsed = 0.0f;  // within the current loop
+    int loopsLeft = 1;     // -1 endless
+    int loopIndex = 0;
+    LoopType loopType = LoopType::Restart;
+    Ease ease = kDefaultEase;
+    bool realTime = false;
+};
+
+struct Tweens::Slot {
+    std::uint32_t generation = 0;
+    bool used = false;
+    Item item;
+};
+
+Tweens::Tweens() = default;
+Tweens::~Tweens() = default;
+
+namespace {
+
+float eased(Ease ease, float t) {
+    switch (ease) {
+        case Ease::Linear: return t;
+        case Ease::OutQuad: return t * (2.0f - t);
+    }
+    return t;
+}
+
+}  // namespace
+
+TweenHandle Tweens::add(Item item) {
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(slots_.size());
+        slots_.emplace_back();
+    }
+    Slot& slot = slots_[index];
+    slot.used = true;
+    slot.item = std::move(item);
+    return TweenHandle{index, slot.generation};
+}
+
+Tweens::Item* Tweens::get(TweenHandle h) {
+    if (h.index >= slots_.size()) return nullptr;
+    Slot& slot = slots_[h.index];
+    return slot.used && slot.generation == h.generation ? &slot.item : nullptr;
+}
+
+const Tweens::Item* Tweens::get(TweenHandle h) const { return const_cast<Tweens*>(this)->get(h); }
+
+TweenHandle Tweens::moveTo(GameObject& object, Vec3 worldTarget, float seconds) {
+    Item item{Kind::WorldPosition, object.shared(), {}, Vec4(object.transform().position(), 0.0f),
+              Vec4(worldTarget, 0.0f), seconds};
+    return add(std::move(item));
+}
+
+TweenHandle Tweens::moveLocalTo(GameObject& object, Vec3 localTarget, float seconds) {
+    Item item{Kind::LocalPosition, object.shared(), {}, Vec4(object.transform().localPosition(), 0.0f),
+              Vec4(localTarget, 0.0f), seconds};
+    return add(std::move(item));
+}
+
+TweenHandle Tweens::rotateLocalTo(GameObject& object, Vec3 eulerDegreesTarget, float seconds) {
+    Item item{Kind::LocalRotation, object.shared(), {}, Vec4(object.transform().localEulerAngles(), 0.0f),
+              Vec4(eulerDegreesTarget, 0.0f), seconds};
+    return add(std::move(item));
+}
+
+TweenHandle Tweens::moveAnchoredTo(RectTransform& rect, Vec2 target, float seconds) {
+    Item item{Kind::Anchored, rect.gameObject().shared(), rect.shared_from_this(),
+              Vec4(rect.anchoredPosition, 0.0f, 0.0f), Vec4(target, 0.0f, 0.0f), seconds};
+    return add(std::move(item));
+}
+
+TweenHandle Tweens::crossFadeAlpha(Image& image, float targetAlpha, float seconds) {
+    // One fade per image: the new one takes over from wherever the old one was.
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (slot.used && slot.item.kind == Kind::Alpha && slot.item.widget.lock().get() == &image)
+            kill(TweenHandle{i, slot.generation});
+    }
+    Item item{Kind::Alpha, image.gameObject().shared(), image.shared_from_this(),
+              Vec4(image.fadeAlpha(), 0.0f, 0.0f, 0.0f), Vec4(targetAlpha, 0.0f, 0.0f, 0.0f), seconds};
+    item.ease = Ease::Linear;
+    item.realTime = true;
+    return add(std::move(item));
+}
+
+void Tweens::setLoops(TweenHandle h, int count, LoopType type) {
+    if (Item* item = get(h)) {
+        item->loopsLeft = count;
+        item->loopType = type;
+    }
+}
+
+void Tweens::setEase(TweenHandle h, Ease ease) {
+    if (Item* item = get(h)) item->ease = ease;
+}
+
+void Tweens::kill(TweenHandle h) {
+    if (!get(h)) return;
+    Slot& slot = slots_[h.index];
+    slot.used = false;
+    slot.item = Item{};
+    ++slot.generation;
+    free_.push_back(h.index);
+}
+
+bool Tweens::isActive(TweenHandle h) const { return get(h) != nullptr; }
+
+std::size_t Tweens::activeCount() const {
+    std::size_t n = 0;
+    for (const auto& slot : slots_) n += slot.used ? 1 : 0;
+    return n;
+}
+
+void Tweens::apply(Item& item, float t) {
+    // Incremental loops shift the whole leg by the change per loop.
+    const Vec4 change = item.to - item.from;
+    Vec4 from = item.from;
+    float progress = eased(item.ease, t);
+    if (item.loopType == LoopType::Incremental) {
+        from += change * static_cast<float>(item.loopIndex);
+    } else if (item.loopType == LoopType::Yoyo && item.loopIndex % 2 == 1) {
+        progress = eased(item.ease, 1.0f - t);  // the way back retraces the way there
+    }
+    const Vec4 value = from + change * progress;
+
+    auto object = item.object.lock();
+    switch (item.kind) {
+        case Kind::WorldPosition: object->transform().setPosition(Vec3(value)); break;
+        case Kind::LocalPosition: object->transform().setLocalPosition(Vec3(value)); break;
+        case Kind::LocalRotation: object->transform().setLocalRotation(eulerDegreesToQuat(Vec3(value))); break;
+        case Kind::Anchored:
+            if (auto rect = std::static_pointer_cast<RectTransform>(item.widget.lock()))
+                rect->anchoredPosition = Vec2(value);
+            break;
+        case Kind::Alpha:
+            if (auto image = std::static_pointer_cast<Image>(item.widget.lock())) image->setFadeAlpha(value.x);
+            break;
+    }
+}
+
+void Tweens::advance(float gameDt, float realDt) {
+    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+        Slot& slot = slots_[i];
+        if (!slot.used) continue;
+        Item& item = slot.item;
+        auto object = item.object.lock();
+        if (!object || object->isDestroyed()) {
+            kill(TweenHandle{i, slot.generation});
+            continue;
+        }
+        item.elapsed += item.realTime ? realDt : gameDt;
+        bool finished = false;
+        // Walk through every loop boundary this frame crossed.
+        while (item.duration <= 0.0f || item.elapsed >= item.duration) {
+            item.elapsed = item.duration <= 0.0f ? 0.0f : item.elapsed - item.duration;
+            apply(item, 1.0f);
+            if (item.loopsLeft > 0) --item.loopsLeft;
+            if (item.loopsLeft == 0) {
+                finished = true;
+                break;
+            }
+            ++item.loopIndex;
+            if (item.duration <= 0.0f) break;
+        }
+        if (finished) {
+            kill(TweenHandle{i, slot.generation});
+            continue;
+        }
+        apply(item, item.duration > 0.0f ? item.elapsed / item.duration : 1.0f);
+    }
+}
+
+}  // namespace cf

@@ -1,0 +1,63 @@
+#include "engine/loop/engine.h"
+
+#include <stdexcept>
+
+namespace cf {
+
+Engine::Engine(EngineConfig config)
+    : random_(config.seed),
+      store_(std::move(config.store)),
+      clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()),
+      audio_(std::move(config.audio)),
+      physics_(std::move(config.physics)),
+      renderer_(std::move(config.renderer)) {
+    if (!store_ || !audio_ || !physics_) throw std::invalid_argument("engine needs a store, an audio output and a physics world");
+    runtime_.time_ = &time_;
+    runtime_.input_ = &input_.current();
+    runtime_.tweens_ = &tweens_;
+    runtime_.physics_ = physics_.get();
+    runtime_.audio_ = audio_.get();
+    runtime_.store_ = store_.get();
+    runtime_.log_ = &log_;
+    runtime_.clock_ = clock_.get();
+    runtime_.random_ = &random_;
+    runtime_.platform_ = config.platform;
+    runtime_.lifecycle_ = &lifecycle_;
+    runtime_.sequences_ = &sequences_;
+    runtime_.scheduler_ = &scheduler_;
+    scenes_ = std::make_unique<SceneManager>(runtime_, lifecycle_);
+    runtime_.scenes_ = scenes_.get();
+}
+
+Engine::~Engine() = default;
+
+void Engine::runPhysicsStep() {
+    lifecycle_.runPhysicsStepHooks();
+    physics_->step(GameTime::kPhysicsStep);  // raises this step's contact events
+}
+
+void Engine::frame(double realSeconds) {
+    frameClock_.setMaximumFrameTime(time_.maximumFrameTime());
+    const FramePlan plan = frameClock_.advance(realSeconds, time_.timeScale());
+    time_.deltaTime_ = plan.frameTime;
+    time_.unscaledDeltaTime_ = plan.unscaledFrameTime;
+    time_.time_ += plan.frameTime;
+    time_.unscaledTime_ += plan.unscaledFrameTime;
+    ++time_.frameCount_;
+    sequences_.setClock(time_.time_, time_.frameCount_);
+
+    const Input& input = input_.beginFrame();           // 1
+    lifecycle_.runFirstFrames();                         // 2
+    ui_.dispatch(input, *scenes_);                       // 3
+    time_.inPhysicsStep_ = true;                         // 4
+    for (int i = 0; i < plan.physicsSteps; ++i) runPhysicsStep();
+    time_.inPhysicsStep_ = false;
+    lifecycle_.runFrameHooks();                          // 5
+    scheduler_.runDue(time_.time_);                      // 6
+    sequences_.resumeDue(time_.time_, time_.frameCount_);  // 7
+    tweens_.advance(time_.deltaTime_, time_.unscaledDeltaTime_);  // 8
+    if (renderer_) renderer_->render(*scenes_, runtime_);  // 9
+    scenes_->applyPendingLoads();                        // 10
+}
+
+}  // namespace cf
