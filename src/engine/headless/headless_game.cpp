@@ -1,0 +1,51 @@
+// Wires an engine to the headless backends.
+#include "engine/headless/headless_game.h"
+
+#include <cmath>
+
+#include "engine/physics/bullet_world.h"
+#include "engine/store/memory_store.h"
+
+namespace cf {
+
+HeadlessGame::HeadlessGame(HeadlessOptions options)
+    : frameSeconds_(options.frameSeconds), screenSize_(options.screenSize) {
+    auto clock = std::make_unique<ManualClock>(options.startTicks);
+    auto audio = std::make_unique<HeadlessAudio>();
+    auto renderer = std::make_unique<HeadlessRenderer>();
+    clock_ = clock.get();
+    audio_ = audio.get();
+    renderer_ = renderer.get();
+
+    EngineConfig config;
+    config.platform = options.platform;
+    config.seed = options.seed;
+    config.store = options.store ? std::move(options.store) : std::make_unique<MemoryStore>();
+    config.clock = std::move(clock);
+    config.audio = std::move(audio);
+    config.physics = options.physics ? options.physics() : std::make_unique<BulletWorld>();
+    config.renderer = std::move(renderer);
+    engine_ = std::make_unique<Engine>(std::move(config));
+    engine_->input().setScreenSize(screenSize_);
+}
+
+HeadlessGame::~HeadlessGame() = default;
+
+void HeadlessGame::step(int frames) {
+    for (int i = 0; i < frames; ++i) {
+        // The clock gets whole ticks of the rounded running total, so long runs do not
+        // drift; moving it relative to its reading keeps a test's own set() in force.
+        exactTicks_ += frameSeconds_ * static_cast<double>(kTicksPerSecond);
+        const std::int64_t total = std::llround(exactTicks_);
+        clock_->set(clock_->nowTicks() + (total - addedTicks_));
+        addedTicks_ = total;
+        engine_->frame(frameSeconds_);
+    }
+}
+
+void HeadlessGame::setScreenSize(Vec2 size) {
+    screenSize_ = size;
+    engine_->input().setScreenSize(size);
+}
+
+}  // namespace cf

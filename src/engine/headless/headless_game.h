@@ -1,0 +1,58 @@
+#pragma once
+// An engine set up for tests, the pilot and `--headless`: a fixed frame time, a
+// wall clock that moves with the frames, no window and no sound device, and
+// backends that record what they were asked.
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "engine/headless/headless_audio.h"
+#include "engine/headless/headless_renderer.h"
+#include "engine/loop/engine.h"
+#include "platform/clock.h"
+
+namespace cf {
+
+struct HeadlessOptions {
+    double frameSeconds = 1.0 / 60.0;  // real seconds per frame
+    Vec2 screenSize{1280.0f, 720.0f};  // window pixels
+    PlatformProfile platform = PlatformProfile::Desktop;
+    std::uint64_t seed = 1;
+    std::int64_t startTicks = kUnixEpochTicks;               // the wall clock before the first frame
+    std::unique_ptr<KeyValueStore> store;                    // empty: a fresh in-memory store
+    std::function<std::unique_ptr<PhysicsWorld>()> physics;  // empty: a Bullet world
+};
+
+class HeadlessGame {
+public:
+    explicit HeadlessGame(HeadlessOptions options = {});
+    ~HeadlessGame();
+    HeadlessGame(const HeadlessGame&) = delete;
+    HeadlessGame& operator=(const HeadlessGame&) = delete;
+
+    Engine& engine() { return *engine_; }
+    // Runs frames of the fixed frame time; the wall clock advances by the frame time
+    // before each (to the tick, with no drift: 60 frames of 1/60 s are one second).
+    void step(int frames = 1);
+
+    // Owned by the engine; valid while the engine keeps them (setRenderer replaces one).
+    HeadlessAudio& audio() { return *audio_; }
+    HeadlessRenderer& renderer() { return *renderer_; }
+    ManualClock& clock() { return *clock_; }
+
+    Vec2 screenSize() const { return screenSize_; }
+    void setScreenSize(Vec2 size);  // window pixels, from the next frame on
+    double frameSeconds() const { return frameSeconds_; }
+
+private:
+    double frameSeconds_;
+    double exactTicks_ = 0.0;      // frame time run so far, in 100 ns ticks
+    std::int64_t addedTicks_ = 0;  // of which the clock has been given this many
+    Vec2 screenSize_;
+    ManualClock* clock_ = nullptr;
+    HeadlessAudio* audio_ = nullptr;
+    HeadlessRenderer* renderer_ = nullptr;
+    std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace cf
