@@ -38,6 +38,8 @@ public:
     bool pointerHeld() const { return pointerHeld_; }
     bool pointerDown() const { return pointerDown_; }
     bool pointerUp() const { return pointerUp_; }
+    // The pointer went up because the window lost focus: a release, never a click.
+    bool pointerCanceled() const { return pointerCanceled_; }
     Vec2 pointerPosition() const { return pointerPosition_; }
 
     const std::vector<Touch>& touches() const { return touches_; }
@@ -51,7 +53,7 @@ private:
         std::size_t operator()(Key k) const { return static_cast<std::size_t>(k); }
     };
     std::unordered_set<Key, KeyHash> held_, down_, up_;
-    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false;
+    bool pointerHeld_ = false, pointerDown_ = false, pointerUp_ = false, pointerCanceled_ = false;
     Vec2 pointerPosition_{0.0f};
     std::vector<Touch> touches_;
     Vec2 screenSize_{1280.0f, 720.0f};
@@ -91,6 +93,7 @@ private:
     Input snapshot_;
     std::unordered_set<Key, Input::KeyHash> held_, pressedSince_, releasedSince_;
     bool pointerHeld_ = false, pointerPressedSince_ = false, pointerReleasedSince_ = false;
+    bool pointerCanceledSince_ = false;
     Vec2 pointerPosition_{0.0f};
     std::vector<RawTouch> touches_;
     Vec2 screenSize_{1280.0f, 720.0f};

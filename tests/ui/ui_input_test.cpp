@@ -171,6 +171,14 @@ const std::vector<Case> kCases = {
          s.driver.step();
      },
      {"A:press", "A:release"}},
+    {"losing focus while the mouse holds a button releases it without a click",
+     [](Screen& s) {
+         s.driver.pressButton("A");
+         s.driver.step();
+         s.driver.game().engine().input().releaseAll();
+         s.driver.step();
+     },
+     {"A:press", "A:release"}},
     {"while a finger is down a mouse press is left to the touches",
      [](Screen& s) {
          s.driver.pressButton("A", 0);

@@ -69,6 +69,7 @@ void InputCollector::releaseAll() {
     if (pointerHeld_) {
         pointerHeld_ = false;
         pointerReleasedSince_ = true;
+        pointerCanceledSince_ = true;
     }
     for (RawTouch& t : touches_) {
         if (t.ended) continue;
@@ -88,7 +89,8 @@ const Input& InputCollector::beginFrame() {
     snapshot_.pointerDown_ = pointerPressedSince_;
     snapshot_.pointerUp_ = pointerReleasedSince_;
     snapshot_.pointerPosition_ = pointerPosition_;
-    pointerPressedSince_ = pointerReleasedSince_ = false;
+    snapshot_.pointerCanceled_ = pointerCanceledSince_;
+    pointerPressedSince_ = pointerReleasedSince_ = pointerCanceledSince_ = false;
 
     snapshot_.screenSize_ = screenSize_;
 

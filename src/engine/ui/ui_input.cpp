@@ -88,7 +88,7 @@ std::vector<PointerEvent> collectEvents(const Input& input) {
     } else if (input.pointerDown() && mousePressCounts) {
         events.push_back({kMousePointer, mouse, PointerAction::Press});
     } else if (input.pointerUp()) {
-        events.push_back({kMousePointer, mouse, PointerAction::Release});
+        events.push_back({kMousePointer, mouse, input.pointerCanceled() ? PointerAction::Cancel : PointerAction::Release});
     }
     for (const Touch& touch : input.touches()) {
         switch (touch.phase) {
