@@ -1,0 +1,239 @@
+#include "app/cli.h"
+
+#include <charconv>
+#include <cmath>
+#include <iostream>
+#include <limits>
+#include <string_view>
+
+#include "app/data_dir.h"
+#include "app/run_game.h"
+#include "app/store_command.h"
+
+namespace cf::app {
+namespace {
+
+constexpr const char* kUsage = R"(usage: colourflight [COMMAND] [options]
+
+commands:
+  play                       open the window and play (the default)
+  store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE
+                             (\ tab newline return written as \\ \t \n \r)
+  store get KEY              print the value of KEY; exit 1 when absent
+  store set KEY --int N      store a 32-bit signed integer
+  store set KEY --text T     store a text
+  store wipe                 delete every key
+  run, autoplay, verify-levels, replay, screenshot
+                             not available in this build
+
+options (before or after the command; --name VALUE or --name=VALUE):
+  --data-dir DIR             where progress is kept (default
+                             $XDG_DATA_HOME/colourflight or ~/.local/share/colourflight)
+  --platform desktop|android-sim
+  --headless                 no window or sound device, fixed frame time
+  --frames N                 stop after N frames
+  --fixed-dt SECONDS         seconds per frame, more than 0 and at most 1
+  --seed N                   random seed, unsigned 64-bit
+  --record FILE              record the run's input to FILE
+  --dev                      developer mode
+  --help                     print this text
+  --version                  print the version
+  --                         every later argument is a command word
+
+exit codes: 0 success, 1 the command failed, 2 bad usage
+)";
+
+// Named in the design, built later; recognised so scripts get a clear answer.
+constexpr std::string_view kReservedCommands[] = {"run", "autoplay", "verify-levels", "replay", "screenshot"};
+
+bool isReserved(std::string_view command) {
+    for (const std::string_view reserved : kReservedCommands) {
+        if (command == reserved) return true;
+    }
+    return false;
+}
+
+// The whole text must be the number: no sign where none is allowed, no spaces, no tail.
+template <typename Number>
+std::optional<Number> parseNumber(const std::string& text) {
+    Number value{};
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, value);
+    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    return value;
+}
+
+enum class OptionId { Headless, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text };
+
+struct KnownOption {
+    std::string_view name;
+    OptionId id;
+    const char* expects;  // what the value must be, for messages; null for flags
+};
+
+constexpr KnownOption kOptions[] = {
+    {"--headless", OptionId::Headless, nullptr},
+    {"--frames", OptionId::Frames, "a positive integer"},
+    {"--fixed-dt", OptionId::FixedDt, "a number of seconds more than 0 and at most 1"},
+    {"--data-dir", OptionId::DataDir, "a folder"},
+    {"--seed", OptionId::Seed, "an unsigned 64-bit integer"},
+    {"--platform", OptionId::Platform, "desktop or android-sim"},
+    {"--record", OptionId::Record, "a file"},
+    {"--dev", OptionId::Dev, nullptr},
+    {"--help", OptionId::Help, nullptr},
+    {"--version", OptionId::Version, nullptr},
+    {"--int", OptionId::Int, "a 32-bit signed integer"},
+    {"--text", OptionId::Text, "a text"},
+};
+
+const KnownOption* findOption(std::string_view name) {
+    for (const KnownOption& option : kOptions) {
+        if (option.name == name) return &option;
+    }
+    return nullptr;
+}
+
+// Stores one option's value; false when the value is not acceptable.
+bool applyOption(OptionId id, const std::string& value, CommandLine& line) {
+    CommonOptions& options = line.options;
+    switch (id) {
+        case OptionId::Headless: options.headless = true; return true;
+        case OptionId::Dev: options.dev = true; return true;
+        case OptionId::Help: line.help = true; return true;
+        case OptionId::Version: line.version = true; return true;
+        case OptionId::Frames: {
+            const auto frames = parseNumber<long>(value);
+            if (!frames || *frames <= 0) return false;
+            options.frames = *frames;
+            return true;
+        }
+        case OptionId::FixedDt: {
+            const auto seconds = parseNumber<double>(value);
+            if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0 || *seconds > 1.0) return false;
+            options.fixedDt = *seconds;
+            return true;
+        }
+        case OptionId::Seed: {
+            const auto seed = parseNumber<std::uint64_t>(value);
+            if (!seed) return false;
+            options.seed = *seed;
+            return true;
+        }
+        case OptionId::Platform: {
+            const auto platform = parsePlatformProfile(value);
+            if (!platform) return false;
+            options.platform = *platform;
+            return true;
+        }
+        case OptionId::DataDir:
+            if (value.empty()) return false;
+            options.dataDir = value;
+            return true;
+        case OptionId::Record:
+            if (value.empty()) return false;
+            options.record = value;
+            return true;
+        case OptionId::Int: {
+            const auto number = parseNumber<std::int32_t>(value);
+            if (!number) return false;
+            line.intValue = *number;
+            return true;
+        }
+        case OptionId::Text: line.textValue = value; return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+CommandLineParse parseCommandLine(const std::vector<std::string>& args) {
+    CommandLineParse parse;
+    CommandLine& line = parse.commandLine;
+    // Later problems are still parsed past, so that --help anywhere wins.
+    const auto noteError = [&parse](std::string error) {
+        if (parse.error.empty()) parse.error = std::move(error);
+    };
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& arg = args[i];
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            line.words.push_back(arg);
+            continue;
+        }
+        if (arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        const std::size_t equals = arg.find('=');
+        const std::string name = arg.substr(0, equals);
+        const KnownOption* known = findOption(name);
+        if (!known) {
+            noteError("unknown option '" + name + "'");
+            continue;
+        }
+        std::string value;
+        if (!known->expects) {
+            if (equals != std::string::npos) noteError(name + " takes no value, got '" + arg.substr(equals + 1) + "'");
+        } else if (equals != std::string::npos) {
+            value = arg.substr(equals + 1);
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            noteError(name + " expects " + known->expects + ", but nothing follows it");
+            continue;
+        }
+        if (!applyOption(known->id, value, line)) {
+            noteError(name + " expects " + known->expects + ", got '" + value + "'");
+        }
+    }
+    return parse;
+}
+
+int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    const CommandLineParse parse = parseCommandLine(args);
+    const CommandLine& line = parse.commandLine;
+    if (line.help) {
+        out << kUsage;
+        return 0;
+    }
+    if (line.version) {
+        out << kVersionLine << '\n';
+        return 0;
+    }
+    const std::string command = line.words.empty() ? "play" : line.words.front();
+    // Their own options (--level, --scene, ...) are not known yet, so a reserved
+    // command answers before any complaint about options.
+    if (isReserved(command)) {
+        err << "colourflight: the '" << command << "' command is not available in this build\n";
+        return 1;
+    }
+    const auto usageError = [&err](const std::string& message) {
+        err << "colourflight: " << message << '\n';
+        return 2;
+    };
+    if (!parse.error.empty()) return usageError(parse.error);
+
+    CommonOptions options = line.options;
+    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+
+    if (command == "store") {
+        const std::vector<std::string> storeWords(line.words.begin() + 1, line.words.end());
+        const StoreRequestParse store = parseStoreRequest(storeWords, line.intValue, line.textValue);
+        if (!store.error.empty()) return usageError(store.error);
+        if (options.dataDir.empty()) return usageError("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+        return runStoreCommand(store.request, options, out, err);
+    }
+    if (command != "play") return usageError("unknown command '" + command + "' (see --help)");
+    if (line.words.size() > 1) return usageError("'play' got an unexpected argument '" + line.words[1] + "'");
+    if (line.intValue || line.textValue) {
+        return usageError(std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'");
+    }
+    return runGame(options);
+}
+
+int runCommandLine(int argc, char** argv) {
+    const std::vector<std::string> args(argv + (argc > 0 ? 1 : 0), argv + argc);
+    return runCommandLine(args, std::cout, std::cerr);
+}
+
+}  // namespace cf::app

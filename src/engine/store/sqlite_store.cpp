@@ -1,0 +1,403 @@
+#include "engine/store/sqlite_store.h"
+
+#include <fcntl.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <ctime>
+#include <limits>
+#include <system_error>
+#include <vector>
+
+namespace cf {
+namespace fs = std::filesystem;
+
+namespace {
+
+// The `type` column says which kind of value a row holds.
+constexpr int kTypeInt = 0;
+constexpr int kTypeText = 1;
+
+// How long a write waits for another process (say `colourflight store set` while
+// the game runs) to release the database before it counts as failed.
+constexpr int kBusyTimeoutMs = 2000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
+    " WITHOUT ROWID";
+
+// Files SQLite keeps beside the database; they belong to it and move with it.
+constexpr const char* kCompanionSuffixes[] = {"-wal", "-shm", "-journal"};
+
+// Appended piece by piece: "'" + text + "'" trips GCC 12's false -Wrestrict at -O2.
+std::string inQuotes(const fs::path& path) {
+    std::string text(1, '\'');
+    text += path.string();
+    text += '\'';
+    return text;
+}
+
+struct SqlResult {
+    int code = SQLITE_OK;
+    std::string message;
+};
+
+// Runs one statement to the end; `rows` (when given) receives column 0 of each row.
+SqlResult runSql(sqlite3* db, const char* sql, std::vector<std::string>* rows) {
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    while (code == SQLITE_OK || code == SQLITE_ROW) {
+        code = sqlite3_step(statement);
+        if (code == SQLITE_ROW && rows) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            rows->emplace_back(text ? text : "");
+        }
+    }
+    SqlResult result;
+    if (code != SQLITE_DONE) result = {code, sqlite3_errmsg(db)};
+    sqlite3_finalize(statement);
+    return result;
+}
+
+// "20261223-101500" for local-time ticks (see platform/clock.h).
+std::string timestamp(std::int64_t localTicks) {
+    const auto seconds = static_cast<std::time_t>((localTicks - kUnixEpochTicks) / kTicksPerSecond);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);  // the ticks already include the zone offset
+    char text[32] = {};
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &parts);
+    return text;
+}
+
+bool nameTaken(const std::string& name) {
+    std::error_code ec;
+    if (fs::exists(name, ec)) return true;
+    for (const char* suffix : kCompanionSuffixes) {
+        if (fs::exists(name + suffix, ec)) return true;
+    }
+    return false;
+}
+
+// A file that was just created is only durable once its folder's entry is too.
+bool syncFolder(const fs::path& folder) {
+    const int fd = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}
+
+void logInMemory(Log& log, const std::string& why) {
+    log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
+}
+
+const SystemClock& systemClock() {
+    static const SystemClock clock;
+    return clock;
+}
+
+}  // namespace
+
+void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+
+std::unique_ptr<KeyValueStore> SqliteStore::open(const fs::path& dataDir, Log& log) {
+    if (dataDir.empty()) {
+        logInMemory(log, "no data folder is known");
+        return std::make_unique<MemoryStore>();
+    }
+    std::error_code ec;
+    fs::create_directories(dataDir, ec);
+    if (std::error_code statusError; !ec && !fs::is_directory(dataDir, statusError)) {
+        ec = std::make_error_code(std::errc::not_a_directory);
+    }
+    if (ec) {
+        logInMemory(log, "cannot create the data folder " + inQuotes(dataDir) + " (" + ec.message() + ")");
+        return std::make_unique<MemoryStore>();
+    }
+    return std::make_unique<SqliteStore>(dataDir / kFileName, log);
+}
+
+SqliteStore::SqliteStore(fs::path file, Log& log) : SqliteStore(std::move(file), log, systemClock()) {}
+
+SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file_(std::move(file)), log_(log) {
+    std::string problem;
+    OpenOutcome outcome = openFile(problem);
+    if (outcome == OpenOutcome::BadFile) {
+        closeDatabase();
+        cache_.deleteAll();
+        std::string moveProblem;
+        const fs::path aside = moveAside(clock, moveProblem);
+        if (aside.empty()) {
+            logInMemory(log_, problem + ", and " + moveProblem);
+            return;
+        }
+        log_.write("store: " + problem + "; moved it to " + inQuotes(aside) + " and started with empty progress");
+        outcome = openFile(problem);
+    }
+    if (outcome != OpenOutcome::Ok) {
+        closeDatabase();
+        cache_.deleteAll();
+        logInMemory(log_, problem);
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    if (!db_) return;
+    upsert_.reset();
+    deleteOne_.reset();
+    deleteEvery_.reset();
+    // The file passed its checks at open, so the closing checkpoint may now run;
+    // it syncs the database and removes the WAL.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+    sqlite3_close(db_);
+}
+
+SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
+    std::error_code ec;
+    if (fs::is_directory(file_, ec)) {
+        problem = inQuotes(file_) + " is a folder, not a file";
+        return OpenOutcome::Unwritable;
+    }
+    const int opened = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (opened != SQLITE_OK) return failure(opened, "cannot open", sqlite3_errmsg(db_), problem);
+    sqlite3_extended_result_codes(db_, 1);
+    // Until the file has passed its checks nothing may write to it, and a checkpoint
+    // on close would: a bad file must stay exactly as it was found.
+    sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (sqlite3_db_readonly(db_, "main") == 1) {
+        problem = inQuotes(file_) + " is read-only";
+        return OpenOutcome::Unwritable;
+    }
+
+    std::vector<std::string> verdict;
+    if (const SqlResult check = runSql(db_, "PRAGMA quick_check", &verdict); check.code != SQLITE_OK) {
+        return failure(check.code, "cannot open", check.message, problem);
+    }
+    if (verdict.size() != 1 || verdict.front() != "ok") {
+        problem = inQuotes(file_) + " is corrupt (" + (verdict.empty() ? "no verdict" : verdict.front()) + ")";
+        return OpenOutcome::BadFile;
+    }
+    // Everything is read before anything is written: switching to WAL rewrites the
+    // header of a rollback-mode file, and a file we turn down must stay as it was.
+    std::vector<std::string> ourTable;
+    if (const SqlResult lookup =
+            runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ourTable);
+        lookup.code != SQLITE_OK) {
+        return failure(lookup.code, "cannot open", lookup.message, problem);
+    }
+    if (!ourTable.empty()) {
+        if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
+        if (const OpenOutcome loaded = loadCache(problem); loaded != OpenOutcome::Ok) return loaded;
+    }
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+        if (const SqlResult setUp = runSql(db_, sql, nullptr); setUp.code != SQLITE_OK) {
+            return failure(setUp.code, "cannot set up", setUp.message, problem);
+        }
+    }
+    return ourTable.empty() ? prepareStatements(problem) : OpenOutcome::Ok;
+}
+
+SqliteStore::OpenOutcome SqliteStore::prepareStatements(std::string& problem) {
+    const struct {
+        Statement& statement;
+        const char* sql;
+    } wanted[] = {
+        {upsert_,
+         "INSERT INTO kv(key, type, value) VALUES(?1, ?2, ?3)"
+         " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value"},
+        {deleteOne_, "DELETE FROM kv WHERE key = ?1"},
+        {deleteEvery_, "DELETE FROM kv"},
+    };
+    for (const auto& [statement, sql] : wanted) {
+        sqlite3_stmt* raw = nullptr;
+        const int code = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &raw, nullptr);
+        statement.reset(raw);
+        if (code == SQLITE_ERROR) {
+            // Our CREATE TABLE IF NOT EXISTS kept an older table of the same name.
+            problem = inQuotes(file_) + " has a table 'kv' of another layout (" + sqlite3_errmsg(db_) + ")";
+            return OpenOutcome::BadFile;
+        }
+        if (code != SQLITE_OK) {
+            return failure(code, "cannot prepare", sqlite3_errmsg(db_), problem);
+        }
+    }
+    return OpenOutcome::Ok;
+}
+
+SqliteStore::OpenOutcome SqliteStore::loadCache(std::string& problem) {
+    sqlite3_stmt* raw = nullptr;
+    const int prepared = sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &raw, nullptr);
+    const Statement select(raw);
+    if (prepared == SQLITE_ERROR) {
+        problem = inQuotes(file_) + " has a table 'kv' of another layout (" + sqlite3_errmsg(db_) + ")";
+        return OpenOutcome::BadFile;
+    }
+    if (prepared != SQLITE_OK) {
+        return failure(prepared, "cannot read", sqlite3_errmsg(db_), problem);
+    }
+    int skipped = 0;
+    int code = SQLITE_ROW;
+    while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
+        const auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(raw, 0));
+        const std::string key(keyBytes ? keyBytes : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
+        const int type = sqlite3_column_int(raw, 1);
+        const sqlite3_int64 number = sqlite3_column_int64(raw, 2);
+        if (type == kTypeInt && number >= std::numeric_limits<std::int32_t>::min() &&
+            number <= std::numeric_limits<std::int32_t>::max()) {
+            cache_.setInt(key, static_cast<std::int32_t>(number));
+        } else if (type == kTypeText) {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
+            cache_.setText(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 2))));
+        } else {
+            ++skipped;
+        }
+    }
+    if (code != SQLITE_DONE) {
+        return failure(code, "cannot read", sqlite3_errmsg(db_), problem);
+    }
+    if (skipped > 0) {
+        log_.write("store: ignored " + std::to_string(skipped) + " entries of unknown type or range in " +
+                   inQuotes(file_));
+    }
+    return OpenOutcome::Ok;
+}
+
+SqliteStore::OpenOutcome SqliteStore::failure(int code, const char* doing, const std::string& detail,
+                                              std::string& problem) const {
+    switch (code & 0xff) {
+        case SQLITE_NOTADB:
+            problem = inQuotes(file_) + " is not a database";
+            return OpenOutcome::BadFile;
+        case SQLITE_CORRUPT:
+            problem = inQuotes(file_) + " is corrupt (" + sqlite3_errstr(code) + ")";
+            return OpenOutcome::BadFile;
+        default: {
+            problem = std::string(doing) + " " + inQuotes(file_) + " (" + detail;
+            // SQLite's own text is often vague ("unable to open database file"), and
+            // after a failed create its last system error is that of the read-only retry.
+            const fs::path folder = file_.parent_path();
+            if (::access(folder.empty() ? "." : folder.c_str(), W_OK) != 0) {
+                problem += "; the folder is not writable";
+            } else if (const int systemError = db_ ? sqlite3_system_errno(db_) : 0;
+                       systemError != 0 && (code & 0xff) != SQLITE_CANTOPEN) {
+                problem += ": " + std::error_code(systemError, std::generic_category()).message();
+            }
+            problem += ")";
+            return OpenOutcome::Unwritable;
+        }
+    }
+}
+
+fs::path SqliteStore::moveAside(const WallClock& clock, std::string& problem) const {
+    const std::string base = file_.string() + ".corrupt-" + timestamp(clock.nowTicks());
+    std::string target = base;
+    for (int counter = 2; nameTaken(target); ++counter) target = base + "-" + std::to_string(counter);
+
+    std::error_code ec;
+    fs::rename(file_, target, ec);
+    if (ec) {
+        problem = "it could not be moved to " + inQuotes(target) + " (" + ec.message() + ")";
+        return {};
+    }
+    for (const char* suffix : kCompanionSuffixes) {
+        const fs::path companion = file_.string() + suffix;
+        if (!fs::exists(companion, ec)) continue;
+        fs::rename(companion, target + suffix, ec);
+        if (ec) {
+            // A stale WAL left beside a fresh file would be replayed into it.
+            problem = "it was moved to " + inQuotes(target) + " but " + inQuotes(companion) + " could not follow (" +
+                      ec.message() + ")";
+            return {};
+        }
+    }
+    return target;
+}
+
+void SqliteStore::commit(sqlite3_stmt* statement, const char* doing) {
+    const int code = sqlite3_step(statement);
+    const std::string message = code == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+    sqlite3_reset(statement);
+    sqlite3_clear_bindings(statement);
+    if (code != SQLITE_DONE) dropToMemory(std::string(doing) + " " + inQuotes(file_) + " failed (" + message + ")");
+}
+
+void SqliteStore::dropToMemory(const std::string& why) {
+    logInMemory(log_, why);
+    closeDatabase();
+}
+
+void SqliteStore::closeDatabase() {
+    upsert_.reset();
+    deleteOne_.reset();
+    deleteEvery_.reset();
+    sqlite3_close(db_);  // a null handle is a no-op
+    db_ = nullptr;
+}
+
+std::int32_t SqliteStore::getInt(const std::string& key, std::int32_t fallback) const {
+    return cache_.getInt(key, fallback);
+}
+
+std::string SqliteStore::getText(const std::string& key, const std::string& fallback) const {
+    return cache_.getText(key, fallback);
+}
+
+bool SqliteStore::hasKey(const std::string& key) const { return cache_.hasKey(key); }
+
+std::vector<StoredEntry> SqliteStore::entries() const { return cache_.entries(); }
+
+void SqliteStore::setInt(const std::string& key, std::int32_t value) {
+    const MemoryStore::Value* held = cache_.find(key);
+    if (const auto* number = held ? std::get_if<std::int32_t>(held) : nullptr; number && *number == value) return;
+    cache_.setInt(key, value);
+    if (!db_) return;
+    sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_.get(), 2, kTypeInt);
+    sqlite3_bind_int(upsert_.get(), 3, value);
+    commit(upsert_.get(), "writing to");
+}
+
+void SqliteStore::setText(const std::string& key, const std::string& value) {
+    const MemoryStore::Value* held = cache_.find(key);
+    if (const auto* text = held ? std::get_if<std::string>(held) : nullptr; text && *text == value) return;
+    cache_.setText(key, value);
+    if (!db_) return;
+    sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_int(upsert_.get(), 2, kTypeText);
+    sqlite3_bind_text(upsert_.get(), 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
+    commit(upsert_.get(), "writing to");
+}
+
+void SqliteStore::deleteKey(const std::string& key) {
+    if (!cache_.hasKey(key)) return;
+    cache_.deleteKey(key);
+    if (!db_) return;
+    sqlite3_bind_text(deleteOne_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    commit(deleteOne_.get(), "deleting from");
+}
+
+void SqliteStore::deleteAll() {
+    cache_.deleteAll();
+    if (db_) commit(deleteEvery_.get(), "deleting from");  // also rows the cache skipped
+}
+
+void SqliteStore::flush() {
+    if (!db_) return;
+    // TRUNCATE syncs the WAL, copies it into the database file, syncs that, and
+    // empties the WAL, so the database file alone holds everything.
+    const int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    if ((code & 0xff) == SQLITE_BUSY) {
+        // The writes are committed; another process keeps them from the file for now.
+        log_.write("store: flushing " + inQuotes(file_) + " waited too long for another process;"
+                   " the writes are committed but not yet forced to disk");
+        return;
+    }
+    if (code != SQLITE_OK) {
+        dropToMemory("flushing " + inQuotes(file_) + " failed (" + sqlite3_errmsg(db_) + ")");
+        return;
+    }
+    if (!folderSynced_) folderSynced_ = syncFolder(file_.parent_path());
+}
+
+}  // namespace cf

@@ -1,0 +1,87 @@
+#pragma once
+// KeyValueStore on one SQLite file in WAL mode with synchronous=NORMAL. Reads come
+// from a write-through cache; every write is its own autocommitted transaction, so
+// a killed process loses nothing written. flush() checkpoints the WAL into the
+// database file and fsyncs both, so a power cut loses nothing flushed.
+//
+// A file that is not a database or is corrupt is never overwritten: it is moved
+// aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
+// and a fresh file started. When the file cannot be opened or written the store
+// carries on in memory only (isPersistent() false). Each such event logs one line;
+// no constructor or operation throws for them.
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/store/memory_store.h"
+#include "platform/clock.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cf {
+
+class SqliteStore final : public KeyValueStore {
+public:
+    static constexpr const char* kFileName = "progress.sqlite";
+
+    // Opens `dataDir`/progress.sqlite, creating the folder if needed; when the folder
+    // cannot be made, logs why and returns a MemoryStore. `log` must outlive the store.
+    static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& dataDir, Log& log);
+
+    // `log` must outlive the store. `clock` (local time) is read during construction
+    // only, to name a moved-aside file; the two-argument form uses the system clock.
+    SqliteStore(std::filesystem::path file, Log& log);
+    SqliteStore(std::filesystem::path file, Log& log, const WallClock& clock);
+    ~SqliteStore() override;  // final checkpoint, then closes the file
+    SqliteStore(const SqliteStore&) = delete;
+    SqliteStore& operator=(const SqliteStore&) = delete;
+
+    std::int32_t getInt(const std::string& key, std::int32_t fallback = 0) const override;
+    std::string getText(const std::string& key, const std::string& fallback = {}) const override;
+    bool hasKey(const std::string& key) const override;
+
+    // Each commits before returning. A failed commit logs once and turns the store
+    // into a memory-only one; the value stays readable.
+    void setInt(const std::string& key, std::int32_t value) override;
+    void setText(const std::string& key, const std::string& value) override;
+    void deleteKey(const std::string& key) override;
+    void deleteAll() override;
+    void flush() override;  // blocks for the fsyncs: about a millisecond, not per frame
+
+    std::vector<StoredEntry> entries() const override;
+    bool isPersistent() const override { return db_ != nullptr; }
+
+    const std::filesystem::path& file() const { return file_; }
+
+private:
+    struct StatementDeleter {
+        void operator()(sqlite3_stmt* statement) const;
+    };
+    using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+    enum class OpenOutcome { Ok, BadFile, Unwritable };
+
+    OpenOutcome openFile(std::string& problem);  // problem: why, naming the file
+    OpenOutcome prepareStatements(std::string& problem);
+    OpenOutcome loadCache(std::string& problem);
+    // Sorts an SQLite error into a bad file or an unusable one and words the problem.
+    OpenOutcome failure(int code, const char* doing, const std::string& detail, std::string& problem) const;
+    std::filesystem::path moveAside(const WallClock& clock, std::string& problem) const;
+    void commit(sqlite3_stmt* statement, const char* doing);  // steps, resets, drops to memory on failure
+    void dropToMemory(const std::string& why);
+    void closeDatabase();
+
+    std::filesystem::path file_;
+    Log& log_;
+    MemoryStore cache_;
+    sqlite3* db_ = nullptr;  // null once the store is memory-only
+    Statement upsert_;
+    Statement deleteOne_;
+    Statement deleteEvery_;
+    bool folderSynced_ = false;  // the folder's entry for the file reached disk
+};
+
+}  // namespace cf

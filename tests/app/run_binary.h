@@ -1,0 +1,82 @@
+#pragma once
+// Runs the real colourflight binary (CF_BINARY) and captures what it printed and
+// how it exited. Output goes through files so large outputs cannot block a pipe.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <map>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "store/temp_dir.h"
+
+extern char** environ;
+
+namespace cf::test {
+
+struct RunResult {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out;
+    std::string err;
+
+    std::vector<std::string> errLines() const {
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines;
+    }
+};
+
+// Variables to set (a value) or remove (nullopt) for the child only.
+using EnvChanges = std::map<std::string, std::optional<std::string>>;
+
+inline RunResult runColourflight(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+    TempDir capture;
+    const std::string outFile = (capture / "stdout").string();
+    const std::string errFile = (capture / "stderr").string();
+
+    std::vector<std::string> argStrings{CF_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : argStrings) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!env.contains(text.substr(0, text.find('=')))) envStrings.push_back(text);
+    }
+    for (const auto& [name, value] : env) {
+        if (value) envStrings.push_back(name + "=" + *value);
+    }
+    std::vector<char*> envp;
+    for (std::string& text : envStrings) envp.push_back(text.data());
+    envp.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, CF_BINARY, &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+
+    RunResult result;
+    if (spawned != 0) {
+        ADD_FAILURE() << "could not start " << CF_BINARY << ": " << spawned;
+        return result;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.out = readBytes(outFile);
+    result.err = readBytes(errFile);
+    return result;
+}
+
+}  // namespace cf::test
