@@ -1,0 +1,13 @@
+// BoxCollider: in the physics world while its component is enabled.
+#include "platform/physics.h"
+#include "platform/runtime.h"
+
+namespace cf {
+
+void BoxCollider::onEnabled() { runtime().physics().addCollider(*this); }
+
+void BoxCollider::onDisabled() { runtime().physics().removeCollider(*this); }
+
+void BoxCollider::onDestroyed() { runtime().physics().removeCollider(*this); }
+
+}  // namespace cf
