@@ -5,7 +5,9 @@
 
 namespace cf {
 
+class AdService;
 class AudioOutput;
+class NativeServices;
 class GameTime;
 class Input;
 class KeyValueStore;
@@ -32,6 +34,8 @@ public:
     const WallClock& clock() const { return *clock_; }
     Random& random() const { return *random_; }
     PlatformProfile platform() const { return platform_; }
+    AdService& ads() const { return *ads_; }
+    NativeServices& native() const { return *native_; }
 
     // Engine internals reached by the object model; game code does not use these.
     Lifecycle& lifecycle() const { return *lifecycle_; }
@@ -51,6 +55,8 @@ private:
     const WallClock* clock_ = nullptr;
     Random* random_ = nullptr;
     PlatformProfile platform_ = PlatformProfile::Desktop;
+    AdService* ads_ = nullptr;
+    NativeServices* native_ = nullptr;
     Lifecycle* lifecycle_ = nullptr;
     SequenceRunner* sequences_ = nullptr;
     Scheduler* scheduler_ = nullptr;

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+#include "engine/loop/offline_services.h"
+
 namespace cf {
 
 Engine::Engine(EngineConfig config)
@@ -10,7 +12,9 @@ Engine::Engine(EngineConfig config)
       clock_(config.clock ? std::move(config.clock) : std::make_unique<SystemClock>()),
       audio_(std::move(config.audio)),
       physics_(std::move(config.physics)),
-      renderer_(std::move(config.renderer)) {
+      renderer_(std::move(config.renderer)),
+      ads_(config.ads ? std::move(config.ads) : std::make_unique<NoAdService>()),
+      native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()) {
     if (!store_ || !audio_ || !physics_) throw std::invalid_argument("engine needs a store, an audio output and a physics world");
     runtime_.time_ = &time_;
     runtime_.input_ = &input_.current();
@@ -22,6 +26,8 @@ Engine::Engine(EngineConfig config)
     runtime_.clock_ = clock_.get();
     runtime_.random_ = &random_;
     runtime_.platform_ = config.platform;
+    runtime_.ads_ = ads_.get();
+    runtime_.native_ = native_.get();
     runtime_.lifecycle_ = &lifecycle_;
     runtime_.sequences_ = &sequences_;
     runtime_.scheduler_ = &scheduler_;

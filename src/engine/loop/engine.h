@@ -21,6 +21,7 @@
 #include "engine/core/sequence_runner.h"
 #include "engine/loop/render_backend.h"
 #include "engine/ui/ui_input.h"
+#include "platform/ad_service.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/frame_clock.h"
@@ -28,6 +29,7 @@
 #include "platform/input.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/native_services.h"
 #include "platform/physics.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
@@ -44,6 +46,8 @@ struct EngineConfig {
     std::unique_ptr<AudioOutput> audio;       // required
     std::unique_ptr<PhysicsWorld> physics;    // required
     std::unique_ptr<RenderBackend> renderer;  // may be empty: nothing drawn
+    std::unique_ptr<AdService> ads;           // default: NoAdService
+    std::unique_ptr<NativeServices> native;   // default: OfflineServices
 };
 
 class Engine {
@@ -65,6 +69,8 @@ public:
     KeyValueStore& store() { return *store_; }
     PhysicsWorld& physics() { return *physics_; }
     AudioOutput& audio() { return *audio_; }
+    AdService& ads() { return *ads_; }
+    NativeServices& native() { return *native_; }
     Lifecycle& lifecycle() { return lifecycle_; }
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
@@ -80,6 +86,8 @@ private:
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderBackend> renderer_;
+    std::unique_ptr<AdService> ads_;
+    std::unique_ptr<NativeServices> native_;
     InputCollector input_;
     Tweens tweens_;
     Scheduler scheduler_;
