@@ -1,7 +1,11 @@
-# cf_library(NAME DIR): a static library of every .cpp under DIR. Sources are
+# cf_library(NAME DIR...): a static library of every .cpp under the DIRs. Sources are
 # globbed so adding a file needs no edit here; CONFIGURE_DEPENDS re-globs on build.
-function(cf_library name dir)
-  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+function(cf_library name)
+  set(sources)
+  foreach(dir ${ARGN})
+    file(GLOB_RECURSE found CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+    list(APPEND sources ${found})
+  endforeach()
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
   if(NOT sources)
     set(sources ${CMAKE_SOURCE_DIR}/cmake/empty.cpp)

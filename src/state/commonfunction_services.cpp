@@ -1,0 +1,140 @@
+// The advertising, leaderboard and rating half of commonfunction. Advertising is
+// gated on the platform: off Android every ad operation returns at once.
+#include <cstdint>
+
+#include "platform/ad_service.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/native_services.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+namespace {
+
+bool onAndroid() { return isAndroid(commonfunction::platform->platform()); }
+AdService& service() { return commonfunction::platform->ads(); }
+NativeServices& native() { return commonfunction::platform->native(); }
+KeyValueStore& store() { return commonfunction::platform->store(); }
+bool inMainmenu() { return commonfunction::platform->scenes().activeSceneName() == "Mainmenu"; }
+
+}  // namespace
+
+void commonfunction::initads() {
+    if (!onAndroid()) return;
+    AdProperties properties;
+    properties.testMode = false;
+    ad = &service();
+    ad->addBannerListener({nullptr, "onBannerEvent"}, &commonfunction::onBannerEvent);
+    ad->addInterstitialListener({nullptr, "onInterstitialEvent"}, &commonfunction::onInterstitialEvent);
+    ad->addRewardedVideoListener({nullptr, "onRewardedVideoEvent"}, &commonfunction::onRewardedVideoEvent);
+    ad->start(appID, properties);
+    log("Ad service started");
+}
+
+void commonfunction::adLoad() {
+    if (!onAndroid()) return;
+    service().loadInterstitial(interstitialID);
+    service().loadRewardedVideo(rewardedID);
+}
+
+void commonfunction::showBannerAds() {
+    if (!onAndroid()) return;
+    service().showBanner(bannerID, BannerSize::Smart, BannerPosition::BottomCenter, 0, "defaultBanner");
+}
+
+void commonfunction::showTurnAds() {
+    if (!onAndroid()) return;
+    if (service().isInterstitialReady()) service().showInterstitial();
+}
+
+void commonfunction::showTurnAdsWithDelay() { showTurnAds(); }
+
+void commonfunction::onBannerEvent(const std::string& eventName, const std::string& msg) {
+    log("handler onBannerEvent---" + eventName + "   " + msg);
+}
+
+void commonfunction::onInterstitialEvent(const std::string& eventName, const std::string& msg) {
+    log("handler onAdEvent---" + eventName + "   " + msg);
+    if (eventName == "onAdClosed") adLoad();
+}
+
+void commonfunction::onRewardedVideoEvent(const std::string& eventName, const std::string& msg) {
+    log("handler onRewardedVideoEvent---" + eventName + "  rewarded: " + msg);
+}
+
+bool commonfunction::IsAuthenticated() { return native().isSignedIn(); }
+
+void commonfunction::AuthenticateUser() {
+    native().authenticate([](bool success, const std::string&) {
+        log("Local user authentication finished.");
+        if (success) log("Login Success = " + native().localPlayerDescription());
+    });
+}
+
+void commonfunction::InitLeaderBoared() {
+    if (!inMainmenu()) return;
+    log("LeaderBoardCounter = " + std::to_string(native().configuredLeaderboardCount()));
+    if (IsAuthenticated()) {
+        log("is  already Autho");
+        return;
+    }
+    log("is Not Autho get auto");
+    AuthenticateUser();
+}
+
+void commonfunction::ShowLeaderboardUIWithGlobalID() {
+    log("Sending request to show leaderboard view.");
+    native().showLeaderboard(GlobalID, m_timeScope, [](const std::string&) { log("Leaderboard view dismissed."); });
+}
+
+void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
+    native().reportScore(GlobalID, score, [](bool success, const std::string&) {
+        if (success)
+            log("Request to report score to leaderboard with GID finished successfully. = " + GlobalID);
+        else
+            log("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
+    });
+}
+
+void commonfunction::startreview() {
+    if (native().ratingEnabled()) AskForReviewNow();
+}
+
+void commonfunction::AskForReviewNow() {
+    log("ask for review is enable: " + std::to_string(store().getInt("Rate")));
+    if (!inMainmenu()) return;
+
+    // Asks unless the feature is off; says whether it asked.
+    auto askForReview = [] {
+        if (native().ratingEnabled()) {
+            native().askForReviewNow();
+            return true;
+        }
+        log("Rating is not enabled: switch it on in the native services settings");
+        return false;
+    };
+    const std::int32_t rate = store().getInt("Rate");
+    if (rate == 0 || rate == 4) {
+        askForReview();
+        log(" 3 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+    } else if (rate == 7) {
+        askForReview();
+        log(" 6 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+    } else if (rate >= 10) {
+        if (askForReview()) {
+            store().setInt("Rate", 1);
+            store().flush();
+        }
+        log(" 9 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+    } else {
+        log(" Else Cnt Counter == " + std::to_string(store().getInt("Rate")));
+    }
+    const std::int32_t now = store().getInt("Rate");
+    store().setInt("Rate", now == INT32_MAX ? now : now + 1);  // never wraps to negative
+    store().flush();
+}
+
+}  // namespace cf::game
