@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/headless/headless_audio.h"
 #include "engine/loop/engine.h"
 #include "engine/store/memory_store.h"
 #include "platform/component.h"
@@ -34,20 +35,10 @@ private:
     Vec3 gravity_{0.0f, -9.81f, 0.0f};
 };
 
-class SilentAudio final : public AudioOutput {
-public:
-    void play(const AudioSource&, float) override {}
-    void pause(const AudioSource&) override {}
-    void resume(const AudioSource&) override {}
-    void stop(const AudioSource&) override {}
-    void volumeChanged(const AudioSource&) override {}
-    bool finished(const AudioSource&) const override { return false; }
-};
-
 inline EngineConfig coreConfig(CountingPhysics*& physicsOut) {
     EngineConfig config;
     config.store = std::make_unique<MemoryStore>();
-    config.audio = std::make_unique<SilentAudio>();
+    config.audio = std::make_unique<HeadlessAudio>();
     auto physics = std::make_unique<CountingPhysics>();
     physicsOut = physics.get();
     config.physics = std::move(physics);

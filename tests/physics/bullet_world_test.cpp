@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/headless/headless_audio.h"
 #include "engine/loop/engine.h"
 #include "engine/store/memory_store.h"
 #include "platform/component.h"
@@ -23,20 +24,10 @@ namespace {
 constexpr float kStep = GameTime::kPhysicsStep;
 constexpr float kG = 9.81f;
 
-class SilentAudio final : public AudioOutput {
-public:
-    void play(const AudioSource&, float) override {}
-    void pause(const AudioSource&) override {}
-    void resume(const AudioSource&) override {}
-    void stop(const AudioSource&) override {}
-    void volumeChanged(const AudioSource&) override {}
-    bool finished(const AudioSource&) const override { return false; }
-};
-
 EngineConfig bulletConfig() {
     EngineConfig config;
     config.store = std::make_unique<MemoryStore>();
-    config.audio = std::make_unique<SilentAudio>();
+    config.audio = std::make_unique<HeadlessAudio>();
     config.physics = std::make_unique<BulletWorld>();
     config.clock = std::make_unique<ManualClock>();
     return config;
