@@ -27,10 +27,10 @@ public:
     // Progress: lock states "no" (unlocked), "yes" (locked), "clear" (level cleared).
     static inline std::int32_t totalLevels = 30;
     static inline std::int32_t totalships = 13;
-    static inline std::map<std::string, std::string> gameDictionary;
-    static inline std::map<std::string, std::string> shipDictionary;
     static std::map<std::string, std::string> initialGameDictionary();  // "level0locked" "no", the rest "yes"
     static std::map<std::string, std::string> initialShipDictionary();  // "ship0locked" "no", the rest "yes"
+    static inline std::map<std::string, std::string> gameDictionary = initialGameDictionary();
+    static inline std::map<std::string, std::string> shipDictionary = initialShipDictionary();
 
     static std::string levelKey(int index) { return "level" + std::to_string(index) + "locked"; }
     static std::string shipKey(int index) { return "ship" + std::to_string(index) + "locked"; }

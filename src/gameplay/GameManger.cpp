@@ -1,0 +1,112 @@
+// The run's scene controller: the chosen track, the level labels and the buttons.
+#include "gameplay/GameManger.h"
+
+#include "gameplay/playerscript.h"
+#include "menu/_MENU.h"
+#include "platform/game_time.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+void GameManger::resetClassValues() {
+    gm.reset();
+    selectedlevelnumber = 0;
+    numberfornext = 0;
+    isshipmenu = false;
+}
+
+const OperationTable& GameManger::operations() const {
+    static const auto table = OperationTable::of<GameManger>({
+        {"colorchange", &GameManger::colorchange},
+        {"btnpausegame", &GameManger::btnpausegame},
+        {"btnrestartcurrentlevel", &GameManger::btnrestartcurrentlevel},
+        {"btnnextlevel", &GameManger::btnnextlevel},
+        {"btnmainmenu", &GameManger::btnmainmenu},
+        {"buttonhome", &GameManger::buttonhome},
+        {"gameover", &GameManger::gameover},
+        {"finishgame", &GameManger::finishgame},
+    });
+    return table;
+}
+
+void GameManger::onCreated() {
+    runtime().log().write(std::to_string(_MENU::selectlevel));
+    levels.at(static_cast<std::size_t>(_MENU::selectlevel - 1))->setActive(true);
+    selectedlevelnumber = _MENU::selectlevel;
+    numberfornext = selectedlevelnumber + 1;
+    leveltext->text = "LEVEL " + std::to_string(selectedlevelnumber);
+    nextevelnumber->text = " " + std::to_string(numberfornext);
+}
+
+void GameManger::onFirstFrame() {
+    gm = std::static_pointer_cast<GameManger>(shared_from_this());
+    isshipmenu = true;
+    // On the first run the ship may not have registered yet; it clears its own latch then.
+    if (playerscript::objplayer) playerscript::objplayer->isgroundvalue = 0.0f;
+}
+
+void GameManger::colorchange() { playerscript::objplayer->newchangecolor(); }
+
+void GameManger::btnpausegame() {
+    soundclick->play();
+    GameTime& time = runtime().time();
+    if (time.timeScale() == 1.0f) {
+        gobtngameplay->setActive(false);
+        gopausemenu->setActive(true);
+        time.setTimeScale(0.0f);
+    } else {
+        gobtngameplay->setActive(true);
+        gopausemenu->setActive(false);
+        time.setTimeScale(1.0f);
+    }
+}
+
+void GameManger::btnrestartcurrentlevel() {
+    soundclick->play();
+    runtime().time().setTimeScale(1.0f);
+    runtime().scenes().loadSceneAsync(1);
+}
+
+void GameManger::btnnextlevel() {
+    if (selectedlevelnumber >= commonfunction::totalLevels) {
+        // There is no track after the last level: go back to the menu instead.
+        btnmainmenu();
+        return;
+    }
+    soundclick->play();
+    runtime().time().setTimeScale(1.0f);
+    _MENU::selectlevel = selectedlevelnumber + 1;
+    levels[static_cast<std::size_t>(_MENU::selectlevel - 1)]->setActive(true);
+    runtime().scenes().loadSceneAsync(1);
+}
+
+void GameManger::btnmainmenu() {
+    runtime().time().setTimeScale(0.0f);
+    soundclick->play();
+    runtime().scenes().loadScene(0);
+    isshipmenu = true;
+}
+
+void GameManger::buttonhome() {
+    commonfunction::adLoad();
+    runtime().scenes().loadScene(0);
+}
+
+void GameManger::gameover() {
+    soundclick->play();
+    runtime().time().setTimeScale(1.0f);
+    runtime().scenes().loadScene(1);
+}
+
+void GameManger::finishgame() {
+    runtime().time().setTimeScale(0.0f);
+    soundfinish->play();
+    golevelcleared->setActive(true);
+    gobtngameplay->setActive(false);
+    commonfunction::showTurnAdsWithDelay();
+}
+
+}  // namespace cf::game

@@ -1,0 +1,140 @@
+// What the ship touches decides how a run ends: a surface of the other colour,
+// an obstacle, the finish, or (from the physics step) a fall.
+#include "gameplay/GameManger.h"
+#include "gameplay/playerscript.h"
+#include "menu/_MENU.h"
+#include "platform/game_time.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+namespace {
+
+std::string firstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
+
+std::string flagLine(const char* prefix) { return std::string(prefix) + boolText(_MENU::isTrialLevel); }
+
+}  // namespace
+
+void playerscript::onContactEnter(const Contact& contact) {
+    GameObject& other = *contact.other;
+    if (other.compareTag("surface")) {
+        isground = true;
+        mat_Player = shipModel().getComponent<MeshRenderer>()->material()->name;
+        mat_Surface = other.getComponent<MeshRenderer>()->material()->name;
+        mat_Player = firstWord(mat_Player);
+        if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
+        log(flagLine("3(in color not same)_MENU.isTrialLevel === "));
+        if (_MENU::isTrialLevel)
+            trialEnd(*failsound);
+        else
+            wrongColourCrash();
+    } else if (other.compareTag("destroysip")) {
+        log(flagLine("4(in destroyship)_MENU.isTrialLevel === "));
+        if (_MENU::isTrialLevel)
+            trialEnd(*failsound);
+        else
+            obstacleCrash();
+    } else if (other.compareTag("Finish")) {
+        log(flagLine("5(in finish)_MENU.isTrialLevel === "));
+        if (_MENU::isTrialLevel)
+            trialEnd(*finishsound);
+        else
+            levelFinish();
+    }
+}
+
+void playerscript::onContactStay(const Contact& contact) {
+    mat_Player = firstWord(mat_Player);
+    if (!contact.other->compareTag("surface")) return;
+    log("Stay");
+    isground = true;
+    invoke("waitcall", 0.2f);
+}
+
+void playerscript::onContactExit(const Contact& contact) {
+    if (contact.other->compareTag("surface")) isground = false;
+}
+
+void playerscript::wrongColourCrash() {
+    if (scoresavee == 0) scoresave();
+    explosionsound->play();
+    enginesound->pause();
+    failsound->playDelayed(1.0f);
+    gameObject().setActive(false);
+    explosion->setActive(true);
+    invoke("gameover", 1.5f);  // runs although this object is inactive by then
+    showdelayads();
+}
+
+void playerscript::obstacleCrash() {
+    if (scoresavee == 0) scoresave();
+    enginesound->pause();
+    explosionsound->play();
+    failsound->playDelayed(1.0f);
+    firesound->pause();
+    shipModel().setActive(false);
+    explosion->setActive(true);
+    invoke("gameover2", 1.5f);
+    showdelayads();
+}
+
+void playerscript::levelFinish() {
+    if (scoresavee == 0) scoresave();
+    finishsound->play();
+    enginesound->pause();
+    firesound->pause();
+    levelclear();
+    commonfunction::showTurnAdsWithDelay();
+}
+
+void playerscript::fallEnd() {
+    enginesound->pause();
+    GameManger::gm->gobtngameplay->setActive(false);
+    GAME->setActive(true);
+    player->setActive(false);
+    runtime().time().setTimeScale(0.0f);
+    showdelayads();
+    if (scoresavee == 0) scoresave();
+}
+
+void playerscript::trialEnd(AudioSource& sound) {
+    finishrewardlevel();
+    sound.play();
+    firesound->pause();
+    enginesound->pause();
+}
+
+void playerscript::gameover() {
+    GAME->setActive(true);
+    runtime().time().setTimeScale(0.0f);
+    GameManger::gm->gobtngameplay->setActive(false);
+}
+
+void playerscript::gameover2() { gameover(); }
+
+void playerscript::finishrewardlevel() {
+    trialthankyoupanel->setActive(true);
+    shipModel().setActive(false);
+    runtime().time().setTimeScale(0.0f);
+    GameManger::gm->gobtngameplay->setActive(false);
+    enginesound->pause();
+    firesound->pause();
+}
+
+void playerscript::levelclear() {
+    shipModel().setActive(false);
+    runtime().time().setTimeScale(0.0f);
+    FINISH->setActive(true);
+    GameManger::gm->gobtngameplay->setActive(false);
+    const std::int32_t n = GameManger::selectedlevelnumber;
+    if (n >= commonfunction::totalLevels) return;  // the last level unlocks nothing
+    log("selectednumber: " + std::to_string(n));
+    const bool nextIsClear = commonfunction::getGameDictionaryData(commonfunction::levelKey(n)) == "clear";
+    commonfunction::changeGameDictionary(commonfunction::levelKey(n - 1), "clear");
+    commonfunction::changeGameDictionary(commonfunction::levelKey(n), nextIsClear ? "clear" : "no");
+}
+
+}  // namespace cf::game
