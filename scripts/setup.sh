@@ -10,7 +10,7 @@ PACKAGES=(
   nlohmann-json3-dev libglm-dev libstb-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth
+  libgl1-mesa-dri libegl-mesa0 xvfb xauth
 )
 
 missing=()

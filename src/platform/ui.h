@@ -77,6 +77,7 @@ public:
     Event onPress;    // pointer went down on it (hold buttons)
     Event onRelease;  // the pointer that pressed it went up, wherever it is
     bool isPressed() const { return pressCount_ > 0; }
+    bool focused = false;  // picked by gamepad navigation; drawn highlighted, A clicks it
 
 private:
     friend class UiInput;
