@@ -170,22 +170,21 @@ TEST(BulletWorld, DroppedBodyEntersOnceStaysWhileRestingAndExitsOnceWhenLifted) 
     ASSERT_EQ(rig.world().colliderCount(), 3u);
 
     // Free fall from rest, one semi-implicit Euler step per frame: after n steps the
-    // cube has fallen g dt² n(n+1)/2. Boxes touch once they overlap, and a step finds
-    // its contacts before it moves the bodies, so the first contact is found in the
-    // step after the one that closes the gap.
+    // cube has fallen g dt² n(n+1)/2. Contacts are those after each step, so the
+    // first one is reported by the step that closes the gap.
     int closing = 1;
     while (kG * kStep * kStep * closing * (closing + 1) / 2.0f < kGap) ++closing;
-    const int enterStep = closing + 1;
+    const int enterStep = closing;
     ASSERT_LT(enterStep, kKickStep - 20);  // time to settle before the kick
 
     rig.steps(kKickStep + 20);
 
-    // The kick of 5 N·s on 1 kg leaves at 5 m/s: still touching when the kicked step
-    // looks for contacts, 0.1 m up by the next one.
+    // The kick of 5 N·s on 1 kg leaves at 5 m/s: 0.1 m up after the kicked step, so
+    // that step already reports the exit.
     std::vector<Seen> expected;
     expectBoth(expected, K::Enter, enterStep, enterStep);
-    expectBoth(expected, K::Stay, enterStep + 1, kKickStep);
-    expectBoth(expected, K::Exit, kKickStep + 1, kKickStep + 1);
+    expectBoth(expected, K::Stay, enterStep + 1, kKickStep - 1);
+    expectBoth(expected, K::Exit, kKickStep, kKickStep);
     EXPECT_EQ(rig.journal.seen, expected);
 
     // The contacts lay on the ground's top face, inside the cube's footprint.

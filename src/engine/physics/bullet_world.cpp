@@ -578,6 +578,9 @@ void BulletWorld::Impl::step(float seconds) {
     syncIn();
     // maxSubSteps 0: exactly one internal step of `seconds`, no interpolated poses.
     world.stepSimulation(seconds, 0);
+    // Bullet finds contacts before it moves the bodies; find them again so the events
+    // describe what touches after the step (a ship that just took off no longer does).
+    world.performDiscreteCollisionDetection();
     writeBack();
     collectContacts();
     deliverContacts();
