@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "app/data_dir.h"
+#include "app/run_command.h"
 #include "app/run_game.h"
 #include "app/store_command.h"
 
@@ -23,7 +24,11 @@ commands:
   store set KEY --int N      store a 32-bit signed integer
   store set KEY --text T     store a text
   store wipe                 delete every key
-  run, autoplay, verify-levels, replay, screenshot
+  run --level L [--ship S] [--colour C]
+                             start a run as the menu would (L 1..30, ship S
+                             0..12, colour C 0..5; default 0) and fly it with
+                             no input until it ends (needs --headless for now)
+  autoplay, verify-levels, replay, screenshot
                              not available in this build
 
 options (before or after the command; --name VALUE or --name=VALUE):
@@ -44,7 +49,7 @@ exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
 
 // Named in the design, built later; recognised so scripts get a clear answer.
-constexpr std::string_view kReservedCommands[] = {"run", "autoplay", "verify-levels", "replay", "screenshot"};
+constexpr std::string_view kReservedCommands[] = {"autoplay", "verify-levels", "replay", "screenshot"};
 
 bool isReserved(std::string_view command) {
     for (const std::string_view reserved : kReservedCommands) {
@@ -190,7 +195,12 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& args) {
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const CommandLineParse parse = parseCommandLine(args);
+    // Only `run` knows --level, --ship and --colour; every other command reads the
+    // line as it stands, so those options stay unknown to it.
+    const RunArguments runArguments = extractRunOptions(args);
+    const CommandLineParse runParse = parseCommandLine(runArguments.rest);
+    const bool isRun = !runParse.commandLine.words.empty() && runParse.commandLine.words.front() == "run";
+    const CommandLineParse parse = isRun ? runParse : parseCommandLine(args);
     const CommandLine& line = parse.commandLine;
     if (line.help) {
         out << kUsage;
@@ -222,6 +232,16 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!store.error.empty()) return usageError(store.error);
         if (options.dataDir.empty()) return usageError("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
         return runStoreCommand(store.request, options, out, err);
+    }
+    if (command == "run") {
+        if (line.intValue || line.textValue) {
+            return usageError(std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'");
+        }
+        const RunRequestParse run =
+            parseRunRequest(runArguments, std::vector<std::string>(line.words.begin() + 1, line.words.end()));
+        if (!run.error.empty()) return usageError(run.error);
+        if (options.dataDir.empty()) return usageError("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+        return runRunCommand(run.request, options, out, err);
     }
     if (command != "play") return usageError("unknown command '" + command + "' (see --help)");
     if (line.words.size() > 1) return usageError("'play' got an unexpected argument '" + line.words[1] + "'");

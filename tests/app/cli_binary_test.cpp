@@ -142,7 +142,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliReservedCommands, SayTheyAreNotAvailableAndExitOne) {
     const std::vector<std::vector<std::string>> lines = {
-        {"run", "--level", "3"}, {"autoplay", "--level", "1", "--unlock-all"}, {"verify-levels"},
+        {"autoplay", "--level", "1", "--unlock-all"}, {"verify-levels"},
         {"replay", "run.rec"},   {"screenshot", "out.png", "--scene", "gameplay"},
     };
     for (const auto& args : lines) {

@@ -18,6 +18,11 @@ std::suspend_always Sequence::promise_type::await_transform(NextFrame) {
     return {};
 }
 
+SequenceRunner::~SequenceRunner() {
+    for (auto& item : items_)
+        if (item.handle) item.handle.destroy();
+}
+
 void SequenceRunner::start(std::shared_ptr<Component> owner, Sequence sequence) {
     Sequence::Handle handle = sequence.release();
     if (!handle) return;

@@ -11,6 +11,11 @@ class Component;
 
 class SequenceRunner {
 public:
+    SequenceRunner() = default;
+    ~SequenceRunner();  // ends the sequences still waiting
+    SequenceRunner(const SequenceRunner&) = delete;
+    SequenceRunner& operator=(const SequenceRunner&) = delete;
+
     // Takes the sequence, runs it at once up to its first wait.
     void start(std::shared_ptr<Component> owner, Sequence sequence);
     // Ends every sequence of this owner; safe while one of them is running.

@@ -25,6 +25,8 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
     config.audio = std::move(audio);
     config.physics = options.physics ? options.physics() : std::make_unique<BulletWorld>();
     config.renderer = std::move(renderer);
+    config.ads = std::move(options.ads);
+    config.native = std::move(options.native);
     engine_ = std::make_unique<Engine>(std::move(config));
     engine_->input().setScreenSize(screenSize_);
 }

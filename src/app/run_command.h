@@ -1,0 +1,59 @@
+#pragma once
+// `colourflight run --level L [--ship S] [--colour C]`: starts a run straight in the
+// Gameplay scene, as the menu would have launched it, plays it without input and
+// keeps the progress it earned in the store. One line on stdout tells how it ended.
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/options.h"
+#include "platform/log.h"
+
+namespace cf {
+class HeadlessGame;
+}  // namespace cf
+
+namespace cf::app {
+
+struct RunRequest {
+    int level = 1;   // 1..30
+    int ship = 0;    // 0..12
+    int colour = 0;  // 0..5, the showroom's colour slot
+};
+
+// The run's own options taken out of a command line, values still as text.
+struct RunArguments {
+    std::vector<std::string> rest;                   // every other argument, in order
+    std::optional<std::string> level, ship, colour;  // the last of each given
+    std::string error;                               // an option with nothing after it; one line, empty when fine
+};
+
+// Takes --level, --ship and --colour (as `--name value` or `--name=value`) out of
+// `args`; after "--" nothing is taken.
+RunArguments extractRunOptions(const std::vector<std::string>& args);
+
+struct RunRequestParse {
+    RunRequest request;
+    std::string error;  // one line without the program name; empty when fine
+};
+// `words` are the command words after "run".
+RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words);
+
+// Without --frames a run is played until it has ended and this many frames more
+// (the end panel's first second), or for at most kMaxRunFrames frames.
+inline constexpr long kFramesAfterEnd = 60;
+inline constexpr long kMaxRunFrames = 20000;
+
+// Plays the run headless; game and store lines go to `err`. Exit code: 0 done,
+// 1 no window in this build (without --headless), --record asked for, or the
+// progress could not be kept in a file.
+int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
+
+// A headless game on the store in options.dataDir, with the options' frame time,
+// seed and platform and the game installed; the store's and the game's lines go to
+// `sink`. `storeLog` must outlive the game.
+std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink);
+
+}  // namespace cf::app

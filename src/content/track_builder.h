@@ -1,0 +1,31 @@
+#pragma once
+// Builds a level's track into a scene: one static box object per piece.
+#include <memory>
+
+#include "content/level_data.h"
+#include "platform/game_object.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+
+namespace cf::game {
+
+// What the track is drawn with; the scene builder supplies it. The colour rule reads
+// material names, so builtGreen/obstacleGreen must contain "SpaceshipGreen" and
+// builtBlue/obstacleBlue "SpaceshipBluea".
+struct TrackLook {
+    std::shared_ptr<Material> builtGreen, builtBlue;        // surfaces
+    std::shared_ptr<Material> obstacleGreen, obstacleBlue;  // obstacles
+    std::shared_ptr<Material> finish;
+    std::shared_ptr<Mesh> block;  // a unit box; each piece scales it to its size
+};
+
+// Creates "level<N>" (active) under `parent` (nullptr: a root) with one child per
+// piece, surfaces first, then obstacles, then the finish:
+//   "surface <i>"  tag "surface"     "obstacle <i>"  tag "destroysip"     "finish"  tag "Finish"
+// Each child sits at the piece's centre with localScale = the piece's size, and holds
+// a MeshRenderer (look.block and the material of its built colour, shared) and a
+// static BoxCollider of size 1 (the collider takes the object's scale).
+// Returns the root, owned by the scene.
+GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level, const TrackLook& look);
+
+}  // namespace cf::game

@@ -1,0 +1,52 @@
+// Scene registration and the menu's hand-over to a run.
+#include "scenes/game_install.h"
+
+#include <memory>
+#include <string>
+
+#include "engine/loop/engine.h"
+#include "platform/kv_store.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "scenes/gameplay_look.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/menu_stand_in.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+void installGame(Engine& engine) {
+    commonfunction::attach(engine.runtime());
+    SceneManager& scenes = engine.scenes();
+    // Tests reinstall after resetting the class-wide values; the scenes stay registered.
+    if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuStandIn);
+    if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);
+}
+
+std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view name) {
+    using Pair = _MENU::ShipColor;
+    if (name == "SpaceshipBlack (Instance)" || name == "SpaceshipRPuprle (Instance)") return Pair::BlackPurpule;
+    if (name == "SpaceshipBluea (Instance)" || name == "SpaceshipGreen (Instance)") return Pair::BlueGreen;
+    if (name == "SpaceshipOrange (Instance)" || name == "SpaceshipRed (Instance)") return Pair::RedOrange;
+    return std::nullopt;
+}
+
+void prepareRun(int level, int ship, int colour) {
+    auto menu = std::make_shared<_MENU>();
+    menu->indexShips = ship;
+    menu->indexcolor = colour;
+    _MENU::script = menu;
+    _MENU::selectlevel = level;
+    // The menu reads the name off its showroom renderer, whose first read makes the instance.
+    const std::string shown =
+        std::string(look::kShipMaterialNames.at(static_cast<std::size_t>(colour))) + " (Instance)";
+    if (const auto pair = colourPairOfMaterial(shown)) _MENU::shipcolor = *pair;
+
+    KeyValueStore& store = commonfunction::platform->store();
+    if (!store.hasKey(commonfunction::levelKey(0))) commonfunction::savePlayerData();
+    commonfunction::getPlayerData();
+    if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
+    commonfunction::getShipData();
+}
+
+}  // namespace cf::game

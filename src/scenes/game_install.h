@@ -1,0 +1,29 @@
+#pragma once
+// Puts the game into an engine, and stands in for the menu's launch of a run.
+#include <optional>
+#include <string_view>
+
+#include "menu/_MENU.h"
+
+namespace cf {
+class Engine;
+}
+
+namespace cf::game {
+
+// Attaches commonfunction to the engine's services and registers "Mainmenu" (0)
+// and "Gameplay" (1), before any load. Calling it again on the same engine only
+// attaches again (the class-wide values may have been reset).
+void installGame(Engine& engine);
+
+// What the menu leaves behind before it launches a run: a fresh controller holding
+// the shown ship (0..12) and colour (0..5), the level (1..30), the colour pair of
+// that colour, and the level and ship lock maps read from the store (seeded first
+// when the store has none). Needs installGame first; loads nothing.
+void prepareRun(int level, int ship, int colour);
+
+// The menu's rule from a ship material's instance name ("SpaceshipRed (Instance)")
+// to its pair; empty for a name of no pair.
+std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view instanceName);
+
+}  // namespace cf::game

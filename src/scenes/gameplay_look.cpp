@@ -1,0 +1,67 @@
+// The run's paints, flames and materials.
+#include "scenes/gameplay_look.h"
+
+namespace cf::game::look {
+
+// The second colour of each pair (orange, blue, purple) carries stripes, so the two
+// states of a pair differ by more than hue. The black slot glows a little so its
+// edges stay visible against the night sky of the track.
+const std::array<Paint, kColourSlots> kPaints = {{
+    {{0.90f, 0.12f, 0.10f, 1.0f}, 0.15f, SurfacePattern::None},     // red
+    {{1.00f, 0.55f, 0.08f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // orange
+    {{0.12f, 0.40f, 1.00f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // blue
+    {{0.15f, 0.85f, 0.25f, 1.0f}, 0.15f, SurfacePattern::None},     // green
+    {{0.09f, 0.09f, 0.12f, 1.0f}, 0.60f, SurfacePattern::None},     // black
+    {{0.62f, 0.20f, 0.90f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // purple
+}};
+
+const std::array<Color, kColourSlots> kFlameColours = {{
+    {0.25f, 0.55f, 1.00f, 1.0f},  // blue
+    {0.30f, 1.00f, 0.40f, 1.0f},  // green
+    {1.00f, 0.60f, 0.10f, 1.0f},  // orange
+    {1.00f, 0.18f, 0.10f, 1.0f},  // red
+    {0.32f, 0.32f, 0.36f, 1.0f},  // grey-black
+    {0.72f, 0.30f, 1.00f, 1.0f},  // purple
+}};
+
+const EmitterLook kFlame{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 6.0f, 0.25f, 60.0f, 8.0f, 0, true};
+const EmitterLook kBigFlame{{1.0f, 0.75f, 0.35f, 1.0f}, 0.0f, 8.0f, 0.45f, 80.0f, 12.0f, 0, true};
+const EmitterLook kWhiteFlame{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 8.0f, 0.40f, 80.0f, 12.0f, 0, true};
+const EmitterLook kExplosion{{1.0f, 0.55f, 0.15f, 1.0f}, 0.9f, 9.0f, 0.5f, 0.0f, 180.0f, 80, false};
+
+namespace {
+
+std::shared_ptr<Material> material(const char* name, const Paint& paint) {
+    return std::make_shared<Material>(Material{name, paint.color, paint.emission, paint.pattern});
+}
+
+}  // namespace
+
+GameplayLook makeGameplayLook() {
+    GameplayLook look;
+    for (int slot = 0; slot < kColourSlots; ++slot) {
+        const auto i = static_cast<std::size_t>(slot);
+        look.shipMaterials.push_back(material(kShipMaterialNames[i], kPaints[i]));
+        look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i]));
+    }
+    look.flameColours.assign(kFlameColours.begin(), kFlameColours.end());
+
+    // Blocks wear these for the scene's first frame only, until the run paints them.
+    const Paint green = kPaints[3];
+    const Paint blue = kPaints[2];
+    look.track.builtGreen = material("BuiltSpaceshipGreen", green);
+    look.track.builtBlue = material("BuiltSpaceshipBluea", blue);
+    look.track.obstacleGreen = material("ObstacleSpaceshipGreen", green);
+    look.track.obstacleBlue = material("ObstacleSpaceshipBluea", blue);
+    look.track.finish =
+        std::make_shared<Material>(Material{"Finish", {1.0f, 0.95f, 0.80f, 1.0f}, 0.8f, SurfacePattern::Dots});
+    static const std::shared_ptr<Mesh> block = [] {
+        auto mesh = Mesh::box(Vec3{1.0f});
+        mesh->name = "block";
+        return mesh;
+    }();
+    look.track.block = block;
+    return look;
+}
+
+}  // namespace cf::game::look

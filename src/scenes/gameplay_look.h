@@ -1,0 +1,118 @@
+#pragma once
+// How a run looks, in one place: materials of the ship and the track, flame
+// colours, meshes, and the colours and layout of the run's interface. Motion values
+// live in gameplay_tuning.h.
+//
+// Material names are rules, not labels: the menu derives the colour pair from the
+// ship material's name, the run paints blocks by the words "SpaceshipGreen" and
+// "SpaceshipBluea" in their names, and a landing is safe when the block's name
+// contains the first word of the ship's. Colour slots: 0 red, 1 orange, 2 blue,
+// 3 green, 4 black, 5 purple; the pairs are slots {0, 1}, {2, 3} and {4, 5}.
+#include <array>
+#include <memory>
+#include <vector>
+
+#include "content/track_builder.h"
+#include "platform/math.h"
+#include "platform/rendering.h"
+
+namespace cf::game::look {
+
+inline constexpr int kColourSlots = 6;
+
+// clrmaterial, by colour slot.
+inline constexpr std::array<const char*, kColourSlots> kShipMaterialNames = {
+    "SpaceshipRed", "SpaceshipOrange", "SpaceshipBluea", "SpaceshipGreen", "SpaceshipBlack", "SpaceshipRPuprle"};
+// groundmaterial, by colour slot.
+inline constexpr std::array<const char*, kColourSlots> kTrackMaterialNames = {
+    "TrackSpaceshipRed",   "TrackSpaceshipOrange", "TrackSpaceshipBluea",
+    "TrackSpaceshipGreen", "TrackSpaceshipBlack",  "TrackSpaceshipRPuprle"};
+
+// The paint of each colour slot; the ship and the track of a slot share it.
+struct Paint {
+    Color color;
+    float emission;          // 0 lit only .. 1 glowing
+    SurfacePattern pattern;  // marks the second colour of each pair apart from the hue
+};
+extern const std::array<Paint, kColourSlots> kPaints;
+
+// particlecolor, by flame slot: 0 blue, 1 green, 2 orange, 3 red, 4 grey-black, 5 purple.
+extern const std::array<Color, kColourSlots> kFlameColours;
+
+// What the materials of one Gameplay scene are. Built fresh for each scene: the run
+// swaps materials on renderers but never edits one, so sharing would also be safe.
+struct GameplayLook {
+    std::vector<std::shared_ptr<Material>> shipMaterials;   // kShipMaterialNames order
+    std::vector<std::shared_ptr<Material>> trackMaterials;  // kTrackMaterialNames order
+    std::vector<Color> flameColours;                        // kFlameColours
+    TrackLook track;  // what blocks wear until the run paints them, and the block mesh
+};
+GameplayLook makeGameplayLook();
+
+// Particle emitters of the ship (metres, seconds) and the crash.
+struct EmitterLook {
+    Color color;
+    float lifetime;  // s; the jump flames' lifetimes are then set by the run
+    float speed;     // m/s
+    float size;      // m
+    float rate;      // particles per second; 0 for a burst only
+    float spread;    // degrees
+    int burst;       // particles at once when playing starts
+    bool looping;
+};
+extern const EmitterLook kFlame;       // the steady engine flame; its colour comes from the pair
+extern const EmitterLook kBigFlame;    // the jump flame of the blue/green and black/purple pairs
+extern const EmitterLook kWhiteFlame;  // the jump flame of the red/orange pair
+extern const EmitterLook kExplosion;
+inline constexpr Vec3 kFlameOffset{0.0f, 0.0f, -1.05f};  // m behind the ship's centre
+
+// The chase camera's opening sweep: from above the start down to the follow pose.
+// It lasts as long as the opening keeps the screen black (followplayer's Check waits
+// 0.6 s before it places the camera and fades in): a longer clip would still be
+// moving when the camera is placed, and the frame after, pull it back mid-sweep.
+inline constexpr float kIntroSeconds = 0.6f;
+inline constexpr Vec3 kIntroStartOffset{0.0f, 11.5f, 2.0f};  // m from the ship's start
+inline constexpr Vec3 kIntroStartAngles{80.0f, 0.0f, 0.0f};  // Euler degrees: looking almost straight down
+inline constexpr Vec3 kFollowAngles{15.0f, 0.0f, 0.0f};      // pitched down at the track ahead
+
+// Interface colours.
+inline constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
+inline constexpr Color kButtonColour{0.16f, 0.20f, 0.32f, 0.92f};
+inline constexpr Color kJumpButtonColour{0.95f, 0.55f, 0.15f, 0.85f};
+inline constexpr Color kColourButtonColour{0.25f, 0.70f, 0.95f, 0.85f};
+inline constexpr Color kPanelBackdrop{0.0f, 0.0f, 0.0f, 0.65f};
+inline constexpr Color kPanelCard{0.08f, 0.10f, 0.18f, 0.96f};
+inline constexpr Color kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
+
+// Interface layout on the 1280 x 720 reference canvas (units, y up).
+inline constexpr Vec2 kCanvasSize{1280.0f, 720.0f};
+struct Placement {
+    Vec2 anchor;  // the same point for min and max: a fixed-size widget
+    Vec2 pivot;
+    Vec2 position;  // from the anchor
+    Vec2 size;
+};
+inline constexpr Placement kJumpButton{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {240.0f, 240.0f}};
+inline constexpr Placement kColourButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 40.0f}, {200.0f, 200.0f}};
+inline constexpr Placement kPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
+inline constexpr Placement kScoreLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}};
+inline constexpr Placement kLevelLabel{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {300.0f, 50.0f}};
+inline constexpr Placement kGetReadyLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 70.0f}};
+inline constexpr Placement kCountdownLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {400.0f, 200.0f}};
+inline constexpr Placement kPanelCardPlace{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 440.0f}};
+inline constexpr Placement kPanelTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {680.0f, 70.0f}};
+inline constexpr Placement kPanelBody{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {660.0f, 180.0f}};
+inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
+inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
+inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
+
+inline constexpr float kScoreFont = 48.0f;
+inline constexpr float kLevelFont = 30.0f;
+inline constexpr float kGetReadyFont = 44.0f;
+inline constexpr float kCountdownFont = 150.0f;
+inline constexpr float kTitleFont = 46.0f;
+inline constexpr float kBodyFont = 26.0f;
+inline constexpr float kButtonFont = 30.0f;
+inline constexpr float kBigButtonFont = 40.0f;
+
+}  // namespace cf::game::look

@@ -1,0 +1,385 @@
+// The run's scene: which objects exist, their values, and how they reference each
+// other. Objects that tests and the pilot reach by name:
+//   ship       "Ship" (body, playerscript), "ShipVisuals", "ship model 0".."ship model 12",
+//              "flame", "bigflame", "whiteflame", "explosionpos", "Explosion"
+//   camera     "Main Camera" (followplayer, the intro clip, RunOpening)
+//   controller "GameManger"; tracks "level1".."level30" under "Levels"
+//   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
+//              "explosionsound", "firesound", "soundclick", "soundfinish"
+//   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber"
+//   bar        "gobtngameplay": "btncolor", "btnjump" (hold), "btnpause"
+//   panels     "panelinstruction": "btnInstructionOk"
+//              "paneltutorial": "btnTutorialStart"
+//              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu"
+//              "GAME": "btnRetry", "btnMenu"
+//              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu"
+//              "trialthankyoupanel": "btnTrialMenu"
+//   fade       "imgFade", the last widget, drawn over everything
+#include "scenes/gameplay_scene.h"
+
+#include <string>
+#include <vector>
+
+#include "content/level_data.h"
+#include "content/ship_meshes.h"
+#include "content/track_builder.h"
+#include "gameplay/GameManger.h"
+#include "gameplay/followplayer.h"
+#include "gameplay/playerscript.h"
+#include "menu/_MENU.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/particles.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/ui.h"
+#include "scenes/gameplay_look.h"
+#include "scenes/gameplay_tuning.h"
+#include "scenes/run_opening.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+namespace {
+
+using look::Placement;
+
+void place(GameObject& object, const Placement& p) {
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = p.anchor;
+    rect->anchorMax = p.anchor;
+    rect->pivot = p.pivot;
+    rect->anchoredPosition = p.position;
+    rect->sizeDelta = p.size;
+}
+
+// Covers the parent's whole rectangle.
+void stretch(GameObject& object) {
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = Vec2{0.0f};
+    rect->anchorMax = Vec2{1.0f};
+    rect->sizeDelta = Vec2{0.0f};
+}
+
+std::shared_ptr<Label> addLabel(Scene& scene, std::string name, GameObject& parent, const Placement& p,
+                                std::string text, float fontSize) {
+    GameObject& object = scene.createObject(std::move(name), &parent);
+    place(object, p);
+    auto label = object.addComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = look::kTextColour;
+    return label;
+}
+
+// A button object: its rectangle, a coloured image, the Button, and a child label.
+std::shared_ptr<Button> addButton(Scene& scene, const std::string& name, GameObject& parent, const Placement& p,
+                                  const char* text, float fontSize, Color colour) {
+    GameObject& object = scene.createObject(name, &parent);
+    place(object, p);
+    auto image = object.addComponent<Image>();
+    image->color = colour;
+    image->shape = Image::Shape::RoundedRectangle;
+    auto button = object.addComponent<Button>();
+    GameObject& caption = scene.createObject(name + " text", &object);
+    stretch(caption);
+    auto label = caption.addComponent<Label>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = look::kTextColour;
+    return button;
+}
+
+struct Panel {
+    GameObject& root;  // the full-screen backdrop; its image stops presses reaching what lies below
+    GameObject& card;
+};
+
+Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* title, const char* body) {
+    GameObject& root = scene.createObject(name, &parent);
+    stretch(root);
+    root.addComponent<Image>()->color = look::kPanelBackdrop;
+    GameObject& card = scene.createObject(std::string(name) + " card", &root);
+    place(card, look::kPanelCardPlace);
+    auto image = card.addComponent<Image>();
+    image->color = look::kPanelCard;
+    image->shape = Image::Shape::RoundedRectangle;
+    addLabel(scene, std::string(name) + " title", card, look::kPanelTitle, title, look::kTitleFont);
+    if (body) addLabel(scene, std::string(name) + " body", card, look::kPanelBody, body, look::kBodyFont);
+    return {root, card};
+}
+
+struct PanelButton {
+    const char* name;
+    const char* text;
+    std::shared_ptr<Component> target;
+    const char* operation;
+};
+
+// One row of buttons, centred along the card's bottom edge, each bound to its click.
+void addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons) {
+    const float count = static_cast<float>(buttons.size());
+    const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
+    float x = -0.5f * (count - 1.0f) * step;
+    for (const PanelButton& b : buttons) {
+        const Placement p{{0.5f, 0.0f}, {0.5f, 0.5f}, {x, look::kPanelButtonY}, look::kPanelButtonSize};
+        addButton(scene, b.name, card, p, b.text, look::kButtonFont, look::kButtonColour)
+            ->onClick.bind(b.target, b.operation);
+        x += step;
+    }
+}
+
+void styleEmitter(ParticleEmitter& emitter, const look::EmitterLook& l) {
+    emitter.startColor = l.color;
+    emitter.startLifetime = l.lifetime;
+    emitter.startSpeed = l.speed;
+    emitter.startSize = l.size;
+    emitter.ratePerSecond = l.rate;
+    emitter.spreadDegrees = l.spread;
+    emitter.burstCount = l.burst;
+    emitter.looping = l.looping;
+    emitter.playOnEnable = true;
+}
+
+GameObject& addFlame(Scene& scene, const char* name, GameObject& parent, const look::EmitterLook& l) {
+    GameObject& object = scene.createObject(name, &parent);
+    object.transform().setLocalPosition(look::kFlameOffset);
+    auto emitter = object.addComponent<ParticleEmitter>();
+    styleEmitter(*emitter, l);
+    emitter->direction = Vec3{0.0f, 0.0f, -1.0f};  // out of the tail
+    return object;
+}
+
+std::shared_ptr<AudioSource> addSound(Scene& scene, const char* name, GameObject& parent, const char* clip, bool loop) {
+    auto source = scene.createObject(name, &parent).addComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = loop;
+    return source;
+}
+
+AnimationClip introClip() {
+    const Vec3 start = tuning::kShipStart + look::kIntroStartOffset;
+    const Vec3 follow = tuning::kShipStart + tuning::kCameraOffset;
+    // Three quarters of the way down by half time: the sweep slows into the follow pose.
+    constexpr float kMidway = 0.75f;
+    return AnimationClip{"intro",
+                         {PoseKey{0.0f, start, look::kIntroStartAngles},
+                          PoseKey{0.5f * look::kIntroSeconds, glm::mix(start, follow, kMidway),
+                                  glm::mix(look::kIntroStartAngles, look::kFollowAngles, kMidway)},
+                          PoseKey{look::kIntroSeconds, follow, look::kFollowAngles}}};
+}
+
+}  // namespace
+
+void buildGameplayScene(Scene& scene) {
+    scene.runtime().physics().setGravity({0.0f, -tuning::kGravity, 0.0f});
+    const look::GameplayLook paint = look::makeGameplayLook();
+    const bool lastLevel = _MENU::selectlevel >= commonfunction::totalLevels;
+
+    // Sounds sit apart from the ship: a source on a deactivated object goes silent,
+    // and a crash deactivates the ship.
+    GameObject& sounds = scene.createObject("Sounds");
+    auto clicksound = addSound(scene, "clicksound", sounds, "click", false);
+    auto enginesound = addSound(scene, "enginesound", sounds, "engine", true);
+    auto finishsound = addSound(scene, "finishsound", sounds, "finish", false);
+    auto failsound = addSound(scene, "failsound", sounds, "fail", false);
+    auto explosionsound = addSound(scene, "explosionsound", sounds, "explosion", false);
+    auto firesound = addSound(scene, "firesound", sounds, "thrust", true);
+    auto soundclick = addSound(scene, "soundclick", sounds, "click", false);
+    auto soundfinish = addSound(scene, "soundfinish", sounds, "finish", false);
+
+    // Every track is built; the controller activates the chosen one when the scene loads.
+    GameObject& tracks = scene.createObject("Levels");
+    std::vector<Ref<GameObject>> levels(static_cast<std::size_t>(commonfunction::totalLevels));
+    for (const LevelData& level : builtInLevels()) {
+        GameObject& root = buildTrack(scene, &tracks, level, paint.track);
+        root.setActive(false);
+        if (level.number >= 1 && level.number <= commonfunction::totalLevels)
+            levels[static_cast<std::size_t>(level.number - 1)] = root.shared();
+    }
+
+    GameObject& shipObject = scene.createObject("Ship");
+    shipObject.setTag("Player");
+    shipObject.transform().setLocalPosition(tuning::kShipStart);
+    auto body = shipObject.addComponent<RigidBody>();
+    body->mass = tuning::kShipMass;
+    body->useGravity = true;
+    body->freezeRotation = glm::bvec3{true};
+    shipObject.addComponent<BoxCollider>()->size = tuning::kShipCollider;
+    auto ship = shipObject.addComponent<playerscript>();
+
+    GameObject& visuals = scene.createObject("ShipVisuals", &shipObject);
+    for (int i = 0; i < kShipCount; ++i) {
+        GameObject& model = scene.createObject("ship model " + std::to_string(i), &visuals);
+        model.setTag("green");
+        auto renderer = model.addComponent<MeshRenderer>();
+        renderer->mesh = shipMeshes()[static_cast<std::size_t>(i)];
+        renderer->setMaterial(paint.shipMaterials[0]);
+        model.setActive(false);  // the run shows the chosen one
+        ship->spaceship.push_back(model.shared());
+    }
+    GameObject& flame = addFlame(scene, "flame", visuals, look::kFlame);
+    GameObject& bigflame = addFlame(scene, "bigflame", visuals, look::kBigFlame);
+    GameObject& whiteflame = addFlame(scene, "whiteflame", visuals, look::kWhiteFlame);
+    // The run puts the explosion 5 m above this marker, which brings it to the ship.
+    GameObject& explosionpos = scene.createObject("explosionpos", &visuals);
+    explosionpos.transform().setLocalPosition({0.0f, -5.0f, 0.0f});
+
+    // Not under the ship: the wrong-colour crash deactivates the whole ship.
+    GameObject& explosion = scene.createObject("Explosion");
+    explosion.transform().setLocalPosition(tuning::kShipStart);
+    styleEmitter(*explosion.addComponent<ParticleEmitter>(), look::kExplosion);
+    explosion.setActive(false);
+
+    // The camera is a root, so the intro clip's local poses are world poses.
+    GameObject& cameraObject = scene.createObject("Main Camera");
+    const AnimationClip intro = introClip();
+    cameraObject.transform().setLocalPosition(intro.keys.front().localPosition);
+    cameraObject.transform().setLocalEulerAngles(intro.keys.front().localEulerDegrees);
+    cameraObject.addComponent<Camera>();
+    auto cameraAnimation = cameraObject.addComponent<Animation>();
+    cameraAnimation->clips.push_back(intro);
+    cameraAnimation->defaultClip = intro.name;
+    // followplayer before RunOpening: its opening fade-in is replaced by Check's fade-out.
+    auto camera = cameraObject.addComponent<followplayer>();
+    auto opening = cameraObject.addComponent<RunOpening>();
+    opening->ship = ship;
+    opening->camera = camera;
+
+    auto controller = scene.createObject("GameManger").addComponent<GameManger>();
+    controller->levels = levels;
+
+    // The interface, bottom first: later siblings are drawn on top and take the presses.
+    GameObject& canvasObject = scene.createObject("Canvas");
+    canvasObject.addComponent<Canvas>()->referenceSize = look::kCanvasSize;
+    canvasObject.addComponent<RectTransform>();
+
+    auto leveltext = addLabel(scene, "leveltext", canvasObject, look::kLevelLabel, "", look::kLevelFont);
+    leveltext->align = Label::Align::Left;
+    auto scoretext = addLabel(scene, "Scoretext", canvasObject, look::kScoreLabel, "0", look::kScoreFont);
+    auto cdgo = addLabel(scene, "cdgo", canvasObject, look::kGetReadyLabel, "GET READY", look::kGetReadyFont);
+    auto cdown = addLabel(scene, "cdown", canvasObject, look::kCountdownLabel, "", look::kCountdownFont);
+
+    GameObject& bar = scene.createObject("gobtngameplay", &canvasObject);
+    stretch(bar);
+    auto btncolor = addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kBigButtonFont,
+                              look::kColourButtonColour);
+    btncolor->onClick.bind(controller, "colorchange");
+    // A hold button: the ship jumps while it is down and lets go when it comes up.
+    auto btnjump =
+        addButton(scene, "btnjump", bar, look::kJumpButton, "JUMP", look::kBigButtonFont, look::kJumpButtonColour);
+    btnjump->onPress.bind(ship, "jump");
+    btnjump->onRelease.bind(ship, "dejump");
+    auto btnpause = addButton(scene, "btnpause", bar, look::kPauseButton, "II", look::kButtonFont, look::kButtonColour);
+    btnpause->onClick.bind(controller, "btnpausegame");
+    btnpause->gameObject().setActive(false);  // shown once the run is live
+
+    Panel instruction = addPanel(scene, "panelinstruction", canvasObject, "HOW TO FLY",
+                                 "Land only on blocks of your ship's colour.\n"
+                                 "COLOUR (or the C key) switches between your two colours.\n"
+                                 "Hold JUMP (or Space) to clear gaps and obstacles.");
+    addButtonRow(scene, instruction.card, {{"btnInstructionOk", "OK", ship, "waitinstructionclick"}});
+
+    Panel tutorial = addPanel(scene, "paneltutorial", canvasObject, "READY?",
+                              "Match the colour of the blocks ahead and reach the finish gate.");
+    addButtonRow(scene, tutorial.card, {{"btnTutorialStart", "Start", camera, "tutorialpanel"}});
+
+    Panel pause = addPanel(scene, "gopausemenu", canvasObject, "PAUSED", nullptr);
+    addButtonRow(scene, pause.card,
+                 {{"btnResume", "Resume", controller, "btnpausegame"},
+                  {"btnRestart", "Restart", controller, "btnrestartcurrentlevel"},
+                  {"btnPauseMenu", "Menu", controller, "buttonhome"}});
+
+    Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
+    addButtonRow(scene, gameOver.card,
+                 {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+
+    Panel cleared = addPanel(scene, "FINISH", canvasObject, "LEVEL CLEARED", nullptr);
+    const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 30.0f}, {320.0f, 60.0f}};
+    const Placement numberPlace{{0.5f, 0.5f}, {0.0f, 0.5f}, {50.0f, 30.0f}, {160.0f, 60.0f}};
+    addLabel(scene, "FINISH caption", cleared.card, captionPlace, lastLevel ? "ALL LEVELS CLEARED" : "NEXT LEVEL",
+             look::kBodyFont)
+        ->align = Label::Align::Right;
+    auto nextevelnumber = addLabel(scene, "nextevelnumber", cleared.card, numberPlace, "", look::kTitleFont);
+    nextevelnumber->align = Label::Align::Left;
+    std::vector<PanelButton> clearedButtons;
+    if (lastLevel) {
+        nextevelnumber->gameObject().setActive(false);  // there is no level after the last
+    } else {
+        clearedButtons.push_back({"btnNext", "Next", controller, "btnnextlevel"});
+    }
+    clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
+    clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
+    addButtonRow(scene, cleared.card, clearedButtons);
+
+    Panel trial =
+        addPanel(scene, "trialthankyoupanel", canvasObject, "THANKS FOR TRYING", "Unlock this level to fly it again.");
+    addButtonRow(scene, trial.card, {{"btnTrialMenu", "Menu", controller, "buttonhome"}});
+
+    for (GameObject* panel :
+         {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})
+        panel->setActive(false);
+
+    // Last, so it covers everything; it never takes a press.
+    GameObject& fadeObject = scene.createObject("imgFade", &canvasObject);
+    stretch(fadeObject);
+    auto imgFade = fadeObject.addComponent<Image>();
+    imgFade->color = look::kFadeColour;
+    imgFade->raycastTarget = false;
+    imgFade->setFadeAlpha(1.0f);  // the run opens from black
+
+    ship->player = visuals.shared();
+    ship->btnjump = btnjump->gameObject().shared();
+    ship->btncolor = btncolor->gameObject().shared();
+    ship->paneltutorial = tutorial.root.shared();
+    ship->panelinstruction = instruction.root.shared();
+    ship->trialthankyoupanel = trial.root.shared();
+    ship->MoveSpeed = tuning::kMoveSpeed;
+    ship->p = 0.0f;
+    ship->upspeed = tuning::kUpspeed;
+    ship->downspeed = tuning::kDownspeed;
+    ship->groundmaterial = paint.trackMaterials;
+    ship->GAME = gameOver.root.shared();
+    ship->FINISH = cleared.root.shared();
+    ship->isgroundvalue = 0.0f;
+    ship->clrmaterial = paint.shipMaterials;
+    ship->selectship = 0;
+    ship->shipselected = ship->spaceship.front();  // the run picks the menu's ship on its first frame
+    ship->flame = flame.shared();
+    ship->bigflame = bigflame.shared();
+    ship->explosion = explosion.shared();
+    ship->explosionpos = explosionpos.shared();
+    ship->whiteflame = whiteflame.shared();
+    ship->particlecolor = paint.flameColours;
+    ship->cdgo = cdgo;
+    ship->maincameraanim = cameraAnimation;
+    ship->clicksound = clicksound;
+    ship->enginesound = enginesound;
+    ship->finishsound = finishsound;
+    ship->failsound = failsound;
+    ship->explosionsound = explosionsound;
+    ship->firesound = firesound;
+    ship->scoresavee = 0;
+    ship->shipfactor = 0;
+    ship->Scoretext = scoretext;
+
+    camera->player = shipObject.shared();
+    camera->offset = tuning::kCameraOffset;
+    camera->cdown = cdown;
+    camera->imgFade = imgFade;
+
+    controller->btnpause = btnpause->gameObject().shared();
+    controller->gobtngameplay = bar.shared();
+    controller->gopausemenu = pause.root.shared();
+    controller->golevelcleared = cleared.root.shared();
+    controller->leveltext = leveltext;
+    controller->nextevelnumber = nextevelnumber;
+    controller->soundclick = soundclick;
+    controller->soundfinish = soundfinish;
+}
+
+}  // namespace cf::game

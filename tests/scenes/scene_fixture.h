@@ -1,0 +1,50 @@
+#pragma once
+// The game installed in a headless engine, every class-wide value fresh as at
+// program start, and the launch of a run the way the menu would launch it.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string_view>
+
+#include "engine/headless/headless_game.h"
+#include "gameplay/GameManger.h"
+#include "gameplay/followplayer.h"
+#include "gameplay/playerscript.h"
+#include "menu/_MENU.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/scene_manager.h"
+#include "scenes/game_install.h"
+#include "state/class_values.h"
+#include "support/driver.h"
+
+namespace cf::game::test {
+
+struct SceneTest : ::testing::Test {
+    HeadlessGame game;
+    cf::test::Driver driver{game};
+    CapturedLog log{game.engine().log()};  // keeps the game's lines out of the test output
+
+    SceneTest() {
+        resetClassWideValues();
+        installGame(game.engine());
+    }
+    ~SceneTest() override { resetClassWideValues(); }
+
+    Engine& engine() { return game.engine(); }
+    Scene& scene() { return *engine().scenes().activeScene(); }
+    GameObject& object(std::string_view name) { return driver.get(name); }
+
+    // The scene is switched in at the end of the first frame; the second runs its first-frame hooks.
+    void startRun(int level, int ship = 0, int colour = 0) {
+        prepareRun(level, ship, colour);
+        engine().scenes().loadScene(1);
+        game.step(2);
+    }
+    void untilLive() {
+        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600)) << "the run never went live";
+    }
+    playerscript& ship() { return *playerscript::objplayer; }
+};
+
+}  // namespace cf::game::test
