@@ -1,0 +1,44 @@
+#pragma once
+// Every sound of the game, synthesized from parameters: no audio file is read.
+// Clips are made on first use and kept for the rest of the process.
+//
+//   "click"      UI tick, 0.05 s
+//   "swipe"      soft whoosh, 0.32 s
+//   "engine"     engine hum, seamless loop of 2 s
+//   "thrust"     jet thrust, seamless loop of 1 s
+//   "explosion"  noise burst with a falling low-pass and a low thump, 1.6 s
+//   "finish"     major arpeggio jingle, 1.5 s
+//   "fail"       descending tones, 1.1 s
+//   "music"      calm background loop of 40 s (pad, bass, arpeggio)
+//
+// Peaks sit at -3 dBFS, lower for the dense sustained ones (engine -5, music -6,
+// fail -8), so that at one volume they sound about equally loud. One-shots fade in
+// and out over a few milliseconds; loops join their end to their start and begin
+// near silence.
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace cf::game {
+
+struct Pcm {
+    int sampleRate = 44100;             // frames per second
+    int channels = 2;
+    std::vector<std::int16_t> samples;  // interleaved, frames × channels
+    double seconds() const;
+};
+
+// The cached clip of that name, made on the first call; nullptr for an unknown
+// name. The clip lives until the process ends. Safe to call from any thread.
+const Pcm* soundClip(std::string_view name);
+
+// Makes the clip afresh, bypassing the cache; nothing for an unknown name. The
+// result is the same on every call (fixed seeds, no clock).
+std::optional<Pcm> synthesizeClip(std::string_view name);
+
+// The names soundClip knows, in the order of the list above.
+std::vector<std::string> soundClipNames();
+
+}  // namespace cf::game

@@ -1,0 +1,77 @@
+// The windowed game's real-time loop.
+#include "engine/sdl/sdl_game_loop.h"
+
+#include <SDL2/SDL.h>
+
+#include "engine/loop/engine.h"
+#include "engine/sdl/sdl_input.h"
+#include "engine/sdl/sdl_window.h"
+
+namespace cf {
+
+namespace {
+
+Vec2 asVec(PixelSize size) { return {static_cast<float>(size.width), static_cast<float>(size.height)}; }
+
+}  // namespace
+
+int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
+    SdlInput input(engine.input(), engine.scenes());
+    input.onPauseRequest = options.onPauseRequest;
+
+    PixelSize windowSize, drawableSize;
+    bool sized = false;
+    // Polled every frame rather than taken from resize events: a HiDPI change or a
+    // fullscreen switch moves the drawable without every platform saying so.
+    auto syncSizes = [&] {
+        const PixelSize nowWindow = window.windowSize();
+        const PixelSize nowDrawable = window.drawableSize();
+        if (sized && nowWindow == windowSize && nowDrawable == drawableSize) return;
+        sized = true;
+        windowSize = nowWindow;
+        drawableSize = nowDrawable;
+        input.setSizes(asVec(windowSize), asVec(drawableSize));
+        engine.input().setScreenSize(asVec(drawableSize));
+        if (options.onResize) options.onResize(drawableSize.width, drawableSize.height);
+    };
+
+    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 previous = SDL_GetPerformanceCounter();
+    for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
+        bool quit = false, screenshot = false;
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) {
+            switch (input.handle(event)) {
+                case WindowAction::Quit:
+                    quit = true;
+                    break;
+                case WindowAction::ToggleFullscreen:
+                    window.toggleFullscreen();
+                    break;
+                case WindowAction::Screenshot:
+                    screenshot = true;
+                    break;
+                case WindowAction::None:
+                    break;
+            }
+        }
+        if (quit) break;
+        syncSizes();
+
+        const Uint64 now = SDL_GetPerformanceCounter();
+        const double seconds = static_cast<double>(now - previous) / ticksPerSecond;
+        previous = now;
+        input.update(seconds);
+        engine.frame(seconds);  // the engine clamps a long hitch itself
+
+        if (screenshot && options.onScreenshot) options.onScreenshot();
+        window.swap();
+        if (options.afterFrame) options.afterFrame();
+        // A minimised window may swap at once without waiting for the display;
+        // a short sleep keeps the loop from spinning a core meanwhile.
+        if (window.minimized()) SDL_Delay(10);
+    }
+    return 0;
+}
+
+}  // namespace cf

@@ -1,0 +1,414 @@
+// SDL events to raw engine input, controller focus navigation over the UI.
+#include "engine/sdl/sdl_input.h"
+
+#include <SDL2/SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "platform/game_object.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+
+namespace cf {
+
+namespace {
+
+// Key holders other than controllers, whose instance ids are never negative.
+constexpr int kKeyboard = -1;
+constexpr int kControllerTap = -2;
+
+constexpr float kStickFullTravel = 32767.0f;
+
+std::shared_ptr<Button> nearestButtonOf(GameObject* object) {
+    for (; object; object = object->parent())
+        if (auto button = object->getComponentShared<Button>()) return button;
+    return nullptr;
+}
+
+}  // namespace
+
+std::optional<Key> keyFromSdl(SDL_Keycode keycode) {
+    // SDL's keycodes for printable keys are their lower-case ASCII codes, as ours.
+    if ((keycode >= SDLK_a && keycode <= SDLK_z) || (keycode >= SDLK_0 && keycode <= SDLK_9))
+        return static_cast<Key>(keycode);
+    if (keycode >= SDLK_F1 && keycode <= SDLK_F12)
+        return static_cast<Key>(static_cast<int>(Key::F1) + (keycode - SDLK_F1));
+    switch (keycode) {
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Return;
+        case SDLK_ESCAPE:
+            return Key::Escape;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_LSHIFT:
+            return Key::LeftShift;
+        case SDLK_LALT:
+            return Key::LeftAlt;
+        default:
+            return std::nullopt;
+    }
+}
+
+SdlInput::SdlInput(InputCollector& input, const SceneManager& scenes, ControllerNavigation navigation)
+    : input_(input), scenes_(scenes), navigation_(navigation) {}
+
+SdlInput::~SdlInput() {
+    for (auto& [id, pad] : pads_)
+        if (pad.handle) SDL_GameControllerClose(pad.handle);
+}
+
+void SdlInput::setSizes(Vec2 windowSize, Vec2 drawableSize) {
+    windowSize_ = windowSize;
+    drawableSize_ = drawableSize;
+}
+
+Vec2 SdlInput::mouseToPixels(Sint32 x, Sint32 y) const {
+    // A minimised window may report zero sizes; then points are taken as pixels.
+    const Vec2 scale = (windowSize_.x > 0.0f && windowSize_.y > 0.0f) ? drawableSize_ / windowSize_ : Vec2{1.0f};
+    return {static_cast<float>(x) * scale.x, drawableSize_.y - static_cast<float>(y) * scale.y};
+}
+
+Vec2 SdlInput::fingerToPixels(float x, float y) const { return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y}; }
+
+void SdlInput::requestPause() {
+    if (onPauseRequest) onPauseRequest();
+}
+
+void SdlInput::keyDownFrom(Key key, int source) {
+    std::set<int>& holders = keyHolders_[key];
+    if (holders.empty()) input_.keyPressed(key);
+    holders.insert(source);
+}
+
+void SdlInput::keyUpFrom(Key key, int source) {
+    auto found = keyHolders_.find(key);
+    if (found == keyHolders_.end() || found->second.erase(source) == 0) return;
+    if (found->second.empty()) {
+        keyHolders_.erase(found);
+        input_.keyReleased(key);
+    }
+}
+
+WindowAction SdlInput::handle(const SDL_Event& event) {
+    switch (event.type) {
+        case SDL_QUIT:
+            return WindowAction::Quit;
+
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) focusLost();
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) return WindowAction::Quit;
+            return WindowAction::None;
+
+        case SDL_KEYDOWN: {
+            if (event.key.repeat != 0) return WindowAction::None;
+            const SDL_Keycode code = event.key.keysym.sym;
+            // Alt+Enter is the window's; the game never sees that Return.
+            if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0)
+                return WindowAction::ToggleFullscreen;
+            if (const auto key = keyFromSdl(code)) keyDownFrom(*key, kKeyboard);
+            if (code == SDLK_F11) return WindowAction::ToggleFullscreen;
+            if (code == SDLK_F12) return WindowAction::Screenshot;
+            return WindowAction::None;
+        }
+        case SDL_KEYUP:
+            if (const auto key = keyFromSdl(event.key.keysym.sym)) keyUpFrom(*key, kKeyboard);
+            return WindowAction::None;
+
+        // A finger also makes SDL report a mouse; the finger events speak for it.
+        case SDL_MOUSEMOTION:
+            if (event.motion.which != SDL_TOUCH_MOUSEID)
+                input_.pointerMoved(mouseToPixels(event.motion.x, event.motion.y));
+            return WindowAction::None;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const SDL_MouseButtonEvent& button = event.button;
+            if (button.which == SDL_TOUCH_MOUSEID || button.button != SDL_BUTTON_LEFT) return WindowAction::None;
+            const Vec2 at = mouseToPixels(button.x, button.y);
+            if (event.type == SDL_MOUSEBUTTONDOWN)
+                input_.pointerPressed(at);
+            else
+                input_.pointerReleased(at);
+            return WindowAction::None;
+        }
+
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            const SDL_TouchFingerEvent& finger = event.tfinger;
+            if (finger.touchId == SDL_MOUSE_TOUCHID) return WindowAction::None;  // a mouse dressed as a finger
+            const auto key = std::make_pair(finger.touchId, finger.fingerId);
+            const Vec2 at = fingerToPixels(finger.x, finger.y);
+            auto found = fingers_.find(key);
+            if (event.type == SDL_FINGERDOWN) {
+                if (found == fingers_.end()) {
+                    int id = 0;  // the smallest id no finger down now has
+                    std::set<int> used;
+                    for (const auto& entry : fingers_) used.insert(entry.second);
+                    while (used.count(id) != 0) ++id;
+                    found = fingers_.emplace(key, id).first;
+                }
+                input_.touchBegan(found->second, at);
+            } else if (found != fingers_.end()) {
+                if (event.type == SDL_FINGERMOTION) {
+                    input_.touchMoved(found->second, at);
+                } else {
+                    input_.touchEnded(found->second, at);
+                    fingers_.erase(found);
+                }
+            }
+            return WindowAction::None;
+        }
+
+        case SDL_CONTROLLERDEVICEADDED: {
+            // For an added device `which` is a device index; later events name the
+            // controller by its instance id.
+            SDL_GameController* controller = SDL_GameControllerOpen(event.cdevice.which);
+            if (!controller) return WindowAction::None;
+            const SDL_JoystickID id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(controller));
+            Pad& pad = pads_[id];
+            if (pad.handle)
+                SDL_GameControllerClose(controller);  // SDL reported one already open
+            else
+                pad.handle = controller;
+            return WindowAction::None;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED:
+            controllerRemoved(event.cdevice.which);
+            return WindowAction::None;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+            controllerButton(event.cbutton.which, event.cbutton.button, event.type == SDL_CONTROLLERBUTTONDOWN);
+            return WindowAction::None;
+        case SDL_CONTROLLERAXISMOTION:
+            controllerAxis(event.caxis.which, event.caxis.axis, event.caxis.value);
+            return WindowAction::None;
+
+        default:
+            return WindowAction::None;
+    }
+}
+
+void SdlInput::focusLost() {
+    // Keys, the mouse and fingers that go up while another window has the focus
+    // are never reported to us, so everything held goes up now.
+    input_.releaseAll();
+    keyHolders_.clear();
+    taps_.clear();
+    fingers_.clear();
+    for (auto& [id, pad] : pads_) {
+        pad.a = HeldA::Nothing;
+        pad.stickDirection.reset();
+    }
+    hold_.reset();
+    requestPause();
+}
+
+void SdlInput::controllerButton(SDL_JoystickID padId, Uint8 button, bool down) {
+    Pad& pad = pads_[padId];
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A:
+            if (down) {
+                if (pad.a != HeldA::Nothing) return;
+                if (const auto focused = validFocus()) {
+                    pad.click = UiInput::screenCenterOf(focused->gameObject(), drawableSize_);
+                    pad.a = HeldA::Click;
+                    input_.pointerPressed(pad.click);
+                } else {
+                    pad.a = HeldA::Jump;
+                    keyDownFrom(Key::Space, padId);
+                }
+            } else {
+                releasePad(padId, pad);
+            }
+            return;
+        case SDL_CONTROLLER_BUTTON_X:
+            if (!down) return;
+            // A tap: down now, up once a frame has reported it, however long X is held.
+            keyDownFrom(Key::C, kControllerTap);
+            taps_.push_back({Key::C, false});
+            return;
+        case SDL_CONTROLLER_BUTTON_START:
+            if (down) requestPause();
+            return;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
+            const Direction direction = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? Direction::Left
+                                        : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? Direction::Right
+                                        : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? Direction::Up
+                                                                                     : Direction::Down;
+            if (down) {
+                startHold(direction, padId, false);
+            } else if (hold_ && !hold_->fromStick && hold_->pad == padId && hold_->direction == direction) {
+                hold_.reset();
+            }
+            return;
+        }
+        default:
+            return;
+    }
+}
+
+// A's release ends whatever its press started: the jump, or the click's pointer.
+void SdlInput::releasePad(SDL_JoystickID padId, Pad& pad) {
+    if (pad.a == HeldA::Jump) keyUpFrom(Key::Space, padId);
+    if (pad.a == HeldA::Click) input_.pointerReleased(pad.click);
+    pad.a = HeldA::Nothing;
+}
+
+void SdlInput::controllerAxis(SDL_JoystickID padId, Uint8 axis, Sint16 value) {
+    if (axis != SDL_CONTROLLER_AXIS_LEFTX && axis != SDL_CONTROLLER_AXIS_LEFTY) return;
+    Pad& pad = pads_[padId];
+    const float travel = std::max(-1.0f, static_cast<float>(value) / kStickFullTravel);
+    (axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stick.x : pad.stick.y) = travel;
+
+    // The axis pushed furthest names the direction, once past the dead zone.
+    std::optional<Direction> direction;
+    const float dead = navigation_.stickDeadZone;
+    if (std::abs(pad.stick.x) >= std::abs(pad.stick.y)) {
+        if (pad.stick.x > dead) direction = Direction::Right;
+        if (pad.stick.x < -dead) direction = Direction::Left;
+    } else {
+        if (pad.stick.y > dead) direction = Direction::Down;  // SDL's stick y grows downwards
+        if (pad.stick.y < -dead) direction = Direction::Up;
+    }
+    if (direction == pad.stickDirection) return;
+    pad.stickDirection = direction;
+    if (direction)
+        startHold(*direction, padId, true);
+    else if (hold_ && hold_->fromStick && hold_->pad == padId)
+        hold_.reset();
+}
+
+void SdlInput::controllerRemoved(SDL_JoystickID padId) {
+    auto found = pads_.find(padId);
+    if (found == pads_.end()) return;
+    releasePad(padId, found->second);
+    if (hold_ && hold_->pad == padId) hold_.reset();
+    if (found->second.handle) SDL_GameControllerClose(found->second.handle);
+    pads_.erase(found);
+}
+
+void SdlInput::startHold(Direction direction, SDL_JoystickID pad, bool fromStick) {
+    moveFocus(direction);
+    hold_ = Hold{direction, pad, fromStick, navigation_.firstRepeatSeconds};
+}
+
+void SdlInput::update(double realSeconds) {
+    for (auto it = taps_.begin(); it != taps_.end();) {
+        if (it->reported) {
+            keyUpFrom(it->key, kControllerTap);
+            it = taps_.erase(it);
+        } else {
+            it->reported = true;  // the coming frame reports it
+            ++it;
+        }
+    }
+    if (hold_) {
+        hold_->untilRepeat -= realSeconds;
+        if (hold_->untilRepeat <= 0.0) {
+            // One move per frame at most: a hitch does not fling the focus far.
+            hold_->untilRepeat = navigation_.repeatSeconds;
+            moveFocus(hold_->direction);
+        }
+    }
+    validFocus();
+}
+
+Button* SdlInput::focusedButton() const {
+    const auto focused = focus_.lock();
+    return focused && focused->focused ? focused.get() : nullptr;
+}
+
+bool SdlInput::canTakeFocus(const Button& button) const {
+    if (button.isDestroyed() || !button.interactable) return false;
+    const GameObject& object = button.gameObject();
+    if (object.isDestroyed() || !object.activeInHierarchy()) return false;
+    const auto* rect = object.getComponent<RectTransform>();
+    if (!rect || !rect->canvas()) return false;
+    // A click at its centre must reach it: a panel drawn over it takes the press.
+    const Vec2 centre = UiInput::screenCenterOf(object, drawableSize_);
+    return nearestButtonOf(hitTester_.hitTest(scenes_, centre, drawableSize_)).get() == &button;
+}
+
+std::shared_ptr<Button> SdlInput::validFocus() {
+    auto focused = focus_.lock();
+    if (focused && canTakeFocus(*focused)) return focused;
+    if (focused) focused->focused = false;
+    focus_.reset();
+    return nullptr;
+}
+
+void SdlInput::setFocus(const std::shared_ptr<Button>& button) {
+    if (auto previous = focus_.lock()) previous->focused = false;
+    button->focused = true;
+    focus_ = button;
+}
+
+void SdlInput::moveFocus(Direction direction) {
+    std::vector<std::shared_ptr<Button>> candidates;
+    for (GameObject* object : scenes_.liveObjects()) {
+        auto button = object->getComponentShared<Button>();
+        if (button && canTakeFocus(*button)) candidates.push_back(std::move(button));
+    }
+    if (candidates.empty()) return;
+    auto centreOf = [&](const Button& button) { return UiInput::screenCenterOf(button.gameObject(), drawableSize_); };
+
+    const auto current = validFocus();
+    if (!current) {
+        // The first move picks the button nearest the middle of the screen.
+        const Vec2 middle = drawableSize_ * 0.5f;
+        std::shared_ptr<Button> best;
+        float bestDistance = std::numeric_limits<float>::infinity();
+        for (const auto& button : candidates) {
+            const float distance = glm::length(centreOf(*button) - middle);
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = button;
+            }
+        }
+        setFocus(best);
+        return;
+    }
+
+    const Vec2 axis = direction == Direction::Left    ? Vec2{-1.0f, 0.0f}
+                      : direction == Direction::Right ? Vec2{1.0f, 0.0f}
+                      : direction == Direction::Up    ? Vec2{0.0f, 1.0f}
+                                                      : Vec2{0.0f, -1.0f};
+    const Vec2 from = centreOf(*current);
+    std::shared_ptr<Button> best;
+    float bestScore = std::numeric_limits<float>::infinity();
+    for (const auto& button : candidates) {
+        if (button == current) continue;
+        const Vec2 offset = centreOf(*button) - from;
+        const float along = glm::dot(offset, axis);
+        if (along <= 0.5f) continue;  // pixels: not in that direction at all
+        // Distance along the direction, with sideways distance weighing double, so a
+        // button straight ahead beats a nearer one far off to the side.
+        const float sideways = std::abs(offset.x * axis.y - offset.y * axis.x);
+        const float score = along + 2.0f * sideways;
+        if (score < bestScore) {
+            bestScore = score;
+            best = button;
+        }
+    }
+    if (best) setFocus(best);
+}
+
+}  // namespace cf

@@ -1,0 +1,70 @@
+#pragma once
+// The game's window and its OpenGL context: OpenGL 3.3 core, or OpenGL ES 3.0
+// where core 3.3 cannot be had. The context is current on the creating thread for
+// the window's whole life. Sizes come in two spaces: the window in SDL's window
+// coordinates (points) and the drawable in pixels; on a HiDPI screen they differ,
+// and everything the engine sees (input, viewport, screenshots) is in pixels.
+#include <memory>
+#include <string>
+
+struct SDL_Window;
+
+namespace cf {
+
+struct WindowOptions {
+    std::string title = "Colour Flight";
+    int width = 1280;  // window coordinates
+    int height = 720;
+    bool hidden = false;      // never shown: tests and screenshots
+    bool vsync = true;        // swap on the display's refresh
+    bool fullscreen = false;  // desktop fullscreen from the start
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+    bool operator==(const PixelSize&) const = default;
+};
+
+class SdlWindow;
+
+// Either a window, or one line saying what failed and what to try instead.
+struct WindowResult {
+    std::unique_ptr<SdlWindow> window;
+    std::string error;
+};
+
+class SdlWindow {
+public:
+    // Starts SDL's video, events and game controllers; never throws for a missing
+    // display or GL driver, it says so in the result.
+    static WindowResult create(const WindowOptions& options = {});
+    ~SdlWindow();
+    SdlWindow(const SdlWindow&) = delete;
+    SdlWindow& operator=(const SdlWindow&) = delete;
+
+    void swap();
+    PixelSize drawableSize() const;  // pixels: the viewport and the input space
+    PixelSize windowSize() const;    // window coordinates, as SDL reports the mouse
+
+    bool fullscreen() const;
+    void setFullscreen(bool on);  // desktop fullscreen, no mode change
+    void toggleFullscreen() { setFullscreen(!fullscreen()); }
+
+    // Returns whether the driver took the interval; a driver that cannot (Xvfb) is
+    // no error, the loop then just runs unthrottled.
+    bool setVsync(bool on);
+    bool minimized() const;
+    bool gles() const { return gles_; }  // the context is OpenGL ES 3.0, not 3.3 core
+    SDL_Window* sdlWindow() const { return window_; }
+
+private:
+    SdlWindow(SDL_Window* window, void* context, bool gles, bool controllers);
+
+    SDL_Window* window_;
+    void* context_;  // SDL_GLContext
+    bool gles_;
+    bool controllers_;  // the game-controller subsystem started and is ours to stop
+};
+
+}  // namespace cf

@@ -1,0 +1,394 @@
+// The synthesized clips, and the SDL_mixer output on SDL's disk, dummy and missing drivers.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "content/sound_library.h"
+#include "engine/loop/engine.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/store/memory_store.h"
+#include "platform/audio.h"
+#include "platform/game_object.h"
+#include "platform/scene.h"
+#include "store/temp_dir.h"
+
+namespace cf {
+namespace {
+
+constexpr double kFullScale = 32767.0;
+
+struct ClipPromise {
+    const char* name;
+    double minSeconds, maxSeconds;
+    bool loop;
+};
+
+constexpr ClipPromise kClips[] = {
+    {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},   {"engine", 1.5, 3.0, true},
+    {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false}, {"finish", 1.0, 2.0, false},
+    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},
+};
+
+void PrintTo(const ClipPromise& clip, std::ostream* out) { *out << clip.name; }
+
+// Samples of one channel of an interleaved clip.
+std::vector<int> channelOf(const game::Pcm& pcm, int channel) {
+    std::vector<int> out;
+    for (std::size_t i = static_cast<std::size_t>(channel); i < pcm.samples.size(); i += static_cast<std::size_t>(pcm.channels))
+        out.push_back(pcm.samples[i]);
+    return out;
+}
+
+// For each step i of a loop, the largest of the `window` steps before it (cyclic).
+std::vector<int> largestStepBefore(const std::vector<int>& steps, std::size_t window) {
+    const std::size_t n = steps.size();
+    const auto extended = [&](std::size_t k) { return steps[(k + n - window) % n]; };
+    std::vector<int> largest(n);
+    std::deque<std::size_t> candidates;  // indices whose steps fall from front to back
+    for (std::size_t k = 0; k < n + window; ++k) {
+        if (k >= window) {
+            while (candidates.front() < k - window) candidates.pop_front();
+            largest[k - window] = extended(candidates.front());
+        }
+        while (!candidates.empty() && extended(candidates.back()) <= extended(k)) candidates.pop_back();
+        candidates.push_back(k);
+    }
+    return largest;
+}
+
+// The first frame of a loop after which the wave jumps: a step 2.5 times larger
+// than any of the 64 on either side, leaving out the two next to it so that the
+// two steps of a one-sample spike do not excuse each other (and above a floor, so
+// near-silence does not count). Filtered noise never does this; a seam does.
+std::optional<std::size_t> findJump(const std::vector<int>& loop) {
+    constexpr std::size_t kWindow = 64;
+    const std::size_t n = loop.size();
+    std::vector<int> steps(n);
+    for (std::size_t i = 0; i < n; ++i) steps[i] = std::abs(loop[(i + 1) % n] - loop[i]);
+    const std::vector<int> before = largestStepBefore(steps, kWindow);
+    std::vector<int> after = largestStepBefore(std::vector<int>(steps.rbegin(), steps.rend()), kWindow);
+    std::reverse(after.begin(), after.end());
+    for (std::size_t i = 0; i < n; ++i) {
+        const int around = std::max(before[(i + n - 2) % n], after[(i + 2) % n]);
+        const double allowed = std::max(2.5 * around, 0.002 * kFullScale);
+        if (steps[i] > allowed) return i;
+    }
+    return std::nullopt;
+}
+
+using ClipTest = ::testing::TestWithParam<ClipPromise>;
+
+TEST_P(ClipTest, HasItsLengthHeadroomAndLevel) {
+    ASSERT_NE(game::soundClip(GetParam().name), nullptr);
+    const game::Pcm& pcm = *game::soundClip(GetParam().name);
+    ASSERT_GT(pcm.channels, 0);
+    ASSERT_EQ(pcm.samples.size() % static_cast<std::size_t>(pcm.channels), 0u);
+    EXPECT_GE(pcm.seconds(), GetParam().minSeconds);
+    EXPECT_LE(pcm.seconds(), GetParam().maxSeconds);
+
+    double sumSquares = 0.0;
+    int peak = 0;
+    for (std::int16_t s : pcm.samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+        sumSquares += static_cast<double>(s) * s;
+    }
+    const double rms = std::sqrt(sumSquares / static_cast<double>(pcm.samples.size()));
+    EXPECT_LE(peak, 0.75 * kFullScale) << "peaks must keep 2.5 dB of headroom";
+    EXPECT_GE(rms, 0.02 * kFullScale) << "too quiet to be heard: RMS " << rms;
+}
+
+TEST_P(ClipTest, EdgesDoNotClick) {
+    ASSERT_NE(game::soundClip(GetParam().name), nullptr);
+    const game::Pcm& pcm = *game::soundClip(GetParam().name);
+    const std::size_t frames = pcm.samples.size() / static_cast<std::size_t>(pcm.channels);
+    for (int c = 0; c < pcm.channels; ++c) {
+        const std::vector<int> s = channelOf(pcm, c);
+        if (!GetParam().loop) {
+            // A one-shot begins and ends at silence.
+            EXPECT_LE(std::abs(s.front()), 0.01 * kFullScale) << "channel " << c;
+            EXPECT_LE(std::abs(s.back()), 0.01 * kFullScale) << "channel " << c;
+            continue;
+        }
+        // Nowhere in the loop, the seam included, does the wave jump by much more
+        // than it moves just before and after: a seam rotated inside is caught too.
+        const std::optional<std::size_t> jump = findJump(s);
+        EXPECT_FALSE(jump) << "channel " << c << " jumps after frame " << jump.value_or(0) << " of " << frames;
+        // Starting the loop from silence does not click either.
+        EXPECT_LE(std::abs(s.front()), 0.05 * kFullScale) << "channel " << c;
+    }
+}
+
+TEST_P(ClipTest, IsTheSameEveryTime) {
+    const std::optional<game::Pcm> first = game::synthesizeClip(GetParam().name);
+    const std::optional<game::Pcm> second = game::synthesizeClip(GetParam().name);
+    const game::Pcm* cached = game::soundClip(GetParam().name);
+    ASSERT_TRUE(first && second && cached);
+    EXPECT_EQ(first->samples, second->samples);
+    EXPECT_EQ(first->samples, cached->samples);
+    EXPECT_EQ(first->sampleRate, cached->sampleRate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(kClips),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
+    std::set<std::string> promised;
+    for (const ClipPromise& c : kClips) promised.insert(c.name);
+    const std::vector<std::string> names = game::soundClipNames();
+    EXPECT_EQ(std::set<std::string>(names.begin(), names.end()), promised);
+    EXPECT_EQ(names.size(), promised.size());
+    for (const std::string& name : names) EXPECT_EQ(game::soundClip(name), game::soundClip(name)) << name;
+    EXPECT_EQ(game::soundClip("Click"), nullptr);
+    EXPECT_EQ(game::soundClip(""), nullptr);
+    EXPECT_FALSE(game::synthesizeClip("beep"));
+}
+
+// The app's adapter, as a test double: the game's clips seen as device data.
+ClipProvider gameClips() {
+    auto shelf = std::make_shared<std::map<std::string, ClipData>>();
+    return [shelf](const std::string& name) -> const ClipData* {
+        const game::Pcm* pcm = game::soundClip(name);
+        if (!pcm) return nullptr;
+        auto [it, added] =
+            shelf->try_emplace(name, ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()});
+        return &it->second;
+    };
+}
+
+// Chooses SDL's audio driver for one test and forgets it afterwards.
+class AudioDriver {
+public:
+    explicit AudioDriver(const char* name) { setenv("SDL_AUDIODRIVER", name, 1); }
+    ~AudioDriver() {
+        unsetenv("SDL_AUDIODRIVER");
+        unsetenv("SDL_DISKAUDIOFILE");
+    }
+    AudioDriver(const AudioDriver&) = delete;
+    AudioDriver& operator=(const AudioDriver&) = delete;
+};
+
+// An engine whose only scene holds sound sources; audio is the output under test.
+struct SoundScene {
+    explicit SoundScene(std::unique_ptr<AudioOutput> audio, int extraLoops = 0) : engine(config(std::move(audio))) {
+        engine.scenes().registerScene("sounds", 0, [this, extraLoops](Scene& scene) {
+            click = add(scene, "click", "click", false);
+            quietClick = add(scene, "quietClick", "click", false);
+            hum = add(scene, "hum", "engine", true);
+            jet = add(scene, "jet", "thrust", true);
+            mystery = add(scene, "mystery", "no such clip", false);
+            for (int i = 0; i < extraLoops; ++i) loops.push_back(add(scene, "loop", "thrust", true));
+        });
+        engine.scenes().registerScene("empty", 1, [](Scene&) {});
+        engine.scenes().loadScene(0);
+        engine.frame(0.0);
+    }
+    static EngineConfig config(std::unique_ptr<AudioOutput> audio) {
+        EngineConfig c;
+        c.store = std::make_unique<MemoryStore>();
+        c.audio = std::move(audio);
+        c.physics = std::make_unique<BulletWorld>();
+        return c;
+    }
+    static std::shared_ptr<AudioSource> add(Scene& scene, const char* object, const char* clip, bool loop) {
+        auto source = scene.createObject(object).addComponent<AudioSource>();
+        source->clip = clip;
+        source->loop = loop;
+        return source;
+    }
+    AudioOutput& audio() { return engine.audio(); }
+    SdlAudio& sdl() { return dynamic_cast<SdlAudio&>(engine.audio()); }
+
+    Engine engine;
+    std::shared_ptr<AudioSource> click, quietClick, hum, jet, mystery;
+    std::vector<std::shared_ptr<AudioSource>> loops;
+};
+
+// Lets the mixer's thread run, calling update() as the game loop would, until
+// `done` holds; false if it never does within a generous bound (a hung device).
+bool pumpUntil(SdlAudio& audio, const std::function<bool()>& done) {
+    for (int i = 0; i < 1000; ++i) {
+        audio.update();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+void pumpFor(SdlAudio& audio, int milliseconds) {
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        audio.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+}
+
+// Where `wanted` appears in `haystack`, or npos.
+std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted) {
+    auto found = std::search(haystack.begin(), haystack.end(), wanted.begin(), wanted.end());
+    return found == haystack.end() ? std::string::npos : static_cast<std::size_t>(found - haystack.begin());
+}
+
+TEST(SdlAudio, MixesClipsIntoTheDeviceAtTheirVolume) {
+    test::TempDir dir;
+    const std::filesystem::path mixFile = dir / "mix.raw";
+    AudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
+    Log log;
+    CapturedLog captured(log);
+    {
+        auto output = SdlAudio::open(gameClips(), log);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
+        SoundScene scene(std::move(output));
+        scene.click->play();
+        ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.click); }));
+        EXPECT_FALSE(scene.click->isPlaying());
+        scene.quietClick->setVolume(0.5f);
+        scene.quietClick->play();
+        ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.quietClick); }));
+        pumpFor(scene.sdl(), 60);  // the device writes the last mixed chunk
+    }  // the engine closes the device, which completes the file
+    EXPECT_TRUE(captured.lines().empty());
+
+    const std::string bytes = test::readBytes(mixFile);
+    std::vector<std::int16_t> mix(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(std::int16_t));
+    ASSERT_TRUE(std::any_of(mix.begin(), mix.end(), [](std::int16_t s) { return s != 0; }));
+
+    // The device is 44.1 kHz stereo 16-bit like the clip, so the click must appear
+    // sample for sample, and at half volume each sample halved as SDL scales it.
+    const std::vector<std::int16_t>& loud = game::soundClip("click")->samples;
+    std::vector<std::int16_t> half(loud.size());
+    std::transform(loud.begin(), loud.end(), half.begin(),
+                   [](std::int16_t s) { return static_cast<std::int16_t>(s * 64 / 128); });
+    const std::size_t loudAt = findRun(mix, loud);
+    const std::size_t halfAt = findRun(mix, half);
+    ASSERT_NE(loudAt, std::string::npos);
+    ASSERT_NE(halfAt, std::string::npos);
+    EXPECT_GT(halfAt, loudAt);
+}
+
+struct DummyDevice : ::testing::Test {
+    AudioDriver driver{"dummy"};
+    Log log;
+    CapturedLog captured{log};
+    std::unique_ptr<SoundScene> scene;
+
+    void open(int extraLoops = 0) {
+        auto output = SdlAudio::open(gameClips(), log);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
+        scene = std::make_unique<SoundScene>(std::move(output), extraLoops);
+    }
+};
+
+TEST_F(DummyDevice, PauseResumeVolumeAndStopReachTheChannel) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    SdlAudio& sdl = scene->sdl();
+    AudioSource& hum = *scene->hum;
+    hum.play();
+    EXPECT_EQ(sdl.channelsPlaying(), 1);
+    hum.setVolume(0.25f);
+    hum.pause();
+    EXPECT_EQ(sdl.channelsPaused(), 1);
+    EXPECT_FALSE(hum.isPlaying());
+    hum.unpause();
+    EXPECT_EQ(sdl.channelsPaused(), 0);
+    EXPECT_TRUE(hum.isPlaying());
+    hum.play();  // a restart keeps to the source's one channel
+    EXPECT_EQ(sdl.channelsPlaying(), 1);
+    EXPECT_FALSE(sdl.finished(hum)) << "a loop never ends on its own";
+    hum.stop();
+    EXPECT_EQ(sdl.channelsPlaying(), 0);
+    EXPECT_FALSE(sdl.finished(hum)) << "stopped is not finished";
+    EXPECT_TRUE(captured.lines().empty());
+}
+
+TEST_F(DummyDevice, OneShotFinishesAndLoopsGoOn) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    SdlAudio& sdl = scene->sdl();
+    EXPECT_FALSE(sdl.finished(*scene->click)) << "never played";
+    scene->jet->play();
+    scene->click->play();
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.finished(*scene->click); }));
+    EXPECT_FALSE(scene->click->isPlaying());
+    EXPECT_FALSE(sdl.finished(*scene->jet));
+    EXPECT_TRUE(scene->jet->isPlaying());
+    EXPECT_EQ(sdl.channelsPlaying(), 1);
+}
+
+TEST_F(DummyDevice, DelayedPlayStartsFromUpdateAndStopCancelsIt) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    SdlAudio& sdl = scene->sdl();
+    scene->hum->playDelayed(3600.0f);
+    sdl.update();
+    EXPECT_EQ(sdl.channelsPlaying(), 0) << "an hour has not passed";
+    scene->hum->stop();
+
+    scene->jet->playDelayed(0.01f);
+    scene->jet->stop();
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    sdl.update();
+    EXPECT_EQ(sdl.channelsPlaying(), 0) << "a stopped source's delayed play still started";
+
+    scene->hum->playDelayed(0.01f);
+    EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
+}
+
+TEST_F(DummyDevice, ManySourcesAllPlayAndALoadSilencesThem) {
+    constexpr int kLoops = SdlAudio::kFirstChannels + 8;
+    ASSERT_NO_FATAL_FAILURE(open(kLoops));
+    for (auto& loop : scene->loops) loop->play();
+    EXPECT_EQ(scene->sdl().channelsPlaying(), kLoops);
+    scene->engine.scenes().loadScene(1);
+    scene->engine.frame(0.0);  // the outgoing scene's sources are disabled and destroyed
+    EXPECT_EQ(scene->sdl().channelsPlaying(), 0);
+}
+
+TEST_F(DummyDevice, UnknownClipIsReportedOnceAndStaysSilent) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    scene->mystery->play();
+    scene->mystery->play();
+    EXPECT_EQ(scene->sdl().channelsPlaying(), 0);
+    EXPECT_FALSE(scene->sdl().finished(*scene->mystery));
+    ASSERT_EQ(captured.lines().size(), 1u);
+    EXPECT_EQ(captured.lines()[0], "sound: no clip named 'no such clip'; its sources stay silent");
+}
+
+TEST(SdlAudio, WithoutADeviceTheGamePlaysSilently) {
+    AudioDriver driver("nonexistent");
+    Log log;
+    CapturedLog captured(log);
+    auto output = SdlAudio::open(gameClips(), log);
+    ASSERT_NE(dynamic_cast<SilentAudio*>(output.get()), nullptr);
+    ASSERT_EQ(captured.lines().size(), 1u);
+    const std::string& line = captured.lines()[0];
+    EXPECT_EQ(line.rfind("sound: no audio device (", 0), 0u) << line;
+    EXPECT_TRUE(line.ends_with("); playing silently")) << line;
+    EXPECT_GT(line.size(), std::strlen("sound: no audio device (); playing silently")) << "the reason is missing";
+
+    SoundScene scene(std::move(output));
+    scene.click->play();
+    scene.hum->playDelayed(0.5f);
+    scene.hum->pause();
+    scene.click->setVolume(0.3f);
+    EXPECT_FALSE(scene.audio().finished(*scene.click));
+    EXPECT_TRUE(scene.click->isPlaying());
+    EXPECT_EQ(captured.lines().size(), 1u);
+}
+
+}  // namespace
+}  // namespace cf
