@@ -265,7 +265,9 @@ TEST(SdlInput, FingerEventsAreTouchesWithSmallIds) {
     EXPECT_EQ(in.touches()[0].position, Vec2(320, 540));
     EXPECT_EQ(in.touches()[1].fingerId, 1);
     EXPECT_EQ(in.touches()[1].position, Vec2(960, 360));
-    EXPECT_FALSE(in.pointerHeld()) << "a finger is no mouse";
+    // The first finger also drives the primary pointer, as on a phone; the second does not.
+    EXPECT_TRUE(in.pointerDown());
+    EXPECT_EQ(in.pointerPosition(), Vec2(320, 540));
 
     rig.send(finger(SDL_FINGERMOTION, 900001, 0.5f, 0.5f));
     in = rig.frame();
@@ -274,11 +276,13 @@ TEST(SdlInput, FingerEventsAreTouchesWithSmallIds) {
     EXPECT_EQ(in.touches()[0].position, Vec2(640, 360));
     EXPECT_EQ(in.touches()[0].deltaPosition, Vec2(320, -180));
     EXPECT_EQ(in.touches()[1].phase, TouchPhase::Stationary);
+    EXPECT_EQ(in.pointerPosition(), Vec2(640, 360));
 
     rig.send(finger(SDL_FINGERUP, 900001, 0.5f, 0.5f));
     in = rig.frame();
     ASSERT_EQ(in.touchCount(), 2);
     EXPECT_EQ(in.touches()[0].phase, TouchPhase::Ended);
+    EXPECT_TRUE(in.pointerUp());
 
     // The lifted finger's id is free again; the one still down keeps its own.
     rig.send(finger(SDL_FINGERDOWN, 77, 0.0f, 1.0f));
@@ -287,6 +291,17 @@ TEST(SdlInput, FingerEventsAreTouchesWithSmallIds) {
     EXPECT_EQ(in.touches()[0].fingerId, 1);
     EXPECT_EQ(in.touches()[1].fingerId, 0);
     EXPECT_EQ(in.touches()[1].position, Vec2(0, 0));
+    EXPECT_TRUE(in.pointerDown()) << "the new first finger is the pointer again";
+}
+
+TEST(SdlInput, AFingerTapClicksAButtonOnce) {
+    Rig rig;
+    // "Right" is centred at (1040, 360) pixels of the 1280 x 720 drawable.
+    rig.send(finger(SDL_FINGERDOWN, 5, 1040.0f / 1280.0f, 0.5f));
+    rig.frame();
+    rig.send(finger(SDL_FINGERUP, 5, 1040.0f / 1280.0f, 0.5f));
+    rig.frame();
+    EXPECT_EQ(rig.probe.lines(), (std::vector<std::string>{"Right:press", "Right:release", "Right:click"}));
 }
 
 TEST(SdlInput, MouseMadeFromATouchAndTouchMadeFromAMouseAreIgnored) {

@@ -163,11 +163,17 @@ WindowAction SdlInput::handle(const SDL_Event& event) {
                     found = fingers_.emplace(key, id).first;
                 }
                 input_.touchBegan(found->second, at);
+                if (found->second == 0) input_.pointerPressed(at);
             } else if (found != fingers_.end()) {
+                // The first finger is also the primary pointer, as on a phone; the UI
+                // leaves a pointer press to the touches while fingers are down.
+                const bool primary = found->second == 0;
                 if (event.type == SDL_FINGERMOTION) {
                     input_.touchMoved(found->second, at);
+                    if (primary) input_.pointerMoved(at);
                 } else {
                     input_.touchEnded(found->second, at);
+                    if (primary) input_.pointerReleased(at);
                     fingers_.erase(found);
                 }
             }

@@ -2,7 +2,8 @@
 // Turns SDL events into the engine's raw input and the window's actions:
 //   keyboard   - SDL keycodes become cf::Key; key repeats are dropped
 //   mouse      - the left button is the primary pointer
-//   fingers    - touches, each SDL finger given the smallest free small id
+//   fingers    - touches, each SDL finger given the smallest free small id; the
+//                finger with id 0 is also the primary pointer
 //   controller - in play A holds jump (Space), X taps colour (C), Start asks to
 //                pause; the d-pad or left stick moves a focus over the on-screen
 //                buttons, and A then clicks the focused one instead of jumping
