@@ -1,0 +1,180 @@
+// Cost of drawing the level-30 run at 1280 x 720 with the GL renderer, beside the
+// floor of the same window: a bare clear and swap. Without $DISPLAY the window is
+// SDL's offscreen one (Mesa llvmpipe). Each iteration ends with glFinish, so a
+// frame's time is the whole of its drawing, not just the queueing of commands.
+//   render_bench [--level N] [--colour C] [--shot FILE.png] [benchmark flags]
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_game.h"
+#include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/png_writer.h"
+#include "engine/sdl/sdl_window.h"
+#include "gameplay/followplayer.h"
+#include "platform/scene_manager.h"
+#include "scenes/game_install.h"
+#include "state/class_values.h"
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+
+struct Bench {
+    std::unique_ptr<cf::SdlWindow> window;
+    std::unique_ptr<cf::HeadlessGame> game;
+    std::unique_ptr<cf::GlRenderer> renderer;
+};
+Bench* bench = nullptr;
+
+// The run as a player sees it a second after the countdown: flying, flame on.
+bool openRun(Bench& b, int level, int colour) {
+    cf::HeadlessOptions options;
+    options.screenSize = cf::Vec2{kWidth, kHeight};
+    b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
+    cf::game::resetClassWideValues();
+    cf::game::installGame(b.game->engine());
+    cf::game::prepareRun(level, 0, colour);
+    b.game->engine().scenes().loadScene(1);
+    b.game->step(2);
+    for (int i = 0; i < 900 && cf::game::followplayer::countdown != 0.0f; ++i) b.game->step(1);
+    b.game->step(60);
+    return cf::game::followplayer::countdown == 0.0f || level == 1;  // level 1 waits on its instruction panel
+}
+
+void clearAndSwap(benchmark::State& state) {
+    for (auto _ : state) {
+        glClearColor(0.02f, 0.02f, 0.06f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        bench->window->swap();
+        glFinish();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void renderRun(benchmark::State& state) {
+    cf::Engine& engine = bench->game->engine();
+    for (auto _ : state) {
+        bench->renderer->render(engine.scenes(), engine.runtime());
+        bench->window->swap();
+        glFinish();
+    }
+    const cf::RenderStats& stats = bench->renderer->stats();
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["instances"] = stats.meshInstances;
+    state.counters["triangles"] = static_cast<double>(stats.triangles);
+    state.counters["particles"] = stats.particles;
+}
+
+// Prints the console table as usual, and keeps each benchmark's real time per iteration.
+class Collector : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        // One run, or the median of repetitions.
+        for (const Run& run : runs)
+            if (run.run_type == Run::RT_Iteration || run.aggregate_name == "median")
+                realTime[run.run_name.function_name] = run.GetAdjustedRealTime();
+        ConsoleReporter::ReportRuns(runs);
+    }
+    std::map<std::string, double> realTime;  // per iteration, in the runs' time unit
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int level = 30;
+    int colour = 0;
+    const char* shot = nullptr;
+    std::vector<char*> rest{argv[0]};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
+            level = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--colour") == 0 && i + 1 < argc) {
+            colour = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+            shot = argv[++i];
+        } else {
+            rest.push_back(argv[i]);
+        }
+    }
+    if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
+
+    Bench b;
+    cf::WindowOptions options;
+    options.title = "render bench";
+    options.width = kWidth;
+    options.height = kHeight;
+    options.hidden = true;
+    options.vsync = false;
+    cf::WindowResult opened = cf::SdlWindow::create(options);
+    if (!opened.window) {
+        std::fprintf(stderr, "render_bench: %s\n", opened.error.c_str());
+        return 2;
+    }
+    b.window = std::move(opened.window);
+    b.window->setVsync(false);
+    const cf::PixelSize size = b.window->drawableSize();
+    if (!openRun(b, level, colour)) {
+        std::fprintf(stderr, "render_bench: the level %d run never went live\n", level);
+        return 1;
+    }
+    b.renderer = std::make_unique<cf::GlRenderer>();
+    b.renderer->setViewport(size.width, size.height);
+    bench = &b;
+    std::printf("renderer: %s, %dx%d, level %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), size.width,
+                size.height, level);
+
+    if (shot) {
+        b.renderer->render(b.game->engine().scenes(), b.game->engine().runtime());
+        int w = 0, h = 0;
+        const std::vector<std::uint8_t> pixels = b.renderer->readPixels(w, h);
+        std::string error;
+        if (!cf::writePng(shot, w, h, pixels, &error)) {
+            std::fprintf(stderr, "render_bench: %s\n", error.c_str());
+            return 1;
+        }
+    }
+
+    // Rates per wall-clock second. CPU time: of every thread of the process (llvmpipe
+    // rasterises on worker threads), and for the run also of the calling thread alone
+    // (the renderer's own walk, batching and GL calls).
+    benchmark::RegisterBenchmark("clear_and_swap", clearAndSwap)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("render_run", renderRun)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime()
+        ->MeasureProcessCPUTime();
+    benchmark::RegisterBenchmark("render_run_calling_thread", renderRun)
+        ->Unit(benchmark::kMillisecond)
+        ->MinTime(2.0)
+        ->UseRealTime();
+    int restCount = static_cast<int>(rest.size());
+    benchmark::Initialize(&restCount, rest.data());
+    Collector collector;
+    benchmark::RunSpecifiedBenchmarks(&collector);
+    const auto floor = collector.realTime.find("clear_and_swap");
+    const auto run = collector.realTime.find("render_run");
+    if (floor != collector.realTime.end() && run != collector.realTime.end() && floor->second > 0.0)
+        std::printf("render_run / clear_and_swap (real time per frame): %.2f\n", run->second / floor->second);
+    benchmark::Shutdown();
+    bench = nullptr;
+    b.renderer.reset();
+    b.game.reset();
+    cf::game::resetClassWideValues();
+    return 0;
+}

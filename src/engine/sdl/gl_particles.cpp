@@ -1,0 +1,85 @@
+// The particle pass: depth-tested against the meshes, writing no depth, blended one + one.
+#include "engine/sdl/gl_particles.h"
+
+#include <glm/gtc/type_ptr.hpp>
+
+namespace cf {
+
+namespace {
+
+constexpr GLsizei kInstanceFloats = 8;
+
+}  // namespace
+
+GlParticles::GlParticles(GlslDialect dialect)
+    : program_(kParticleShader, dialect),
+      viewProjection_(program_.uniform("uViewProjection")),
+      cameraRight_(program_.uniform("uCameraRight")),
+      cameraUp_(program_.uniform("uCameraUp")),
+      eye_(program_.uniform("uEye")),
+      fog_(program_.uniform("uFog")) {
+    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};  // a triangle strip
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &cornerBuffer_);
+    glGenBuffers(1, &instanceBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, cornerBuffer_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(attribute::kParticleCorner);
+    glVertexAttribPointer(attribute::kParticleCorner, 2, GL_FLOAT, GL_FALSE, 0, bufferOffset(0));
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    constexpr GLsizei stride = kInstanceFloats * sizeof(float);
+    glEnableVertexAttribArray(attribute::kParticleCentreSize);
+    glVertexAttribPointer(attribute::kParticleCentreSize, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(0));
+    glVertexAttribDivisor(attribute::kParticleCentreSize, 1);
+    glEnableVertexAttribArray(attribute::kParticleColor);
+    glVertexAttribPointer(attribute::kParticleColor, 4, GL_FLOAT, GL_FALSE, stride, bufferOffset(4 * sizeof(float)));
+    glVertexAttribDivisor(attribute::kParticleColor, 1);
+    glBindVertexArray(0);
+}
+
+GlParticles::~GlParticles() {
+    glDeleteVertexArrays(1, &vertexArray_);
+    glDeleteBuffers(1, &cornerBuffer_);
+    glDeleteBuffers(1, &instanceBuffer_);
+}
+
+int GlParticles::draw(const ParticleSimulation& simulation, const ParticleView& view) {
+    instances_.clear();
+    simulation.forEach([&](const Particle& p) {
+        const float alpha = p.alpha();
+        if (alpha <= 0.0f || p.size <= 0.0f) return;
+        instances_.insert(instances_.end(),
+                          {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b, alpha});
+    });
+    const auto count = static_cast<GLsizei>(instances_.size() / kInstanceFloats);
+    if (count == 0) return 0;
+
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
+    const std::size_t bytes = instances_.size() * sizeof(float);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+
+    glUseProgram(program_.id());
+    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(cameraRight_, 1, glm::value_ptr(view.right));
+    glUniform3fv(cameraUp_, 1, glm::value_ptr(view.up));
+    glUniform3fv(eye_, 1, glm::value_ptr(view.eye));
+    glUniform2fv(fog_, 1, glm::value_ptr(view.fog));
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);  // colour adds, the target's alpha stays
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glBindVertexArray(vertexArray_);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    return count;
+}
+
+}  // namespace cf

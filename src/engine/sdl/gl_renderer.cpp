@@ -1,0 +1,279 @@
+// The frame's passes, the walk of the live objects and the mesh instance batches.
+#include "engine/sdl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include "engine/sdl/font_atlas.h"
+#include "engine/sdl/gl_mesh_cache.h"
+#include "engine/sdl/gl_particle_simulation.h"
+#include "engine/sdl/gl_particles.h"
+#include "engine/sdl/gl_shaders.h"
+#include "engine/sdl/gl_ui.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/rendering.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+
+namespace cf {
+
+namespace {
+
+// Towards the sun: high, a little to the left and behind the eye of a chase camera
+// flying +z, so the tops and the near faces of the blocks are lit.
+const Vec3 kLightDirection = glm::normalize(Vec3{-0.35f, 0.85f, -0.4f});
+const Material kDefaultMaterial{"default", Color{0.7f, 0.7f, 0.7f, 1.0f}, 0.0f, SurfacePattern::None};
+
+// World to GL eye space. GL's eye looks down -z with +x right; the game's camera
+// looks down its +z with +x right, so the eye's z axis is mirrored: a right-handed
+// look-at would put the world's +x on the left of the screen.
+Mat4 viewMatrix(const Transform& eye) {
+    const Mat4 eyeToWorld = glm::translate(Mat4{1.0f}, eye.position()) * glm::mat4_cast(eye.rotation());
+    return glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) * glm::inverse(eyeToWorld);
+}
+
+}  // namespace
+
+struct GlRenderer::State {
+    explicit State(const GlRendererOptions& options)
+        : font(options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths),
+          dialect(currentGlslDialect()),
+          instanceBuffer(makeBuffer()),
+          meshes(instanceBuffer),
+          meshProgram(kMeshShader, dialect),
+          skyProgram(kSkyShader, dialect),
+          particleDraw(dialect),
+          ui(dialect, font) {
+        glGenVertexArrays(1, &skyVertexArray);
+    }
+    ~State() {
+        glDeleteVertexArrays(1, &skyVertexArray);
+        glDeleteBuffers(1, &instanceBuffer);
+    }
+    static GLuint makeBuffer() {
+        GLuint buffer = 0;
+        glGenBuffers(1, &buffer);
+        return buffer;
+    }
+
+    struct Group {
+        std::shared_ptr<Mesh> mesh;
+        bool mirrored = false;  // its model matrices turn the winding over
+        std::vector<MeshInstance> instances;
+    };
+
+    void collect(const SceneManager& scenes);
+    void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
+    void drawSky(const Mat4& viewProjection, const Camera& camera);
+
+    FontAtlas font;
+    GlslDialect dialect;
+    GLuint instanceBuffer;
+    GlMeshCache meshes;
+    GlProgram meshProgram;
+    GlProgram skyProgram;
+    ParticleSimulation particles;
+    GlParticles particleDraw;
+    GlUi ui;
+    GLuint skyVertexArray = 0;         // the sky's triangle comes from gl_VertexID
+    std::size_t instanceCapacity = 0;  // bytes
+    int width = 1, height = 1;
+    bool fontErrorLogged = false;
+    RenderStats stats;
+
+    // Filled by collect() each frame.
+    std::vector<GameObject*> objects;
+    const Camera* camera = nullptr;
+    std::vector<Group> groups;
+    std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit
+    std::vector<std::shared_ptr<ParticleEmitter>> emitters;
+    std::vector<MeshInstance> packed;
+};
+
+GlRenderer::GlRenderer(const GlRendererOptions& options) : state_(std::make_unique<State>(options)) {}
+
+GlRenderer::~GlRenderer() = default;
+
+void GlRenderer::setViewport(int widthPixels, int heightPixels) {
+    state_->width = std::max(widthPixels, 1);
+    state_->height = std::max(heightPixels, 1);
+}
+
+const RenderStats& GlRenderer::stats() const { return state_->stats; }
+bool GlRenderer::fontLoaded() const { return state_->font.loaded(); }
+const std::string& GlRenderer::fontError() const { return state_->font.error(); }
+
+void GlRenderer::State::collect(const SceneManager& scenes) {
+    objects = scenes.liveObjects();
+    camera = nullptr;
+    for (Group& g : groups) g.instances.clear();
+    emitters.clear();
+    for (GameObject* object : objects) {
+        if (object->isDestroyed() || !object->activeInHierarchy()) continue;
+        if (!camera) camera = object->getComponent<Camera>();
+        if (const auto* renderer = object->getComponent<MeshRenderer>();
+            renderer && renderer->visible && renderer->mesh) {
+            const Material& material = renderer->sharedMaterial() ? *renderer->sharedMaterial() : kDefaultMaterial;
+            MeshInstance instance;
+            instance.model = object->transform().localToWorld();
+            instance.color = material.color;
+            instance.surface = Vec4{material.emission, static_cast<float>(material.pattern), 0.0f, 0.0f};
+            const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
+            const auto key = reinterpret_cast<std::uintptr_t>(renderer->mesh.get()) | (mirrored ? 1u : 0u);
+            auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
+            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, {}});
+            groups[it->second].instances.push_back(instance);  // the group's mesh pins the address
+        }
+        if (object->getComponent<ParticleEmitter>()) emitters.push_back(object->getComponentShared<ParticleEmitter>());
+    }
+    // Groups left empty this frame would keep their meshes alive: drop them.
+    if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.instances.empty(); })) {
+        std::erase_if(groups, [](const Group& g) { return g.instances.empty(); });
+        groupIndex.clear();
+        for (std::size_t i = 0; i < groups.size(); ++i)
+            groupIndex.emplace(reinterpret_cast<std::uintptr_t>(groups[i].mesh.get()) | (groups[i].mirrored ? 1u : 0u),
+                               i);
+    }
+}
+
+void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& cam) {
+    packed.clear();
+    for (const Group& g : groups) packed.insert(packed.end(), g.instances.begin(), g.instances.end());
+    if (packed.empty()) return;
+    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
+    const std::size_t bytes = packed.size() * sizeof(MeshInstance);
+    if (bytes > instanceCapacity) {
+        instanceCapacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data());
+
+    glUseProgram(meshProgram.id());
+    glUniformMatrix4fv(meshProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform3fv(meshProgram.uniform("uEye"), 1, glm::value_ptr(eye));
+    glUniform3fv(meshProgram.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
+    glUniform3fv(meshProgram.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
+    glUniform3fv(meshProgram.uniform("uFogColor"), 1, glm::value_ptr(Vec3(cam.clearColor)));
+    glUniform2f(meshProgram.uniform("uFog"), cam.fogStart, cam.fogEnd);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LESS);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+    glEnable(GL_CULL_FACE);
+    glCullFace(GL_BACK);
+    std::size_t first = 0;
+    for (const Group& g : groups) {
+        const std::size_t count = g.instances.size();
+        if (const GlMesh* mesh = meshes.get(g.mesh)) {
+            // Seen through the mirrored eye, outward faces (counter-clockwise about
+            // their normals) turn clockwise on screen; a mirrored model turns them back.
+            glFrontFace(g.mirrored ? GL_CCW : GL_CW);
+            meshes.bindInstances(*mesh, first);
+            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(count));
+            ++stats.drawCalls;
+            ++stats.meshDrawCalls;
+            stats.meshInstances += static_cast<int>(count);
+            stats.triangles += static_cast<long>(mesh->indexCount / 3) * static_cast<long>(count);
+        }
+        first += count;
+    }
+    glBindVertexArray(0);
+    glDisable(GL_CULL_FACE);
+    glFrontFace(GL_CCW);
+}
+
+void GlRenderer::State::drawSky(const Mat4& viewProjection, const Camera& cam) {
+    glUseProgram(skyProgram.id());
+    glUniformMatrix4fv(skyProgram.uniform("uInverseViewProjection"), 1, GL_FALSE,
+                       glm::value_ptr(glm::inverse(viewProjection)));
+    glUniform3fv(skyProgram.uniform("uHorizon"), 1, glm::value_ptr(Vec3(cam.clearColor)));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+    glBindVertexArray(skyVertexArray);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    ++stats.drawCalls;
+    ++stats.triangles;
+}
+
+void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
+    State& s = *state_;
+    s.stats = RenderStats{};
+    if (!s.font.loaded() && !s.fontErrorLogged) {
+        runtime.log().write(s.font.error());
+        s.fontErrorLogged = true;
+    }
+    s.collect(scenes);
+    s.meshes.releaseUnused();  // after collect, which lets go of meshes drawn no more
+
+    glViewport(0, 0, s.width, s.height);
+    glDisable(GL_SCISSOR_TEST);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDepthMask(GL_TRUE);
+    const Color clear = s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    s.particles.step(s.emitters, runtime.time().deltaTime());
+    if (s.camera) {
+        const Camera& cam = *s.camera;
+        const Transform& eye = cam.transform();
+        const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
+        const float nearPlane = std::max(cam.nearPlane, 1e-4f);
+        const float farPlane = std::max(cam.farPlane, nearPlane * 1.001f);
+        const Mat4 projection = glm::perspective(glm::radians(std::clamp(cam.fieldOfViewDegrees, 1.0f, 179.0f)), aspect,
+                                                 nearPlane, farPlane);
+        const Mat4 viewProjection = projection * viewMatrix(eye);
+        const Vec3 eyePosition = eye.position();
+        const Quat turn = eye.rotation();
+        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
+        s.drawSky(viewProjection, cam);
+        const int drawn = s.particleDraw.draw(
+            s.particles,
+            ParticleView{viewProjection, eyePosition, turn * kRight, turn * kUp, {cam.fogStart, cam.fogEnd}});
+        if (drawn > 0) {
+            s.stats.particles = drawn;
+            ++s.stats.drawCalls;
+            s.stats.triangles += 2L * drawn;
+        }
+    }
+    const GlUi::Counts ui = s.ui.draw(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
+    s.stats.drawCalls += ui.drawCalls;
+    s.stats.uiDrawCalls = ui.drawCalls;
+    s.stats.uiQuads = ui.quads;
+    s.stats.triangles += 2L * ui.quads;
+    s.stats.residentMeshes = static_cast<int>(s.meshes.size());
+    glDisable(GL_BLEND);
+    glUseProgram(0);
+}
+
+std::vector<std::uint8_t> GlRenderer::readPixels(int& width, int& height) const {
+    width = state_->width;
+    height = state_->height;
+    const auto rowBytes = static_cast<std::size_t>(width) * 4u;
+    std::vector<std::uint8_t> bottomUp(rowBytes * static_cast<std::size_t>(height));
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+    std::vector<std::uint8_t> topDown(bottomUp.size());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(bottomUp.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(height - 1 - y) * rowBytes),
+                    rowBytes, topDown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * rowBytes));
+    for (std::size_t i = 3; i < topDown.size(); i += 4) topDown[i] = 255;
+    return topDown;
+}
+
+}  // namespace cf

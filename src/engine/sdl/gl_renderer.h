@@ -1,0 +1,64 @@
+#pragma once
+// The OpenGL renderer: draws the live scenes into the current framebuffer. One
+// frame, in this order:
+//   1. clear to the first active camera's clear colour (black without a camera)
+//   2. meshes: instances grouped by mesh, one instanced draw per mesh (two when
+//      some instances are mirrored), lit by one directional light, ambient, the
+//      material's emission and a rim light, fogged towards the clear colour
+//   3. sky: gradient and stars wherever no mesh was drawn
+//   4. particles: simulated with the frame's scaled time, drawn additively, one draw
+//   5. interface: every active canvas, one batch
+// The world is seen as the game sees it: +x right, +y up, +z forward.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/loop/render_backend.h"
+
+namespace cf {
+
+struct RenderStats {
+    int drawCalls = 0;      // every draw call of the frame
+    int meshDrawCalls = 0;  // of which mesh draws
+    int uiDrawCalls = 0;    // of which interface draws
+    long triangles = 0;
+    int meshInstances = 0;
+    int particles = 0;
+    int uiQuads = 0;
+    int residentMeshes = 0;  // meshes held on the GPU after the frame
+};
+
+struct GlRendererOptions {
+    std::vector<std::filesystem::path> fontPaths;  // empty: FontAtlas::defaultFontPaths()
+};
+
+class GlRenderer final : public RenderBackend {
+public:
+    // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, which must stay
+    // current whenever this is used and when it is destroyed. Throws
+    // std::runtime_error when a shader does not build. A missing font is not an
+    // error: the first frame logs one line and labels are then not drawn.
+    explicit GlRenderer(const GlRendererOptions& options = {});
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // The size of the framebuffer drawn into, pixels; the interface lays out for it.
+    void setViewport(int widthPixels, int heightPixels);
+    void render(const SceneManager& scenes, const Runtime& runtime) override;
+    // The current framebuffer's pixels (read it after render, before a buffer swap):
+    // RGBA, top row first, alpha 255.
+    std::vector<std::uint8_t> readPixels(int& width, int& height) const;
+    const RenderStats& stats() const;  // of the last frame
+
+    bool fontLoaded() const;
+    const std::string& fontError() const;  // empty when the font loaded
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+}  // namespace cf

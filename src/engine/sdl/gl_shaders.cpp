@@ -1,0 +1,339 @@
+// Shader bodies. Kept within GLSL ES 3.00: explicit attribute and output
+// locations, texture(), no desktop-only built-ins, float literals everywhere.
+#include "engine/sdl/gl_shaders.h"
+
+#include <stdexcept>
+#include <vector>
+
+namespace cf {
+
+namespace {
+
+constexpr const char* kMeshVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec4 aModel0;
+layout(location = 3) in vec4 aModel1;
+layout(location = 4) in vec4 aModel2;
+layout(location = 5) in vec4 aModel3;
+layout(location = 6) in vec4 aColor;
+layout(location = 7) in vec2 aSurface;
+uniform mat4 uViewProjection;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec4 vColor;
+out vec2 vSurface;
+void main() {
+    mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+    vec4 world = model * vec4(aPosition, 1.0);
+    // The inverse transpose of a rotation times a scale, without inverting: divide
+    // by each axis's squared length, then rotate and scale as the model does.
+    vec3 axisLength2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
+    vNormal = mat3(model) * (aNormal / max(axisLength2, vec3(1e-8)));
+    vWorld = world.xyz;
+    vColor = aColor;
+    vSurface = aSurface;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+constexpr const char* kMeshFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec4 vColor;
+in vec2 vSurface;
+uniform vec3 uEye;
+uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
+uniform vec3 uLightDirection;  // towards the light, unit length
+uniform vec3 uFogColor;
+uniform vec2 uFog;             // start, end: metres from the eye
+layout(location = 0) out vec4 fragColor;
+
+// 1 on the colour, darker on the pattern's marks; the marks fade to their average
+// where they get finer than a pixel.
+float patternShade(float pattern, vec3 p, vec3 n) {
+    if (pattern < 0.5) return 1.0;
+    if (pattern < 1.5) {
+        float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
+        float w = fwidth(s);
+        float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
+        return mix(1.0, mix(0.62, 0.81, clamp(w * 2.0, 0.0, 1.0)), band);
+    }
+    vec3 a = abs(n);
+    vec2 q = a.x > a.y && a.x > a.z ? p.yz : (a.y > a.z ? p.xz : p.xy);
+    vec2 cell = fract(q * 2.0) - 0.5;  // dots 0.5 m apart
+    float d = length(cell) - 0.18;
+    float w = fwidth(d) + 1e-4;
+    float mark = 1.0 - smoothstep(-w, w, d);
+    return mix(1.0, mix(0.6, 0.9, clamp(w * 4.0, 0.0, 1.0)), mark);
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 toEye = uEye - vWorld;
+    float eyeDistance = length(toEye);
+    vec3 v = toEye / max(eyeDistance, 1e-4);
+    vec3 base = vColor.rgb * patternShade(vSurface.y, vWorld, n);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
+    vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * vSurface.x;
+    float specular = pow(max(dot(n, normalize(uLightDirection + v)), 0.0), 40.0) * 0.2;
+    float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    // Grazing light from behind the eye: strongest on dark paints, so a black hull
+    // keeps its outline against the night sky. Sides take it more than floors,
+    // which a chase camera sees at a grazing angle all the way to the horizon.
+    float luminance = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
+    // Measured against the eye's axis, not the ray to the pixel, so a flat face
+    // takes one rim value all over rather than fading across it with perspective.
+    float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
+    rim *= (1.0 - 0.6 * max(n.y, 0.0)) * (1.0 - fog);
+    lit += specular + rim * vec3(0.75, 0.82, 1.0);  // near white: a blue rim would sink into the blue night
+    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+}
+)";
+
+constexpr const char* kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+    // One triangle over the whole screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    vNdc = p;
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kSkyFragment = R"(
+in vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+uniform vec3 uHorizon;  // the camera's clear colour; fog fades to it too
+layout(location = 0) out vec4 fragColor;
+
+float hash(vec3 p) {
+    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
+    p += dot(p, p.yxz + 33.33);
+    return fract((p.x + p.y) * p.z);
+}
+
+vec3 hash3(vec3 p) {
+    return vec3(hash(p), hash(p + vec3(17.1, 3.7, 5.3)), hash(p + vec3(7.9, 29.3, 11.1)));
+}
+
+// A star in about one cell in fifteen of a grid laid over the sphere of view
+// directions; each cell is 1/90 radian across.
+float stars(vec3 direction) {
+    vec3 q = direction * 90.0;
+    vec3 cell = floor(q);
+    float h = hash(cell);
+    if (h < 0.935) return 0.0;
+    vec3 centre = cell + 0.5 + (hash3(cell) - 0.5) * 0.6;
+    float d = length(q - centre);
+    return smoothstep(0.17, 0.0, d) * (0.3 + 0.7 * (h - 0.935) / 0.065);
+}
+
+void main() {
+    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
+    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
+    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    float up = direction.y;
+    vec3 zenith = uHorizon * 0.45;
+    vec3 nadir = uHorizon * 0.7;
+    vec3 colour = up > 0.0 ? mix(uHorizon, zenith, smoothstep(0.0, 0.9, up)) : mix(uHorizon, nadir, smoothstep(0.0, 0.6, -up));
+    colour += stars(direction) * vec3(0.85, 0.88, 1.0);
+    fragColor = vec4(colour, 1.0);
+}
+)";
+
+constexpr const char* kParticleVertex = R"(
+layout(location = 0) in vec2 aCorner;       // -1..1
+layout(location = 1) in vec4 aCentreSize;   // world centre, size in metres
+layout(location = 2) in vec4 aColor;        // alpha already faded by age
+uniform mat4 uViewProjection;
+uniform vec3 uCameraRight;
+uniform vec3 uCameraUp;
+uniform vec3 uEye;
+uniform vec2 uFog;
+out vec2 vCorner;
+out vec4 vColor;
+void main() {
+    vec3 world = aCentreSize.xyz + (uCameraRight * aCorner.x + uCameraUp * aCorner.y) * (0.5 * aCentreSize.w);
+    float fog = clamp((length(world - uEye) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    vCorner = aCorner;
+    vColor = vec4(aColor.rgb, aColor.a * (1.0 - fog));
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+constexpr const char* kParticleFragment = R"(
+in vec2 vCorner;
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float falloff = 1.0 - smoothstep(0.15, 1.0, length(vCorner));
+    fragColor = vec4(vColor.rgb * (vColor.a * falloff), 1.0);  // blended one + one
+}
+)";
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // window pixels, y up
+layout(location = 1) in vec2 aLocal;     // shapes: pixels from the rectangle's centre; text: atlas coordinates
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;     // kind, outline width (px, 0: filled), corner radius (px), unused
+layout(location = 4) in vec2 aHalfSize;  // pixels
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vHalfSize;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vHalfSize = aHalfSize;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kUiFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+in vec4 vShape;
+in vec2 vHalfSize;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+
+float box(vec2 p, vec2 h) {
+    vec2 q = abs(p) - h;
+    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
+}
+
+float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+// A five-pointed star of outer radius r, a point upwards; rf: inner over outer radius.
+float star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-0.809016994375, -0.587785252292);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// A ship seen from above, nose up: fuselage, swept wings and an engine block.
+float ship(vec2 p, float s) {
+    vec2 u = p / s;
+    float body = triangle(u, vec2(0.0, 1.0), vec2(-0.3, -0.72), vec2(0.3, -0.72));
+    float wings = triangle(u, vec2(0.0, 0.3), vec2(-0.95, -0.68), vec2(0.95, -0.68));
+    float engine = box(u - vec2(0.0, -0.8), vec2(0.22, 0.14));
+    return min(min(body, wings), engine) * s;
+}
+
+// Signed distance in pixels to the edge of the shape filling the rectangle.
+float shapeDistance(int kind, vec2 p, vec2 h, float radius) {
+    if (kind == 1) return box(p, h);
+    if (kind == 2) return box(p, h - vec2(radius)) - radius;
+    if (kind == 3) return length(p) - min(h.x, h.y);
+    if (kind == 4) return triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
+    if (kind == 5) return star(p, min(h.x, h.y), 0.45);
+    return ship(p, min(h.x, h.y));
+}
+
+void main() {
+    int kind = int(vShape.x + 0.5);
+    float coverage;
+    if (kind == 0) {
+        coverage = texture(uAtlas, vLocal).r;
+    } else {
+        float d = shapeDistance(kind, vLocal, vHalfSize, vShape.z);
+        if (vShape.y > 0.0) d = abs(d + 0.5 * vShape.y) - 0.5 * vShape.y;  // a ring inside the edge
+        coverage = clamp(0.5 - d, 0.0, 1.0);
+    }
+    fragColor = vec4(vColor.rgb, vColor.a * coverage);
+}
+)";
+
+GLuint compile(GLenum stage, const std::string& text, const char* name) {
+    const GLuint shader = glCreateShader(stage);
+    const char* source = text.c_str();
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint ok = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (ok == GL_TRUE) return shader;
+    GLint length = 0;
+    glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    glGetShaderInfoLog(shader, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteShader(shader);
+    throw std::runtime_error(std::string("shader ") + name + (stage == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                             ": " + log.data());
+}
+
+}  // namespace
+
+const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
+const ShaderSource kParticleShader{"particles", kParticleVertex, kParticleFragment};
+const ShaderSource kUiShader{"ui", kUiVertex, kUiFragment};
+
+const std::array<const ShaderSource*, 4>& allShaders() {
+    static const std::array<const ShaderSource*, 4> all{&kMeshShader, &kSkyShader, &kParticleShader, &kUiShader};
+    return all;
+}
+
+GlslDialect currentGlslDialect() { return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
+
+std::string shaderText(const char* body, GlslDialect dialect) {
+    const char* header = dialect == GlslDialect::Desktop330
+                             ? "#version 330 core\n"
+                             : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return std::string(header) + body;
+}
+
+GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, dialect), source.name);
+    GLuint fragment = 0;
+    try {
+        fragment = compile(GL_FRAGMENT_SHADER, shaderText(source.fragment, dialect), source.name);
+    } catch (...) {
+        glDeleteShader(vertex);
+        throw;
+    }
+    program_ = glCreateProgram();
+    glAttachShader(program_, vertex);
+    glAttachShader(program_, fragment);
+    glLinkProgram(program_);
+    glDeleteShader(vertex);  // flagged; freed with the program
+    glDeleteShader(fragment);
+    GLint ok = GL_FALSE;
+    glGetProgramiv(program_, GL_LINK_STATUS, &ok);
+    if (ok == GL_TRUE) return;
+    GLint length = 0;
+    glGetProgramiv(program_, GL_INFO_LOG_LENGTH, &length);
+    std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1));
+    glGetProgramInfoLog(program_, static_cast<GLsizei>(log.size()), nullptr, log.data());
+    glDeleteProgram(program_);
+    program_ = 0;
+    throw std::runtime_error(std::string("shader ") + source.name + " (link): " + log.data());
+}
+
+GlProgram::~GlProgram() {
+    if (program_) glDeleteProgram(program_);
+}
+
+}  // namespace cf

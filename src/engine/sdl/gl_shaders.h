@@ -1,0 +1,65 @@
+#pragma once
+// The renderer's GLSL programs. Each body is written once and compiles both as
+// desktop GLSL 3.30 core and as GLSL ES 3.00: only the header line differs.
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstddef>
+#include <string>
+
+namespace cf {
+
+enum class GlslDialect { Desktop330, Es300 };
+
+// The dialect of the context current on this thread.
+GlslDialect currentGlslDialect();
+
+struct ShaderSource {
+    const char* name;
+    const char* vertex;  // body without the #version line
+    const char* fragment;
+};
+
+// Vertex attribute locations shared by the C++ side and the shader bodies.
+namespace attribute {
+inline constexpr GLuint kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2;  // model: 2..5, one column each
+inline constexpr GLuint kMeshColor = 6, kMeshSurface = 7;                    // surface: emission, pattern
+inline constexpr GLuint kParticleCorner = 0, kParticleCentreSize = 1, kParticleColor = 2;
+inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 3, kUiHalfSize = 4;
+}  // namespace attribute
+
+// Lit, fogged, instanced meshes.
+extern const ShaderSource kMeshShader;
+// A full-screen gradient and hashed starfield, at the far plane.
+extern const ShaderSource kSkyShader;
+// Additive round billboards, instanced.
+extern const ShaderSource kParticleShader;
+// Widget shapes with smooth edges, and text from the glyph atlas.
+extern const ShaderSource kUiShader;
+const std::array<const ShaderSource*, 4>& allShaders();
+
+// A byte offset into the bound buffer, as the GL attribute calls take it.
+inline const void* bufferOffset(std::size_t bytes) {
+    return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
+}
+
+// The full text of one stage: the dialect's header, then the body.
+std::string shaderText(const char* body, GlslDialect dialect);
+
+// One linked program; needs its context current from construction to destruction.
+class GlProgram {
+public:
+    // Throws std::runtime_error carrying the compiler's or linker's log.
+    GlProgram(const ShaderSource& source, GlslDialect dialect);
+    ~GlProgram();
+    GlProgram(const GlProgram&) = delete;
+    GlProgram& operator=(const GlProgram&) = delete;
+
+    GLuint id() const { return program_; }
+    GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace cf

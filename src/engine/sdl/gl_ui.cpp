@@ -1,0 +1,202 @@
+// Widget quads, button looks and the one-stream batch of the interface.
+#include "engine/sdl/gl_ui.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/transform.h"
+
+namespace cf {
+
+namespace {
+
+// Canvas units: the corner radius of rounded rectangles, the focus ring and its gap.
+constexpr float kCornerRadius = 20.0f;
+constexpr float kFocusRingWidth = 4.0f;
+constexpr float kFocusRingGap = 4.0f;
+constexpr Color kFocusRingColor{1.0f, 0.95f, 0.55f, 0.95f};
+// A pressed button sits this fraction of its size inwards on every side, and darker.
+constexpr float kPressedInset = 0.04f;
+constexpr float kPressedShade = 0.7f;
+
+Rect scaled(Rect r, float scale) { return Rect{r.min * scale, r.max * scale}; }
+
+Color disabledLook(Color c) {
+    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+    const Vec3 rgb = glm::mix(Vec3(c), Vec3(grey), 0.75f) * 0.75f;
+    return Color{rgb, c.a * 0.55f};
+}
+
+}  // namespace
+
+GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
+    : font_(font),
+      program_(kUiShader, dialect),
+      screen_(program_.uniform("uScreen")),
+      atlasSampler_(program_.uniform("uAtlas")) {
+    glGenVertexArrays(1, &vertexArray_);
+    glGenBuffers(1, &vertexBuffer_);
+    glBindVertexArray(vertexArray_);
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
+    const auto attributeAt = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, bufferOffset(offset));
+    };
+    attributeAt(attribute::kUiPosition, 2, offsetof(Vertex, position));
+    attributeAt(attribute::kUiLocal, 2, offsetof(Vertex, local));
+    attributeAt(attribute::kUiColor, 4, offsetof(Vertex, color));
+    attributeAt(attribute::kUiShape, 4, offsetof(Vertex, shape));
+    attributeAt(attribute::kUiHalfSize, 2, offsetof(Vertex, halfSize));
+    glBindVertexArray(0);
+
+    glGenTextures(1, &atlas_);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    if (font_.loaded()) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                     font_.pixels().data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        const std::uint8_t white = 255;  // shapes never sample it; a complete texture all the same
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+GlUi::~GlUi() {
+    glDeleteTextures(1, &atlas_);
+    glDeleteBuffers(1, &vertexBuffer_);
+    glDeleteVertexArrays(1, &vertexArray_);
+}
+
+GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
+    screenPixels_ = screenPixels;
+    vertices_.clear();
+    std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
+    for (const GameObject* object : liveObjects) {
+        if (object->isDestroyed() || !object->activeInHierarchy()) continue;
+        if (const auto* canvas = object->getComponent<Canvas>()) canvases.emplace_back(canvas, object);
+    }
+    std::stable_sort(canvases.begin(), canvases.end(),
+                     [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
+    for (const auto& [canvas, object] : canvases) addObject(*object, canvas->scaleFactor(screenPixels), true);
+
+    Counts counts;
+    counts.quads = static_cast<int>(vertices_.size() / 6);
+    if (vertices_.empty()) return counts;
+
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    if (bytes > capacity_) {
+        capacity_ = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+
+    glUseProgram(program_.id());
+    glUniform2f(screen_, screenPixels.x, screenPixels.y);
+    glUniform1i(atlasSampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    // Straight alpha over the scene; the target's alpha stays opaque.
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    glBindVertexArray(0);
+    glDepthMask(GL_TRUE);
+    counts.drawCalls = 1;
+    return counts;
+}
+
+void GlUi::addObject(const GameObject& object, float scale, bool isCanvasRoot) {
+    if (!isCanvasRoot && object.getComponent<Canvas>()) return;  // a nested canvas draws in its own turn
+    if (const auto* rectTransform = object.getComponent<RectTransform>()) {
+        const Rect rect = scaled(rectTransform->rectInCanvas(screenPixels_), scale);
+        if (const auto* image = object.getComponent<Image>()) addImage(object, *image, rect, scale);
+        if (const auto* slider = object.getComponent<Slider>()) addSlider(*slider, rect, scale);
+        if (const auto* label = object.getComponent<Label>()) addLabel(*label, rect, scale);
+    }
+    for (const Transform* child : object.transform().children()) {
+        const GameObject& c = child->gameObject();
+        if (c.activeSelf() && !c.isDestroyed()) addObject(c, scale, false);
+    }
+}
+
+void GlUi::addImage(const GameObject& object, const Image& image, Rect rect, float scale) {
+    Color color = image.color;
+    color.a *= image.fadeAlpha();
+    const Button* button = object.getComponent<Button>();
+    if (button) {
+        if (!button->interactable) {
+            color = disabledLook(color);
+        } else if (button->isPressed()) {
+            color = Color{Vec3(color) * kPressedShade, color.a};
+            const Vec2 inset = rect.size() * kPressedInset;
+            rect = Rect{rect.min + inset, rect.max - inset};
+        } else if (button->focused) {
+            color = Color{glm::mix(Vec3(color), Vec3(1.0f), 0.2f), color.a};
+        }
+    }
+    static constexpr Kind kKinds[] = {kRectangle, kRounded, kCircle, kTriangle, kStar, kShip};
+    const Kind kind = kKinds[static_cast<int>(image.shape)];
+    const Vec2 size = rect.size();
+    const float radius = kind == kRounded ? std::min(0.5f * std::min(size.x, size.y), kCornerRadius * scale) : 0.0f;
+    if (color.a > 0.0f) addShape(rect, kind, color, radius, 0.0f, std::clamp(image.fillAmount, 0.0f, 1.0f));
+    if (button && button->focused && button->interactable) {
+        const float width = std::max(kFocusRingWidth * scale, 2.0f);
+        const float grow = width + std::max(kFocusRingGap * scale, 1.0f);
+        const Rect ring{rect.min - Vec2(grow), rect.max + Vec2(grow)};
+        addShape(ring, kind, Color{Vec3(kFocusRingColor), kFocusRingColor.a * image.fadeAlpha()},
+                 kind == kRounded ? radius + grow : 0.0f, width);
+    }
+}
+
+void GlUi::addSlider(const Slider& slider, Rect rect, float scale) {
+    const Vec2 size = rect.size();
+    const float radius = std::min(0.5f * std::min(size.x, size.y), kCornerRadius * scale);
+    addShape(rect, kRounded, slider.backColor, radius, 0.0f);
+    const float range = slider.maxValue - slider.minValue;
+    const float fraction = range > 0.0f ? std::clamp((slider.value() - slider.minValue) / range, 0.0f, 1.0f) : 0.0f;
+    if (fraction > 0.0f) addShape(rect, kRounded, slider.fillColor, radius, 0.0f, fraction);
+}
+
+void GlUi::addLabel(const Label& label, Rect rect, float scale) {
+    if (!font_.loaded() || label.text.empty() || label.color.a <= 0.0f) return;
+    const FontAtlas::Layout layout = font_.layout(label.text, label.fontSize * scale, rect, label.align);
+    for (const FontAtlas::Quad& q : layout.quads)
+        addQuad(q.min, q.max, Vec2{q.uvMin.x, q.uvMax.y}, Vec2{q.uvMax.x, q.uvMin.y}, label.color,
+                Vec4{kText, 0.0f, 0.0f, 0.0f}, Vec2{0.0f});
+}
+
+void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill) {
+    const Vec2 size = rect.size();
+    if (size.x <= 0.0f || size.y <= 0.0f || fill <= 0.0f) return;
+    const Vec2 centre = rect.center();
+    const Vec2 half = size * 0.5f;
+    // One pixel of margin so the smoothed edge is not clipped by the quad.
+    const Vec2 min = rect.min - Vec2(1.0f);
+    Vec2 max = rect.max + Vec2(1.0f);
+    if (fill < 1.0f) max.x = rect.min.x + size.x * fill;
+    addQuad(min, max, min - centre, max - centre, color, Vec4{static_cast<float>(kind), outline, radius, 0.0f}, half);
+}
+
+void GlUi::addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize) {
+    const Vertex a{min, localMin, color, shape, halfSize};
+    const Vertex b{{max.x, min.y}, {localMax.x, localMin.y}, color, shape, halfSize};
+    const Vertex c{max, localMax, color, shape, halfSize};
+    const Vertex d{{min.x, max.y}, {localMin.x, localMax.y}, color, shape, halfSize};
+    vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+}
+
+}  // namespace cf

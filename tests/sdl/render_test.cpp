@@ -1,0 +1,864 @@
+// The GL renderer on llvmpipe: small scenes built here and the real run, checked
+// by their pixels. Set CF_SHOT_DIR to keep every checked frame as a PNG.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "engine/headless/headless_game.h"
+#include "engine/sdl/font_atlas.h"
+#include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/png_writer.h"
+#include "gameplay/followplayer.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/particles.h"
+#include "platform/rendering.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+#include "scenes/game_install.h"
+#include "scenes/gameplay_look.h"
+#include "sdl/gl_context.h"
+#include "state/class_values.h"
+#include "support/driver.h"
+
+namespace cf::test {
+namespace {
+
+constexpr int kWidth = 320;
+constexpr int kHeight = 180;
+constexpr Color kSky{0.02f, 0.02f, 0.06f, 1.0f};
+
+// A frame read back: colours 0..1, y from the top.
+struct Shot {
+    int width = 0, height = 0;
+    std::vector<std::uint8_t> rgba;
+    Vec3 at(int x, int y) const {
+        const std::size_t i =
+            (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+        return Vec3{rgba[i], rgba[i + 1], rgba[i + 2]} / 255.0f;
+    }
+    // Pixels of the box [x0, x1) x [y0, y1) for which `test` holds.
+    int count(const std::function<bool(Vec3)>& test, int x0 = 0, int y0 = 0, int x1 = -1, int y1 = -1) const {
+        if (x1 < 0) x1 = width;
+        if (y1 < 0) y1 = height;
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += test(at(x, y)) ? 1 : 0;
+        return n;
+    }
+    Vec3 mean(int x0, int y0, int x1, int y1) const {
+        Vec3 sum{0.0f};
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) sum += at(x, y);
+        return sum / static_cast<float>((x1 - x0) * (y1 - y0));
+    }
+};
+
+float channelDifference(Vec3 a, Vec3 b) {
+    const Vec3 d = glm::abs(a - b);
+    return std::max({d.r, d.g, d.b});
+}
+
+bool isRed(Vec3 c) { return c.r > 0.35f && c.r > 2.0f * c.g && c.r > 2.0f * c.b; }
+bool isGreen(Vec3 c) { return c.g > 0.35f && c.g > 2.0f * c.r && c.g > 1.5f * c.b; }
+bool isLight(Vec3 c) { return c.r > 0.6f && c.g > 0.6f && c.b > 0.6f; }
+
+// Hue in degrees, or -1 for a pixel too grey or too dark to have one worth naming.
+float hueOf(Vec3 c) {
+    const float high = std::max({c.r, c.g, c.b});
+    const float low = std::min({c.r, c.g, c.b});
+    const float chroma = high - low;
+    if (high < 0.18f || chroma / high < 0.45f) return -1.0f;
+    float h = 0.0f;
+    if (high == c.r)
+        h = std::fmod((c.g - c.b) / chroma, 6.0f);
+    else if (high == c.g)
+        h = (c.b - c.r) / chroma + 2.0f;
+    else
+        h = (c.r - c.g) / chroma + 4.0f;
+    h *= 60.0f;
+    return h < 0.0f ? h + 360.0f : h;
+}
+
+float hueOf(Color paint) { return hueOf(Vec3(paint)); }
+
+bool nearHue(float hue, float target, float tolerance = 12.0f) {
+    if (hue < 0.0f) return false;
+    const float d = std::abs(hue - target);
+    return std::min(d, 360.0f - d) <= tolerance;
+}
+
+void keep(const Shot& shot, const std::string& name) {
+    const char* dir = std::getenv("CF_SHOT_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    std::string error;
+    if (!writePng(std::filesystem::path(dir) / (name + ".png"), shot.width, shot.height, shot.rgba, &error))
+        ADD_FAILURE() << error;
+}
+
+std::string testName() {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string(info->test_suite_name()) + "." + info->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+}
+
+// One GL context for the whole binary; each test gets a fresh renderer and game.
+class RenderTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!context_) context_ = new GlContext(kWidth, kHeight);
+    }
+    void SetUp() override {
+        context_->makeCurrent();
+        gl_ = std::make_unique<GlRenderer>(options_);
+        gl_->setViewport(kWidth, kHeight);
+        renderer_ = gl_.get();
+    }
+    void TearDown() override { EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR)); }
+
+    Engine& engine() { return game_.engine(); }
+    GlRenderer& renderer() { return *renderer_; }
+
+    // Loads a scene filled by `build`, and runs its first frame.
+    void load(const std::function<void(Scene&)>& build) {
+        const std::string name = "render scene " + std::to_string(++scenes_);
+        engine().scenes().registerScene(name, 100 + scenes_, build);
+        engine().scenes().loadScene(name);
+        game_.step(1);
+    }
+    // Hands the renderer to the engine, so every step draws (and moves particles).
+    void renderEveryFrame() { engine().setRenderer(std::move(gl_)); }
+
+    Shot read() {
+        Shot shot;
+        shot.rgba = renderer().readPixels(shot.width, shot.height);
+        keep(shot, testName() + "." + std::to_string(++shots_));
+        return shot;
+    }
+    Shot render() {
+        renderer().render(engine().scenes(), engine().runtime());
+        return read();
+    }
+
+    GameObject& addCamera(Scene& scene, Vec3 position, Vec3 eulerDegrees = Vec3{0.0f}) {
+        GameObject& object = scene.createObject("camera");
+        object.transform().setLocalPosition(position);
+        object.transform().setLocalEulerAngles(eulerDegrees);
+        auto camera = object.addComponent<Camera>();
+        camera->clearColor = kSky;
+        return object;
+    }
+    GameObject& addBox(Scene& scene, Vec3 position, Color color, float emission = 0.0f, Vec3 size = Vec3{1.0f},
+                       GameObject* parent = nullptr, const std::shared_ptr<Mesh>& mesh = nullptr) {
+        GameObject& object = scene.createObject("box", parent);
+        object.transform().setLocalPosition(position);
+        object.transform().setLocalScale(size);
+        auto renderer = object.addComponent<MeshRenderer>();
+        renderer->mesh = mesh ? mesh : box_;
+        renderer->setMaterial(std::make_shared<Material>(Material{"paint", color, emission, SurfacePattern::None}));
+        return object;
+    }
+    GameObject& addCanvas(Scene& scene) {
+        GameObject& object = scene.createObject("canvas");
+        object.addComponent<Canvas>()->referenceSize = Vec2{1280.0f, 720.0f};
+        object.addComponent<RectTransform>();
+        return object;
+    }
+    // A widget of `size` canvas units centred at `centre` units from the canvas centre.
+    GameObject& addWidget(Scene& scene, GameObject& parent, const char* name, Vec2 centre, Vec2 size) {
+        GameObject& object = scene.createObject(name, &parent);
+        auto rect = object.addComponent<RectTransform>();
+        rect->anchoredPosition = centre;
+        rect->sizeDelta = size;
+        return object;
+    }
+    // The pixel box (x0, y0 from the top, x1, y1 exclusive) of a widget, at 320 x 180 (a quarter of 1280 x 720).
+    struct PixelBox {
+        int x0, y0, x1, y1;
+        int area() const { return (x1 - x0) * (y1 - y0); }
+    };
+    static PixelBox pixelsOf(Vec2 centre, Vec2 size) {
+        const float s = 0.25f;
+        const Vec2 min = (Vec2{640.0f, 360.0f} + centre - size * 0.5f) * s;
+        const Vec2 max = (Vec2{640.0f, 360.0f} + centre + size * 0.5f) * s;
+        return {static_cast<int>(std::lround(min.x)), static_cast<int>(std::lround(kHeight - max.y)),
+                static_cast<int>(std::lround(max.x)), static_cast<int>(std::lround(kHeight - min.y))};
+    }
+
+    static inline GlContext* context_ = nullptr;  // lives as long as the process
+    GlRendererOptions options_;
+    static HeadlessOptions smallScreen() {
+        HeadlessOptions options;
+        options.screenSize = Vec2{kWidth, kHeight};
+        return options;
+    }
+    HeadlessGame game_{smallScreen()};
+    Driver driver_{game_};
+    std::unique_ptr<GlRenderer> gl_;
+    GlRenderer* renderer_ = nullptr;
+    std::shared_ptr<Mesh> box_ = Mesh::box();
+    int scenes_ = 0;
+    int shots_ = 0;
+};
+
+TEST_F(RenderTest, RedBoxLeftGreenBoxRightAsTheCameraSeesThem) {
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, -10.0f});
+        addBox(scene, {-2.5f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+        addBox(scene, {2.5f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f});
+    });
+    const Shot shot = render();
+    const int half = kWidth / 2;
+    EXPECT_GT(shot.count(isRed, 0, 0, half), 200);
+    EXPECT_EQ(shot.count(isRed, half, 0), 0);
+    EXPECT_GT(shot.count(isGreen, half, 0), 200);
+    EXPECT_EQ(shot.count(isGreen, 0, 0, half), 0);
+    EXPECT_EQ(renderer().stats().meshDrawCalls, 1);  // both share the box mesh
+    EXPECT_EQ(renderer().stats().meshInstances, 2);
+}
+
+struct PlacementCase {
+    const char* name;
+    Vec3 cameraEuler;
+    Vec3 box;
+    Vec2 expectedCentre;  // fractions of the frame, y from the top
+};
+
+void PrintTo(const PlacementCase& c, std::ostream* os) { *os << c.name; }
+
+class PlacementTest : public RenderTest, public ::testing::WithParamInterface<PlacementCase> {};
+
+TEST_P(PlacementTest, BoxAppearsWhereTheCameraAxesPutIt) {
+    const PlacementCase& c = GetParam();
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, 0.0f}, c.cameraEuler);
+        addBox(scene, c.box, {0.9f, 0.1f, 0.1f, 1.0f});
+    });
+    const Shot shot = render();
+    Vec2 sum{0.0f};
+    int n = 0;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x)
+            if (isRed(shot.at(x, y))) {
+                sum += Vec2{static_cast<float>(x), static_cast<float>(y)};
+                ++n;
+            }
+    ASSERT_GT(n, 50);
+    const Vec2 centre = sum / static_cast<float>(n) / Vec2{kWidth, kHeight};
+    EXPECT_NEAR(centre.x, c.expectedCentre.x, 0.08f);
+    EXPECT_NEAR(centre.y, c.expectedCentre.y, 0.08f);
+}
+
+// At 10 m with a 60 degree vertical field of view, 2.5 m is 0.24 of the frame
+// height from the centre: 0.5 +- 0.24 * 180 / 320 across, 0.5 +- 0.24 down.
+INSTANTIATE_TEST_SUITE_P(Axes, PlacementTest,
+                         ::testing::Values(PlacementCase{"right", {0, 0, 0}, {2.5f, 0, 10}, {0.635f, 0.5f}},
+                                           PlacementCase{"up", {0, 0, 0}, {0, 2.5f, 10}, {0.5f, 0.283f}},
+                                           PlacementCase{"yawed_right", {0, 90, 0}, {10, 0, -2.5f}, {0.635f, 0.5f}},
+                                           PlacementCase{"pitched_down", {30, 0, 0}, {0, -5.0f, 8.66f}, {0.5f, 0.5f}}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct HiddenCase {
+    const char* name;
+    std::function<void(GameObject& box, GameObject& parent)> hide;
+};
+
+void PrintTo(const HiddenCase& c, std::ostream* os) { *os << c.name; }
+
+class HiddenTest : public RenderTest, public ::testing::WithParamInterface<HiddenCase> {};
+
+TEST_P(HiddenTest, HiddenObjectIsNotDrawn) {
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, -10.0f});
+        GameObject& parent = scene.createObject("parent");
+        GetParam().hide(addBox(scene, {-2.5f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.0f, Vec3{1.0f}, &parent),
+                        parent);
+        addBox(scene, {2.5f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f});
+    });
+    const Shot shot = render();
+    EXPECT_EQ(shot.count(isRed), 0);
+    EXPECT_GT(shot.count(isGreen), 200);
+    EXPECT_EQ(renderer().stats().meshInstances, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ways, HiddenTest,
+    ::testing::Values(HiddenCase{"inactive", [](GameObject& box, GameObject&) { box.setActive(false); }},
+                      HiddenCase{"inactive_parent", [](GameObject&, GameObject& parent) { parent.setActive(false); }},
+                      HiddenCase{
+                          "invisible_renderer",
+                          [](GameObject& box, GameObject&) { box.getComponent<MeshRenderer>()->visible = false; }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, FogFadesLinearlyToTheClearColour) {
+    // The same face seen at three distances, scaled to fill the same part of the frame.
+    const float distances[] = {5.0f, 25.0f, 45.0f};  // fog from 10 m to 40 m: 0, 1/2, all
+    Vec3 centre[3];
+    for (int i = 0; i < 3; ++i) {
+        const float d = distances[i];
+        load([&](Scene& scene) {
+            Camera& camera = *addCamera(scene, Vec3{0.0f}).getComponent<Camera>();
+            camera.fogStart = 10.0f;
+            camera.fogEnd = 40.0f;
+            const float size = d * 0.4f;
+            addBox(scene, {0.0f, 0.0f, d + size * 0.5f}, {0.8f, 0.8f, 0.8f, 1.0f}, 0.0f, Vec3{size});
+        });
+        centre[i] = render().mean(kWidth / 2 - 2, kHeight / 2 - 2, kWidth / 2 + 2, kHeight / 2 + 2);
+    }
+    const Vec3 sky{kSky};
+    EXPECT_GT(centre[0].r, 0.3f);
+    for (int k = 0; k < 3; ++k) {
+        EXPECT_NEAR(centre[1][k], 0.5f * (centre[0][k] + sky[k]), 2.5f / 255.0f);
+        EXPECT_NEAR(centre[2][k], sky[k], 1.5f / 255.0f);
+    }
+}
+
+struct DarkCase {
+    const char* name;
+    Color color;
+    float emission;
+    Vec3 eulerDegrees;
+};
+
+void PrintTo(const DarkCase& c, std::ostream* os) { *os << c.name; }
+
+class DarkTest : public RenderTest, public ::testing::WithParamInterface<DarkCase> {};
+
+// Every pixel of the silhouette (taken from a white box in the same place) differs
+// from the sky behind it by at least 10/255 in some channel.
+TEST_P(DarkTest, NearBlackBoxStandsOutFromTheSky) {
+    const DarkCase& c = GetParam();
+    const auto scene = [&](Color color, float emission) {
+        return [&, color, emission](Scene& s) {
+            addCamera(s, {0.0f, 0.0f, -6.0f});
+            GameObject& box = addBox(s, Vec3{0.0f}, color, emission, Vec3{2.0f});
+            box.transform().setLocalEulerAngles(c.eulerDegrees);
+        };
+    };
+    load([&](Scene& s) { addCamera(s, {0.0f, 0.0f, -6.0f}); });
+    const Shot sky = render();
+    load(scene({1.0f, 1.0f, 1.0f, 1.0f}, 0.0f));
+    const Shot white = render();
+    load(scene(c.color, c.emission));
+    const Shot dark = render();
+
+    int silhouette = 0, standing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (channelDifference(white.at(x, y), sky.at(x, y)) < 0.3f) continue;
+            ++silhouette;
+            standing += channelDifference(dark.at(x, y), sky.at(x, y)) >= 10.0f / 255.0f ? 1 : 0;
+        }
+    ASSERT_GT(silhouette, 2000);
+    EXPECT_GT(standing, silhouette * 98 / 100) << standing << " of " << silhouette;
+}
+
+// Unlit black seen on two faces at 45 degrees stands out by its rim alone; the
+// game's black paint also face on, by its emission.
+INSTANTIATE_TEST_SUITE_P(
+    Paints, DarkTest,
+    ::testing::Values(
+        DarkCase{"unlit_black_turned", {0.03f, 0.03f, 0.035f, 1.0f}, 0.0f, {0, 45, 0}},
+        DarkCase{"game_black_face_on", game::look::kPaints[4].color, game::look::kPaints[4].emission, {0, 0, 0}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, SkyHasStarsAndDarkensUpwards) {
+    load([&](Scene& scene) { addCamera(scene, Vec3{0.0f}, {-40.0f, 0.0f, 0.0f}); });  // looking 40 degrees up
+    renderer().setViewport(kWidth, kHeight);
+    const Shot shot = render();
+    const Vec3 top = shot.mean(0, 0, kWidth, 10);
+    const Vec3 bottom = shot.mean(0, kHeight - 10, kWidth, kHeight);
+    EXPECT_LT(top.b, bottom.b);
+    EXPECT_GT(shot.count([](Vec3 c) { return c.r > 0.25f; }), 3);  // a few stars
+    EXPECT_LT(shot.count([](Vec3 c) { return c.r > 0.25f; }), kWidth * kHeight / 50);
+}
+
+struct ParticleFixture : RenderTest {
+    ParticleEmitter* emitter = nullptr;
+    GameObject* emitterObject = nullptr;
+    void build(float rate, int burst, bool looping, float lifetime) {
+        load([&](Scene& scene) {
+            addCamera(scene, {0.0f, 0.0f, -10.0f});
+            addBox(scene, {0.0f, 0.0f, 3.0f}, {0.1f, 0.2f, 0.6f, 1.0f}, 0.0f, Vec3{4.0f});
+            GameObject& object = scene.createObject("emitter");
+            auto e = object.addComponent<ParticleEmitter>();
+            e->startColor = {1.0f, 0.5f, 0.1f, 1.0f};
+            e->startLifetime = lifetime;
+            e->startSpeed = 0.3f;
+            e->direction = {0.0f, 1.0f, 0.0f};
+            e->spreadDegrees = 30.0f;
+            e->startSize = 0.8f;
+            e->ratePerSecond = rate;
+            e->burstCount = burst;
+            e->looping = looping;
+            emitter = e.get();
+            emitterObject = &object;
+        });
+    }
+};
+
+TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
+    build(120.0f, 0, true, 2.0f);
+    renderEveryFrame();
+    game_.step(30);
+    const Shot with = read();
+    EXPECT_GT(renderer().stats().particles, 40);
+    emitterObject->setActive(false);
+    game_.step(1);
+    const Shot without = read();
+    EXPECT_EQ(renderer().stats().particles, 0);
+
+    const Vec3 lit = with.mean(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+    const Vec3 plain = without.mean(kWidth / 2 - 3, kHeight / 2 - 3, kWidth / 2 + 3, kHeight / 2 + 3);
+    EXPECT_GT(lit.r, plain.r + 0.3f);
+    for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
+    EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
+    EXPECT_EQ(renderer().stats().drawCalls, 2);  // box and sky: no particle draw
+}
+
+TEST_F(ParticleFixture, FrozenTimeFreezesParticles) {
+    build(120.0f, 0, true, 2.0f);
+    renderEveryFrame();
+    game_.step(20);
+    engine().time().setTimeScale(0.0f);
+    game_.step(2);  // the scale takes effect on the next frame
+    const int count = renderer().stats().particles;
+    const Shot first = read();
+    game_.step(10);
+    EXPECT_EQ(renderer().stats().particles, count);
+    EXPECT_EQ(read().rgba, first.rgba);
+    engine().time().setTimeScale(1.0f);
+    game_.step(2);
+    EXPECT_NE(renderer().stats().particles, count);
+}
+
+TEST_F(ParticleFixture, BurstOnEveryPlayAndGoneAfterItsLifetime) {
+    build(0.0f, 40, false, 0.5f);
+    renderEveryFrame();
+    game_.step(1);
+    EXPECT_EQ(renderer().stats().particles, 40);
+    game_.step(29);
+    EXPECT_EQ(renderer().stats().particles, 40);
+    game_.step(2);  // past 0.5 s at 60 frames per second
+    EXPECT_EQ(renderer().stats().particles, 0);
+    emitter->play();
+    game_.step(1);
+    EXPECT_EQ(renderer().stats().particles, 40);
+}
+
+TEST_F(RenderTest, LabelDrawsItsTextInsideItsRectangle) {
+    const Vec2 size{600.0f, 150.0f};
+    load([&](Scene& scene) {
+        GameObject& canvas = addCanvas(scene);
+        auto label = addWidget(scene, canvas, "label", Vec2{0.0f}, size).addComponent<Label>();
+        label->text = "LEVEL 2";
+        label->fontSize = 100.0f;
+    });
+    ASSERT_TRUE(renderer().fontLoaded()) << renderer().fontError();
+    const Shot shot = render();
+    const PixelBox box = pixelsOf(Vec2{0.0f}, size);
+    const int inside = shot.count(isLight, box.x0, box.y0, box.x1, box.y1);
+    EXPECT_GT(inside, 150);
+    EXPECT_LT(inside, box.area() / 2);
+    EXPECT_EQ(shot.count(isLight), inside);
+    EXPECT_EQ(renderer().stats().uiDrawCalls, 1);
+    EXPECT_EQ(renderer().stats().uiQuads, 6);  // L E V E L 2: the space has no ink
+}
+
+TEST_F(RenderTest, MissingFontLogsOnceAndSkipsOnlyLabels) {
+    options_.fontPaths = {"/nonexistent/DejaVuSans.ttf"};
+    SetUp();
+    CapturedLog log(engine().log());
+    load([&](Scene& scene) {
+        GameObject& canvas = addCanvas(scene);
+        addWidget(scene, canvas, "label", {-300.0f, 0.0f}, {400.0f, 150.0f}).addComponent<Label>()->text = "LEVEL 2";
+        addWidget(scene, canvas, "image", {300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>();
+    });
+    EXPECT_FALSE(renderer().fontLoaded());
+    render();
+    const Shot shot = render();
+    const PixelBox label = pixelsOf({-300.0f, 0.0f}, {400.0f, 150.0f});
+    const PixelBox image = pixelsOf({300.0f, 0.0f}, {200.0f, 200.0f});
+    EXPECT_EQ(shot.count(isLight, label.x0, label.y0, label.x1, label.y1), 0);
+    EXPECT_EQ(shot.count(isLight, image.x0, image.y0, image.x1, image.y1), image.area());
+    ASSERT_EQ(log.lines().size(), 1u);
+    EXPECT_NE(log.lines()[0].find("/nonexistent/DejaVuSans.ttf"), std::string::npos) << log.lines()[0];
+}
+
+struct ShapeCase {
+    const char* name;
+    Image::Shape shape;
+    float fill;
+    float minCoverage, maxCoverage;  // of the widget's rectangle
+};
+
+void PrintTo(const ShapeCase& c, std::ostream* os) { *os << c.name; }
+
+class ShapeTest : public RenderTest, public ::testing::WithParamInterface<ShapeCase> {};
+
+TEST_P(ShapeTest, ImageCoversItsShapeOfTheRectangle) {
+    const ShapeCase& c = GetParam();
+    const Vec2 size{400.0f, 400.0f};
+    load([&](Scene& scene) {
+        auto image = addWidget(scene, addCanvas(scene), "image", Vec2{0.0f}, size).addComponent<Image>();
+        image->shape = c.shape;
+        image->fillAmount = c.fill;
+    });
+    const Shot shot = render();
+    const PixelBox box = pixelsOf(Vec2{0.0f}, size);
+    const auto covered = [](Vec3 p) { return p.r > 0.5f; };
+    const float coverage = static_cast<float>(shot.count(covered, box.x0, box.y0, box.x1, box.y1)) / box.area();
+    EXPECT_GE(coverage, c.minCoverage);
+    EXPECT_LE(coverage, c.maxCoverage);
+    const int right = shot.count(covered, (box.x0 + box.x1) / 2 + 1, box.y0, box.x1, box.y1);
+    if (c.fill <= 0.5f) {
+        EXPECT_EQ(right, 0);
+    }
+    EXPECT_EQ(shot.count(covered), shot.count(covered, box.x0, box.y0, box.x1, box.y1)) << "nothing outside";
+}
+
+INSTANTIATE_TEST_SUITE_P(Shapes, ShapeTest,
+                         ::testing::Values(ShapeCase{"rectangle", Image::Shape::Rectangle, 1.0f, 0.97f, 1.0f},
+                                           // corners of 5 px radius cut 4 (1 - pi/4) 25 px^2 of 100 x 100 px
+                                           ShapeCase{"rounded", Image::Shape::RoundedRectangle, 1.0f, 0.995f, 0.9995f},
+                                           ShapeCase{"circle", Image::Shape::Circle, 1.0f, 0.74f, 0.83f},
+                                           ShapeCase{"triangle", Image::Shape::Triangle, 1.0f, 0.45f, 0.55f},
+                                           ShapeCase{"star", Image::Shape::Star, 1.0f, 0.2f, 0.45f},
+                                           ShapeCase{"ship", Image::Shape::Ship, 1.0f, 0.2f, 0.6f},
+                                           ShapeCase{"half_filled", Image::Shape::Rectangle, 0.5f, 0.47f, 0.53f}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTest, CanvasesBySortOrderAndLaterSiblingsOnTop) {
+    load([&](Scene& scene) {
+        GameObject& front = addCanvas(scene);
+        front.getComponent<Canvas>()->sortOrder = 1;
+        auto red = addWidget(scene, front, "red", {-200.0f, 0.0f}, {300.0f, 300.0f}).addComponent<Image>();
+        red->color = {1.0f, 0.0f, 0.0f, 1.0f};
+        GameObject& back = addCanvas(scene);
+        auto blue = addWidget(scene, back, "blue", {-200.0f, 0.0f}, {300.0f, 300.0f}).addComponent<Image>();
+        blue->color = {0.0f, 0.0f, 1.0f, 1.0f};
+        auto first = addWidget(scene, back, "first", {200.0f, 0.0f}, {300.0f, 300.0f}).addComponent<Image>();
+        first->color = {0.0f, 0.0f, 1.0f, 1.0f};
+        auto second = addWidget(scene, back, "second", {200.0f, 0.0f}, {300.0f, 300.0f}).addComponent<Image>();
+        second->color = {0.0f, 1.0f, 0.0f, 1.0f};
+    });
+    const Shot shot = render();
+    EXPECT_TRUE(isRed(shot.at(kWidth / 2 - 50, kHeight / 2)));
+    EXPECT_TRUE(isGreen(shot.at(kWidth / 2 + 50, kHeight / 2)));
+    EXPECT_EQ(renderer().stats().uiDrawCalls, 1);
+}
+
+TEST_F(RenderTest, SliderFillsBackByItsValue) {
+    const Vec2 size{800.0f, 80.0f};
+    load([&](Scene& scene) {
+        auto slider = addWidget(scene, addCanvas(scene), "slider", Vec2{0.0f}, size).addComponent<Slider>();
+        slider->minValue = 10.0f;
+        slider->maxValue = 20.0f;
+        slider->setValue(12.5f);
+        slider->fillColor = {0.0f, 1.0f, 0.0f, 1.0f};
+        slider->backColor = {0.0f, 0.0f, 1.0f, 1.0f};
+    });
+    const Shot shot = render();
+    const PixelBox box = pixelsOf(Vec2{0.0f}, size);
+    const int row = (box.y0 + box.y1) / 2;
+    int green = 0, blue = 0;
+    for (int x = box.x0; x < box.x1; ++x) (isGreen(shot.at(x, row)) ? green : blue) += 1;
+    EXPECT_NEAR(static_cast<float>(green) / static_cast<float>(box.x1 - box.x0), 0.25f, 0.02f);
+    EXPECT_GT(blue, green);
+}
+
+TEST_F(RenderTest, ButtonShowsPressedDisabledAndFocusedLooks) {
+    const Vec2 size{400.0f, 240.0f};
+    Button* button = nullptr;
+    load([&](Scene& scene) {
+        GameObject& object = addWidget(scene, addCanvas(scene), "button", Vec2{0.0f}, size);
+        object.addComponent<Image>()->color = {0.2f, 0.4f, 0.8f, 1.0f};
+        button = object.addComponent<Button>().get();
+    });
+    const PixelBox box = pixelsOf(Vec2{0.0f}, size);
+    const auto inner = [&](const Shot& s) { return s.mean(box.x0 + 8, box.y0 + 8, box.x1 - 8, box.y1 - 8); };
+    const auto ring = [&](const Shot& s) {  // the band just outside the rectangle
+        return s.count([](Vec3 c) { return c.r > 0.5f && c.g > 0.5f; }, box.x0 - 4, box.y0 - 4, box.x1 + 4,
+                       box.y1 + 4) -
+               s.count([](Vec3 c) { return c.r > 0.5f && c.g > 0.5f; }, box.x0, box.y0, box.x1, box.y1);
+    };
+
+    const Shot normal = render();
+    driver_.pressButton("button");
+    game_.step(1);
+    ASSERT_TRUE(button->isPressed());
+    const Shot pressed = render();
+    driver_.releaseButton("button");
+    game_.step(1);
+    button->interactable = false;
+    const Shot disabled = render();
+    button->interactable = true;
+    button->focused = true;
+    const Shot focused = render();
+
+    const Vec3 n = inner(normal), p = inner(pressed), d = inner(disabled), f = inner(focused);
+    EXPECT_LT(p.b, n.b - 0.1f) << "pressed is darker";
+    EXPECT_LT(d.b - d.r, 0.5f * (n.b - n.r)) << "disabled is greyer";
+    EXPECT_GT(f.r, n.r + 0.05f) << "focused is lighter";
+    EXPECT_EQ(ring(normal), 0);
+    EXPECT_EQ(ring(pressed), 0);
+    EXPECT_GT(ring(focused), box.x1 - box.x0) << "a ring round the focused button";
+}
+
+TEST_F(RenderTest, BlocksSharingAMeshTakeOneDrawCallAndMeshesAreFreedWithTheirObjects) {
+    auto other = Mesh::box(Vec3{0.5f, 2.0f, 0.5f});
+    std::vector<GameObject*> others;
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 4.0f, -10.0f}, {15.0f, 0.0f, 0.0f});
+        for (int i = 0; i < 300; ++i) {
+            const int row = i / 3;  // rows of three blocks
+            addBox(scene, {static_cast<float>(i % 3) - 1.0f, 0.0f, static_cast<float>(row) * 1.5f},
+                   {0.2f, 0.3f + 0.002f * static_cast<float>(i), 0.9f, 1.0f});
+        }
+        for (int i = 0; i < 10; ++i)
+            others.push_back(&addBox(scene, {3.0f, 1.0f, static_cast<float>(i) * 4.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.0f,
+                                     Vec3{1.0f}, nullptr, other));
+        addBox(scene, {-3.0f, 1.0f, 5.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.0f, {-1.0f, 1.0f, 1.0f});  // mirrored
+    });
+    render();
+    EXPECT_EQ(renderer().stats().meshDrawCalls, 3);  // the box, the other mesh, the mirrored box
+    EXPECT_EQ(renderer().stats().meshInstances, 311);
+    EXPECT_EQ(renderer().stats().triangles, 311L * 12L + 1L);  // and the sky's one
+    EXPECT_EQ(renderer().stats().residentMeshes, 2);
+    EXPECT_EQ(renderer().stats().drawCalls, 4);  // and the sky
+
+    for (GameObject* o : others) destroyObject(*o);
+    other.reset();
+    game_.step(1);  // destroyed objects leave memory at the next frame
+    render();
+    EXPECT_EQ(renderer().stats().residentMeshes, 1);
+}
+
+TEST_F(RenderTest, MirroredBoxLooksLikeTheBoxItMirrors) {
+    Shot shots[2];
+    for (int i = 0; i < 2; ++i) {
+        load([&](Scene& scene) {
+            addCamera(scene, {0.0f, 3.0f, -6.0f}, {20.0f, 0.0f, 0.0f});
+            GameObject& box =
+                addBox(scene, Vec3{0.0f}, {0.1f, 0.9f, 0.1f, 1.0f}, 0.0f, {i == 0 ? 2.0f : -2.0f, 2.0f, 2.0f});
+            box.transform().setLocalEulerAngles({0.0f, 30.0f, 0.0f});
+        });
+        shots[i] = render();
+    }
+    // A box mirrored in its own x is the same box: only wrong culling (its inside
+    // showing) would change the picture.
+    ASSERT_GT(shots[0].count(isGreen), 1000);
+    int differing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x)
+            differing += channelDifference(shots[1].at(x, y), shots[0].at(x, y)) > 0.05f ? 1 : 0;
+    EXPECT_LT(differing, 20);
+}
+
+TEST_F(RenderTest, RendersTheSameThroughAnOpenGlEsContext) {
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, -10.0f});
+        addBox(scene, {-2.5f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+        addBox(scene, {2.5f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f});
+        GameObject& emitter = scene.createObject("emitter");
+        emitter.addComponent<ParticleEmitter>()->burstCount = 10;
+        auto label =
+            addWidget(scene, addCanvas(scene), "label", {0.0f, 250.0f}, {600.0f, 150.0f}).addComponent<Label>();
+        label->text = "GL ES";
+        label->fontSize = 100.0f;
+    });
+    const Shot desktop = render();
+    {
+        GlContext es(kWidth, kHeight, GlApi::Es30);
+        ASSERT_FALSE(epoxy_is_desktop_gl());
+        GlRenderer gles;
+        gles.setViewport(kWidth, kHeight);
+        gles.render(engine().scenes(), engine().runtime());
+        Shot shot;
+        shot.rgba = gles.readPixels(shot.width, shot.height);
+        keep(shot, testName() + ".es");
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
+        EXPECT_GT(shot.count(isRed, 0, 0, kWidth / 2), 200);
+        EXPECT_GT(shot.count(isGreen, kWidth / 2, 0), 200);
+        EXPECT_GT(shot.count(isLight, 0, 0, kWidth, kHeight / 4), 20);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) differing += channelDifference(shot.at(x, y), desktop.at(x, y)) > 0.1f;
+        EXPECT_LT(differing, kWidth * kHeight / 100);
+    }
+    context_->makeCurrent();
+}
+
+TEST(FontAtlas, WrapsAtTheBoxAndAlignsEachLine) {
+    FontAtlas font;
+    ASSERT_TRUE(font.loaded()) << font.error();
+    struct Case {
+        const char* text;
+        float width;
+        int lines;
+    };
+    const Case cases[] = {
+        {"LEVEL 2", 1000.0f, 1},
+        {"LEVEL CLEARED AGAIN", 200.0f, 3},
+        {"one\ntwo", 1000.0f, 2},
+        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 200.0f, 3},  // too wide for the box: breaks between letters (capitals ~0.7 em)
+        {"", 100.0f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        for (Label::Align align : {Label::Align::Left, Label::Align::Center, Label::Align::Right}) {
+            const Rect box{{100.0f, 100.0f}, {100.0f + c.width, 300.0f}};
+            const FontAtlas::Layout layout = font.layout(c.text, 32.0f, box, align);
+            EXPECT_EQ(layout.lineCount, c.lines);
+            if (layout.quads.empty()) continue;
+            float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
+            for (const auto& q : layout.quads) {
+                left = std::min(left, q.min.x), right = std::max(right, q.max.x);
+                low = std::min(low, q.min.y), high = std::max(high, q.max.y);
+            }
+            EXPECT_GE(left, box.min.x - 3.0f);
+            EXPECT_LE(right, box.max.x + 3.0f);
+            const float expected[] = {box.min.x, 0.0f, box.max.x};  // left edge, balance, right edge
+            const float measured[] = {left, (left - box.min.x) - (box.max.x - right), right};
+            const auto a = static_cast<std::size_t>(align);
+            EXPECT_NEAR(measured[a], expected[a], 4.0f);
+            EXPECT_NEAR(0.5f * (low + high), box.center().y, 0.3f * font.lineHeight(32.0f));
+        }
+    }
+}
+
+TEST(PngWriter, WritesAnImageThatReadsBackTheSame) {
+    const auto dir = std::filesystem::temp_directory_path() / ("cf_png_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::vector<std::uint8_t> rgba = {255, 0,  0,  255, 0,   255, 0,  255, 0, 0, 255, 255,
+                                            10,  20, 30, 40,  200, 100, 50, 0,   1, 2, 3,   4};
+    std::string error;
+    ASSERT_TRUE(writePng(dir / "small.png", 3, 2, rgba, &error)) << error;
+    int w = 0, h = 0, channels = 0;
+    unsigned char* data = stbi_load((dir / "small.png").string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(w, 3);
+    EXPECT_EQ(h, 2);
+    EXPECT_EQ(std::vector<std::uint8_t>(data, data + rgba.size()), rgba);
+    stbi_image_free(data);
+
+    EXPECT_FALSE(writePng(dir / "short.png", 3, 3, rgba, &error));
+    EXPECT_NE(error.find("short.png"), std::string::npos) << error;
+    EXPECT_FALSE(writePng(dir / "missing" / "x.png", 3, 2, rgba, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    std::filesystem::remove_all(dir);
+}
+
+// The real scenes, launched as the menu launches a run.
+class GameRenderTest : public RenderTest {
+protected:
+    GameRenderTest() {
+        game::resetClassWideValues();
+        game::installGame(engine());
+    }
+    ~GameRenderTest() override { game::resetClassWideValues(); }
+
+    // Level 1 opens on its instruction panel, so only other levels go live by themselves.
+    void startRun(int level, int colour, bool live) {
+        game::resetClassWideValues();
+        game::installGame(engine());
+        game::prepareRun(level, 0, colour);
+        engine().scenes().loadScene(1);
+        game_.step(2);
+        if (live) {
+            ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));
+        }
+        game_.step(live ? 240 : 120);  // live: 4 s of flight, short of level 2's first gap
+    }
+};
+
+struct RunCase {
+    const char* name;
+    int colour;
+    Color ship;  // the paint the ship starts in: the pair's first ("green") state
+    std::vector<Color> track;
+};
+
+void PrintTo(const RunCase& c, std::ostream* os) { *os << c.name; }
+
+class RunColoursTest : public GameRenderTest, public ::testing::WithParamInterface<RunCase> {};
+
+TEST_P(RunColoursTest, RunShowsTheShipAndTheTrackColoursOfThePair) {
+    const RunCase& c = GetParam();
+    startRun(2, c.colour, true);
+    for (const char* flame : {"flame", "bigflame", "whiteflame"}) driver_.get(flame).setActive(false);
+    const Shot shot = render();
+    GameObject& ship = driver_.get("ShipVisuals");
+    ship.setActive(false);
+    const Shot noShip = render();
+    ship.setActive(true);
+
+    int shipPixels = 0, shipHue = 0;
+    std::vector<int> trackHue(c.track.size(), 0);
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const float hue = hueOf(shot.at(x, y));
+            if (channelDifference(shot.at(x, y), noShip.at(x, y)) > 0.08f) {
+                ++shipPixels;
+                shipHue += nearHue(hue, hueOf(c.ship)) ? 1 : 0;
+                continue;
+            }
+            for (std::size_t k = 0; k < c.track.size(); ++k) trackHue[k] += nearHue(hue, hueOf(c.track[k])) ? 1 : 0;
+        }
+    EXPECT_GT(shipPixels, 40);
+    if (hueOf(c.ship) >= 0.0f) {
+        EXPECT_GT(shipHue, shipPixels / 2) << shipHue << " of " << shipPixels;
+    }
+    for (std::size_t k = 0; k < c.track.size(); ++k) EXPECT_GT(trackHue[k], 40) << "track colour " << k;
+    EXPECT_LT(renderer().stats().drawCalls, 60);
+    RecordProperty("draw_calls", renderer().stats().drawCalls);
+}
+
+const auto& paints = game::look::kPaints;
+INSTANTIATE_TEST_SUITE_P(
+    Pairs, RunColoursTest,
+    ::testing::Values(RunCase{"red_orange", 0, paints[0].color, {paints[0].color, paints[1].color}},
+                      RunCase{"blue_green", 2, paints[3].color, {paints[3].color, paints[2].color}},
+                      RunCase{"black_purple", 5, paints[4].color, {paints[5].color}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {
+    for (int level : {1, 30}) {
+        SCOPED_TRACE(level);
+        startRun(level, 0, level != 1);
+        render();
+        EXPECT_LT(renderer().stats().drawCalls, 60);
+        EXPECT_EQ(renderer().stats().meshInstances, game_.renderer().lastFrame().meshes);  // as the headless count
+        std::printf("level %d: %d draw calls (%d mesh, %d interface), %d instances, %ld triangles, %d particles\n",
+                    level, renderer().stats().drawCalls, renderer().stats().meshDrawCalls,
+                    renderer().stats().uiDrawCalls, renderer().stats().meshInstances, renderer().stats().triangles,
+                    renderer().stats().particles);
+    }
+    engine().scenes().loadScene(0);
+    game_.step(2);
+    context_->resize(2 * kWidth, 2 * kHeight);  // its note is small text
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    const Shot menu = render();
+    context_->resize(kWidth, kHeight);
+    EXPECT_GT(menu.count(isLight), 100) << "the menu's note";
+    EXPECT_LT(renderer().stats().drawCalls, 60);
+    std::printf("menu: %d draw calls\n", renderer().stats().drawCalls);
+}
+
+}  // namespace
+}  // namespace cf::test
