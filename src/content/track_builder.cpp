@@ -37,10 +37,10 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Obstacle)
             addPiece(scene, root, piece, "obstacle " + std::to_string(++obstacles), "destroysip",
-                     built(piece, look.obstacleGreen, look.obstacleBlue), look.block);
+                     built(piece, look.obstacleGreen, look.obstacleBlue), look.obstacle ? look.obstacle : look.block);
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Finish)
-            addPiece(scene, root, piece, "finish", "Finish", look.finish, look.block);
+            addPiece(scene, root, piece, "finish", "Finish", look.finish, look.gate ? look.gate : look.block);
     return root;
 }
 

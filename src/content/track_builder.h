@@ -16,7 +16,9 @@ struct TrackLook {
     std::shared_ptr<Material> builtGreen, builtBlue;        // surfaces
     std::shared_ptr<Material> obstacleGreen, obstacleBlue;  // obstacles
     std::shared_ptr<Material> finish;
-    std::shared_ptr<Mesh> block;  // a unit box; each piece scales it to its size
+    std::shared_ptr<Mesh> block;     // a unit box; each piece scales it to its size
+    std::shared_ptr<Mesh> obstacle;  // within the unit box too; empty: the block
+    std::shared_ptr<Mesh> gate;      // the finish; empty: the block
 };
 
 // Creates "level<N>" (active) under `parent` (nullptr: a root) with one child per

@@ -1,6 +1,8 @@
 // The run's paints, flames and materials.
 #include "scenes/gameplay_look.h"
 
+#include "content/ship_meshes.h"
+
 namespace cf::game::look {
 
 // The second colour of each pair (orange, blue, purple) carries stripes, so the two
@@ -35,13 +37,41 @@ std::shared_ptr<Material> material(const char* name, const Paint& paint) {
     return std::make_shared<Material>(Material{name, paint.color, paint.emission, paint.pattern});
 }
 
+// The ship flies over blocks of its own colour: a lighter tint and a stronger glow
+// keep it standing out from them.
+std::shared_ptr<Material> shipMaterial(const char* name, const Paint& paint) {
+    const Color lighter = glm::mix(paint.color, Color(1.0f), 0.15f);
+    return std::make_shared<Material>(
+        Material{name, {lighter.r, lighter.g, lighter.b, 1.0f}, paint.emission + 0.25f, paint.pattern});
+}
+
+// Obstacles wear the track's paint, so their shape tells them apart: a low crate
+// with a spike row on top, filling the unit box a piece scales to its size.
+std::shared_ptr<Mesh> obstacleMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "obstacle";
+    addBox(*mesh, {0.0f, -0.25f, 0.0f}, {1.0f, 0.5f, 1.0f});
+    for (float x : {-0.3f, 0.0f, 0.3f}) addPrism(*mesh, {x, 0.25f, 0.0f}, 0.18f, 0.9f, 3);
+    return mesh;
+}
+
+// The finish: two posts and a lintel, open in the middle for the ship to fly into.
+std::shared_ptr<Mesh> gateMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "gate";
+    addBox(*mesh, {-0.42f, 0.0f, 0.0f}, {0.16f, 1.0f, 1.0f});
+    addBox(*mesh, {0.42f, 0.0f, 0.0f}, {0.16f, 1.0f, 1.0f});
+    addBox(*mesh, {0.0f, 0.42f, 0.0f}, {1.0f, 0.16f, 1.0f});
+    return mesh;
+}
+
 }  // namespace
 
 GameplayLook makeGameplayLook() {
     GameplayLook look;
     for (int slot = 0; slot < kColourSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        look.shipMaterials.push_back(material(kShipMaterialNames[i], kPaints[i]));
+        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], kPaints[i]));
         look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i]));
     }
     look.flameColours.assign(kFlameColours.begin(), kFlameColours.end());
@@ -61,6 +91,10 @@ GameplayLook makeGameplayLook() {
         return mesh;
     }();
     look.track.block = block;
+    static const std::shared_ptr<Mesh> obstacle = obstacleMesh();
+    static const std::shared_ptr<Mesh> gate = gateMesh();
+    look.track.obstacle = obstacle;
+    look.track.gate = gate;
     return look;
 }
 

@@ -26,6 +26,6 @@ inline constexpr float kTrackWidth = 4.0f;      // surfaces span x -2..2
 inline constexpr float kBlockThickness = 1.0f;  // a surface at height h spans y h-1..h
 inline constexpr Vec3 kShipCollider{1.2f, 0.5f, 2.0f};  // the ship body's box
 inline constexpr Vec3 kShipStart{0.0f, 0.5f, 2.0f};     // body centre on the first block
-inline constexpr Vec3 kCameraOffset{0.0f, 4.5f, -10.0f};
+inline constexpr Vec3 kCameraOffset{0.0f, 3.2f, -7.5f};
 
 }  // namespace cf::game::tuning
