@@ -9,6 +9,7 @@
 #include "app/data_dir.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
+#include "app/screenshot_command.h"
 #include "app/store_command.h"
 
 namespace cf::app {
@@ -17,7 +18,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: colourflight [COMMAND] [options]
 
 commands:
-  play                       open the window and play (the default)
+  play                       open the window and play (the default); until the
+                             menu exists it opens on a run of level 1
   store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE
                              (\ tab newline return written as \\ \t \n \r)
   store get KEY              print the value of KEY; exit 1 when absent
@@ -26,9 +28,16 @@ commands:
   store wipe                 delete every key
   run --level L [--ship S] [--colour C]
                              start a run as the menu would (L 1..30, ship S
-                             0..12, colour C 0..5; default 0) and fly it with
-                             no input until it ends (needs --headless for now)
-  autoplay, verify-levels, replay, screenshot
+                             0..12, colour C 0..5; default 0) in the window;
+                             with --headless fly it with no input until it
+                             ends and print how it ended
+  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]
+                             draw the scene (default gameplay, level 1) in a
+                             hidden 1280x720 window for --frames frames
+                             (default 120) and write the last one to FILE as
+                             a PNG; needs no display. --screen
+                             start|showroom|levels (menu) is not available yet
+  autoplay, verify-levels, replay
                              not available in this build
 
 options (before or after the command; --name VALUE or --name=VALUE):
@@ -36,8 +45,10 @@ options (before or after the command; --name VALUE or --name=VALUE):
                              $XDG_DATA_HOME/colourflight or ~/.local/share/colourflight)
   --platform desktop|android-sim
   --headless                 no window or sound device, fixed frame time
+  --no-vsync                 do not wait for the display between frames
   --frames N                 stop after N frames
   --fixed-dt SECONDS         seconds per frame, more than 0 and at most 1
+                             (--headless and screenshot; default 1/60)
   --seed N                   random seed, unsigned 64-bit
   --record FILE              record the run's input to FILE
   --dev                      developer mode
@@ -49,11 +60,15 @@ exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
 
 // Named in the design, built later; recognised so scripts get a clear answer.
-constexpr std::string_view kReservedCommands[] = {"autoplay", "verify-levels", "replay", "screenshot"};
+constexpr std::string_view kReservedCommands[] = {"autoplay", "verify-levels", "replay"};
 
-bool isReserved(std::string_view command) {
-    for (const std::string_view reserved : kReservedCommands) {
-        if (command == reserved) return true;
+// Commands with options of their own (--level, --scene, ...; see extractRunOptions).
+constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot"};
+
+template <std::size_t N>
+bool isOneOf(std::string_view command, const std::string_view (&commands)[N]) {
+    for (const std::string_view listed : commands) {
+        if (command == listed) return true;
     }
     return false;
 }
@@ -68,7 +83,9 @@ std::optional<Number> parseNumber(const std::string& text) {
     return value;
 }
 
-enum class OptionId { Headless, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text };
+enum class OptionId {
+    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text
+};
 
 struct KnownOption {
     std::string_view name;
@@ -78,6 +95,7 @@ struct KnownOption {
 
 constexpr KnownOption kOptions[] = {
     {"--headless", OptionId::Headless, nullptr},
+    {"--no-vsync", OptionId::NoVsync, nullptr},
     {"--frames", OptionId::Frames, "a positive integer"},
     {"--fixed-dt", OptionId::FixedDt, "a number of seconds more than 0 and at most 1"},
     {"--data-dir", OptionId::DataDir, "a folder"},
@@ -103,6 +121,7 @@ bool applyOption(OptionId id, const std::string& value, CommandLine& line) {
     CommonOptions& options = line.options;
     switch (id) {
         case OptionId::Headless: options.headless = true; return true;
+        case OptionId::NoVsync: options.vsync = false; return true;
         case OptionId::Dev: options.dev = true; return true;
         case OptionId::Help: line.help = true; return true;
         case OptionId::Version: line.version = true; return true;
@@ -195,12 +214,13 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& args) {
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    // Only `run` knows --level, --ship and --colour; every other command reads the
-    // line as it stands, so those options stay unknown to it.
-    const RunArguments runArguments = extractRunOptions(args);
-    const CommandLineParse runParse = parseCommandLine(runArguments.rest);
-    const bool isRun = !runParse.commandLine.words.empty() && runParse.commandLine.words.front() == "run";
-    const CommandLineParse parse = isRun ? runParse : parseCommandLine(args);
+    // Only `run` and `screenshot` know --level, --scene and the like; every other
+    // command reads the line as it stands, so those options stay unknown to it.
+    const RunArguments ownArguments = extractRunOptions(args);
+    const CommandLineParse ownParse = parseCommandLine(ownArguments.rest);
+    const bool hasOwnOptions =
+        !ownParse.commandLine.words.empty() && isOneOf(ownParse.commandLine.words.front(), kCommandsWithOwnOptions);
+    const CommandLineParse parse = hasOwnOptions ? ownParse : parseCommandLine(args);
     const CommandLine& line = parse.commandLine;
     if (line.help) {
         out << kUsage;
@@ -211,9 +231,9 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     const std::string command = line.words.empty() ? "play" : line.words.front();
-    // Their own options (--level, --scene, ...) are not known yet, so a reserved
+    // Their own options (--level, --unlock-all, ...) are not known yet, so a reserved
     // command answers before any complaint about options.
-    if (isReserved(command)) {
+    if (isOneOf(command, kReservedCommands)) {
         err << "colourflight: the '" << command << "' command is not available in this build\n";
         return 1;
     }
@@ -225,29 +245,40 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     CommonOptions options = line.options;
     if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
+                                                line.words.end());
+    const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
 
     if (command == "store") {
-        const std::vector<std::string> storeWords(line.words.begin() + 1, line.words.end());
-        const StoreRequestParse store = parseStoreRequest(storeWords, line.intValue, line.textValue);
+        const StoreRequestParse store = parseStoreRequest(commandWords, line.intValue, line.textValue);
         if (!store.error.empty()) return usageError(store.error);
-        if (options.dataDir.empty()) return usageError("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
+        if (options.dataDir.empty()) return usageError(noDataFolder);
         return runStoreCommand(store.request, options, out, err);
     }
-    if (command == "run") {
-        if (line.intValue || line.textValue) {
-            return usageError(std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'");
-        }
-        const RunRequestParse run =
-            parseRunRequest(runArguments, std::vector<std::string>(line.words.begin() + 1, line.words.end()));
-        if (!run.error.empty()) return usageError(run.error);
-        if (options.dataDir.empty()) return usageError("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir");
-        return runRunCommand(run.request, options, out, err);
+    if (command != "play" && command != "run" && command != "screenshot") {
+        return usageError("unknown command '" + command + "' (see --help)");
     }
-    if (command != "play") return usageError("unknown command '" + command + "' (see --help)");
-    if (line.words.size() > 1) return usageError("'play' got an unexpected argument '" + line.words[1] + "'");
     if (line.intValue || line.textValue) {
         return usageError(std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'");
     }
+    // The window runs on real time; only the headless loop and screenshots step a fixed time.
+    if (command != "screenshot" && options.fixedDt && !options.headless) {
+        return usageError("--fixed-dt needs --headless: the window runs on real time");
+    }
+    if (command == "run") {
+        const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
+        if (!run.error.empty()) return usageError(run.error);
+        if (options.dataDir.empty()) return usageError(noDataFolder);
+        return runRunCommand(run.request, options, out, err);
+    }
+    if (command == "screenshot") {
+        const ScreenshotRequestParse screenshot = parseScreenshotRequest(ownArguments, commandWords);
+        if (!screenshot.error.empty()) return usageError(screenshot.error);
+        if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
+        if (options.dataDir.empty()) return usageError(noDataFolder);
+        return runScreenshotCommand(screenshot.request, options, err);
+    }
+    if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
     return runGame(options);
 }
 

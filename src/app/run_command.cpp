@@ -1,10 +1,11 @@
-// A run started from the command line, played headless until it ends.
+// A run started from the command line: played headless until it ends, or in the window.
 #include "app/run_command.h"
 
 #include <charconv>
 #include <ostream>
 #include <string_view>
 
+#include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
 #include "engine/store/sqlite_store.h"
 #include "gameplay/playerscript.h"
@@ -20,15 +21,17 @@ namespace {
 struct RunOption {
     std::string_view name;
     std::optional<std::string> RunArguments::*value;
-    int lowest;
-    int highest;
     const char* expects;
+    int lowest = 0;  // numbers (the first three): the accepted range; words are checked by their command
+    int highest = 0;
 };
 
 constexpr RunOption kRunOptions[] = {
-    {"--level", &RunArguments::level, 1, 30, "a level number from 1 to 30"},
-    {"--ship", &RunArguments::ship, 0, 12, "a ship index from 0 to 12"},
-    {"--colour", &RunArguments::colour, 0, 5, "a colour index from 0 to 5"},
+    {"--level", &RunArguments::level, "a level number from 1 to 30", 1, 30},
+    {"--ship", &RunArguments::ship, "a ship index from 0 to 12", 0, 12},
+    {"--colour", &RunArguments::colour, "a colour index from 0 to 5", 0, 5},
+    {"--scene", &RunArguments::scene, "mainmenu or gameplay"},
+    {"--screen", &RunArguments::screen, "start, showroom or levels"},
 };
 
 const RunOption* findRunOption(std::string_view name) {
@@ -92,6 +95,26 @@ RunArguments extractRunOptions(const std::vector<std::string>& args) {
     return result;
 }
 
+std::string badRunOptionValue(std::string_view name, const std::string& value) {
+    const RunOption* option = findRunOption(name);
+    return std::string(name) + " expects " + (option ? option->expects : "another value") + ", got '" + value + "'";
+}
+
+std::string readRunValues(const RunArguments& arguments, RunRequest& request) {
+    int* targets[] = {&request.level, &request.ship, &request.colour};
+    for (std::size_t i = 0; i < std::size(targets); ++i) {
+        const RunOption& option = kRunOptions[i];
+        const std::optional<std::string>& text = arguments.*(option.value);
+        if (!text) continue;  // the request's default
+        const std::optional<int> value = parseIndex(*text);
+        if (!value || *value < option.lowest || *value > option.highest) {
+            return badRunOptionValue(option.name, *text);
+        }
+        *targets[i] = *value;
+    }
+    return {};
+}
+
 RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words) {
     RunRequestParse parse;
     if (!arguments.error.empty()) {
@@ -102,22 +125,15 @@ RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector
         parse.error = "'run' got an unexpected argument '" + words.front() + "'";
         return parse;
     }
+    if (arguments.scene || arguments.screen) {
+        parse.error = std::string(arguments.scene ? "--scene" : "--screen") + " is only for 'screenshot'";
+        return parse;
+    }
     if (!arguments.level) {
         parse.error = "'run' expects --level L, a level number from 1 to 30";
         return parse;
     }
-    int* targets[] = {&parse.request.level, &parse.request.ship, &parse.request.colour};
-    for (std::size_t i = 0; i < std::size(kRunOptions); ++i) {
-        const RunOption& option = kRunOptions[i];
-        const std::optional<std::string>& text = arguments.*(option.value);
-        if (!text) continue;  // the request's default
-        const std::optional<int> value = parseIndex(*text);
-        if (!value || *value < option.lowest || *value > option.highest) {
-            parse.error = std::string(option.name) + " expects " + option.expects + ", got '" + *text + "'";
-            return parse;
-        }
-        *targets[i] = *value;
-    }
+    parse.error = readRunValues(arguments, parse.request);
     return parse;
 }
 
@@ -135,15 +151,11 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
 }
 
 int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.headless) {
-        err << "colourflight: the game window is not available in this build; add --headless to play the run without "
-               "it\n";
-        return 1;
-    }
     if (options.record) {
         err << "colourflight: --record is not available in this build\n";
         return 1;
     }
+    if (!options.headless) return playWindowed(request, options, err, true);
     Log storeLog;
     const auto game = openHeadlessGame(options, storeLog, [&err](std::string_view line) { err << line << '\n'; });
     game::prepareRun(request.level, request.ship, request.colour);

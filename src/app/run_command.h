@@ -1,11 +1,13 @@
 #pragma once
 // `colourflight run --level L [--ship S] [--colour C]`: starts a run straight in the
-// Gameplay scene, as the menu would have launched it, plays it without input and
-// keeps the progress it earned in the store. One line on stdout tells how it ended.
+// Gameplay scene, as the menu would have launched it, and keeps the progress it
+// earned in the store. With --headless it is played without input and one line on
+// stdout tells how it ended; otherwise it opens the game's window.
 #include <iosfwd>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/options.h"
@@ -23,16 +25,26 @@ struct RunRequest {
     int colour = 0;  // 0..5, the showroom's colour slot
 };
 
-// The run's own options taken out of a command line, values still as text.
+// The options of `run` and `screenshot` taken out of a command line, values still
+// as text; each command says which of them it takes.
 struct RunArguments {
     std::vector<std::string> rest;                   // every other argument, in order
     std::optional<std::string> level, ship, colour;  // the last of each given
+    std::optional<std::string> scene, screen;        // screenshot only
     std::string error;                               // an option with nothing after it; one line, empty when fine
 };
 
-// Takes --level, --ship and --colour (as `--name value` or `--name=value`) out of
-// `args`; after "--" nothing is taken.
+// Takes --level, --ship, --colour, --scene and --screen (as `--name value` or
+// `--name=value`) out of `args`; after "--" nothing is taken.
 RunArguments extractRunOptions(const std::vector<std::string>& args);
+
+// Reads the given --level, --ship and --colour into `request`, keeping its values
+// for those not given. Returns the first bad value's line, empty when fine.
+std::string readRunValues(const RunArguments& arguments, RunRequest& request);
+
+// "--scene expects mainmenu or gameplay, got 'x'": the line for a bad value of one
+// of the options above.
+std::string badRunOptionValue(std::string_view name, const std::string& value);
 
 struct RunRequestParse {
     RunRequest request;
@@ -46,9 +58,9 @@ RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector
 inline constexpr long kFramesAfterEnd = 60;
 inline constexpr long kMaxRunFrames = 20000;
 
-// Plays the run headless; game and store lines go to `err`. Exit code: 0 done,
-// 1 no window in this build (without --headless), --record asked for, or the
-// progress could not be kept in a file.
+// Plays the run headless, or in the window without --headless (see playWindowed);
+// game and store lines go to `err`. Exit code: 0 done, 1 --record asked for, no
+// display, or the progress could not be kept in a file.
 int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
 
 // A headless game on the store in options.dataDir, with the options' frame time,

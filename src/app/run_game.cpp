@@ -1,9 +1,10 @@
-// `colourflight play`: for now only headless, on the stand-in main menu.
+// `colourflight play`: the game window, or headless on the main menu.
 #include "app/run_game.h"
 
 #include <iostream>
 
 #include "app/run_command.h"
+#include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
@@ -19,10 +20,6 @@ constexpr long kHeadlessPlayFrames = 600;
 }  // namespace
 
 int runGame(const CommonOptions& options) {
-    if (!options.headless) {
-        std::cerr << "colourflight: the game window is not available in this build; add --headless to run without it\n";
-        return 1;
-    }
     if (options.record) {
         std::cerr << "colourflight: --record is not available in this build\n";
         return 1;
@@ -31,6 +28,9 @@ int runGame(const CommonOptions& options) {
         std::cerr << "colourflight: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
         return 2;
     }
+    // Until the menu exists the window opens on the first level with the first ship.
+    if (!options.headless)
+        return playWindowed(RunRequest{.level = 1, .ship = 0, .colour = 0}, options, std::cerr, false);
     Log storeLog;
     const auto game = openHeadlessGame(options, storeLog, [](std::string_view line) { std::cerr << line << '\n'; });
     game->engine().scenes().loadScene(game::kMainmenuBuildIndex);

@@ -142,8 +142,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CliReservedCommands, SayTheyAreNotAvailableAndExitOne) {
     const std::vector<std::vector<std::string>> lines = {
-        {"autoplay", "--level", "1", "--unlock-all"}, {"verify-levels"},
-        {"replay", "run.rec"},   {"screenshot", "out.png", "--scene", "gameplay"},
+        {"autoplay", "--level", "1", "--unlock-all"},
+        {"verify-levels"},
+        {"replay", "run.rec"},
     };
     for (const auto& args : lines) {
         SCOPED_TRACE(args.front());

@@ -1,4 +1,4 @@
-// `colourflight run` and headless `play` through the real binary.
+// `colourflight run --headless` and headless `play` through the real binary.
 #include <gtest/gtest.h>
 
 #include "app/run_binary.h"
@@ -108,18 +108,6 @@ TEST_F(RunCommand, ScoresAddUpOverRuns) {
     const int total = std::stoi(result.out.substr(at + 10));
     EXPECT_GT(total, 1000);
     EXPECT_EQ(run({"store", "get", "Mainscore"}).out, std::to_string(total) + "\n");
-}
-
-TEST_F(RunCommand, NeedsHeadlessUntilTheWindowExists) {
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"run", "--level", "2"}, std::vector<std::string>{"play"}}) {
-        SCOPED_TRACE(args.front());
-        const test::RunResult result = run(args);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.errLines().size(), 1u) << result.err;
-        EXPECT_FALSE(fs::exists(data_));
-    }
 }
 
 TEST_F(RunCommand, HeadlessPlayRunsTheMenuAndExitsZero) {

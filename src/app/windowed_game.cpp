@@ -1,0 +1,175 @@
+// The windowed game: window, GL renderer, sound device and store around one engine.
+#include "app/windowed_game.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <ostream>
+#include <stdexcept>
+#include <string_view>
+#include <system_error>
+
+#include "content/sound_library.h"
+#include "engine/physics/bullet_world.h"
+#include "engine/sdl/png_writer.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_game_loop.h"
+#include "engine/store/sqlite_store.h"
+#include "platform/kv_store.h"
+#include "platform/scene_manager.h"
+#include "scenes/game_install.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/pause_request.h"
+
+namespace cf::app {
+namespace {
+
+constexpr std::string_view kProgramPrefix = "colourflight: ";
+// SdlWindow's own advice; the commands give advice that fits them instead.
+constexpr std::string_view kWindowAdvice = "; try --headless, or run under xvfb-run";
+
+constexpr const char* kNoDisplayAdvice =
+    "; play headless with --headless, or take a screenshot under Xvfb: xvfb-run -a colourflight screenshot out.png";
+
+bool hasValue(const char* variable) {
+    const char* value = std::getenv(variable);
+    return value && *value;
+}
+
+// The game's synthesized clips as the sound device takes them. The Pcm lives for
+// the whole process; the ClipData need only last the call.
+ClipProvider gameClips() {
+    return [data = ClipData{}](const std::string& name) mutable -> const ClipData* {
+        const game::Pcm* pcm = game::soundClip(name);
+        if (!pcm) return nullptr;
+        data = ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
+        return &data;
+    };
+}
+
+// F12: the frame just drawn, before the swap, into the data folder's screenshots.
+void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
+    Log& log = game.engine().log();
+    const std::filesystem::path folder = dataDir / "screenshots";
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    if (ec) {
+        log.write("screenshot: cannot make the folder " + folder.string() + ": " + ec.message());
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::filesystem::path path = nextScreenshotPath(folder, local);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = game.renderer().readPixels(width, height);
+    std::string error;
+    if (writePng(path, width, height, pixels, &error)) {
+        log.write("Screenshot saved to " + path.string());
+    } else {
+        log.write(error);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
+                                                 std::string& error) {
+    std::unique_ptr<WindowedGame> game(new WindowedGame());
+    WindowResult window = SdlWindow::create(windowed.window);
+    if (!window.window) {
+        error = windowProblem(window.error);
+        return nullptr;
+    }
+    game->window_ = std::move(window.window);
+
+    std::unique_ptr<GlRenderer> renderer;
+    try {
+        renderer = std::make_unique<GlRenderer>();
+    } catch (const std::runtime_error& failure) {
+        error = std::string("the renderer cannot start: ") + failure.what();
+        return nullptr;  // the window closes; no store was opened
+    }
+    const PixelSize drawable = game->window_->drawableSize();
+    renderer->setViewport(drawable.width, drawable.height);
+    game->renderer_ = renderer.get();
+
+    EngineConfig config;
+    config.platform = options.platform;
+    config.seed = options.seed;
+    config.store = SqliteStore::open(options.dataDir, game->storeLog_);
+    if (windowed.manualClock) {
+        auto clock = std::make_unique<ManualClock>();
+        game->clock_ = clock.get();
+        config.clock = std::move(clock);
+    } else {
+        config.clock = std::make_unique<SystemClock>();
+    }
+    config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_) : std::make_unique<SilentAudio>();
+    config.physics = std::make_unique<BulletWorld>();
+    config.renderer = std::move(renderer);
+    game->engine_ = std::make_unique<Engine>(std::move(config));
+    game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
+    game::installGame(*game->engine_);
+    return game;
+}
+
+WindowedGame::~WindowedGame() {
+    if (engine_) engine_->store().flush();
+    engine_.reset();
+}
+
+int playWindowed(const RunRequest& start, const CommonOptions& options, std::ostream& err, bool progressMustBeKept) {
+    if (!displayInEnvironment()) {
+        err << kProgramPrefix << "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" << kNoDisplayAdvice << '\n';
+        return 1;
+    }
+    WindowedGameOptions windowed;
+    windowed.window.vsync = options.vsync;
+    std::string error;
+    const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
+    if (!game) {
+        err << kProgramPrefix << error << kNoDisplayAdvice << '\n';
+        return 1;
+    }
+    Engine& engine = game->engine();
+    // The run the menu would launch; its menu buttons lead to the Mainmenu scene.
+    game::prepareRun(start.level, start.ship, start.colour);
+    engine.scenes().loadScene(game::kGameplayBuildIndex);
+
+    LoopOptions loop;
+    loop.maxFrames = options.frames ? static_cast<int>(std::min<long>(*options.frames, INT_MAX)) : 0;
+    loop.onResize = [&game](int width, int height) { game->renderer().setViewport(width, height); };
+    loop.afterFrame = [&engine] { updateAudio(engine.audio()); };
+    loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
+    loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    const int code = runWindowed(engine, game->window(), loop);
+
+    KeyValueStore& store = engine.store();
+    store.flush();
+    if (code != 0) return code;
+    // The store has said why it keeps nothing.
+    return progressMustBeKept && !store.isPersistent() ? 1 : 0;
+}
+
+bool displayInEnvironment() {
+    return hasValue("DISPLAY") || hasValue("WAYLAND_DISPLAY") || hasValue("SDL_VIDEODRIVER");
+}
+
+std::string windowProblem(const std::string& windowError) {
+    std::string_view problem = windowError;
+    if (problem.starts_with(kProgramPrefix)) problem.remove_prefix(kProgramPrefix.size());
+    if (problem.ends_with(kWindowAdvice)) problem.remove_suffix(kWindowAdvice.size());
+    return std::string(problem);
+}
+
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, const std::tm& localTime) {
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
+    const std::string base = std::string("colourflight-") + stamp;
+    std::filesystem::path path = folder / (base + ".png");
+    for (int n = 2; std::filesystem::exists(path); ++n) path = folder / (base + "-" + std::to_string(n) + ".png");
+    return path;
+}
+
+}  // namespace cf::app

@@ -1,0 +1,78 @@
+#pragma once
+// The game in a real window: `play` and `run` without --headless, and the set-up
+// of window, GL renderer and engine that `screenshot` shares with them.
+#include <ctime>
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+
+#include "app/options.h"
+#include "app/run_command.h"
+#include "engine/loop/engine.h"
+#include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/sdl_window.h"
+#include "platform/clock.h"
+#include "platform/log.h"
+
+namespace cf::app {
+
+struct WindowedGameOptions {
+    WindowOptions window;
+    bool manualClock = false;  // a ManualClock the caller moves, instead of the system clock
+    bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
+};
+
+// A window with its GL renderer and an engine holding the game (installGame), on
+// the store in options.dataDir, with the options' seed and platform. The engine
+// goes first when this is destroyed (its renderer owns GL objects of the window's
+// context), then the window, then the logs the store and the sound device write to.
+class WindowedGame {
+public:
+    // The window is made before the store is opened, so a failure leaves the data
+    // folder untouched. On failure returns null and sets `error` to one line
+    // without the program name.
+    static std::unique_ptr<WindowedGame> open(const CommonOptions& options, const WindowedGameOptions& windowed,
+                                              std::string& error);
+    ~WindowedGame();  // flushes the store
+    WindowedGame(const WindowedGame&) = delete;
+    WindowedGame& operator=(const WindowedGame&) = delete;
+
+    Engine& engine() { return *engine_; }
+    GlRenderer& renderer() { return *renderer_; }  // owned by the engine
+    SdlWindow& window() { return *window_; }
+    ManualClock* manualClock() { return clock_; }  // null on the system clock; owned by the engine
+
+private:
+    WindowedGame() = default;
+
+    Log storeLog_;  // stderr; must outlive the store
+    Log audioLog_;  // stderr; must outlive the sound device
+    std::unique_ptr<SdlWindow> window_;
+    std::unique_ptr<Engine> engine_;
+    GlRenderer* renderer_ = nullptr;
+    ManualClock* clock_ = nullptr;
+};
+
+// Plays in the window, starting the run `start` (level, ship, colour) as the menu
+// would launch it, until the window closes or after --frames frames. F12 saves a
+// screenshot to <data folder>/screenshots (see nextScreenshotPath); losing focus or
+// a controller's Start pauses a live run (game::pauseLiveRun). Without a display it
+// writes one line to `err` and returns 1. Otherwise returns 0, or 1 when
+// `progressMustBeKept` and the store could not keep it in a file.
+int playWindowed(const RunRequest& start, const CommonOptions& options, std::ostream& err, bool progressMustBeKept);
+
+// Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set (and not empty).
+// Without any of them SDL has no display to try; its Wayland attempt would even
+// print a complaint of its own, so the commands answer before asking SDL.
+bool displayInEnvironment();
+
+// The one line for a window that cannot be made, without the program name:
+// SdlWindow's reason without its generic advice.
+std::string windowProblem(const std::string& windowError);
+
+// <folder>/colourflight-YYYYMMDD-HHMMSS.png for that local time, or with -2, -3, ...
+// before ".png" when that file exists already.
+std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, const std::tm& localTime);
+
+}  // namespace cf::app

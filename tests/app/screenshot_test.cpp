@@ -1,0 +1,181 @@
+// `colourflight screenshot` through the real binary, drawn by SDL's offscreen driver.
+#include <gtest/gtest.h>
+#include <stb/stb_image.h>
+
+#include <cstdint>
+#include <optional>
+
+#include "app/run_binary.h"
+
+namespace cf {
+namespace {
+
+namespace fs = std::filesystem;
+using test::runColourflight;
+
+struct Png {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;
+};
+
+std::optional<Png> readPng(const fs::path& file) {
+    int width = 0, height = 0, channels = 0;
+    stbi_uc* data = stbi_load(file.string().c_str(), &width, &height, &channels, 4);
+    if (!data) return std::nullopt;
+    Png png{width, height, std::vector<std::uint8_t>(data, data + static_cast<std::size_t>(width) * height * 4)};
+    stbi_image_free(data);
+    return png;
+}
+
+// Pixels whose colour differs from the top-left one.
+long pixelsUnlikeTheFirst(const Png& png) {
+    long count = 0;
+    for (std::size_t i = 4; i < png.rgba.size(); i += 4) {
+        for (std::size_t c = 0; c < 3; ++c) {
+            if (png.rgba[i + c] != png.rgba[c]) {
+                ++count;
+                break;
+            }
+        }
+    }
+    return count;
+}
+
+const test::EnvChanges kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+const test::EnvChanges kNoDisplay = {{"SDL_VIDEODRIVER", std::nullopt},
+                                     {"DISPLAY", std::nullopt},
+                                     {"WAYLAND_DISPLAY", std::nullopt},
+                                     {"XDG_RUNTIME_DIR", std::nullopt}};
+
+class Screenshot : public ::testing::Test {
+protected:
+    test::RunResult run(std::vector<std::string> args, const test::EnvChanges& env = kOffscreen) {
+        args.push_back("--data-dir");
+        args.push_back(data_.string());
+        return runColourflight(args, env);
+    }
+
+    test::TempDir dir_;
+    fs::path data_ = dir_ / "data";
+};
+
+TEST_F(Screenshot, WritesTheSceneAsA1280By720Png) {
+    const std::vector<std::string> scenes[] = {{"--level", "2", "--frames", "300"}, {"--scene", "mainmenu"}};
+    for (const auto& options : scenes) {
+        SCOPED_TRACE(options.front());
+        const fs::path file = dir_ / "shot.png";
+        std::vector<std::string> args{"screenshot", file.string()};
+        args.insert(args.end(), options.begin(), options.end());
+        const test::RunResult result = run(args);
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        EXPECT_EQ(result.out, "");
+        const std::optional<Png> png = readPng(file);
+        ASSERT_TRUE(png) << "not a PNG: " << file;
+        EXPECT_EQ(png->width, 1280);
+        EXPECT_EQ(png->height, 720);
+        // A label or a track at least: more than a few hundred pixels unlike the background.
+        EXPECT_GT(pixelsUnlikeTheFirst(*png), 1000);
+        fs::remove(file);
+    }
+}
+
+TEST_F(Screenshot, DrawsTheSameFrameEachTimeAndWithoutADisplay) {
+    const fs::path named = dir_ / "named.png";
+    const fs::path chosen = dir_ / "chosen.png";
+    ASSERT_EQ(
+        run({"screenshot", named.string(), "--level", "3", "--ship", "4", "--colour", "2", "--frames", "90"}).exitCode,
+        0);
+    // No display and no driver named: the command picks the offscreen driver itself.
+    const test::RunResult result =
+        run({"screenshot", chosen.string(), "--level=3", "--ship=4", "--colour=2", "--frames=90"}, kNoDisplay);
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    // SDL went straight to that driver: probing for Wayland would have had its
+    // client library complain about the missing runtime folder.
+    EXPECT_EQ(result.err.find("XDG_RUNTIME_DIR"), std::string::npos) << result.err;
+    const std::optional<Png> first = readPng(named);
+    const std::optional<Png> second = readPng(chosen);
+    ASSERT_TRUE(first && second);
+    EXPECT_TRUE(first->rgba == second->rgba);
+}
+
+TEST_F(Screenshot, AFileThatCannotBeWrittenExitsOneWithOneLine) {
+    test::writeBytes(dir_ / "plain", "a file, not a folder");
+    fs::create_directory(dir_ / "folder");
+    // Before anything is drawn, so the game has logged nothing and the store is not opened.
+    for (const fs::path& file : {dir_ / "plain" / "shot.png", dir_ / "missing" / "shot.png", dir_ / "folder"}) {
+        SCOPED_TRACE(file.string());
+        const test::RunResult result = run({"screenshot", file.string()});
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        ASSERT_EQ(result.errLines().size(), 1u) << result.err;
+        EXPECT_EQ(result.errLines()[0].find("colourflight: png " + file.string() + ": "), 0u) << result.err;
+        EXPECT_FALSE(fs::exists(data_));
+    }
+}
+
+TEST_F(Screenshot, MenuScreensAreNotAvailableYet) {
+    const fs::path file = dir_ / "shot.png";
+    const test::RunResult result = run({"screenshot", file.string(), "--scene", "mainmenu", "--screen", "showroom"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "colourflight: --screen showroom is not available in this build yet\n");
+    EXPECT_FALSE(fs::exists(file));
+}
+
+struct BadWindowUsage {
+    const char* name;
+    std::vector<std::string> args;
+    const char* says;  // part of the one stderr line
+};
+
+void PrintTo(const BadWindowUsage& c, std::ostream* out) { *out << c.name; }
+
+class WindowBadUsage : public ::testing::TestWithParam<BadWindowUsage> {};
+
+TEST_P(WindowBadUsage, ExitsTwoWithOneLineAndTouchesNothing) {
+    test::TempDir dir;
+    std::vector<std::string> args{"--data-dir", (dir / "data").string()};
+    for (const std::string& arg : GetParam().args) args.push_back(arg == "FILE" ? (dir / "shot.png").string() : arg);
+    const test::RunResult result = runColourflight(args, kOffscreen);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    ASSERT_EQ(result.errLines().size(), 1u) << result.err;
+    const std::string line = result.errLines()[0];
+    EXPECT_EQ(line.find("colourflight: "), 0u) << line;
+    EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
+    EXPECT_FALSE(fs::exists(dir / "data"));
+    EXPECT_FALSE(fs::exists(dir / "shot.png"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WindowBadUsage,
+    ::testing::Values(
+        BadWindowUsage{"NoFile", {"screenshot"}, "'screenshot' expects FILE"},
+        BadWindowUsage{"TwoFiles", {"screenshot", "FILE", "more.png"}, "unexpected argument 'more.png'"},
+        BadWindowUsage{"UnknownScene",
+                       {"screenshot", "FILE", "--scene", "shop"},
+                       "--scene expects mainmenu or gameplay, got 'shop'"},
+        BadWindowUsage{"SceneMissing", {"screenshot", "FILE", "--scene"}, "--scene expects mainmenu or gameplay, but"},
+        BadWindowUsage{"UnknownScreen",
+                       {"screenshot", "FILE", "--scene", "mainmenu", "--screen", "shop"},
+                       "--screen expects start, showroom or levels, got 'shop'"},
+        BadWindowUsage{
+            "ScreenOfTheRun", {"screenshot", "FILE", "--screen", "start"}, "--screen is only for --scene mainmenu"},
+        BadWindowUsage{"LevelOfTheMenu",
+                       {"screenshot", "FILE", "--scene", "mainmenu", "--level", "2"},
+                       "--level is only for --scene gameplay"},
+        BadWindowUsage{"LevelPastTheLast", {"screenshot", "FILE", "--level", "31"}, "--level expects a level number"},
+        BadWindowUsage{"ShipPastTheLast", {"screenshot", "FILE", "--ship", "13"}, "--ship expects a ship index"},
+        BadWindowUsage{"ColourNotANumber", {"screenshot", "FILE", "--colour", "red"}, "got 'red'"},
+        BadWindowUsage{"FramesZero", {"screenshot", "FILE", "--frames", "0"}, "--frames expects a positive integer"},
+        BadWindowUsage{"Headless", {"screenshot", "FILE", "--headless"}, "takes no --headless"},
+        BadWindowUsage{"IntWithScreenshot", {"screenshot", "FILE", "--int", "1"}, "--int is only for 'store set'"},
+        BadWindowUsage{
+            "SceneOfARun", {"run", "--level", "2", "--scene", "gameplay"}, "--scene is only for 'screenshot'"},
+        BadWindowUsage{"SceneOfTheStore", {"store", "dump", "--scene", "gameplay"}, "unknown option '--scene'"},
+        BadWindowUsage{"FixedDtInTheWindow", {"play", "--fixed-dt", "0.02"}, "--fixed-dt needs --headless"},
+        BadWindowUsage{"NoVsyncWithValue", {"play", "--no-vsync=1"}, "--no-vsync takes no value"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace cf
