@@ -760,7 +760,12 @@ TEST(PngWriter, WritesAnImageThatReadsBackTheSame) {
     EXPECT_FALSE(writePng(dir / "short.png", 3, 3, rgba, &error));
     EXPECT_NE(error.find("short.png"), std::string::npos) << error;
     EXPECT_FALSE(writePng(dir / "missing" / "x.png", 3, 2, rgba, &error));
-    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
+    // A device that takes no bytes: the failed write is reported, not taken for success.
+    if (std::filesystem::exists("/dev/full")) {
+        EXPECT_FALSE(writePng("/dev/full", 3, 2, rgba, &error));
+        EXPECT_NE(error.find("cannot write the file"), std::string::npos) << error;
+    }
     std::filesystem::remove_all(dir);
 }
 

@@ -3,6 +3,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+
 namespace cf {
 
 namespace {
@@ -24,8 +28,26 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
         return fail(error, "png " + path.string() + ": " + std::to_string(rgba.size()) + " bytes for a " +
                                std::to_string(width) + "x" + std::to_string(height) + " RGBA image (want " +
                                std::to_string(expected) + ")");
-    if (stbi_write_png(path.string().c_str(), width, height, 4, rgba.data(), width * 4) == 0)
-        return fail(error, "png " + path.string() + ": cannot write the file");
+    // Encoded in memory and written here: stb's own file writer does not report a
+    // failed write (a full disk would pass for success).
+    std::vector<unsigned char> encoded;
+    const auto collect = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<unsigned char>*>(context);
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    if (stbi_write_png_to_func(collect, &encoded, width, height, 4, rgba.data(), width * 4) == 0)
+        return fail(error, "png " + path.string() + ": cannot encode the image");
+    std::FILE* file = std::fopen(path.string().c_str(), "wb");
+    if (!file) return fail(error, "png " + path.string() + ": cannot open the file: " + std::strerror(errno));
+    const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
+    const int writeErrno = errno;
+    const bool flushed = std::fflush(file) == 0;
+    const int flushErrno = errno;
+    const bool closed = std::fclose(file) == 0;
+    if (!written || !flushed || !closed)
+        return fail(error, "png " + path.string() + ": cannot write the file: " +
+                               std::strerror(!written ? writeErrno : (!flushed ? flushErrno : errno)));
     return true;
 }
 
