@@ -31,6 +31,18 @@ struct RunResult {
     }
 };
 
+// A refused command prints nothing on stdout and exactly one line on stderr that
+// starts with "colourflight: ". Returns that line ("" after a recorded failure).
+inline std::string refusalLine(const RunResult& result, int exitCode) {
+    EXPECT_EQ(result.exitCode, exitCode) << result.err;
+    EXPECT_EQ(result.out, "");
+    const std::vector<std::string> lines = result.errLines();
+    EXPECT_EQ(lines.size(), 1u) << result.err;
+    if (lines.size() != 1) return "";
+    EXPECT_EQ(lines[0].find("colourflight: "), 0u) << lines[0];
+    return lines[0];
+}
+
 // Variables to set (a value) or remove (nullopt) for the child only.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 

@@ -24,12 +24,7 @@ TEST_P(RunBadUsage, ExitsTwoWithOneLineAndTouchesNothing) {
     test::TempDir dir;
     std::vector<std::string> args{"--headless", "--data-dir", (dir / "data").string()};
     args.insert(args.end(), GetParam().args.begin(), GetParam().args.end());
-    const test::RunResult result = runColourflight(args);
-    EXPECT_EQ(result.exitCode, 2);
-    EXPECT_EQ(result.out, "");
-    ASSERT_EQ(result.errLines().size(), 1u) << result.err;
-    const std::string line = result.errLines()[0];
-    EXPECT_EQ(line.find("colourflight: "), 0u) << line;
+    const std::string line = test::refusalLine(runColourflight(args), 2);
     EXPECT_NE(line.find(GetParam().says), std::string::npos) << line;
     EXPECT_FALSE(fs::exists(dir / "data"));
 }
