@@ -8,7 +8,7 @@
 #include "engine/headless/headless_game.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
-#include "scenes/menu_stand_in.h"
+#include "scenes/menu_scene.h"
 
 namespace cf::app {
 

@@ -14,7 +14,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/menu_stand_in.h"
+#include "scenes/menu_scene.h"
 
 namespace cf::app {
 namespace {

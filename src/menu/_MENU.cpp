@@ -1,13 +1,126 @@
-// The menu controller's class-wide values.
+// The menu controller's start-up: its class-wide values, its operations by name,
+// the first frame and the order of its per-frame steps.
 #include "menu/_MENU.h"
 
+#include <charconv>
+#include <string>
+#include <system_error>
+
+#include "gameplay/GameManger.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/kv_store.h"
+#include "platform/native_services.h"
+#include "platform/runtime.h"
+#include "state/commonfunction.h"
+
 namespace cf::game {
+
+namespace {
+
+// "LastChestOpen" holds decimal digits; an empty or altered text counts as 0 (the
+// chest is then simply ready) rather than stopping the menu.
+std::uint64_t parseTicks(const std::string& text) {
+    std::uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (error != std::errc{} || stop != end) return 0;
+    return value;
+}
+
+std::string pointsText(std::int32_t points) { return "Points : " + std::to_string(points); }
+
+}  // namespace
 
 void _MENU::resetClassValues() {
     script.reset();
     selectlevel = 0;
     isTrialLevel = false;
     shipcolor = ShipColor::RedOrange;
+    developerMode = false;
 }
+
+const OperationTable& _MENU::operations() const {
+    static const auto table = OperationTable::of<_MENU>(
+        {
+            {"ButtonClick_Play", &_MENU::ButtonClick_Play},
+            {"Btnbackshipmenu", &_MENU::Btnbackshipmenu},
+            {"btnnextselectionship", &_MENU::btnnextselectionship},
+            {"ButtonBackLevelSelection2", &_MENU::ButtonBackLevelSelection2},
+            {"touchOn", &_MENU::touchOn},
+            {"pausegame", &_MENU::pausegame},
+            {"clear", &_MENU::clear},
+            {"leaderboard", &_MENU::leaderboard},
+            {"ButtonClick_Next1", &_MENU::ButtonClick_Next1},
+            {"ButtonClick_Previous1", &_MENU::ButtonClick_Previous1},
+            {"btnshipcolorchange", &_MENU::btnshipcolorchange},
+            {"shipcolorchange", &_MENU::shipcolorchange},
+            {"shipcolorchange2", &_MENU::shipcolorchange2},
+            {"dragobject", &_MENU::dragobject},
+            {"idleposition", &_MENU::idleposition},
+            {"buttonshiplock", &_MENU::buttonshiplock},
+            {"scoreshipunlock", &_MENU::scoreshipunlock},
+            {"setLevels", &_MENU::setLevels},
+            {"redorange", &_MENU::redorange},
+            {"bluegreen", &_MENU::bluegreen},
+            {"blackpurple", &_MENU::blackpurple},
+            {"againloadvideo", &_MENU::againloadvideo},
+            {"buttonclosereward", &_MENU::buttonclosereward},
+            {"btnclosesharepanel", &_MENU::btnclosesharepanel},
+            {"btncloseforRewardInform", &_MENU::btncloseforRewardInform},
+        },
+        {
+            {"levelclick", &_MENU::levelclick},
+        });
+    return table;
+}
+
+void _MENU::onFirstFrame() {
+    KeyValueStore& store = runtime().store();
+    store.flush();
+    commonfunction::adLoad();
+    lastChestOpen = parseTicks(store.getText("LastChestOpen"));
+    totalscore = store.getInt("Mainscore");
+    totalscoremainpanel->text = pointsText(totalscore);
+    Totalscoreshipsel->text = pointsText(store.getInt("Mainscore"));
+    sounds().PlayAudioBackground();
+    runtime().native().setRatingEnabled(true);
+    commonfunction::showBannerAds();
+    commonfunction::startreview();
+    if (!store.hasKey(commonfunction::levelKey(0))) commonfunction::savePlayerData();
+    commonfunction::getPlayerData();
+    if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
+    commonfunction::getShipData();
+    setLevels();
+    touch = false;
+    touch2 = false;
+    runtime().time().setTimeScale(1.0f);
+    script = std::static_pointer_cast<_MENU>(shared_from_this());
+    scoreshipunlock();
+    commonfunction::InitLeaderBoared();
+    if (GameManger::isshipmenu) {
+        // Back from a run: the start screen, with goMenuUI as the scene has it.
+        _anim->setBool("isselectionship", false);
+        _anim->setBool("isStartMenu", true);
+        _anim->setBool("islevelselect", false);
+    } else {
+        _anim->setBool("isStartMenu", true);
+        goMenuUI->setActive(true);
+    }
+}
+
+void _MENU::onFrame() {
+    chestCountdown();
+    rewardFlags();
+    if (touch2) dragobject();
+    if (developerMode && runtime().input().keyDown(Key::D)) runtime().store().deleteAll();
+    if (indexcolor < 0) indexcolor = 0;
+    if (indexcolor >= 5) indexcolor = 5;
+    feedSwipePositions();
+    swipeRule();
+}
+
+// The chest timer comes with the rewards.
+void _MENU::chestCountdown() {}
 
 }  // namespace cf::game

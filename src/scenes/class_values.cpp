@@ -5,6 +5,8 @@
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "menu/_MENU.h"
+#include "rewards/sharemanager.h"
+#include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -15,6 +17,8 @@ void resetClassWideValues() {
     playerscript::resetClassValues();
     followplayer::resetClassValues();
     commonfunction::resetClassValues();
+    sharemanager::resetClassValues();
+    DoNotDestroyOnLoad::resetClassValues();
 }
 
 }  // namespace cf::game

@@ -10,7 +10,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/menu_stand_in.h"
+#include "scenes/menu_scene.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -19,7 +19,7 @@ void installGame(Engine& engine) {
     commonfunction::attach(engine.runtime());
     SceneManager& scenes = engine.scenes();
     // Tests reinstall after resetting the class-wide values; the scenes stay registered.
-    if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuStandIn);
+    if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuScene);
     if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);
 }
 

@@ -3,7 +3,7 @@
 
 #include "run_fixture.h"
 #include "scenes/gameplay_scene.h"
-#include "scenes/menu_stand_in.h"
+#include "scenes/menu_scene.h"
 #include "scenes/pause_request.h"
 
 namespace cf::game::test {

@@ -1,0 +1,96 @@
+// The level grid and the launch of a run: markers by lock state, the click on a
+// level, the colour pair taken from the shown ship's material, and the loading
+// screen over the background load of "Gameplay".
+#include <string>
+
+#include "menu/_MENU.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+void _MENU::setLevels() {
+    for (int i = 0; i < commonfunction::totalLevels; ++i) {
+        const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(i));
+        GameObject& button = *levels[static_cast<std::size_t>(i)];
+        if (state == "no") {
+            button.findChild("locked")->setActive(false);
+            button.findChild("Unlocked")->setActive(true);
+        } else if (state == "yes") {
+            button.findChild("locked")->setActive(true);
+            button.findChild("Unlocked")->setActive(false);
+        } else if (state == "clear") {
+            button.findChild("locked")->setActive(false);
+            button.findChild("Unlocked")->setActive(false);
+            button.findChild("Cleared")->setActive(true);
+        }
+    }
+}
+
+void _MENU::levelclick(int levelnumber) {
+    againloadvideo();
+    const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(levelnumber));
+    if (state == "yes") {
+        isclosedwithreward = 2;
+        selectlevel = levelnumber + 1;
+        rewardpanel->setActive(true);
+        return;
+    }
+    if (state == "no" || state == "clear") {
+        launchFromShownShip();
+        selectlevel = levelnumber + 1;
+    }
+}
+
+std::string _MENU::shownShipMaterialName() {
+    return Ships[static_cast<std::size_t>(indexShips)]->getComponent<MeshRenderer>()->material()->name;
+}
+
+// Three separate tests, the name read afresh for each; a launch does not change
+// it, so at most one of them launches.
+void _MENU::launchFromShownShip() {
+    if (shownShipMaterialName() == "SpaceshipBlack (Instance)" ||
+        shownShipMaterialName() == "SpaceshipRPuprle (Instance)")
+        blackpurple();
+    if (shownShipMaterialName() == "SpaceshipBluea (Instance)" ||
+        shownShipMaterialName() == "SpaceshipGreen (Instance)")
+        bluegreen();
+    if (shownShipMaterialName() == "SpaceshipOrange (Instance)" || shownShipMaterialName() == "SpaceshipRed (Instance)")
+        redorange();
+}
+
+void _MENU::redorange() {
+    shipcolor = ShipColor::RedOrange;
+    startSequence(loadingscene());
+}
+
+void _MENU::bluegreen() {
+    shipcolor = ShipColor::BlueGreen;
+    startSequence(loadingscene());
+}
+
+void _MENU::blackpurple() {
+    shipcolor = ShipColor::BlackPurpule;
+    startSequence(loadingscene());
+}
+
+_MENU::LoadingBar _MENU::loadingBar(float progress) {
+    if (progress == 0.9f) return {1.0f, true};
+    return {progress, false};
+}
+
+Sequence _MENU::loadingscene() {
+    loadingscreen->setActive(true);
+    const std::shared_ptr<AsyncLoad> load = runtime().scenes().loadSceneAsync(1);
+    load->setAllowActivation(false);
+    while (true) {
+        if (load->isDone()) co_return;
+        const LoadingBar bar = loadingBar(load->progress());
+        slider->setValue(bar.value);
+        if (bar.allowActivation) load->setAllowActivation(true);
+        co_await NextFrame{};
+    }
+}
+
+}  // namespace cf::game

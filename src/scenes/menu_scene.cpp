@@ -1,0 +1,451 @@
+// The menu's scene: which objects exist, their values, and how they reference each
+// other. Objects that tests and the pilot reach by name:
+//   controller "MENU" (_MENU and its Animator); sounds "SoundManager": "auClick",
+//              "auBgMusic", "auSwipe"; "Main Camera"; "shipposition" (rest pose)
+//   showroom   "shippp": "ship 0".."ship 12", each with its lock marker child "0"
+//   screens    under "Canvas", "goMenuUI":
+//              "goShipMenu": "totalscoremainpanel", "btnPlay", "btnLeaderboard",
+//                "btnResetProgress", "chestbutton" ("chestTimer"), "btnpause"
+//              "goShipSelUI": "titleselectship", "titlechangecolor", "Totalscoreshipsel",
+//                "btnswipeleft", "btnswiperight", "shiplock", "buttonchangecolor",
+//                "btncolorchangeship1" (previous colour), "btncolorchangeship2" (next),
+//                "btnbackship", "btnnextship"
+//              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
+//                with "level button 1".."level button 30" (children "Unlocked",
+//                "locked", "number", "Cleared"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//   panels     "sharingpanel": "btnclosesharepanel"
+//              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
+//              "rewardpanel": "btnclosereward"
+//              "rewardedscenestart": "btnPlayTrial"; "rewardesdscorepanel": "Rewrdedscore", "btnclosescore"
+//              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume"
+//   loading    "loadingscreen": "slider", the last widget, drawn over everything
+#include "scenes/menu_scene.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/ship_meshes.h"
+#include "menu/Menuscript.h"
+#include "menu/UnlockPointsLabel.h"
+#include "menu/_MENU.h"
+#include "platform/animation.h"
+#include "platform/audio.h"
+#include "platform/camera.h"
+#include "platform/game_object.h"
+#include "platform/rendering.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/tweens.h"
+#include "platform/ui.h"
+#include "scenes/gameplay_look.h"
+#include "scenes/menu_look.h"
+#include "services/SoundManager.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+namespace {
+
+using look::Placement;
+
+std::shared_ptr<RectTransform> place(GameObject& object, const Placement& p) {
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = p.anchor;
+    rect->anchorMax = p.anchor;
+    rect->pivot = p.pivot;
+    rect->anchoredPosition = p.position;
+    rect->sizeDelta = p.size;
+    return rect;
+}
+
+// Covers the parent's whole rectangle.
+std::shared_ptr<RectTransform> stretch(GameObject& object) {
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = Vec2{0.0f};
+    rect->anchorMax = Vec2{1.0f};
+    rect->sizeDelta = Vec2{0.0f};
+    return rect;
+}
+
+GameObject& addGroup(Scene& scene, std::string name, GameObject& parent) {
+    GameObject& object = scene.createObject(std::move(name), &parent);
+    stretch(object);
+    return object;
+}
+
+std::shared_ptr<Label> addLabel(Scene& scene, std::string name, GameObject& parent, const Placement& p,
+                                std::string text, float fontSize, Color colour = look::kTextColour) {
+    GameObject& object = scene.createObject(std::move(name), &parent);
+    place(object, p);
+    auto label = object.addComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->color = colour;
+    return label;
+}
+
+// A full-screen image that also stops presses reaching what lies below.
+void addBackdrop(GameObject& object, Color colour) { object.addComponent<Image>()->color = colour; }
+
+// A button object: its rectangle, a coloured image, the Button, and a child label.
+std::shared_ptr<Button> addButton(Scene& scene, const std::string& name, GameObject& parent, const Placement& p,
+                                  const std::string& text, float fontSize, Color colour = look::kButtonColour) {
+    GameObject& object = scene.createObject(name, &parent);
+    place(object, p);
+    auto image = object.addComponent<Image>();
+    image->color = colour;
+    image->shape = Image::Shape::RoundedRectangle;
+    auto button = object.addComponent<Button>();
+    GameObject& caption = scene.createObject(name + " text", &object);
+    stretch(caption);
+    auto label = caption.addComponent<Label>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->color = look::kTextColour;
+    return button;
+}
+
+struct Panel {
+    GameObject& root;  // the full-screen backdrop
+    GameObject& card;
+};
+
+Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* title) {
+    GameObject& root = addGroup(scene, name, parent);
+    addBackdrop(root, look::kPanelBackdrop);
+    GameObject& card = scene.createObject(std::string(name) + " card", &root);
+    place(card, look::kPanelCardPlace);
+    auto image = card.addComponent<Image>();
+    image->color = look::kPanelCard;
+    image->shape = Image::Shape::RoundedRectangle;
+    addLabel(scene, std::string(name) + " title", card, look::kPanelTitle, title, look::kTitleFont);
+    return {root, card};
+}
+
+std::shared_ptr<Label> addPanelBody(Scene& scene, const Panel& panel, std::string name, std::string text) {
+    return addLabel(scene, std::move(name), panel.card, look::kPanelBody, std::move(text), look::kBodyFont);
+}
+
+// One row of buttons centred along the card's bottom edge; the caller binds them.
+std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, const Panel& panel,
+                                                  const std::vector<std::pair<const char*, const char*>>& buttons) {
+    const float count = static_cast<float>(buttons.size());
+    const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
+    float x = -0.5f * (count - 1.0f) * step;
+    std::vector<std::shared_ptr<Button>> made;
+    for (const auto& [name, text] : buttons) {
+        const Placement p{{0.5f, 0.0f}, {0.5f, 0.5f}, {x, look::kPanelButtonY}, look::kPanelButtonSize};
+        made.push_back(addButton(scene, name, panel.card, p, text, look::kButtonFont));
+        x += step;
+    }
+    return made;
+}
+
+std::shared_ptr<AudioSource> addSound(Scene& scene, const char* name, GameObject& parent, const char* clip, bool loop) {
+    auto source = scene.createObject(name, &parent).addComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = loop;
+    return source;
+}
+
+// A padlock: its body with a shackle of two posts and a bar, about 0.6 m tall.
+std::shared_ptr<Mesh> padlockMesh() {
+    static const std::shared_ptr<Mesh> mesh = [] {
+        auto m = std::make_shared<Mesh>();
+        m->name = "padlock";
+        addBox(*m, {0.0f, 0.0f, 0.0f}, {0.55f, 0.45f, 0.20f});
+        addBox(*m, {-0.17f, 0.36f, 0.0f}, {0.08f, 0.30f, 0.08f});
+        addBox(*m, {0.17f, 0.36f, 0.0f}, {0.08f, 0.30f, 0.08f});
+        addBox(*m, {0.0f, 0.51f, 0.0f}, {0.42f, 0.08f, 0.08f});
+        return m;
+    }();
+    return mesh;
+}
+
+// The screen that becomes current slides in from the right; what is shown or
+// hidden stays the controller's business.
+void slideScreensIn(Animator& animator, Tweens& tweens, std::shared_ptr<RectTransform> start,
+                    std::shared_ptr<RectTransform> showroom, std::shared_ptr<RectTransform> grid) {
+    struct Screen {
+        const char* parameter;
+        std::weak_ptr<RectTransform> rect;
+    };
+    const std::vector<Screen> screens = {
+        {"isStartMenu", start}, {"isselectionship", showroom}, {"islevelselect", grid}};
+    animator.onChange([&tweens, screens](const std::string& parameter, bool value) {
+        if (!value) return;
+        for (const Screen& s : screens) {
+            auto rect = s.rect.lock();
+            if (s.parameter != parameter || !rect || rect->isDestroyed()) continue;
+            rect->anchoredPosition = {look::kScreenSlideOffset, 0.0f};
+            tweens.moveAnchoredTo(*rect, {0.0f, 0.0f}, look::kScreenSlideSeconds);
+        }
+    });
+}
+
+GameObject& addLevelButton(Scene& scene, GameObject& page, int index, int slot, const std::shared_ptr<_MENU>& menu) {
+    const int column = slot % look::kLevelColumns;
+    const int row = slot / look::kLevelColumns;
+    const Vec2 position{(static_cast<float>(column) - 2.0f) * look::kLevelButtonPitch.x,
+                        (1.0f - static_cast<float>(row)) * look::kLevelButtonPitch.y};
+    const std::string name = "level button " + std::to_string(index + 1);
+    GameObject& object = scene.createObject(name, &page);
+    place(object, {{0.5f, 0.5f}, {0.5f, 0.5f}, position, look::kLevelButtonSize});
+    auto body = object.addComponent<Image>();
+    body->color = look::kLevelLockedColour;
+    body->shape = Image::Shape::RoundedRectangle;
+    object.addComponent<Button>()->onClick.bind(menu, "levelclick", index);
+
+    // Until the grid is laid out, and for a state the game does not know, a level shows as locked.
+    GameObject& unlocked = addGroup(scene, "Unlocked", object);
+    auto open = unlocked.addComponent<Image>();
+    open->color = look::kLevelOpenColour;
+    open->shape = Image::Shape::RoundedRectangle;
+    unlocked.setActive(false);
+    GameObject& locked = addGroup(scene, "locked", object);
+    addLabel(scene, "locked text", locked, look::kLockedCaption, "LOCKED", look::kSmallFont, look::kLockedTextColour);
+    addLabel(scene, "number", object, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 8.0f}, {150.0f, 70.0f}},
+             std::to_string(index + 1), look::kLevelNumberFont);
+    GameObject& cleared = scene.createObject("Cleared", &object);
+    place(cleared, look::kClearedBadge);
+    auto star = cleared.addComponent<Image>();
+    star->color = look::kLevelClearedColour;
+    star->shape = Image::Shape::Star;
+    cleared.setActive(false);
+    return object;
+}
+
+}  // namespace
+
+void buildMenuScene(Scene& scene) {
+    Tweens& tweens = scene.runtime().tweens();
+    const look::GameplayLook paint = look::makeGameplayLook();
+
+    GameObject& menuObject = scene.createObject("MENU");
+    auto menu = menuObject.addComponent<_MENU>();
+    auto animator = menuObject.addComponent<Animator>();
+
+    GameObject& soundObject = scene.createObject("SoundManager");
+    auto soundManager = soundObject.addComponent<SoundManager>();
+    soundManager->auClick = addSound(scene, "auClick", soundObject, "click", false);
+    soundManager->auBgMusic = addSound(scene, "auBgMusic", soundObject, "music", true);
+    soundManager->auSwipe = addSound(scene, "auSwipe", soundObject, "swipe", false);
+
+    GameObject& cameraObject = scene.createObject("Main Camera");
+    cameraObject.transform().setLocalPosition(look::kShowroomCameraPosition);
+    cameraObject.transform().setLocalEulerAngles(look::kShowroomCameraAngles);
+    cameraObject.addComponent<Camera>()->clearColor = look::kShowroomSky;
+
+    GameObject& restPose = scene.createObject("shipposition");
+    restPose.transform().setLocalEulerAngles(look::kShipRestAngles);
+
+    // The first ship is shown at x = 0, the others wait at +x; each wears one of the
+    // six colours from the start, so every ship launches some colour pair.
+    GameObject& showroom = scene.createObject("shippp");
+    auto padlock = std::make_shared<Material>(
+        Material{"Padlock", look::kPadlockPaint.color, look::kPadlockPaint.emission, look::kPadlockPaint.pattern});
+    std::vector<Ref<GameObject>> ships;
+    for (int i = 0; i < kShipCount; ++i) {
+        GameObject& ship = scene.createObject("ship " + std::to_string(i), &showroom);
+        ship.transform().setLocalPosition({i == 0 ? 0.0f : look::kWaitingShipX, 0.0f, 0.0f});
+        ship.transform().setLocalEulerAngles(look::kShipRestAngles);
+        auto renderer = ship.addComponent<MeshRenderer>();
+        renderer->mesh = shipMeshes()[static_cast<std::size_t>(i)];
+        renderer->setMaterial(paint.shipMaterials[static_cast<std::size_t>(i % look::kColourSlots)]);
+        GameObject& marker = scene.createObject("0", &ship);
+        marker.transform().setLocalPosition(look::kLockMarkerOffset);
+        marker.transform().setLocalScale(Vec3{look::kLockMarkerScale});
+        auto lock = marker.addComponent<MeshRenderer>();
+        lock->mesh = padlockMesh();
+        lock->setMaterial(padlock);
+        // The first ship is open from the first start and no rule unlocks it, so it never wears the padlock.
+        if (i == 0) marker.setActive(false);
+        ships.push_back(ship.shared());
+    }
+
+    GameObject& canvasObject = scene.createObject("Canvas");
+    auto canvas = canvasObject.addComponent<Canvas>();
+    canvas->referenceSize = look::kCanvasSize;
+    canvasObject.addComponent<RectTransform>();
+
+    // Every screen sits under goMenuUI, which the scene shows from the start, so a
+    // return from a run (which leaves it as the scene has it) opens on the start screen.
+    GameObject& screens = addGroup(scene, "goMenuUI", canvasObject);
+
+    GameObject& start = addGroup(scene, "goShipMenu", screens);
+    addBackdrop(start, look::kMenuBackdrop);
+    addLabel(scene, "title", start, look::kGameTitle, "COLOUR FLIGHT", look::kGameTitleFont, look::kTitleColour);
+    auto totalscoremainpanel = addLabel(scene, "totalscoremainpanel", start, look::kStartPoints, "", look::kPointsFont);
+    addButton(scene, "btnPlay", start, look::kPlayButton, "PLAY", look::kBigButtonFont, look::kPlayButtonColour)
+        ->onClick.bind(menu, "ButtonClick_Play");
+    addButton(scene, "btnLeaderboard", start, look::kLeaderboardButton, "LEADERBOARD", look::kButtonFont)
+        ->onClick.bind(menu, "leaderboard");
+    auto resetButton =
+        addButton(scene, "btnResetProgress", start, look::kResetButton, "Reset progress", look::kBodyFont);
+    // The chest counts down once the rewards are in; until then its button stays off.
+    auto chestbutton = addButton(scene, "chestbutton", start, look::kChestButton, "", look::kButtonFont);
+    chestbutton->interactable = false;
+    addLabel(scene, "chest caption", chestbutton->gameObject(), look::kChestCaption, "CHEST", look::kButtonFont);
+    auto chestTimer = addLabel(scene, "chestTimer", chestbutton->gameObject(), look::kChestTimer, "", look::kBodyFont);
+    addButton(scene, "btnpause", start, look::kMenuPauseButton, "II", look::kButtonFont)
+        ->onClick.bind(menu, "pausegame");
+
+    GameObject& select = addGroup(scene, "goShipSelUI", screens);
+    auto titleselectship =
+        addLabel(scene, "titleselectship", select, look::kScreenTitle, "SELECT YOUR SHIP", look::kTitleFont);
+    auto titlechangecolor =
+        addLabel(scene, "titlechangecolor", select, look::kScreenTitle, "CHOOSE A COLOUR", look::kTitleFont);
+    titlechangecolor->gameObject().setActive(false);
+    auto Totalscoreshipsel = addLabel(scene, "Totalscoreshipsel", select, look::kShowroomPoints, "", look::kPointsFont);
+    Totalscoreshipsel->align = Label::Align::Right;
+    auto btnswipeleft = addButton(scene, "btnswipeleft", select, look::kSwipeLeft, "<", look::kBigButtonFont);
+    btnswipeleft->onClick.bind(menu, "ButtonClick_Previous1");
+    auto btnswiperight = addButton(scene, "btnswiperight", select, look::kSwipeRight, ">", look::kBigButtonFont);
+    btnswiperight->onClick.bind(menu, "ButtonClick_Next1");
+    auto shiplock =
+        addButton(scene, "shiplock", select, look::kShipLockBadge, "LOCKED", look::kButtonFont, look::kLockBadgeColour);
+    shiplock->onClick.bind(menu, "buttonshiplock");
+    shiplock->gameObject().setActive(false);  // the first ship shown is open
+    auto buttonchangecolor = addButton(scene, "buttonchangecolor", select, look::kChangeColourButton, "COLOUR",
+                                       look::kButtonFont, look::kColourButtonColour);
+    buttonchangecolor->onClick.bind(menu, "btnshipcolorchange");
+    auto previousColour = addButton(scene, "btncolorchangeship1", select, look::kPreviousColour, "<",
+                                    look::kBigButtonFont, look::kColourButtonColour);
+    previousColour->onClick.bind(menu, "shipcolorchange");
+    previousColour->gameObject().setActive(false);
+    auto nextColour = addButton(scene, "btncolorchangeship2", select, look::kNextColour, ">", look::kBigButtonFont,
+                                look::kColourButtonColour);
+    nextColour->onClick.bind(menu, "shipcolorchange2");
+    nextColour->gameObject().setActive(false);
+    addButton(scene, "btnbackship", select, look::kBackButton, "BACK", look::kButtonFont)
+        ->onClick.bind(menu, "Btnbackshipmenu");
+    addButton(scene, "btnnextship", select, look::kNextButton, "NEXT", look::kButtonFont, look::kPlayButtonColour)
+        ->onClick.bind(menu, "btnnextselectionship");
+    select.setActive(false);
+
+    GameObject& grid = addGroup(scene, "goLevelSelUI", screens);
+    addBackdrop(grid, look::kMenuBackdrop);
+    addLabel(scene, "levels title", grid, look::kScreenTitle, "SELECT A LEVEL", look::kTitleFont);
+    GameObject& pagesObject = addGroup(scene, "LevelPages", grid);
+    auto pager = pagesObject.addComponent<Menuscript>();
+    std::vector<Ref<GameObject>> levelButtons;
+    for (int p = 0; p * look::kLevelsPerPage < commonfunction::totalLevels; ++p) {
+        GameObject& page = scene.createObject("levelpage " + std::to_string(p + 1), &pagesObject);
+        const float x = p == 0 ? 0.0f : look::kLevelPageOffset;
+        pager->pages.push_back(place(page, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, look::kLevelPageSize}));
+        for (int slot = 0; slot < look::kLevelsPerPage; ++slot) {
+            const int index = p * look::kLevelsPerPage + slot;
+            if (index >= commonfunction::totalLevels) break;
+            levelButtons.push_back(addLevelButton(scene, page, index, slot, menu).shared());
+        }
+    }
+    auto previousPage = addButton(scene, "btnprevpage", grid, look::kPageButton, "< LEVELS 1-15", look::kBodyFont);
+    previousPage->onClick.bind(pager, "Btnprevious");
+    previousPage->gameObject().setActive(false);
+    auto nextPage = addButton(scene, "btnnextpage", grid, look::kPageButton, "LEVELS 16-30 >", look::kBodyFont);
+    nextPage->onClick.bind(pager, "Btnnext");
+    pager->btnprevious = previousPage->gameObject().shared();
+    pager->btnnext = nextPage->gameObject().shared();
+    addButton(scene, "btnbacklevels", grid, look::kBackButton, "BACK", look::kButtonFont)
+        ->onClick.bind(menu, "ButtonBackLevelSelection2");
+    grid.setActive(false);
+
+    slideScreensIn(*animator, tweens, start.getComponentShared<RectTransform>(),
+                   select.getComponentShared<RectTransform>(), grid.getComponentShared<RectTransform>());
+
+    // Panels over the screens, later ones on top.
+    Panel sharing = addPanel(scene, "sharingpanel", canvasObject, "LOCKED SHIP");
+    addPanelBody(scene, sharing, "sharingpanel body", "Sharing Colour Flight unlocks this ship.");
+    addButtonRow(scene, sharing, {{"btnclosesharepanel", "Close"}})[0]->onClick.bind(menu, "btnclosesharepanel");
+
+    Panel unlockInfo = addPanel(scene, "rewardforunlockpanel", canvasObject, "LOCKED SHIP");
+    auto unlockText = addPanelBody(scene, unlockInfo, "rewardforunlockpanel body", "");
+    auto unlockLabel = unlockInfo.root.addComponent<UnlockPointsLabel>();
+    unlockLabel->menu = menu;
+    unlockLabel->label = unlockText;
+    addButtonRow(scene, unlockInfo, {{"btncloseforRewardInform", "Close"}})[0]->onClick.bind(menu,
+                                                                                             "btncloseforRewardInform");
+
+    // The three reward panels; watching videos and collecting come with the rewards.
+    Panel offer = addPanel(scene, "rewardpanel", canvasObject, "TRY THIS LEVEL");
+    addPanelBody(scene, offer, "rewardpanel body", "Watch a video to fly this locked level once.");
+    addButtonRow(scene, offer, {{"btnclosereward", "Close"}})[0]->onClick.bind(menu, "buttonclosereward");
+
+    Panel trial = addPanel(scene, "rewardedscenestart", canvasObject, "TRIAL READY");
+    addPanelBody(scene, trial, "rewardedscenestart body", "Your trial run of this level is ready.");
+    addButtonRow(scene, trial, {{"btnPlayTrial", "Play"}});
+
+    Panel bonus = addPanel(scene, "rewardesdscorepanel", canvasObject, "BONUS POINTS");
+    auto Rewrdedscore = addPanelBody(scene, bonus, "Rewrdedscore", "");
+    addButtonRow(scene, bonus, {{"btnclosescore", "Collect"}});
+
+    Panel reset = addPanel(scene, "resetpanel", canvasObject, "RESET");
+    addPanelBody(scene, reset, "resetpanel body", "Reset all progress?");
+    const auto resetButtons = addButtonRow(scene, reset, {{"btnReset", "Reset"}, {"btnResetCancel", "Cancel"}});
+    std::weak_ptr<GameObject> resetPanel = reset.root.shared();
+    const auto closeReset = [resetPanel] {
+        if (auto panel = resetPanel.lock()) panel->setActive(false);
+    };
+    resetButtons[0]->onClick.bind(menu, "clear");
+    resetButtons[0]->onClick.add(closeReset);
+    resetButtons[1]->onClick.add(closeReset);
+    resetButton->onClick.add([resetPanel] {
+        if (auto panel = resetPanel.lock()) panel->setActive(true);
+    });
+
+    Panel pause = addPanel(scene, "gopauseMEnu", canvasObject, "PAUSED");
+    addButtonRow(scene, pause, {{"btnResume", "Resume"}})[0]->onClick.bind(menu, "pausegame");
+
+    for (GameObject* panel :
+         {&sharing.root, &unlockInfo.root, &offer.root, &trial.root, &bonus.root, &reset.root, &pause.root})
+        panel->setActive(false);
+
+    // Last, so it covers everything while the run loads.
+    GameObject& loading = addGroup(scene, "loadingscreen", canvasObject);
+    addBackdrop(loading, look::kLoadingBackdrop);
+    addLabel(scene, "loading text", loading, look::kLoadingLabel, "LOADING", look::kTitleFont);
+    GameObject& sliderObject = scene.createObject("slider", &loading);
+    place(sliderObject, look::kLoadingSlider);
+    auto slider = sliderObject.addComponent<Slider>();
+    loading.setActive(false);
+
+    menu->goMenuUI = screens.shared();
+    menu->goShipSelUI = select.shared();
+    menu->goLevelSelUI = grid.shared();
+    menu->gopauseMEnu = pause.root.shared();
+    menu->rewardpanel = offer.root.shared();
+    menu->rewardedscenestart = trial.root.shared();
+    menu->sharingpanel = sharing.root.shared();
+    menu->rewardforunlockpanel = unlockInfo.root.shared();
+    menu->rewardesdscorepanel = bonus.root.shared();
+    menu->goShipMenu = start.shared();
+    menu->titleselectship = titleselectship->gameObject().shared();
+    menu->titlechangecolor = titlechangecolor->gameObject().shared();
+    menu->buttonchangecolor = buttonchangecolor->gameObject().shared();
+    menu->btncolorchangeship1 = previousColour->gameObject().shared();
+    menu->btncolorchangeship2 = nextColour->gameObject().shared();
+    menu->btnswipeleft = btnswipeleft->gameObject().shared();
+    menu->btnswiperight = btnswiperight->gameObject().shared();
+    menu->_anim = animator;
+    menu->shiplock = shiplock->gameObject().shared();
+    menu->Ships = ships;
+    menu->levels = levelButtons;
+    menu->shipcolors = paint.shipMaterials;
+    menu->indexShips = 0;
+    menu->indexcolor = 0;
+    menu->shipposition = restPose.shared();
+    menu->loadingscreen = loading.shared();
+    menu->shippp = showroom.shared();
+    menu->slider = slider;
+    menu->objSoundManger = soundManager;
+    menu->Totalscoreshipsel = Totalscoreshipsel;
+    menu->totalscoremainpanel = totalscoremainpanel;
+    menu->msToWait = 5000.0f;
+    menu->chestTimer = chestTimer;
+    menu->Rewrdedscore = Rewrdedscore;
+    menu->chestbutton = chestbutton;
+    menu->swipeCanvas = canvas;
+}
+
+}  // namespace cf::game

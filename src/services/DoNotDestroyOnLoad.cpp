@@ -1,0 +1,44 @@
+// The keep-alive rule, applied when the component is created, before any first frame.
+#include "services/DoNotDestroyOnLoad.h"
+
+#include <string>
+
+#include "platform/game_object.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "platform/scene_manager.h"
+
+namespace cf::game {
+
+namespace {
+
+// An empty reference, or one whose object is gone, prints as nothing, so the first
+// keeper's line reads "if null then :".
+std::string describe(const std::shared_ptr<DoNotDestroyOnLoad>& ref) {
+    if (!ref || ref->isDestroyed()) return "";
+    return ref->gameObject().name() + " (DoNotDestroyOnLoad)";
+}
+
+}  // namespace
+
+void DoNotDestroyOnLoad::resetClassValues() { instanceRef.reset(); }
+
+void DoNotDestroyOnLoad::onCreated() {
+    Log& log = runtime().log();
+    SceneManager& scenes = runtime().scenes();
+    if (scenes.activeSceneName() == "Mainmenu") {
+        log.write("return");
+        log.write(describe(instanceRef));
+        return;
+    }
+    if (!instanceRef || instanceRef->isDestroyed()) {
+        log.write("if null then :" + describe(instanceRef));
+        instanceRef = std::static_pointer_cast<DoNotDestroyOnLoad>(shared_from_this());
+        scenes.keepAlive(gameObject());
+        return;
+    }
+    log.write("Destroy IT");
+    destroyObject(gameObject());
+}
+
+}  // namespace cf::game

@@ -1,0 +1,163 @@
+// The level grid: markers by lock state, the click on an open or a locked level,
+// the colour pair taken from the shown ship, the loading sequence and the pages.
+#include <cmath>
+#include <memory>
+
+#include "menu/Menuscript.h"
+#include "menu_fixture.h"
+
+namespace cf::game::test {
+namespace {
+
+TEST_F(MenuTest, EachLevelShowsTheMarkerOfItsState) {
+    openMenu();  // seeds every key
+    store().setText("level0locked", "no");
+    store().setText("level1locked", "yes");
+    store().setText("level2locked", "clear");
+    store().setText("level3locked", "maybe");
+    loadMenuWithoutFirstFrame();
+    // Every marker shown before the grid is laid out, so "unchanged" shows.
+    for (int i = 1; i <= 4; ++i)
+        for (const char* marker : {"locked", "Unlocked", "Cleared"})
+            object("level button " + std::to_string(i)).findChild(marker)->setActive(true);
+    game.step();
+    const struct {
+        int number;
+        bool locked, unlocked, cleared;
+    } cases[] = {
+        {1, false, true, true},   // "no": Cleared is left as it was
+        {2, true, false, true},   // "yes": likewise
+        {3, false, false, true},  // "clear"
+        {4, true, true, true},    // a state the game does not know changes nothing
+    };
+    for (const auto& c : cases) {
+        GameObject& button = object("level button " + std::to_string(c.number));
+        EXPECT_EQ(button.findChild("locked")->activeSelf(), c.locked) << c.number;
+        EXPECT_EQ(button.findChild("Unlocked")->activeSelf(), c.unlocked) << c.number;
+        EXPECT_EQ(button.findChild("Cleared")->activeSelf(), c.cleared) << c.number;
+    }
+}
+
+TEST_F(MenuTest, ClickingAnOpenLevelLaunchesItBehindTheLoadingScreen) {
+    openMenu();
+    openShowroom();
+    click("btnnextship");
+    ASSERT_TRUE(shown("goLevelSelUI"));
+    auto slider = object("slider").getComponentShared<Slider>();
+    _MENU::shipcolor = static_cast<_MENU::ShipColor>(9);  // no pair gives this
+    driver.click("level button 1");
+    // The launch frame: the load is under way and held; the bar shows its progress.
+    EXPECT_EQ(_MENU::shipcolor, _MENU::ShipColor::RedOrange);
+    EXPECT_EQ(_MENU::selectlevel, 1);
+    EXPECT_TRUE(shown("loadingscreen"));
+    EXPECT_EQ(slider->value(), 0.0f);
+    EXPECT_EQ(sceneName(), "Mainmenu");
+    // The loader reports 0.9 once the scene is built: the bar fills and the run activates.
+    game.step();
+    EXPECT_EQ(slider->value(), 1.0f);
+    EXPECT_EQ(sceneName(), "Gameplay");
+    EXPECT_EQ(GameManger::selectedlevelnumber, 1);
+}
+
+TEST_F(MenuTest, TheLoadingBarAllowsActivationOnlyAtExactlyPointNine) {
+    const struct {
+        float progress;
+        float bar;
+        bool allow;
+    } cases[] = {
+        {0.0f, 0.0f, false}, {0.89f, 0.89f, false},
+        {0.9f, 1.0f, true},  {std::nextafter(0.9f, 1.0f), std::nextafter(0.9f, 1.0f), false},
+        {1.0f, 1.0f, false},
+    };
+    for (const auto& c : cases) {
+        const _MENU::LoadingBar bar = _MENU::loadingBar(c.progress);
+        EXPECT_EQ(bar.value, c.bar) << c.progress;
+        EXPECT_EQ(bar.allowActivation, c.allow) << c.progress;
+    }
+}
+
+TEST_F(MenuTest, TheShownShipsMaterialChoosesThePair) {
+    using Pair = _MENU::ShipColor;
+    const Pair noPair = static_cast<Pair>(9);
+    const struct {
+        int colour;  // index into shipcolors; -1 a material of no pair
+        Pair pair;
+    } cases[] = {
+        {0, Pair::RedOrange},    {1, Pair::RedOrange},    {2, Pair::BlueGreen}, {3, Pair::BlueGreen},
+        {4, Pair::BlackPurpule}, {5, Pair::BlackPurpule}, {-1, noPair},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.colour);
+        openMenu();
+        MeshRenderer& renderer = *ship(0).getComponent<MeshRenderer>();
+        renderer.setMaterial(c.colour >= 0 ? menu().shipcolors[static_cast<std::size_t>(c.colour)]
+                                           : std::make_shared<Material>(Material{"Padlock"}));
+        _MENU::shipcolor = noPair;
+        _MENU::selectlevel = 0;
+        menu().levelclick(0);  // level 1 is open on a fresh store
+        EXPECT_EQ(_MENU::shipcolor, c.pair);
+        EXPECT_EQ(_MENU::selectlevel, 1) << "set whether or not anything launches";
+        EXPECT_EQ(shown("loadingscreen"), c.pair != noPair);
+    }
+}
+
+TEST_F(MenuTest, AClickOnALockedLevelOffersTheVideoAndLaunchesNothing) {
+    openMenu();
+    openShowroom();
+    click("btnnextship");
+    _MENU::shipcolor = _MENU::ShipColor::BlackPurpule;
+    click("level button 6");
+    EXPECT_EQ(_MENU::selectlevel, 6);
+    EXPECT_EQ(menu().isclosedwithreward, 2);
+    EXPECT_TRUE(shown("rewardpanel"));
+    EXPECT_FALSE(shown("loadingscreen"));
+    EXPECT_EQ(_MENU::shipcolor, _MENU::ShipColor::BlackPurpule);
+    EXPECT_EQ(ship(0).getComponent<MeshRenderer>()->sharedMaterial()->name, "SpaceshipRed")
+        << "the ship's material is not read";
+    EXPECT_EQ(sceneName(), "Mainmenu");
+    click("btnclosereward");
+    EXPECT_FALSE(shown("rewardpanel"));
+    EXPECT_EQ(menu().isclosedwithreward, 2);
+}
+
+TEST_F(MenuTest, ThePageButtonsSlideTheLevelPages) {
+    openMenu();
+    openShowroom();
+    click("btnnextship");
+    auto& first = *object("levelpage 1").getComponent<RectTransform>();
+    auto& second = *object("levelpage 2").getComponent<RectTransform>();
+    EXPECT_EQ(second.anchoredPosition, Vec2(1200.0f, 0.0f));
+    EXPECT_TRUE(shown("btnnextpage"));
+    EXPECT_FALSE(shown("btnprevpage"));
+
+    click("btnnextpage");
+    EXPECT_EQ(first.anchoredPosition, Vec2(-1200.0f, 0.0f));
+    EXPECT_EQ(second.anchoredPosition, Vec2(0.0f, 0.0f));
+    EXPECT_FALSE(shown("btnnextpage"));
+    EXPECT_TRUE(shown("btnprevpage"));
+    EXPECT_EQ(object("LevelPages").getComponent<Menuscript>()->cntnumber, 1);
+
+    // A level of the second page can now be reached.
+    click("level button 20");
+    EXPECT_EQ(_MENU::selectlevel, 20);
+    click("btnclosereward");
+
+    click("btnprevpage");
+    EXPECT_EQ(first.anchoredPosition, Vec2(0.0f, 0.0f));
+    EXPECT_EQ(second.anchoredPosition, Vec2(1200.0f, 0.0f));
+    EXPECT_TRUE(shown("btnnextpage"));
+    EXPECT_FALSE(shown("btnprevpage"));
+}
+
+TEST_F(MenuTest, APagedListButtonLoadsTheRunAtOnce) {
+    openMenu();
+    _MENU::selectlevel = 4;  // what the menu last recorded; the button's own number is not handed on
+    object("LevelPages").getComponent<Menuscript>()->btnck(17);
+    EXPECT_EQ(sceneName(), "Mainmenu");
+    game.step();
+    EXPECT_EQ(sceneName(), "Gameplay");
+    EXPECT_EQ(GameManger::selectedlevelnumber, 4);
+}
+
+}  // namespace
+}  // namespace cf::game::test
