@@ -11,6 +11,7 @@
 #include "app/run_game.h"
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
+#include "menu/_MENU.h"
 
 namespace cf::app {
 namespace {
@@ -245,6 +246,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
 
     CommonOptions options = line.options;
     if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    // The menu's debug key D wipes the store only for developers.
+    game::_MENU::developerMode = options.dev;
     const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
                                                 line.words.end());
     const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";

@@ -1,4 +1,4 @@
-// `colourflight play`: the game window, or headless on the main menu.
+// `colourflight play`: the main menu in the game window, or headless.
 #include "app/run_game.h"
 
 #include <iostream>
@@ -28,9 +28,8 @@ int runGame(const CommonOptions& options) {
         std::cerr << "colourflight: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
         return 2;
     }
-    // Until the menu exists the window opens on the first level with the first ship.
     if (!options.headless)
-        return playWindowed(RunRequest{.level = 1, .ship = 0, .colour = 0}, options, std::cerr, false);
+        return playWindowed(std::nullopt, options, std::cerr, false);
     Log storeLog;
     const auto game = openHeadlessGame(options, storeLog, [](std::string_view line) { std::cerr << line << '\n'; });
     game->engine().scenes().loadScene(game::kMainmenuBuildIndex);

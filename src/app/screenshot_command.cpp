@@ -14,6 +14,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
+#include "menu/_MENU.h"
 #include "scenes/menu_scene.h"
 
 namespace cf::app {
@@ -87,11 +88,19 @@ ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, con
     return parse;
 }
 
+namespace {
+
+// Moves the menu from its start screen to `screen` through its own buttons' operations.
+void showMenuScreen(const std::string& screen) {
+    game::_MENU& menu = *game::_MENU::script;
+    if (screen == "start") return;
+    menu.ButtonClick_Play();
+    if (screen == "levels") menu.btnnextselectionship();  // the first ship is always open
+}
+
+}  // namespace
+
 int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& options, std::ostream& err) {
-    if (request.screen) {
-        err << "colourflight: --screen " << *request.screen << " is not available in this build yet\n";
-        return 1;
-    }
     if (options.record) {
         err << "colourflight: --record is not available in this build\n";
         return 1;
@@ -132,6 +141,8 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         // From the running total, so that many frames do not drift off whole ticks.
         clock.set(startTicks + std::llround(static_cast<double>(frame) * frameSeconds * kTicksPerSecond));
         engine.frame(frameSeconds);
+        // The menu's screens are reached as a player reaches them, once its first frame ran.
+        if (frame == 2 && request.screen && game::_MENU::script) showMenuScreen(*request.screen);
     }
 
     int width = 0, height = 0;

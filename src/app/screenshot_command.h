@@ -24,7 +24,7 @@ struct ScreenshotRequest {
     std::filesystem::path file;  // the PNG to write
     Scene scene = Scene::Gameplay;
     RunRequest run;                     // gameplay: the run started, as `run` takes it
-    std::optional<std::string> screen;  // mainmenu: start, showroom or levels; not available yet
+    std::optional<std::string> screen;  // mainmenu: start, showroom or levels
 };
 
 struct ScreenshotRequestParse {

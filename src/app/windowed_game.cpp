@@ -19,6 +19,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
+#include "scenes/menu_scene.h"
 #include "scenes/pause_request.h"
 
 namespace cf::app {
@@ -119,7 +120,8 @@ WindowedGame::~WindowedGame() {
     engine_.reset();
 }
 
-int playWindowed(const RunRequest& start, const CommonOptions& options, std::ostream& err, bool progressMustBeKept) {
+int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& options, std::ostream& err,
+                 bool progressMustBeKept) {
     if (!displayInEnvironment()) {
         err << kProgramPrefix << "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" << kNoDisplayAdvice << '\n';
         return 1;
@@ -133,9 +135,13 @@ int playWindowed(const RunRequest& start, const CommonOptions& options, std::ost
         return 1;
     }
     Engine& engine = game->engine();
-    // The run the menu would launch; its menu buttons lead to the Mainmenu scene.
-    game::prepareRun(start.level, start.ship, start.colour);
-    engine.scenes().loadScene(game::kGameplayBuildIndex);
+    if (start) {
+        // The run the menu would launch; its menu buttons lead to the Mainmenu scene.
+        game::prepareRun(start->level, start->ship, start->colour);
+        engine.scenes().loadScene(game::kGameplayBuildIndex);
+    } else {
+        engine.scenes().loadScene(game::kMainmenuBuildIndex);
+    }
 
     LoopOptions loop;
     loop.maxFrames = options.frames ? static_cast<int>(std::min<long>(*options.frames, INT_MAX)) : 0;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "app/options.h"
@@ -54,13 +55,14 @@ private:
     ManualClock* clock_ = nullptr;
 };
 
-// Plays in the window, starting the run `start` (level, ship, colour) as the menu
+// Plays in the window from the main menu, or from the run `start` (level, ship, colour) as the menu
 // would launch it, until the window closes or after --frames frames. F12 saves a
 // screenshot to <data folder>/screenshots (see nextScreenshotPath); losing focus or
 // a controller's Start pauses a live run (game::pauseLiveRun). Without a display it
 // writes one line to `err` and returns 1. Otherwise returns 0, or 1 when
 // `progressMustBeKept` and the store could not keep it in a file.
-int playWindowed(const RunRequest& start, const CommonOptions& options, std::ostream& err, bool progressMustBeKept);
+int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& options, std::ostream& err,
+                 bool progressMustBeKept);
 
 // Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set (and not empty).
 // Without any of them SDL has no display to try; its Wayland attempt would even

@@ -38,6 +38,7 @@
 #include "platform/scene.h"
 #include "platform/ui.h"
 #include "scenes/gameplay_look.h"
+#include "services/DoNotDestroyOnLoad.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/run_opening.h"
 #include "state/commonfunction.h"
@@ -182,6 +183,10 @@ void buildGameplayScene(Scene& scene) {
 
     // Sounds sit apart from the ship: a source on a deactivated object goes silent,
     // and a crash deactivates the ship.
+    // One object lives on from the first run to the end of the process: later runs'
+    // copies remove themselves at once.
+    scene.createObject("KeepAlive").addComponent<DoNotDestroyOnLoad>();
+
     GameObject& sounds = scene.createObject("Sounds");
     auto clicksound = addSound(scene, "clicksound", sounds, "click", false);
     auto enginesound = addSound(scene, "enginesound", sounds, "engine", true);

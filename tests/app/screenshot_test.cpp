@@ -114,12 +114,21 @@ TEST_F(Screenshot, AFileThatCannotBeWrittenExitsOneWithOneLine) {
     }
 }
 
-TEST_F(Screenshot, MenuScreensAreNotAvailableYet) {
-    const fs::path file = dir_ / "shot.png";
-    const test::RunResult result = run({"screenshot", file.string(), "--scene", "mainmenu", "--screen", "showroom"});
-    EXPECT_EQ(result.exitCode, 1);
-    EXPECT_EQ(result.err, "colourflight: --screen showroom is not available in this build yet\n");
-    EXPECT_FALSE(fs::exists(file));
+TEST_F(Screenshot, EachMenuScreenIsDrawnAndLooksItsOwn) {
+    std::vector<Png> shots;
+    for (const char* screen : {"start", "showroom", "levels"}) {
+        SCOPED_TRACE(screen);
+        const fs::path file = dir_ / (std::string(screen) + ".png");
+        const test::RunResult result = run({"screenshot", file.string(), "--scene", "mainmenu", "--screen", screen});
+        ASSERT_EQ(result.exitCode, 0) << result.err;
+        const std::optional<Png> png = readPng(file);
+        ASSERT_TRUE(png);
+        EXPECT_GT(pixelsUnlikeTheFirst(*png), 1000);
+        shots.push_back(*png);
+    }
+    EXPECT_NE(shots[0].rgba, shots[1].rgba);
+    EXPECT_NE(shots[1].rgba, shots[2].rgba);
+    EXPECT_NE(shots[0].rgba, shots[2].rgba);
 }
 
 struct BadWindowUsage {

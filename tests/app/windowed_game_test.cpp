@@ -31,15 +31,15 @@ protected:
     fs::path data_ = dir_ / "data";
 };
 
-TEST_F(Window, OpensOnTheChosenRunAndKeepsTheStore) {
+TEST_F(Window, OpensOnTheMenuOrTheChosenRunAndKeepsTheStore) {
     // A named offscreen driver gives a window nobody sees; the dummy sound driver a device.
     const test::EnvChanges env = {{"SDL_VIDEODRIVER", "offscreen"}, {"SDL_AUDIODRIVER", "dummy"}};
     const struct {
         std::vector<std::string> args;
-        const char* levelLine;  // the run's controller logs its level as it starts
+        const char* startLine;  // the menu signs in to the leaderboard; a run logs its level
     } cases[] = {
-        {{"--frames", "30"}, "1"},
-        {{"play", "--no-vsync", "--frames", "30"}, "1"},
+        {{"--frames", "30"}, "LeaderBoardCounter = 1"},
+        {{"play", "--no-vsync", "--frames", "30"}, "LeaderBoardCounter = 1"},
         {{"run", "--level", "7", "--ship", "3", "--frames", "30"}, "7"},
     };
     for (const auto& c : cases) {
@@ -47,8 +47,8 @@ TEST_F(Window, OpensOnTheChosenRunAndKeepsTheStore) {
         const test::RunResult result = run(c.args, env);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(hasLine(result, c.levelLine)) << result.err;
-        // The run's launch seeded the lock maps, and they were kept in the file.
+        EXPECT_TRUE(hasLine(result, c.startLine)) << result.err;
+        // The menu's first frame or the run's launch seeded the lock maps, kept in the file.
         EXPECT_EQ(runColourflight({"store", "get", "level0locked", "--data-dir", data_.string()}).out, "no\n");
     }
 }
