@@ -1,12 +1,19 @@
 #pragma once
-// Share to unlock. For now only its class-wide values: the menu's unlock rule
-// reads `rewarded`; the share buttons and their completion come with the rewards.
+// Share to unlock: the share panel's two buttons open the share sheet or the
+// social composer; when the view closes late enough in the process, the ship the
+// menu shows is unlocked and `rewarded` makes every later menu start unlock ship 1.
+#include <string>
+
 #include "platform/component.h"
+#include "platform/native_services.h"
 
 namespace cf::game {
 
 class sharemanager : public Component {
 public:
+    std::string _shareMessage;  // scene value: the share sheet's text
+    std::string _URL;           // scene value: the link in both share views
+
     static inline bool rewarded = false;      // the last counted share earned the reward
     static inline float counterforfb = 0.0f;  // share-time counter, never reset
     static inline float counterfor = 0.1f;    // growth of counterforfb per second of game time
@@ -15,6 +22,17 @@ public:
         counterforfb = 0.0f;
         counterfor = 0.1f;
     }
+
+    void mainShare();       // the share sheet: message and link
+    void shareforunlock();  // the social composer: link only, when available
+
+    const OperationTable& operations() const override;
+
+protected:
+    void onFrame() override;
+
+private:
+    void FinishedSharing(ShareResult result);
 };
 
 }  // namespace cf::game
