@@ -1,6 +1,8 @@
 // A run started from the command line: played headless until it ends, or in the window.
 #include "app/run_command.h"
 
+#include "app/platform_services.h"
+
 #include <charconv>
 #include <ostream>
 #include <string_view>
@@ -144,9 +146,13 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     headless.platform = options.platform;
     headless.seed = options.seed;
     headless.store = SqliteStore::open(options.dataDir, storeLog);
+    PlatformAds ads = adsFor(options.platform);
+    headless.ads = std::move(ads.service);
     auto game = std::make_unique<HeadlessGame>(std::move(headless));
+    attachAds(ads, game->engine());
     game->engine().log().setSink(sink);
     game::installGame(game->engine());
+    game::startAdService();
     return game;
 }
 

@@ -1,6 +1,8 @@
 // The windowed game: window, GL renderer, sound device and store around one engine.
 #include "app/windowed_game.h"
 
+#include "app/platform_services.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -109,9 +111,13 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_) : std::make_unique<SilentAudio>();
     config.physics = std::make_unique<BulletWorld>();
     config.renderer = std::move(renderer);
+    PlatformAds ads = adsFor(options.platform);
+    config.ads = std::move(ads.service);
     game->engine_ = std::make_unique<Engine>(std::move(config));
+    attachAds(ads, *game->engine_);
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
     game::installGame(*game->engine_);
+    game::startAdService();
     return game;
 }
 

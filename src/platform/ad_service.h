@@ -49,6 +49,10 @@ public:
 
     virtual void showBanner(const std::string& unitId, BannerSize size, BannerPosition position, int verticalMargin,
                             const std::string& instanceName) = 0;
+
+    // Engine side: called once a frame with the real time passed, for services whose
+    // loads and screens run on a clock of their own.
+    virtual void advance(double /*realSeconds*/) {}
 };
 
 // No ad network: every load leaves the ads "not ready", so nothing is ever shown.

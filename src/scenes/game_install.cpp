@@ -23,6 +23,11 @@ void installGame(Engine& engine) {
     if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);
 }
 
+void startAdService() {
+    commonfunction starter;
+    starter.initads();
+}
+
 std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view name) {
     using Pair = _MENU::ShipColor;
     if (name == "SpaceshipBlack (Instance)" || name == "SpaceshipRPuprle (Instance)") return Pair::BlackPurpule;

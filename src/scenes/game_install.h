@@ -16,6 +16,10 @@ namespace cf::game {
 // attaches again (the class-wide values may have been reset).
 void installGame(Engine& engine);
 
+// Starts the ad service once as the program starts (commonfunction's initads; off
+// Android it does nothing). The app calls it right after installGame.
+void startAdService();
+
 // What the menu leaves behind before it launches a run: a fresh controller holding
 // the shown ship (0..12) and colour (0..5), the level (1..30), the colour pair of
 // that colour, and the level and ship lock maps read from the store (seeded first

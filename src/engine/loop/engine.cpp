@@ -62,6 +62,7 @@ void Engine::frame(double realSeconds) {
     scheduler_.runDue(time_.time_);                      // 6
     sequences_.resumeDue(time_.time_, time_.frameCount_);  // 7
     tweens_.advance(time_.deltaTime_, time_.unscaledDeltaTime_);  // 8
+    ads_->advance(plan.unscaledFrameTime);
     if (renderer_) renderer_->render(*scenes_, runtime_);  // 9
     scenes_->applyPendingLoads();                        // 10
 }

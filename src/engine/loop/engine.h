@@ -8,7 +8,7 @@
 //   5. frame      - onFrame hooks
 //   6. delayed    - delayed calls whose game time has come
 //   7. sequences  - timed sequences whose wait is over
-//   8. tweens     - game-time tweens, animation clips, real-time fades
+//   8. tweens     - game-time tweens, real-time fades, the ad service's own clock
 //   9. render     - the render backend draws the live scene
 //  10. loads      - pending scene loads switch scenes
 // Objects and components created during a stage take part from the next stage
