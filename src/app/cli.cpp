@@ -9,6 +9,7 @@
 #include "app/data_dir.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
+#include "app/settings_file.h"
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
 #include "menu/_MENU.h"
@@ -238,6 +239,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         err << "colourflight: the '" << command << "' command is not available in this build\n";
         return 1;
     }
+    // The settings file matters to the game, not to the store commands.
+    const auto loadSettings = [] {
+        const Log log;
+        game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
+        game::GameSettings::current().applyToServices();
+    };
     const auto usageError = [&err](const std::string& message) {
         err << "colourflight: " << message << '\n';
         return 2;
@@ -272,6 +279,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        loadSettings();
         return runRunCommand(run.request, options, out, err);
     }
     if (command == "screenshot") {
@@ -279,9 +287,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!screenshot.error.empty()) return usageError(screenshot.error);
         if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        loadSettings();
         return runScreenshotCommand(screenshot.request, options, err);
     }
     if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
+    loadSettings();
     return runGame(options);
 }
 

@@ -71,10 +71,7 @@ void commonfunction::resetClassValues() {
     totalships = 13;
     gameDictionary = initialGameDictionary();
     shipDictionary = initialShipDictionary();
-    appID = "colourflight-demo-app";
-    bannerID = "colourflight-demo-banner";
-    interstitialID = "colourflight-demo-interstitial";
-    rewardedID = "colourflight-demo-rewarded";
+    GameSettings::current().applyToServices();
     ad = nullptr;
     GlobalID = "Highest Points";
     m_timeScope = LeaderboardTimeScope::AllTime;

@@ -9,6 +9,7 @@
 
 #include "platform/component.h"
 #include "platform/native_services.h"
+#include "state/game_settings.h"
 
 namespace cf {
 class Runtime;
@@ -45,10 +46,11 @@ public:
     static void getShipData();
 
     // Advertising. Every operation does nothing unless the game runs on Android.
-    static inline std::string appID = "colourflight-demo-app";
-    static inline std::string bannerID = "colourflight-demo-banner";
-    static inline std::string interstitialID = "colourflight-demo-interstitial";
-    static inline std::string rewardedID = "colourflight-demo-rewarded";
+    // The identifiers are settings (GameSettings); these start at its defaults.
+    static inline std::string appID = GameSettings{}.adAppId;
+    static inline std::string bannerID = GameSettings{}.bannerId;
+    static inline std::string interstitialID = GameSettings{}.interstitialId;
+    static inline std::string rewardedID = GameSettings{}.rewardedId;
     static inline AdService* ad = nullptr;  // set by initads
 
     void initads();

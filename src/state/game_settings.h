@@ -1,0 +1,24 @@
+#pragma once
+// Values the player's settings file may change, with the shipped defaults: the ad
+// account's identifiers, the share message and link, and the chest's wait. The app
+// reads the file once at start-up; the scene builders and commonfunction read these.
+#include <string>
+
+namespace cf::game {
+
+struct GameSettings {
+    std::string adAppId = "colourflight-demo-app";
+    std::string bannerId = "colourflight-demo-banner";
+    std::string interstitialId = "colourflight-demo-interstitial";
+    std::string rewardedId = "colourflight-demo-rewarded";
+    std::string shareMessage = "Fly Colour Flight with me!";
+    std::string shareLink = "https://example.org/colourflight";
+    float chestWaitMs = 5000.0f;
+
+    // The settings in force for this process; a class-wide value like the others.
+    static GameSettings& current();
+    // Hands the ad identifiers to commonfunction.
+    void applyToServices() const;
+};
+
+}  // namespace cf::game
