@@ -15,6 +15,8 @@
 //              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu"
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
+//   swipes     "Swipe" (moveandswipe)
+//   sky        "Props": "planet N", "ring holder N" > "ring N", "asteroid N.0".."asteroid N.2"
 #include "scenes/gameplay_scene.h"
 
 #include <string>
@@ -25,6 +27,7 @@
 #include "content/track_builder.h"
 #include "gameplay/GameManger.h"
 #include "gameplay/followplayer.h"
+#include "gameplay/moveandswipe.h"
 #include "gameplay/playerscript.h"
 #include "menu/_MENU.h"
 #include "platform/animation.h"
@@ -40,6 +43,7 @@
 #include "scenes/gameplay_look.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "scenes/gameplay_tuning.h"
+#include "scenes/props.h"
 #include "scenes/run_opening.h"
 #include "state/commonfunction.h"
 
@@ -257,6 +261,12 @@ void buildGameplayScene(Scene& scene) {
 
     auto controller = scene.createObject("GameManger").addComponent<GameManger>();
     controller->levels = levels;
+
+    // Swipes are only logged (the detector writes "right", "left", ... itself): the
+    // run is flown with the buttons and keys, so nothing listens that could change it.
+    scene.createObject("Swipe").addComponent<moveandswipe>();
+
+    addSpaceProps(scene);
 
     // The interface, bottom first: later siblings are drawn on top and take the presses.
     GameObject& canvasObject = scene.createObject("Canvas");
