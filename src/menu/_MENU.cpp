@@ -2,31 +2,21 @@
 // the first frame and the order of its per-frame steps.
 #include "menu/_MENU.h"
 
-#include <charconv>
 #include <string>
-#include <system_error>
 
 #include "gameplay/GameManger.h"
+#include "platform/ad_service.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/kv_store.h"
 #include "platform/native_services.h"
 #include "platform/runtime.h"
+#include "rewards/timeruff.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
 
 namespace {
-
-// "LastChestOpen" holds decimal digits; an empty or altered text counts as 0 (the
-// chest is then simply ready) rather than stopping the menu.
-std::uint64_t parseTicks(const std::string& text) {
-    std::uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (error != std::errc{} || stop != end) return 0;
-    return value;
-}
 
 std::string pointsText(std::int32_t points) { return "Points : " + std::to_string(points); }
 
@@ -64,6 +54,12 @@ const OperationTable& _MENU::operations() const {
             {"redorange", &_MENU::redorange},
             {"bluegreen", &_MENU::bluegreen},
             {"blackpurple", &_MENU::blackpurple},
+            {"ChestClick", &_MENU::ChestClick},
+            {"buttonmainrewardads", &_MENU::buttonmainrewardads},
+            {"buttonclosescore", &_MENU::buttonclosescore},
+            {"buttonvideoforreward", &_MENU::buttonvideoforreward},
+            {"buttonvideodone", &_MENU::buttonvideodone},
+            {"PlayFreeTrialLevel", &_MENU::PlayFreeTrialLevel},
             {"againloadvideo", &_MENU::againloadvideo},
             {"buttonclosereward", &_MENU::buttonclosereward},
             {"btnclosesharepanel", &_MENU::btnclosesharepanel},
@@ -75,11 +71,30 @@ const OperationTable& _MENU::operations() const {
     return table;
 }
 
+// The video listener is in place before anything else the menu does once enabled.
+// It holds the menu weakly: a menu gone with its scene receives nothing.
+void _MENU::onEnabled() {
+    if (isAndroid(runtime().platform())) {
+        std::weak_ptr<_MENU> self = std::static_pointer_cast<_MENU>(shared_from_this());
+        runtime().ads().addRewardedVideoListener(AdListenerKey{this, "onRewardedVideoEvent"},
+                                                 [self](const std::string& eventName, const std::string& message) {
+                                                     if (auto menu = self.lock())
+                                                         menu->onRewardedVideoEvent(eventName, message);
+                                                 });
+    }
+    chestFirstRun();
+}
+
+void _MENU::onDisabled() {
+    if (isAndroid(runtime().platform()))
+        runtime().ads().removeRewardedVideoListener(AdListenerKey{this, "onRewardedVideoEvent"});
+}
+
 void _MENU::onFirstFrame() {
     KeyValueStore& store = runtime().store();
     store.flush();
     commonfunction::adLoad();
-    lastChestOpen = parseTicks(store.getText("LastChestOpen"));
+    lastChestOpen = chest::parseTicks(store.getText("LastChestOpen"));
     totalscore = store.getInt("Mainscore");
     totalscoremainpanel->text = pointsText(totalscore);
     Totalscoreshipsel->text = pointsText(store.getInt("Mainscore"));
@@ -119,8 +134,5 @@ void _MENU::onFrame() {
     feedSwipePositions();
     swipeRule();
 }
-
-// The chest timer comes with the rewards.
-void _MENU::chestCountdown() {}
 
 }  // namespace cf::game

@@ -1,8 +1,9 @@
 #pragma once
 // The menu controller of "Mainmenu": start-up, the three screens and their touch
 // flags (_MENU.cpp, _MENU_screens.cpp), the ship showroom (_MENU_showroom.cpp), the
-// level grid and the launch of a run (_MENU_levels.cpp), and the panels of the
-// rewards (_MENU_rewards.cpp). One instance per load of the menu scene.
+// level grid and the launch of a run (_MENU_levels.cpp), the reward chest
+// (_MENU_chest.cpp) and the rewarded videos with their panels (_MENU_rewards.cpp).
+// One instance per load of the menu scene.
 // Its class-wide values carry the player's choice into a run: the run reads the
 // shown ship and colour through `_MENU::script` after the menu scene is gone.
 // The class name begins with an underscore and a capital, a name C++ reserves;
@@ -145,6 +146,18 @@ public:
     };
     static LoadingBar loadingBar(float progress);
 
+    // Chest: starts the wait now ("startvalue" 1, "LastChestOpen" now), without a flush.
+    void ChestClick();
+
+    // Rewarded videos. The listener is registered while the menu is enabled, on Android only.
+    void onRewardedVideoEvent(const std::string& eventName, const std::string& message);
+    void buttonmainrewardads();   // the chest's reward: draws 100..299 and shows a video
+    void buttonclosescore();      // collects the bonus and restarts the chest
+    void buttonvideoforreward();  // the offer's video; the offer stays open
+    void buttonvideodone();       // the offer's video, closing the offer
+    void PlayFreeTrialLevel();    // launches the trial 1 s later
+    Sequence rewardslevel();
+
     // Rewards: the reload of the ads and the close buttons of three panels.
     void againloadvideo();
     void buttonclosereward();
@@ -154,13 +167,17 @@ public:
     const OperationTable& operations() const override;
 
 protected:
+    void onEnabled() override;
     void onFirstFrame() override;
     void onFrame() override;
+    void onDisabled() override;
 
 private:
-    friend struct MenuInternals;  // tests reach the reward flags that the rewards will raise
+    friend struct MenuInternals;  // tests reach the reward flags and the chest's start
 
+    void chestFirstRun();
     void chestCountdown();
+    void closedVideo();
     void rewardFlags();
     void feedSwipePositions();
     void swipeRule();

@@ -6,7 +6,8 @@
 // - loadSceneAsync: a background load. The new scene is built over the following
 //   frames while the outgoing one keeps running; progress() then reads exactly
 //   0.9f and stays there until activation is allowed; the switch happens at the end
-//   of a later frame, after which isDone() is true and progress() 1.
+//   of a later frame, after which isDone() is true and progress() 1. Asking again
+//   for a scene whose background load is still in flight returns that same load.
 // - A switch disables every component of the outgoing scene, then destroys them
 //   (onDisabled, then onDestroyed), except on objects kept alive; then it creates
 //   and enables the incoming scene's components, object by object in build order.
@@ -49,7 +50,7 @@ public:
 
     void loadScene(std::string_view name);  // throws std::invalid_argument for an unknown scene
     void loadScene(int buildIndex);
-    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);
+    std::shared_ptr<AsyncLoad> loadSceneAsync(int buildIndex);  // shared while in flight
 
     Scene* activeScene() const { return active_.get(); }
     const std::string& activeSceneName() const;  // "" before the first load

@@ -13,9 +13,9 @@
 //              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
 //                with "level button 1".."level button 30" (children "Unlocked",
 //                "locked", "number", "Cleared"); "btnprevpage", "btnnextpage", "btnbacklevels"
-//   panels     "sharingpanel": "btnclosesharepanel"
+//   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
-//              "rewardpanel": "btnclosereward"
+//              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
 //              "rewardedscenestart": "btnPlayTrial"; "rewardesdscorepanel": "Rewrdedscore", "btnclosescore"
 //              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume"
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
@@ -38,6 +38,7 @@
 #include "platform/scene.h"
 #include "platform/tweens.h"
 #include "platform/ui.h"
+#include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
 #include "services/SoundManager.h"
@@ -283,9 +284,11 @@ void buildMenuScene(Scene& scene) {
         ->onClick.bind(menu, "leaderboard");
     auto resetButton =
         addButton(scene, "btnResetProgress", start, look::kResetButton, "Reset progress", look::kBodyFont);
-    // The chest counts down once the rewards are in; until then its button stays off.
+    // The chest pays a bonus for a video; from the first frame on the menu's countdown
+    // decides whether it can be pressed.
     auto chestbutton = addButton(scene, "chestbutton", start, look::kChestButton, "", look::kButtonFont);
     chestbutton->interactable = false;
+    chestbutton->onClick.bind(menu, "buttonmainrewardads");
     addLabel(scene, "chest caption", chestbutton->gameObject(), look::kChestCaption, "CHEST", look::kButtonFont);
     auto chestTimer = addLabel(scene, "chestTimer", chestbutton->gameObject(), look::kChestTimer, "", look::kBodyFont);
     addButton(scene, "btnpause", start, look::kMenuPauseButton, "II", look::kButtonFont)
@@ -357,7 +360,14 @@ void buildMenuScene(Scene& scene) {
     // Panels over the screens, later ones on top.
     Panel sharing = addPanel(scene, "sharingpanel", canvasObject, "LOCKED SHIP");
     addPanelBody(scene, sharing, "sharingpanel body", "Sharing Colour Flight unlocks this ship.");
-    addButtonRow(scene, sharing, {{"btnclosesharepanel", "Close"}})[0]->onClick.bind(menu, "btnclosesharepanel");
+    auto share = sharing.root.addComponent<sharemanager>();
+    share->_shareMessage = "Fly Colour Flight with me!";
+    share->_URL = "https://example.org/colourflight";
+    const auto shareButtons = addButtonRow(
+        scene, sharing, {{"btnShare", "Share"}, {"btnShareSocial", "Post"}, {"btnclosesharepanel", "Close"}});
+    shareButtons[0]->onClick.bind(share, "mainShare");
+    shareButtons[1]->onClick.bind(share, "shareforunlock");
+    shareButtons[2]->onClick.bind(menu, "btnclosesharepanel");
 
     Panel unlockInfo = addPanel(scene, "rewardforunlockpanel", canvasObject, "LOCKED SHIP");
     auto unlockText = addPanelBody(scene, unlockInfo, "rewardforunlockpanel body", "");
@@ -367,18 +377,22 @@ void buildMenuScene(Scene& scene) {
     addButtonRow(scene, unlockInfo, {{"btncloseforRewardInform", "Close"}})[0]->onClick.bind(menu,
                                                                                              "btncloseforRewardInform");
 
-    // The three reward panels; watching videos and collecting come with the rewards.
+    // The three reward panels: the video offer of a locked level, the trial start and the chest bonus.
     Panel offer = addPanel(scene, "rewardpanel", canvasObject, "TRY THIS LEVEL");
     addPanelBody(scene, offer, "rewardpanel body", "Watch a video to fly this locked level once.");
-    addButtonRow(scene, offer, {{"btnclosereward", "Close"}})[0]->onClick.bind(menu, "buttonclosereward");
+    const auto offerButtons = addButtonRow(
+        scene, offer, {{"btnWatchVideo", "Watch"}, {"btnWatchVideoClose", "Watch, exit"}, {"btnclosereward", "Close"}});
+    offerButtons[0]->onClick.bind(menu, "buttonvideoforreward");
+    offerButtons[1]->onClick.bind(menu, "buttonvideodone");
+    offerButtons[2]->onClick.bind(menu, "buttonclosereward");
 
     Panel trial = addPanel(scene, "rewardedscenestart", canvasObject, "TRIAL READY");
     addPanelBody(scene, trial, "rewardedscenestart body", "Your trial run of this level is ready.");
-    addButtonRow(scene, trial, {{"btnPlayTrial", "Play"}});
+    addButtonRow(scene, trial, {{"btnPlayTrial", "Play"}})[0]->onClick.bind(menu, "PlayFreeTrialLevel");
 
     Panel bonus = addPanel(scene, "rewardesdscorepanel", canvasObject, "BONUS POINTS");
     auto Rewrdedscore = addPanelBody(scene, bonus, "Rewrdedscore", "");
-    addButtonRow(scene, bonus, {{"btnclosescore", "Collect"}});
+    addButtonRow(scene, bonus, {{"btnclosescore", "Collect"}})[0]->onClick.bind(menu, "buttonclosescore");
 
     Panel reset = addPanel(scene, "resetpanel", canvasObject, "RESET");
     addPanelBody(scene, reset, "resetpanel body", "Reset all progress?");

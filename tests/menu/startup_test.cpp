@@ -153,6 +153,8 @@ TEST_F(MenuTest, AChestTimeThatIsNotANumberReadsAsZero) {
         {"638400000000000000", 638400000000000000ULL},
         {"18446744073709551615", 18446744073709551615ULL},
     };
+    // A chest collected before: the enable step leaves "LastChestOpen" as stored.
+    store().setInt("startvalue", 1);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
         store().setText("LastChestOpen", c.stored);

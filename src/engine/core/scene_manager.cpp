@@ -44,8 +44,13 @@ void SceneManager::loadScene(std::string_view name) { pendingImmediate_ = entryF
 void SceneManager::loadScene(int buildIndex) { pendingImmediate_ = entryFor(buildIndex).buildIndex; }
 
 std::shared_ptr<AsyncLoad> SceneManager::loadSceneAsync(int buildIndex) {
+    const int index = entryFor(buildIndex).buildIndex;
+    // A second request for a scene already loading joins that load: two presses of
+    // one launch button must not build and switch to the scene twice.
+    for (const auto& pending : asyncLoads_)
+        if (pending->buildIndex_ == index) return pending;
     auto load = std::make_shared<AsyncLoad>();
-    load->buildIndex_ = entryFor(buildIndex).buildIndex;
+    load->buildIndex_ = index;
     asyncLoads_.push_back(load);
     return load;
 }
