@@ -60,8 +60,11 @@ void _MENU::closedVideo() {
         isrewardsready2 = false;
         isRewared = false;
     } else {
+        // Earned with no purpose chosen: the reward is spent, so a later video that is
+        // closed early cannot pay on it.
         isrewardedready = false;
         isrewardsready2 = false;
+        isRewared = false;
     }
 }
 

@@ -1,7 +1,29 @@
 // Share to unlock: the share views and the reward decided when they close.
 #include "rewards/sharemanager.h"
 
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "menu/_MENU.h"
+#include "platform/game_time.h"
+#include "platform/log.h"
+#include "platform/runtime.h"
+#include "state/commonfunction.h"
+
 namespace cf::game {
+
+namespace {
+
+// The counter as the shortest text that reads back as the same float.
+std::string floatText(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    return std::string(text, written.ptr);
+}
+
+}  // namespace
 
 const OperationTable& sharemanager::operations() const {
     static const auto table = OperationTable::of<sharemanager>(
@@ -9,11 +31,58 @@ const OperationTable& sharemanager::operations() const {
     return table;
 }
 
-// Built by the rewards work: until then the buttons open nothing and the counter
-// stands still.
-void sharemanager::mainShare() {}
-void sharemanager::shareforunlock() {}
-void sharemanager::onFrame() {}
-void sharemanager::FinishedSharing(ShareResult) {}
+void sharemanager::mainShare() {
+    NativeServices& native = runtime().native();
+    const ShareRequest request{ShareRequest::Kind::ShareSheet, _shareMessage, _URL};
+    native.anchorPopoversAtLastTouch();
+    // The view may close after the menu scene is gone; the completion keeps this
+    // component alive until then, and only class-wide values are touched.
+    auto self = std::static_pointer_cast<sharemanager>(shared_from_this());
+    native.share(request, [self](ShareResult result) { self->FinishedSharing(result); });
+}
+
+void sharemanager::shareforunlock() {
+    NativeServices& native = runtime().native();
+    if (!native.isFacebookShareAvailable()) return;
+    const ShareRequest request{ShareRequest::Kind::Facebook, {}, _URL};
+    native.anchorPopoversAtLastTouch();
+    auto self = std::static_pointer_cast<sharemanager>(shared_from_this());
+    native.share(request, [self](ShareResult result) { self->FinishedSharing(result); });
+}
+
+// Every active sharemanager adds its growth, so two of them count twice as fast;
+// game time stands still at time scale 0 and so does the counter.
+void sharemanager::onFrame() { counterforfb += counterfor * runtime().time().deltaTime(); }
+
+void sharemanager::FinishedSharing(ShareResult result) {
+    const Log& log = runtime().log();
+    const std::string name = shareResultName(result);
+    const double counter = static_cast<double>(counterforfb);
+    // The view always reports CLOSED, so time spent in the process is all that
+    // decides; a float counter never equals 0.4 exactly.
+    if (counter > 0.4 && name == "CLOSED") {
+        rewarded = true;
+        log.write("counterforb " + floatText(counterforfb));
+        log.write("Finished Share Result = " + name);
+    } else if (counter < 0.4 && name == "CLOSED") {
+        rewarded = false;
+        log.write("counterforb " + floatText(counterforfb));
+        log.write("Finished Share Result = " + name);
+    }
+    if (!rewarded) {
+        log.write(std::string("your reward is failed") + boolText(false));
+        return;
+    }
+    log.write(std::string("your reward is true") + boolText(true));
+
+    const std::int32_t index = _MENU::script->indexShips;
+    const std::string key = commonfunction::shipKey(index);
+    if (commonfunction::getShipDictionaryData(key) != "yes") return;
+    log.write(std::string("your reward is successfully done") + boolText(true));
+    commonfunction::changeShipDictionary(key, "no");
+    commonfunction::saveShipData();
+    log.write("indexshipnumber : " + std::to_string(index));
+    log.write(commonfunction::getShipDictionaryData(key));
+}
 
 }  // namespace cf::game

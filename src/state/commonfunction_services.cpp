@@ -1,6 +1,8 @@
 // The advertising, leaderboard and rating half of commonfunction. Advertising is
 // gated on the platform: off Android every ad operation returns at once.
 #include <cstdint>
+#include <functional>
+#include <string>
 
 #include "platform/ad_service.h"
 #include "platform/kv_store.h"
@@ -67,11 +69,14 @@ void commonfunction::onRewardedVideoEvent(const std::string& eventName, const st
 
 bool commonfunction::IsAuthenticated() { return native().isSignedIn(); }
 
+// One completion handler per kind of request, made the first time that request is
+// sent and reused by every later one; they only log.
 void commonfunction::AuthenticateUser() {
-    native().authenticate([](bool success, const std::string&) {
+    static const std::function<void(bool, const std::string&)> finished = [](bool success, const std::string&) {
         log("Local user authentication finished.");
         if (success) log("Login Success = " + native().localPlayerDescription());
-    });
+    };
+    native().authenticate(finished);
 }
 
 void commonfunction::InitLeaderBoared() {
@@ -87,16 +92,20 @@ void commonfunction::InitLeaderBoared() {
 
 void commonfunction::ShowLeaderboardUIWithGlobalID() {
     log("Sending request to show leaderboard view.");
-    native().showLeaderboard(GlobalID, m_timeScope, [](const std::string&) { log("Leaderboard view dismissed."); });
+    static const std::function<void(const std::string&)> dismissed = [](const std::string&) {
+        log("Leaderboard view dismissed.");
+    };
+    native().showLeaderboard(GlobalID, m_timeScope, dismissed);
 }
 
 void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
-    native().reportScore(GlobalID, score, [](bool success, const std::string&) {
+    static const std::function<void(bool, const std::string&)> reported = [](bool success, const std::string&) {
         if (success)
             log("Request to report score to leaderboard with GID finished successfully. = " + GlobalID);
         else
             log("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
-    });
+    };
+    native().reportScore(GlobalID, score, reported);
 }
 
 void commonfunction::startreview() {
@@ -132,8 +141,10 @@ void commonfunction::AskForReviewNow() {
     } else {
         log(" Else Cnt Counter == " + std::to_string(store().getInt("Rate")));
     }
-    const std::int32_t now = store().getInt("Rate");
-    store().setInt("Rate", now == INT32_MAX ? now : now + 1);  // never wraps to negative
+    // A 32-bit counter: past its largest value it wraps to the smallest, which then
+    // counts on through the last row.
+    const auto now = static_cast<std::uint32_t>(store().getInt("Rate"));
+    store().setInt("Rate", static_cast<std::int32_t>(now + 1u));
     store().flush();
 }
 

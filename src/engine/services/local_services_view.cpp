@@ -1,0 +1,114 @@
+// The local services' screens: the leaderboard view and the rating dialog, drawn
+// by the game's own UI on a canvas above the game and the ad screens.
+#include <string>
+
+#include "engine/services/local_services.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+
+namespace cf {
+
+namespace {
+
+GameObject& widget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject& object = scene.createObject(name, &parent);
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+}
+
+std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, Vec2 position, const std::string& words,
+                            float size, Color colour = Color{1.0f}) {
+    GameObject& object = widget(scene, parent, name, {0.5f, 0.5f}, position, {1000, 60});
+    auto label = object.addComponent<Label>();
+    label->text = words;
+    label->fontSize = size;
+    label->color = colour;
+    return label;
+}
+
+GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
+                   std::function<void()> clicked) {
+    GameObject& object = widget(scene, parent, name, anchor, position, {240, 90});
+    object.addComponent<Image>()->color = {0.9f, 0.9f, 0.95f, 1.0f};
+    object.addComponent<Button>()->onClick.add(std::move(clicked));
+    auto caption = text(scene, object, "caption", {0, 0}, words, 34, {0.1f, 0.1f, 0.15f, 1.0f});
+    caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 90};
+    return object;
+}
+
+}  // namespace
+
+void LocalServices::attach(Runtime& runtime) {
+    runtime_ = &runtime;
+    syncView();
+}
+
+void LocalServices::syncView() {
+    if (!runtime_) return;
+    auto overlay = overlay_.lock();
+    if (!overlay || overlay->isDestroyed()) {
+        Scene* scene = runtime_->scenes().activeScene();
+        if (!scene || !scene->isLive()) return;  // drawn from the first scene on
+        GameObject& root = scene->createObject("Local services");
+        root.addComponent<Canvas>()->sortOrder = 1001;  // above the game and the demo ad screens
+        auto rootRect = root.addComponent<RectTransform>();
+        rootRect->anchorMin = {0, 0};
+        rootRect->anchorMax = {1, 1};
+
+        // The leaderboard covers the screen, so nothing under it takes presses.
+        GameObject& board = widget(*scene, root, "leaderboard view", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto boardRect = board.getComponent<RectTransform>();
+        boardRect->anchorMin = {0, 0};
+        boardRect->anchorMax = {1, 1};
+        board.addComponent<Image>()->color = {0.06f, 0.08f, 0.16f, 0.97f};
+        text(*scene, board, "title", {0, 290}, kLeaderboardId, 56);
+        rowLabels_.clear();
+        for (int row = 0; row < kRowsShown; ++row) {
+            rowLabels_.push_back(text(*scene, board, "row", {0, 200.0f - 46.0f * static_cast<float>(row)}, "", 32));
+        }
+        button(*scene, board, "btnCloseLeaderboard", {1, 1}, {-150, -75}, "CLOSE", [this] { dismiss(); });
+        board.setActive(false);
+
+        // The rating dialog: a panel in the middle; the dimmed screen around it swallows presses.
+        GameObject& rating = widget(*scene, root, "rating dialog", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto ratingRect = rating.getComponent<RectTransform>();
+        ratingRect->anchorMin = {0, 0};
+        ratingRect->anchorMax = {1, 1};
+        rating.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
+        GameObject& panel = widget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
+        panel.addComponent<Image>()->color = {0.16f, 0.2f, 0.34f, 1.0f};
+        text(*scene, panel, "question", {0, 90}, "Enjoying Colour Flight?", 44);
+        button(*scene, panel, "btnRate", {0.5f, 0.5f}, {-150, -70}, ratingAnswerText(RatingAnswer::Rate),
+               [this] { answerRating(RatingAnswer::Rate); });
+        button(*scene, panel, "btnNotNow", {0.5f, 0.5f}, {150, -70}, ratingAnswerText(RatingAnswer::NotNow),
+               [this] { answerRating(RatingAnswer::NotNow); });
+        rating.setActive(false);
+
+        runtime_->scenes().keepAlive(root);
+        overlay = root.shared();
+        overlay_ = overlay;
+    }
+    overlay->findChild("leaderboard view")->setActive(isShowing());
+    overlay->findChild("rating dialog")->setActive(ratingDialogOpen_);
+    for (int row = 0; row < kRowsShown; ++row) {
+        auto label = rowLabels_[static_cast<std::size_t>(row)].lock();
+        if (!label) continue;
+        const auto index = static_cast<std::size_t>(row);
+        if (index < viewEntries_.size()) {
+            label->text = std::to_string(row + 1) + ".   " + std::to_string(viewEntries_[index].score) + "   " +
+                          viewEntries_[index].date;
+        } else {
+            label->text = row == 0 && viewEntries_.empty() ? "No scores yet" : "";
+        }
+    }
+}
+
+}  // namespace cf

@@ -1,0 +1,52 @@
+#pragma once
+// A headless engine with the scripted native services, the class-wide values
+// fresh, and two empty scenes named as the game's so that the operations which
+// look at the active scene's name can be driven directly.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "engine/headless/headless_game.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "services/scripted_native.h"
+#include "state/class_values.h"
+#include "state/commonfunction.h"
+
+namespace cf::game::test {
+
+using cf::test::ScriptedNative;
+
+inline HeadlessOptions optionsWith(ScriptedNative*& native) {
+    auto owned = std::make_unique<ScriptedNative>();
+    native = owned.get();
+    HeadlessOptions options;
+    options.native = std::move(owned);
+    return options;
+}
+
+struct NativeTest : ::testing::Test {
+    ScriptedNative* native = nullptr;
+    HeadlessGame game{optionsWith(native)};
+    CapturedLog log{game.engine().log()};
+
+    NativeTest() {
+        resetClassWideValues();
+        commonfunction::attach(game.engine().runtime());
+        game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
+        game.engine().scenes().registerScene("Gameplay", 1, [](Scene& scene) { scene.createObject("run"); });
+        open("Mainmenu");
+    }
+    ~NativeTest() override { resetClassWideValues(); }
+
+    void open(const std::string& scene) {
+        game.engine().scenes().loadScene(scene);
+        game.step(1);
+    }
+    KeyValueStore& store() { return game.engine().store(); }
+};
+
+}  // namespace cf::game::test
