@@ -2,6 +2,8 @@
 
 #include "engine/loop/engine.h"
 #include "engine/services/demo_ads.h"
+#include "engine/services/local_services.h"
+#include "engine/store/sqlite_store.h"
 
 namespace cf::app {
 
@@ -16,6 +18,23 @@ PlatformAds adsFor(PlatformProfile platform) {
 
 void attachAds(const PlatformAds& ads, Engine& engine) {
     if (ads.demo) ads.demo->attach(engine.runtime());
+}
+
+PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& dataDir,
+                         std::function<void(const std::string&)> copy) {
+    LocalServicesOptions options;
+    options.facebookShare = isAndroid(platform);
+    if (!dataDir.empty()) options.database = dataDir / SqliteStore::kFileName;
+    options.copyToClipboard = std::move(copy);
+    PlatformNative native;
+    auto local = std::make_unique<LocalServices>(std::move(options));
+    native.local = local.get();
+    native.service = std::move(local);
+    return native;
+}
+
+void attachNative(const PlatformNative& native, Engine& engine) {
+    if (native.local) native.local->attach(engine.runtime());
 }
 
 }  // namespace cf::app

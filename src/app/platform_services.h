@@ -1,14 +1,21 @@
 #pragma once
-// The ad service each platform profile gets: the demo ad network on the simulated
-// phone, none on the desktop (where the game asks for no ad anyway).
+// The platform's services for each profile: the demo ad network on the simulated
+// phone (none on the desktop, where the game asks for no ad anyway), and our local
+// game services on both (sign-in, the Highest Points board, sharing, rating).
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/ad_service.h"
 #include "platform/platform_profile.h"
 
+#include "platform/native_services.h"
+
 namespace cf {
 class DemoAdNetwork;
 class Engine;
+class LocalServices;
 }  // namespace cf
 
 namespace cf::app {
@@ -21,5 +28,14 @@ struct PlatformAds {
 PlatformAds adsFor(PlatformProfile platform);
 // Lets the demo network draw its screens in the engine's scenes.
 void attachAds(const PlatformAds& ads, Engine& engine);
+
+struct PlatformNative {
+    std::unique_ptr<NativeServices> service;
+    LocalServices* local = nullptr;  // to attach once the engine exists
+};
+// Scores go beside the progress in `dataDir`; `copy` receives what a share copies.
+PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& dataDir,
+                         std::function<void(const std::string&)> copy);
+void attachNative(const PlatformNative& native, Engine& engine);
 
 }  // namespace cf::app

@@ -148,8 +148,12 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     headless.store = SqliteStore::open(options.dataDir, storeLog);
     PlatformAds ads = adsFor(options.platform);
     headless.ads = std::move(ads.service);
+    // Headless there is no clipboard: a share copies nothing.
+    PlatformNative native = nativeFor(options.platform, options.dataDir, {});
+    headless.native = std::move(native.service);
     auto game = std::make_unique<HeadlessGame>(std::move(headless));
     attachAds(ads, game->engine());
+    attachNative(native, game->engine());
     game->engine().log().setSink(sink);
     game::installGame(game->engine());
     game::startAdService();

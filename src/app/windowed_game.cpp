@@ -113,8 +113,11 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.renderer = std::move(renderer);
     PlatformAds ads = adsFor(options.platform);
     config.ads = std::move(ads.service);
+    PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
+    config.native = std::move(native.service);
     game->engine_ = std::make_unique<Engine>(std::move(config));
     attachAds(ads, *game->engine_);
+    attachNative(native, *game->engine_);
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
     game::installGame(*game->engine_);
     game::startAdService();

@@ -128,4 +128,6 @@ bool SdlWindow::setVsync(bool on) {
 
 bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
+void copyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }
+
 }  // namespace cf

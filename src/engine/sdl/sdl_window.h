@@ -67,4 +67,7 @@ private:
     bool controllers_;  // the game-controller subsystem started and is ours to stop
 };
 
+// Puts `text` on the desktop's clipboard (needs SDL's video started, as by a window).
+void copyToClipboard(const std::string& text);
+
 }  // namespace cf
