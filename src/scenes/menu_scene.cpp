@@ -21,6 +21,9 @@
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
+#include "scenes/props.h"
+#include "state/game_settings.h"
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -238,6 +241,9 @@ void buildMenuScene(Scene& scene) {
     cameraObject.transform().setLocalEulerAngles(look::kShowroomCameraAngles);
     cameraObject.addComponent<Camera>()->clearColor = look::kShowroomSky;
 
+    // Planets and rocks turning far behind the showroom ships.
+    addShowroomProps(scene, look::kShowroomCameraPosition + Vec3(45.0f, 18.0f, 140.0f));
+
     GameObject& restPose = scene.createObject("shipposition");
     restPose.transform().setLocalEulerAngles(look::kShipRestAngles);
 
@@ -361,8 +367,8 @@ void buildMenuScene(Scene& scene) {
     Panel sharing = addPanel(scene, "sharingpanel", canvasObject, "LOCKED SHIP");
     addPanelBody(scene, sharing, "sharingpanel body", "Sharing Colour Flight unlocks this ship.");
     auto share = sharing.root.addComponent<sharemanager>();
-    share->_shareMessage = "Fly Colour Flight with me!";
-    share->_URL = "https://example.org/colourflight";
+    share->_shareMessage = GameSettings::current().shareMessage;
+    share->_URL = GameSettings::current().shareLink;
     const auto shareButtons = addButtonRow(
         scene, sharing, {{"btnShare", "Share"}, {"btnShareSocial", "Post"}, {"btnclosesharepanel", "Close"}});
     shareButtons[0]->onClick.bind(share, "mainShare");
@@ -455,7 +461,7 @@ void buildMenuScene(Scene& scene) {
     menu->objSoundManger = soundManager;
     menu->Totalscoreshipsel = Totalscoreshipsel;
     menu->totalscoremainpanel = totalscoremainpanel;
-    menu->msToWait = 5000.0f;
+    menu->msToWait = GameSettings::current().chestWaitMs;
     menu->chestTimer = chestTimer;
     menu->Rewrdedscore = Rewrdedscore;
     menu->chestbutton = chestbutton;

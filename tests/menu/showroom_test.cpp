@@ -22,10 +22,11 @@ void expectAt(GameObject& object, Vec3 expected) {
 TEST_F(MenuTest, BrowsingStopsAtBothEnds) {
     openMenu();
     openShowroom();
+    const std::size_t propTweens = engine().tweens().activeCount();  // the scenery turns forever
     click("btnswipeleft");
     EXPECT_EQ(menu().indexShips, 0);
     EXPECT_EQ(plays("auSwipe"), 0) << "the first ship has no previous one, and no sound";
-    EXPECT_EQ(engine().tweens().activeCount(), 0u);
+    EXPECT_EQ(engine().tweens().activeCount(), propTweens) << "no ship slides";
 
     for (int i = 1; i <= 12; ++i) {
         driver.click("btnswiperight");
