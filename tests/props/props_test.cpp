@@ -50,7 +50,8 @@ TEST(PropMeshTest, TrianglesAreWholeFlatAndFaceOutwards) {
 }
 
 TEST(PropMeshTest, PlanetIsRoundAndRocksAreLumpyButRepeatable) {
-    for (const Vec3& p : makePlanetMesh(9.0f)->positions) EXPECT_NEAR(glm::length(p), 9.0f, 1e-4f);
+    const auto planet = makePlanetMesh(9.0f);  // held: a range over a temporary's member would dangle
+    for (const Vec3& p : planet->positions) EXPECT_NEAR(glm::length(p), 9.0f, 1e-4f);
     const auto rock = makeAsteroidMesh(1.6f, 17u);
     EXPECT_EQ(makeAsteroidMesh(1.6f, 17u)->positions, rock->positions);
     EXPECT_NE(makeAsteroidMesh(1.6f, 18u)->positions, rock->positions);
