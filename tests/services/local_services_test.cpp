@@ -3,6 +3,8 @@
 // game's own leaderboard operations.
 #include <gtest/gtest.h>
 
+#include "platform/game_time.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -235,6 +237,28 @@ TEST(LocalServicesOverlay, TheLeaderboardAndTheRatingDialogAreShownAndClosedByTh
     game.step(1);
     services.askForReviewNow();
     EXPECT_TRUE(driver.get("rating dialog").activeInHierarchy());
+}
+
+TEST(LocalServicesOverlay, AShareShowsAShortNoticeEvenWhileTheGameIsFrozen) {
+    auto owned = std::make_unique<LocalServices>(LocalServicesOptions{});
+    LocalServices& services = *owned;
+    HeadlessOptions options;
+    options.native = std::move(owned);
+    HeadlessGame game(std::move(options));
+    test::Driver driver(game);
+    game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
+    game.engine().scenes().loadScene("Mainmenu");
+    game.step(1);
+    services.attach(game.engine().runtime());
+    game.engine().time().setTimeScale(0.0f);
+
+    services.share({ShareRequest::Kind::ShareSheet, "Fly with me", "https://example.org"}, [](ShareResult) {});
+    game.step(1);
+    EXPECT_TRUE(driver.get("share notice").activeInHierarchy());
+    game.step(120);  // two real seconds
+    EXPECT_TRUE(driver.get("share notice").activeInHierarchy());
+    game.step(60);
+    EXPECT_FALSE(driver.get("share notice").activeInHierarchy());
 }
 
 }  // namespace

@@ -155,6 +155,7 @@ void LocalServices::reportScore(const std::string& leaderboardId, std::int64_t s
 void LocalServices::share(const ShareRequest& request, std::function<void(ShareResult)> closed) {
     const std::string text = request.text.empty() ? request.link : request.text + " " + request.link;
     if (copyToClipboard_) copyToClipboard_(text);
+    showShareNotice();
     closed(ShareResult::CLOSED);
 }
 

@@ -105,6 +105,8 @@ private:
     void dropToMemory(const std::string& why);
     void writeLine(const std::string& line) const;
     void syncView();  // the overlay follows the two views' state
+    void showShareNotice();
+    static constexpr double kShareNoticeSeconds = 2.5;
 
     bool facebookShare_;
     std::function<void(const std::string&)> copyToClipboard_;

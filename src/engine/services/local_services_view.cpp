@@ -3,7 +3,9 @@
 #include <string>
 
 #include "engine/services/local_services.h"
+#include "platform/component.h"
 #include "platform/game_object.h"
+#include "platform/game_time.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -44,7 +46,30 @@ GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anch
     return object;
 }
 
+// Hides the share notice after a few seconds of real time: shares happen in the
+// menu, which the time scale may have frozen.
+class NoticeTimer final : public Component {
+public:
+    double secondsLeft = 0.0;
+
+protected:
+    void onFrame() override {
+        if (secondsLeft <= 0.0) return;
+        secondsLeft -= runtime().time().unscaledDeltaTime();
+        if (secondsLeft <= 0.0) gameObject().setActive(false);
+    }
+};
+
 }  // namespace
+
+void LocalServices::showShareNotice() {
+    syncView();
+    auto overlay = overlay_.lock();
+    if (!overlay) return;
+    GameObject* notice = overlay->findChild("share notice");
+    notice->setActive(true);
+    notice->getComponent<NoticeTimer>()->secondsLeft = kShareNoticeSeconds;
+}
 
 void LocalServices::attach(Runtime& runtime) {
     runtime_ = &runtime;
@@ -91,6 +116,15 @@ void LocalServices::syncView() {
         button(*scene, panel, "btnNotNow", {0.5f, 0.5f}, {150, -70}, ratingAnswerText(RatingAnswer::NotNow),
                [this] { answerRating(RatingAnswer::NotNow); });
         rating.setActive(false);
+
+        // A short line at the top after a share: the text is on the clipboard.
+        GameObject& notice = widget(*scene, root, "share notice", {0.5f, 1.0f}, {0, -70}, {900, 70});
+        auto noticeImage = notice.addComponent<Image>();
+        noticeImage->color = {0.1f, 0.12f, 0.2f, 0.92f};
+        noticeImage->raycastTarget = false;
+        text(*scene, notice, "notice text", {0, 0}, "Copied to the clipboard: paste it to share", 32);
+        notice.addComponent<NoticeTimer>();
+        notice.setActive(false);
 
         runtime_->scenes().keepAlive(root);
         overlay = root.shared();
