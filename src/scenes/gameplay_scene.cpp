@@ -45,6 +45,7 @@
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
 #include "scenes/run_opening.h"
+#include "scenes/ui_builder.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -52,70 +53,13 @@ namespace cf::game {
 namespace {
 
 using look::Placement;
+using namespace ui;
 
-void place(GameObject& object, const Placement& p) {
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = p.anchor;
-    rect->anchorMax = p.anchor;
-    rect->pivot = p.pivot;
-    rect->anchoredPosition = p.position;
-    rect->sizeDelta = p.size;
-}
-
-// Covers the parent's whole rectangle.
-void stretch(GameObject& object) {
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = Vec2{0.0f};
-    rect->anchorMax = Vec2{1.0f};
-    rect->sizeDelta = Vec2{0.0f};
-}
-
-std::shared_ptr<Label> addLabel(Scene& scene, std::string name, GameObject& parent, const Placement& p,
-                                std::string text, float fontSize) {
-    GameObject& object = scene.createObject(std::move(name), &parent);
-    place(object, p);
-    auto label = object.addComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = look::kTextColour;
-    return label;
-}
-
-// A button object: its rectangle, a coloured image, the Button, and a child label.
-std::shared_ptr<Button> addButton(Scene& scene, const std::string& name, GameObject& parent, const Placement& p,
-                                  const char* text, float fontSize, Color colour) {
-    GameObject& object = scene.createObject(name, &parent);
-    place(object, p);
-    auto image = object.addComponent<Image>();
-    image->color = colour;
-    image->shape = Image::Shape::RoundedRectangle;
-    auto button = object.addComponent<Button>();
-    GameObject& caption = scene.createObject(name + " text", &object);
-    stretch(caption);
-    auto label = caption.addComponent<Label>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = look::kTextColour;
-    return button;
-}
-
-struct Panel {
-    GameObject& root;  // the full-screen backdrop; its image stops presses reaching what lies below
-    GameObject& card;
-};
-
+// A panel with its title and, when given, a line of text.
 Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* title, const char* body) {
-    GameObject& root = scene.createObject(name, &parent);
-    stretch(root);
-    root.addComponent<Image>()->color = look::kPanelBackdrop;
-    GameObject& card = scene.createObject(std::string(name) + " card", &root);
-    place(card, look::kPanelCardPlace);
-    auto image = card.addComponent<Image>();
-    image->color = look::kPanelCard;
-    image->shape = Image::Shape::RoundedRectangle;
-    addLabel(scene, std::string(name) + " title", card, look::kPanelTitle, title, look::kTitleFont);
-    if (body) addLabel(scene, std::string(name) + " body", card, look::kPanelBody, body, look::kBodyFont);
-    return {root, card};
+    Panel panel = ui::addPanel(scene, name, parent, title);
+    if (body) addPanelBody(scene, panel, std::string(name) + " body", body);
+    return panel;
 }
 
 struct PanelButton {
@@ -159,12 +103,6 @@ GameObject& addFlame(Scene& scene, const char* name, GameObject& parent, const l
     return object;
 }
 
-std::shared_ptr<AudioSource> addSound(Scene& scene, const char* name, GameObject& parent, const char* clip, bool loop) {
-    auto source = scene.createObject(name, &parent).addComponent<AudioSource>();
-    source->clip = clip;
-    source->loop = loop;
-    return source;
-}
 
 AnimationClip introClip() {
     const Vec3 start = tuning::kShipStart + look::kIntroStartOffset;

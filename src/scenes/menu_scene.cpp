@@ -44,6 +44,7 @@
 #include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
+#include "scenes/ui_builder.h"
 #include "services/SoundManager.h"
 #include "state/commonfunction.h"
 
@@ -52,84 +53,10 @@ namespace cf::game {
 namespace {
 
 using look::Placement;
-
-std::shared_ptr<RectTransform> place(GameObject& object, const Placement& p) {
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = p.anchor;
-    rect->anchorMax = p.anchor;
-    rect->pivot = p.pivot;
-    rect->anchoredPosition = p.position;
-    rect->sizeDelta = p.size;
-    return rect;
-}
-
-// Covers the parent's whole rectangle.
-std::shared_ptr<RectTransform> stretch(GameObject& object) {
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = Vec2{0.0f};
-    rect->anchorMax = Vec2{1.0f};
-    rect->sizeDelta = Vec2{0.0f};
-    return rect;
-}
-
-GameObject& addGroup(Scene& scene, std::string name, GameObject& parent) {
-    GameObject& object = scene.createObject(std::move(name), &parent);
-    stretch(object);
-    return object;
-}
-
-std::shared_ptr<Label> addLabel(Scene& scene, std::string name, GameObject& parent, const Placement& p,
-                                std::string text, float fontSize, Color colour = look::kTextColour) {
-    GameObject& object = scene.createObject(std::move(name), &parent);
-    place(object, p);
-    auto label = object.addComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->color = colour;
-    return label;
-}
+using namespace ui;
 
 // A full-screen image that also stops presses reaching what lies below.
 void addBackdrop(GameObject& object, Color colour) { object.addComponent<Image>()->color = colour; }
-
-// A button object: its rectangle, a coloured image, the Button, and a child label.
-std::shared_ptr<Button> addButton(Scene& scene, const std::string& name, GameObject& parent, const Placement& p,
-                                  const std::string& text, float fontSize, Color colour = look::kButtonColour) {
-    GameObject& object = scene.createObject(name, &parent);
-    place(object, p);
-    auto image = object.addComponent<Image>();
-    image->color = colour;
-    image->shape = Image::Shape::RoundedRectangle;
-    auto button = object.addComponent<Button>();
-    GameObject& caption = scene.createObject(name + " text", &object);
-    stretch(caption);
-    auto label = caption.addComponent<Label>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->color = look::kTextColour;
-    return button;
-}
-
-struct Panel {
-    GameObject& root;  // the full-screen backdrop
-    GameObject& card;
-};
-
-Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* title) {
-    GameObject& root = addGroup(scene, name, parent);
-    addBackdrop(root, look::kPanelBackdrop);
-    GameObject& card = scene.createObject(std::string(name) + " card", &root);
-    place(card, look::kPanelCardPlace);
-    auto image = card.addComponent<Image>();
-    image->color = look::kPanelCard;
-    image->shape = Image::Shape::RoundedRectangle;
-    addLabel(scene, std::string(name) + " title", card, look::kPanelTitle, title, look::kTitleFont);
-    return {root, card};
-}
-
-std::shared_ptr<Label> addPanelBody(Scene& scene, const Panel& panel, std::string name, std::string text) {
-    return addLabel(scene, std::move(name), panel.card, look::kPanelBody, std::move(text), look::kBodyFont);
-}
 
 // One row of buttons centred along the card's bottom edge; the caller binds them.
 std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, const Panel& panel,
@@ -144,13 +71,6 @@ std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, const Panel& pan
         x += step;
     }
     return made;
-}
-
-std::shared_ptr<AudioSource> addSound(Scene& scene, const char* name, GameObject& parent, const char* clip, bool loop) {
-    auto source = scene.createObject(name, &parent).addComponent<AudioSource>();
-    source->clip = clip;
-    source->loop = loop;
-    return source;
 }
 
 // A padlock: its body with a shackle of two posts and a bar, about 0.6 m tall.
