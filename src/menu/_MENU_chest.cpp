@@ -29,14 +29,8 @@ void _MENU::chestFirstRun() {
 
 // "startvalue" is read every frame, so a wipe of the store makes the chest ready at once.
 void _MENU::chestCountdown() {
-    const chest::Countdown wait = chest::countdown(runtime().clock().nowTicks(), lastChestOpen, msToWait);
-    if (wait.rest < 0.0f || runtime().store().getInt("startvalue") == 0) {
-        chestTimer->text = "Ready";
-        chestbutton->interactable = true;
-    } else {
-        chestTimer->text = wait.text;
-        chestbutton->interactable = false;
-    }
+    chest::showCountdown(chest::countdown(runtime().clock().nowTicks(), lastChestOpen, msToWait),
+                         runtime().store().getInt("startvalue") == 0, "Ready", *chestTimer, *chestbutton);
 }
 
 }  // namespace cf::game

@@ -51,6 +51,12 @@ std::shared_ptr<Label> firstLabel(const GameObject& object) {
     return std::static_pointer_cast<Label>(label->shared_from_this());
 }
 
+void showCountdown(const Countdown& wait, bool neverCollected, const char* readyText, Label& label, Button& button) {
+    const bool ready = wait.rest < 0.0f || neverCollected;
+    label.text = ready ? readyText : wait.text;
+    button.interactable = ready;
+}
+
 Countdown countdown(std::int64_t nowTicks, std::uint64_t lastChestOpen, float msToWait) {
     const std::uint64_t elapsedMs = (static_cast<std::uint64_t>(nowTicks) - lastChestOpen) / 10000u;
     const float elapsed = static_cast<float>(static_cast<double>(elapsedMs));
@@ -97,14 +103,8 @@ void timeruff::onFirstFrame() {
 }
 
 void timeruff::onFrame() {
-    const chest::Countdown wait = chest::countdown(runtime().clock().nowTicks(), lastChestOpen, msToWait);
-    if (wait.rest < 0.0f || runtime().store().getInt("startvalue") == 0) {
-        chestTimer->text = "ready";
-        chestbutton->interactable = true;
-    } else {
-        chestTimer->text = wait.text;
-        chestbutton->interactable = false;
-    }
+    chest::showCountdown(chest::countdown(runtime().clock().nowTicks(), lastChestOpen, msToWait),
+                         runtime().store().getInt("startvalue") == 0, "ready", *chestTimer, *chestbutton);
 }
 
 }  // namespace cf::game

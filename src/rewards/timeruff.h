@@ -32,6 +32,10 @@ Countdown countdown(std::int64_t nowTicks, std::uint64_t lastChestOpen, float ms
 // The first label on this object or below it (depth first, own components first); null when none.
 std::shared_ptr<Label> firstLabel(const GameObject& object);
 
+// One countdown step of a chest: ready (the wait over, or never collected) shows
+// `readyText` and enables the button; otherwise the time left shows, button off.
+void showCountdown(const Countdown& wait, bool neverCollected, const char* readyText, Label& label, Button& button);
+
 }  // namespace chest
 
 class timeruff : public Component {

@@ -192,17 +192,33 @@ namespace cf {
 namespace {
 
 // The two views drawn above the game, pressed as a player would.
+// A headless game whose native services are `LocalServices`, drawn over a bare "Mainmenu".
+struct OverlayRig {
+    LocalServices* services;
+    HeadlessGame game;
+    test::Driver driver{game};
+
+    explicit OverlayRig(LocalServicesOptions options) : OverlayRig(std::make_unique<LocalServices>(std::move(options))) {}
+
+private:
+    explicit OverlayRig(std::unique_ptr<LocalServices> owned) : services(owned.get()), game(withNative(std::move(owned))) {
+        game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
+        game.engine().scenes().loadScene("Mainmenu");
+        game.step(1);
+        services->attach(game.engine().runtime());
+    }
+    static HeadlessOptions withNative(std::unique_ptr<LocalServices> owned) {
+        HeadlessOptions options;
+        options.native = std::move(owned);
+        return options;
+    }
+};
+
 TEST(LocalServicesOverlay, TheLeaderboardAndTheRatingDialogAreShownAndClosedByTheirButtons) {
-    auto owned = std::make_unique<LocalServices>(LocalServicesOptions{.now = [] { return unixTicks(946684800); }});
-    LocalServices& services = *owned;
-    HeadlessOptions options;
-    options.native = std::move(owned);
-    HeadlessGame game(std::move(options));
-    test::Driver driver(game);
-    game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
-    game.engine().scenes().loadScene("Mainmenu");
-    game.step(1);
-    services.attach(game.engine().runtime());
+    OverlayRig rig(LocalServicesOptions{.now = [] { return unixTicks(946684800); }});
+    LocalServices& services = *rig.services;
+    HeadlessGame& game = rig.game;
+    test::Driver& driver = rig.driver;
 
     services.reportScore("Highest Points", 75, [](bool, const std::string&) {});
     services.reportScore("Highest Points", 900, [](bool, const std::string&) {});
@@ -240,16 +256,10 @@ TEST(LocalServicesOverlay, TheLeaderboardAndTheRatingDialogAreShownAndClosedByTh
 }
 
 TEST(LocalServicesOverlay, AShareShowsAShortNoticeEvenWhileTheGameIsFrozen) {
-    auto owned = std::make_unique<LocalServices>(LocalServicesOptions{});
-    LocalServices& services = *owned;
-    HeadlessOptions options;
-    options.native = std::move(owned);
-    HeadlessGame game(std::move(options));
-    test::Driver driver(game);
-    game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
-    game.engine().scenes().loadScene("Mainmenu");
-    game.step(1);
-    services.attach(game.engine().runtime());
+    OverlayRig rig(LocalServicesOptions{});
+    LocalServices& services = *rig.services;
+    HeadlessGame& game = rig.game;
+    test::Driver& driver = rig.driver;
     game.engine().time().setTimeScale(0.0f);
 
     services.share({ShareRequest::Kind::ShareSheet, "Fly with me", "https://example.org"}, [](ShareResult) {});

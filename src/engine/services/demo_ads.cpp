@@ -1,6 +1,8 @@
 // The simulated phone's ad network and its screens.
 #include "engine/services/demo_ads.h"
 
+#include "engine/services/overlay.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -160,11 +162,10 @@ void DemoAdNetwork::syncScreens() {
     if (!runtime_) return;
     auto overlay = overlay_.lock();
     if (!overlay || overlay->isDestroyed()) {
-        Scene* scene = runtime_->scenes().activeScene();
-        if (!scene || !scene->isLive()) return;  // drawn from the first scene on
-        GameObject& root = scene->createObject("Demo ads");
-        root.addComponent<Canvas>()->sortOrder = 1000;  // above every screen of the game
-        root.addComponent<RectTransform>();
+        GameObject* made = makeOverlayRoot(*runtime_, "Demo ads", 1000);  // above every screen of the game
+        if (!made) return;  // drawn from the first scene on
+        GameObject& root = *made;
+        Scene* scene = root.scene();
         GameObject& strip = widget(*scene, root, "demo banner", {0, 0}, {1, 0}, {0.5f, 0.0f}, {0, 0}, {0, 48});
         auto stripImage = strip.addComponent<Image>();
         stripImage->color = {0.95f, 0.85f, 0.25f, 0.92f};

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/services/local_services.h"
+#include "engine/services/overlay.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"
@@ -80,13 +81,11 @@ void LocalServices::syncView() {
     if (!runtime_) return;
     auto overlay = overlay_.lock();
     if (!overlay || overlay->isDestroyed()) {
-        Scene* scene = runtime_->scenes().activeScene();
-        if (!scene || !scene->isLive()) return;  // drawn from the first scene on
-        GameObject& root = scene->createObject("Local services");
-        root.addComponent<Canvas>()->sortOrder = 1001;  // above the game and the demo ad screens
-        auto rootRect = root.addComponent<RectTransform>();
-        rootRect->anchorMin = {0, 0};
-        rootRect->anchorMax = {1, 1};
+        // Above the game and the demo ad screens.
+        GameObject* made = makeOverlayRoot(*runtime_, "Local services", 1001);
+        if (!made) return;  // drawn from the first scene on
+        GameObject& root = *made;
+        Scene* scene = root.scene();
 
         // The leaderboard covers the screen, so nothing under it takes presses.
         GameObject& board = widget(*scene, root, "leaderboard view", {0.5f, 0.5f}, {0, 0}, {0, 0});
