@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/math.h"
+#include "platform/slot_pool.h"
 
 namespace cf {
 
@@ -63,8 +64,7 @@ private:
     void apply(Item& item, float t);
 
     struct Slot;
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
+    SlotPool<Slot, TweenHandle> slots_;
 };
 
 }  // namespace cf

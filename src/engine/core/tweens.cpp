@@ -25,7 +25,7 @@ struct Tweens::Item {
 
 struct Tweens::Slot {
     std::uint32_t generation = 0;
-    bool used = false;
+    bool inUse = false;
     Item item;
 };
 
@@ -45,24 +45,14 @@ float eased(Ease ease, float t) {
 }  // namespace
 
 TweenHandle Tweens::add(Item item) {
-    std::uint32_t index;
-    if (!free_.empty()) {
-        index = free_.back();
-        free_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(slots_.size());
-        slots_.emplace_back();
-    }
-    Slot& slot = slots_[index];
-    slot.used = true;
-    slot.item = std::move(item);
-    return TweenHandle{index, slot.generation};
+    const TweenHandle handle = slots_.acquire();
+    slots_[handle.index].item = std::move(item);
+    return handle;
 }
 
 Tweens::Item* Tweens::get(TweenHandle h) {
-    if (h.index >= slots_.size()) return nullptr;
-    Slot& slot = slots_[h.index];
-    return slot.used && slot.generation == h.generation ? &slot.item : nullptr;
+    Slot* slot = slots_.find(h);
+    return slot ? &slot->item : nullptr;
 }
 
 const Tweens::Item* Tweens::get(TweenHandle h) const { return const_cast<Tweens*>(this)->get(h); }
@@ -93,9 +83,9 @@ TweenHandle Tweens::moveAnchoredTo(RectTransform& rect, Vec2 target, float secon
 
 TweenHandle Tweens::crossFadeAlpha(Image& image, float targetAlpha, float seconds) {
     // One fade per image: the new one takes over from wherever the old one was.
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    for (std::uint32_t i = 0; i < slots_.capacity(); ++i) {
         Slot& slot = slots_[i];
-        if (slot.used && slot.item.kind == Kind::Alpha && slot.item.widget.lock().get() == &image)
+        if (slot.inUse && slot.item.kind == Kind::Alpha && slot.item.widget.lock().get() == &image)
             kill(TweenHandle{i, slot.generation});
     }
     Item item{Kind::Alpha, image.gameObject().shared(), image.shared_from_this(),
@@ -117,21 +107,12 @@ void Tweens::setEase(TweenHandle h, Ease ease) {
 }
 
 void Tweens::kill(TweenHandle h) {
-    if (!get(h)) return;
-    Slot& slot = slots_[h.index];
-    slot.used = false;
-    slot.item = Item{};
-    ++slot.generation;
-    free_.push_back(h.index);
+    if (get(h)) slots_.release(h.index);
 }
 
 bool Tweens::isActive(TweenHandle h) const { return get(h) != nullptr; }
 
-std::size_t Tweens::activeCount() const {
-    std::size_t n = 0;
-    for (const auto& slot : slots_) n += slot.used ? 1 : 0;
-    return n;
-}
+std::size_t Tweens::activeCount() const { return slots_.count(); }
 
 void Tweens::apply(Item& item, float t) {
     // Incremental loops shift the whole leg by the change per loop.
@@ -161,9 +142,9 @@ void Tweens::apply(Item& item, float t) {
 }
 
 void Tweens::advance(float gameDt, float realDt) {
-    for (std::uint32_t i = 0; i < slots_.size(); ++i) {
+    for (std::uint32_t i = 0; i < slots_.capacity(); ++i) {
         Slot& slot = slots_[i];
-        if (!slot.used) continue;
+        if (!slot.inUse) continue;
         Item& item = slot.item;
         auto object = item.object.lock();
         if (!object || object->isDestroyed()) {

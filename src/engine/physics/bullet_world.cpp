@@ -10,6 +10,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/physics/contact_tracker.h"
 #include "platform/game_object.h"
+#include "platform/slot_pool.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
 
@@ -91,49 +92,6 @@ struct HierarchyFilter final : btOverlapFilterCallback {
     }
 };
 
-// Flat slots addressed by handles; a released slot's generation moves on, so old
-// handles to it stop matching.
-template <class Slot>
-class SlotPool {
-public:
-    Slot* find(PhysicsHandle handle) {
-        if (handle.index >= slots_.size()) return nullptr;
-        Slot& slot = slots_[handle.index];
-        return slot.inUse && slot.generation == handle.generation ? &slot : nullptr;
-    }
-    const Slot* find(PhysicsHandle handle) const { return const_cast<SlotPool*>(this)->find(handle); }
-
-    PhysicsHandle acquire() {
-        std::uint32_t index;
-        if (!free_.empty()) {
-            index = free_.back();
-            free_.pop_back();
-        } else {
-            index = static_cast<std::uint32_t>(slots_.size());
-            slots_.emplace_back();
-        }
-        slots_[index].inUse = true;
-        ++count_;
-        return {index, slots_[index].generation};
-    }
-
-    void release(std::uint32_t index) {
-        const std::uint32_t generation = slots_[index].generation + 1;
-        slots_[index] = Slot{};
-        slots_[index].generation = generation;
-        free_.push_back(index);
-        --count_;
-    }
-
-    Slot& operator[](std::uint32_t index) { return slots_[index]; }
-    std::uint32_t capacity() const { return static_cast<std::uint32_t>(slots_.size()); }
-    std::size_t count() const { return count_; }
-
-private:
-    std::vector<Slot> slots_;
-    std::vector<std::uint32_t> free_;
-    std::size_t count_ = 0;
-};
 
 struct BodySlot {
     bool inUse = false;
@@ -240,8 +198,8 @@ struct BulletWorld::Impl {
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &configuration};
 
     // The world holds pointers into these; ~Impl takes them out first.
-    SlotPool<BodySlot> bodies;
-    SlotPool<ColliderSlot> colliders;
+    SlotPool<BodySlot, PhysicsHandle> bodies;
+    SlotPool<ColliderSlot, PhysicsHandle> colliders;
 
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::uint64_t, GameObject*> objectsBySerial;
