@@ -6,7 +6,10 @@
 #include <limits>
 #include <string_view>
 
+#include "app/autoplay_command.h"
 #include "app/data_dir.h"
+#include "app/replay_command.h"
+#include "app/verify_levels_command.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
 #include "app/settings_file.h"
@@ -39,8 +42,21 @@ commands:
                              (default 120) and write the last one to FILE as
                              a PNG; needs no display. --screen
                              start|showroom|levels (menu) is not available yet
-  autoplay, verify-levels, replay
-                             not available in this build
+  autoplay --level L [--ship S] [--colour C] [--unlock-all]
+                             the built-in pilot walks the menu from the start
+                             screen to ship S, colour C and level L, plays the
+                             run through real input and prints one line (level,
+                             ship, colour, outcome, seconds, points earned);
+                             exit 0 when cleared. --unlock-all first opens every
+                             locked ship and level. In the window it is a demo
+  verify-levels [--headless] the pilot plays all 30 levels with a ship of each
+                             colour pair and once without input (headless, a
+                             fresh store in memory each time); prints each
+                             level's figures and results; exit 0 only when all
+                             are cleared and none is cleared without input
+  replay FILE                play back a recording made with --record (in the
+                             window, or --headless) from the progress it started
+                             with, in memory; exit 0 when it ends as recorded
 
 options (before or after the command; --name VALUE or --name=VALUE):
   --data-dir DIR             where progress is kept (default
@@ -52,7 +68,8 @@ options (before or after the command; --name VALUE or --name=VALUE):
   --fixed-dt SECONDS         seconds per frame, more than 0 and at most 1
                              (--headless and screenshot; default 1/60)
   --seed N                   random seed, unsigned 64-bit
-  --record FILE              record the run's input to FILE
+  --record FILE              record the session (play, run, autoplay): every
+                             frame's time and input, to replay it exactly
   --dev                      developer mode
   --help                     print this text
   --version                  print the version
@@ -61,11 +78,8 @@ options (before or after the command; --name VALUE or --name=VALUE):
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
 
-// Named in the design, built later; recognised so scripts get a clear answer.
-constexpr std::string_view kReservedCommands[] = {"autoplay", "verify-levels", "replay"};
-
 // Commands with options of their own (--level, --scene, ...; see extractRunOptions).
-constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot"};
+constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot", "autoplay"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view command, const std::string_view (&commands)[N]) {
@@ -233,12 +247,6 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         return 0;
     }
     const std::string command = line.words.empty() ? "play" : line.words.front();
-    // Their own options (--level, --unlock-all, ...) are not known yet, so a reserved
-    // command answers before any complaint about options.
-    if (isOneOf(command, kReservedCommands)) {
-        err << "colourflight: the '" << command << "' command is not available in this build\n";
-        return 1;
-    }
     // The settings file matters to the game, not to the store commands.
     const auto loadSettings = [] {
         const Log log;
@@ -265,7 +273,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (options.dataDir.empty()) return usageError(noDataFolder);
         return runStoreCommand(store.request, options, out, err);
     }
-    if (command != "play" && command != "run" && command != "screenshot") {
+    if (command != "play" && command != "run" && command != "screenshot" && command != "autoplay" &&
+        command != "verify-levels" && command != "replay") {
         return usageError("unknown command '" + command + "' (see --help)");
     }
     if (line.intValue || line.textValue) {
@@ -274,6 +283,27 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     // The window runs on real time; only the headless loop and screenshots step a fixed time.
     if (command != "screenshot" && options.fixedDt && !options.headless) {
         return usageError("--fixed-dt needs --headless: the window runs on real time");
+    }
+    if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
+    if (command == "autoplay") {
+        const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
+        if (!run.error.empty()) return usageError(run.error);
+        if (options.dataDir.empty()) return usageError(noDataFolder);
+        loadSettings();
+        return runAutoplayCommand({run.request, ownArguments.unlockAll}, options, out, err);
+    }
+    if (command == "verify-levels") {
+        if (!commandWords.empty())
+            return usageError("'verify-levels' got an unexpected argument '" + commandWords.front() + "'");
+        if (options.record) return usageError("--record is not for 'verify-levels'");
+        return runVerifyLevelsCommand(options, out, err);
+    }
+    if (command == "replay") {
+        if (commandWords.size() != 1)
+            return usageError(commandWords.empty() ? "'replay' expects the recording's FILE"
+                                                   : "'replay' got an unexpected argument '" + commandWords[1] + "'");
+        if (options.record) return usageError("--record is not for 'replay'");
+        return runReplayCommand(commandWords.front(), options, out, err);
     }
     if (command == "run") {
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords);

@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/headless_session.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
 #include "engine/store/sqlite_store.h"
@@ -80,6 +81,10 @@ RunArguments extractRunOptions(const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
         if (arg == "--") optionsEnded = true;
+        if (!optionsEnded && arg == "--unlock-all") {
+            result.unlockAll = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const RunOption* option = optionsEnded ? nullptr : findRunOption(std::string_view(arg).substr(0, equals));
         if (!option) {
@@ -117,14 +122,16 @@ std::string readRunValues(const RunArguments& arguments, RunRequest& request) {
     return {};
 }
 
-RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words) {
+RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words,
+                                std::string_view command) {
+    const std::string quoted = "'" + std::string(command) + "'";
     RunRequestParse parse;
     if (!arguments.error.empty()) {
         parse.error = arguments.error;
         return parse;
     }
     if (!words.empty()) {
-        parse.error = "'run' got an unexpected argument '" + words.front() + "'";
+        parse.error = quoted + " got an unexpected argument '" + words.front() + "'";
         return parse;
     }
     if (arguments.scene || arguments.screen) {
@@ -132,20 +139,21 @@ RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector
         return parse;
     }
     if (!arguments.level) {
-        parse.error = "'run' expects --level L, a level number from 1 to 30";
+        parse.error = quoted + " expects --level L, a level number from 1 to 30";
         return parse;
     }
     parse.error = readRunValues(arguments, parse.request);
     return parse;
 }
 
-std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink) {
+std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
+                                               std::unique_ptr<KeyValueStore> store) {
     storeLog.setSink(sink);
     HeadlessOptions headless;
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
     headless.platform = options.platform;
     headless.seed = options.seed;
-    headless.store = SqliteStore::open(options.dataDir, storeLog);
+    headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
     PlatformAds ads = adsFor(options.platform);
     headless.ads = std::move(ads.service);
     // Headless there is no clipboard: a share copies nothing.
@@ -161,34 +169,36 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
 }
 
 int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
-    if (options.record) {
-        err << "colourflight: --record is not available in this build\n";
-        return 1;
+    if (!options.headless) {
+        WindowedSession session;
+        session.start = request;
+        session.progressMustBeKept = true;
+        return playWindowed(session, options, err);
     }
-    if (!options.headless) return playWindowed(request, options, err, true);
-    Log storeLog;
-    const auto game = openHeadlessGame(options, storeLog, [&err](std::string_view line) { err << line << '\n'; });
+    HeadlessSession session(options, err, request);
+    HeadlessGame& game = session.game();
     game::prepareRun(request.level, request.ship, request.colour);
-    game->engine().scenes().loadScene(game::kGameplayBuildIndex);
+    game.engine().scenes().loadScene(game::kGameplayBuildIndex);
 
     const long limit = options.frames.value_or(kMaxRunFrames);
     long frames = 0;
     long endedAt = -1;
     while (frames < limit) {
-        game->step();
+        game.step();
         ++frames;
         if (options.frames) continue;  // a fixed number of frames, whatever happens
-        if (endedAt < 0 && runEnded(*game)) endedAt = frames;
+        if (endedAt < 0 && runEnded(game)) endedAt = frames;
         if (endedAt >= 0 && frames - endedAt >= kFramesAfterEnd) break;
     }
 
-    KeyValueStore& store = game->engine().store();
-    store.flush();
+    const std::string problem = session.finish();
+    if (!problem.empty()) err << "colourflight: " << problem << '\n';
+    KeyValueStore& store = game.engine().store();
     out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
         << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
         << store.getInt("Mainscore") << '\n';
     // The store has said why; a run whose progress is not kept did not do its job.
-    return store.isPersistent() ? 0 : 1;
+    return store.isPersistent() && problem.empty() ? 0 : 1;
 }
 
 }  // namespace cf::app

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/kv_store.h"
 #include "platform/log.h"
 
 namespace cf {
@@ -31,11 +32,12 @@ struct RunArguments {
     std::vector<std::string> rest;                   // every other argument, in order
     std::optional<std::string> level, ship, colour;  // the last of each given
     std::optional<std::string> scene, screen;        // screenshot only
+    bool unlockAll = false;                          // autoplay only
     std::string error;                               // an option with nothing after it; one line, empty when fine
 };
 
 // Takes --level, --ship, --colour, --scene and --screen (as `--name value` or
-// `--name=value`) out of `args`; after "--" nothing is taken.
+// `--name=value`) and the flag --unlock-all out of `args`; after "--" nothing is taken.
 RunArguments extractRunOptions(const std::vector<std::string>& args);
 
 // Reads the given --level, --ship and --colour into `request`, keeping its values
@@ -50,8 +52,9 @@ struct RunRequestParse {
     RunRequest request;
     std::string error;  // one line without the program name; empty when fine
 };
-// `words` are the command words after "run".
-RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words);
+// `words` are the command words after `command` ("run" or "autoplay").
+RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words,
+                                std::string_view command = "run");
 
 // Without --frames a run is played until it has ended and this many frames more
 // (the end panel's first second), or for at most kMaxRunFrames frames.
@@ -63,9 +66,10 @@ inline constexpr long kMaxRunFrames = 20000;
 // display, or the progress could not be kept in a file.
 int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
 
-// A headless game on the store in options.dataDir, with the options' frame time,
-// seed and platform and the game installed; the store's and the game's lines go to
-// `sink`. `storeLog` must outlive the game.
-std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink);
+// A headless game on the store in options.dataDir (or `store` when given), with the
+// options' frame time, seed and platform and the game installed; the store's and
+// the game's lines go to `sink`. `storeLog` must outlive the game.
+std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
+                                               std::unique_ptr<KeyValueStore> store = nullptr);
 
 }  // namespace cf::app

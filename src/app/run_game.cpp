@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/headless_session.h"
 #include "app/run_command.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
@@ -20,23 +21,19 @@ constexpr long kHeadlessPlayFrames = 600;
 }  // namespace
 
 int runGame(const CommonOptions& options) {
-    if (options.record) {
-        std::cerr << "colourflight: --record is not available in this build\n";
-        return 1;
-    }
     if (options.dataDir.empty()) {
         std::cerr << "colourflight: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
         return 2;
     }
-    if (!options.headless)
-        return playWindowed(std::nullopt, options, std::cerr, false);
-    Log storeLog;
-    const auto game = openHeadlessGame(options, storeLog, [](std::string_view line) { std::cerr << line << '\n'; });
-    game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
+    if (!options.headless) return playWindowed(WindowedSession{}, options, std::cerr);
+    HeadlessSession session(options, std::cerr, std::nullopt);
+    session.engine().scenes().loadScene(game::kMainmenuBuildIndex);
     const long frames = options.frames.value_or(kHeadlessPlayFrames);
-    for (long i = 0; i < frames; ++i) game->step();
-    game->engine().store().flush();
-    return 0;
+    for (long i = 0; i < frames; ++i) session.game().step();
+    const std::string problem = session.finish();
+    if (problem.empty()) return 0;
+    std::cerr << "colourflight: " << problem << '\n';
+    return 1;
 }
 
 }  // namespace cf::app

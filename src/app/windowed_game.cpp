@@ -2,10 +2,13 @@
 #include "app/windowed_game.h"
 
 #include "app/platform_services.h"
+#include "app/recording.h"
+#include "app/run_watch.h"
 
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <iostream>
 #include <ostream>
 #include <stdexcept>
 #include <string_view>
@@ -100,7 +103,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     EngineConfig config;
     config.platform = options.platform;
     config.seed = options.seed;
-    config.store = SqliteStore::open(options.dataDir, game->storeLog_);
+    config.store = windowed.store ? windowed.store() : SqliteStore::open(options.dataDir, game->storeLog_);
     if (windowed.manualClock) {
         auto clock = std::make_unique<ManualClock>();
         game->clock_ = clock.get();
@@ -129,14 +132,16 @@ WindowedGame::~WindowedGame() {
     engine_.reset();
 }
 
-int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& options, std::ostream& err,
-                 bool progressMustBeKept) {
+int playWindowed(const WindowedSession& session, const CommonOptions& options, std::ostream& err) {
     if (!displayInEnvironment()) {
         err << kProgramPrefix << "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" << kNoDisplayAdvice << '\n';
         return 1;
     }
     WindowedGameOptions windowed;
     windowed.window.vsync = options.vsync;
+    // A recording needs one wall-clock reading per frame, which it keeps.
+    windowed.manualClock = session.manualClock || options.record.has_value();
+    windowed.store = session.store;
     std::string error;
     const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) {
@@ -144,9 +149,19 @@ int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& op
         return 1;
     }
     Engine& engine = game->engine();
-    if (start) {
+    const std::unique_ptr<SessionRecording> recording = SessionRecording::startIf(options, engine, session.start);
+    RunWatch watch;
+    engine.log().setSink([&session, &recording, &watch](std::string_view line) {
+        std::cerr << line << '\n';
+        watch.see(line);
+        if (session.logWatcher) session.logWatcher(line);
+        if (recording) recording->noteLogLine(line);
+    });
+    if (session.begin) {
+        session.begin(*game);
+    } else if (session.start) {
         // The run the menu would launch; its menu buttons lead to the Mainmenu scene.
-        game::prepareRun(start->level, start->ship, start->colour);
+        game::prepareRun(session.start->level, session.start->ship, session.start->colour);
         engine.scenes().loadScene(game::kGameplayBuildIndex);
     } else {
         engine.scenes().loadScene(game::kMainmenuBuildIndex);
@@ -158,13 +173,30 @@ int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& op
     loop.afterFrame = [&engine] { updateAudio(engine.audio()); };
     loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
     loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    ManualClock* clock = game->manualClock();
+    const bool clockFollowsSystem = clock && !session.manualClock;
+    loop.beforeFrame = [&session, clock, clockFollowsSystem] {
+        if (clockFollowsSystem) clock->set(SystemClock().nowTicks());
+        return !session.beforeFrame || session.beforeFrame();
+    };
+    loop.frameSeconds = session.frameSeconds;
+    loop.ignorePlayerInput = session.ignorePlayerInput;
     const int code = runWindowed(engine, game->window(), loop);
+    if (session.end) session.end(*game);
 
     KeyValueStore& store = engine.store();
     store.flush();
+    bool kept = true;
+    if (recording) {
+        const std::string problem = recording->save(runEndWord(watch.end()));
+        if (!problem.empty()) {
+            err << kProgramPrefix << problem << '\n';
+            kept = false;
+        }
+    }
     if (code != 0) return code;
     // The store has said why it keeps nothing.
-    return progressMustBeKept && !store.isPersistent() ? 1 : 0;
+    return (session.progressMustBeKept && !store.isPersistent()) || !kept ? 1 : 0;
 }
 
 bool displayInEnvironment() {

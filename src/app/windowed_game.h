@@ -2,6 +2,7 @@
 // The game in a real window: `play` and `run` without --headless, and the set-up
 // of window, GL renderer and engine that `screenshot` shares with them.
 #include <ctime>
+#include <functional>
 #include <filesystem>
 #include <iosfwd>
 #include <memory>
@@ -14,6 +15,7 @@
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_window.h"
 #include "platform/clock.h"
+#include "platform/kv_store.h"
 #include "platform/log.h"
 
 namespace cf::app {
@@ -22,6 +24,8 @@ struct WindowedGameOptions {
     WindowOptions window;
     bool manualClock = false;  // a ManualClock the caller moves, instead of the system clock
     bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
+    // The store to play on instead of the data folder's (a replay's recorded progress).
+    std::function<std::unique_ptr<KeyValueStore>()> store;
 };
 
 // A window with its GL renderer and an engine holding the game (installGame), on
@@ -55,14 +59,28 @@ private:
     ManualClock* clock_ = nullptr;
 };
 
-// Plays in the window from the main menu, or from the run `start` (level, ship, colour) as the menu
-// would launch it, until the window closes or after --frames frames. F12 saves a
-// screenshot to <data folder>/screenshots (see nextScreenshotPath); losing focus or
-// a controller's Start pauses a live run (game::pauseLiveRun). Without a display it
-// writes one line to `err` and returns 1. Otherwise returns 0, or 1 when
-// `progressMustBeKept` and the store could not keep it in a file.
-int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& options, std::ostream& err,
-                 bool progressMustBeKept);
+// What a windowed session does besides showing the game to the player.
+struct WindowedSession {
+    std::optional<RunRequest> start;  // the run to start as the menu would; empty: the main menu
+    bool progressMustBeKept = false;  // exit 1 when the store could not keep progress in a file
+    // Replaces the start above: loads the first scene itself (a pilot's walk).
+    std::function<void(WindowedGame&)> begin;
+    std::function<bool()> beforeFrame;  // false ends the session
+    std::function<double(double measuredSeconds)> frameSeconds;
+    bool ignorePlayerInput = false;  // a pilot or a replay plays
+    bool manualClock = false;        // the wall clock moves only when told (a replay)
+    std::function<void(std::string_view)> logWatcher;  // sees every game log line too
+    std::function<void(WindowedGame&)> end;             // after the last frame, before the flush
+    std::function<std::unique_ptr<KeyValueStore>()> store;  // empty: the data folder's
+};
+
+// Plays in the window until it closes, after --frames frames, or when the
+// session's beforeFrame says so. F12 saves a screenshot to <data folder>/screenshots
+// (see nextScreenshotPath); losing focus or a controller's Start pauses a live run
+// (game::pauseLiveRun). With --record the session is recorded to that file. Without
+// a display it writes one line to `err` and returns 1. Otherwise returns 0, or 1
+// when the progress or the recording could not be kept.
+int playWindowed(const WindowedSession& session, const CommonOptions& options, std::ostream& err);
 
 // Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set (and not empty).
 // Without any of them SDL has no display to try; its Wayland attempt would even

@@ -45,6 +45,11 @@ void HeadlessGame::step(int frames) {
     }
 }
 
+void HeadlessGame::stepRecorded(double realSeconds, std::int64_t wallTicks) {
+    clock_->set(wallTicks);
+    engine_->frame(realSeconds);
+}
+
 void HeadlessGame::setScreenSize(Vec2 size) {
     screenSize_ = size;
     engine_->input().setScreenSize(size);

@@ -36,6 +36,9 @@ public:
     // Runs frames of the fixed frame time; the wall clock advances by the frame time
     // before each (to the tick, with no drift: 60 frames of 1/60 s are one second).
     void step(int frames = 1);
+    // One frame of `realSeconds` with the wall clock set to `wallTicks` first: a
+    // recorded frame played back as it was.
+    void stepRecorded(double realSeconds, std::int64_t wallTicks);
 
     // Owned by the engine; valid while the engine keeps them (setRenderer replaces one).
     HeadlessAudio& audio() { return *audio_; }

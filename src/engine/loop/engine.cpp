@@ -43,6 +43,7 @@ void Engine::runPhysicsStep() {
 }
 
 void Engine::frame(double realSeconds) {
+    if (frameListener_) frameListener_(realSeconds);
     frameClock_.setMaximumFrameTime(time_.maximumFrameTime());
     const FramePlan plan = frameClock_.advance(realSeconds, time_.timeScale());
     time_.deltaTime_ = plan.frameTime;

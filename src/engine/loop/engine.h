@@ -14,6 +14,7 @@
 // Objects and components created during a stage take part from the next stage
 // that walks them; a component's first-frame hook always precedes its first
 // physics step and frame.
+#include <functional>
 #include <memory>
 
 #include "engine/core/lifecycle.h"
@@ -59,6 +60,9 @@ public:
 
     // Runs one frame of `realSeconds` of real time (see the order above).
     void frame(double realSeconds);
+    // Told at the start of every frame, before its input snapshot is taken, with the
+    // frame's real time (a recorder); empty: nobody.
+    void setFrameListener(std::function<void(double realSeconds)> listener) { frameListener_ = std::move(listener); }
 
     Runtime& runtime() { return runtime_; }
     SceneManager& scenes() { return *scenes_; }
@@ -97,6 +101,7 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     UiInput ui_;
     FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
+    std::function<void(double)> frameListener_;
 };
 
 }  // namespace cf

@@ -16,7 +16,8 @@ Vec2 asVec(PixelSize size) { return {static_cast<float>(size.width), static_cast
 }  // namespace
 
 int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
-    SdlInput input(engine.input(), engine.scenes());
+    InputCollector ignored;
+    SdlInput input(options.ignorePlayerInput ? ignored : engine.input(), engine.scenes());
     input.onPauseRequest = options.onPauseRequest;
 
     PixelSize windowSize, drawableSize;
@@ -31,7 +32,8 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         windowSize = nowWindow;
         drawableSize = nowDrawable;
         input.setSizes(asVec(windowSize), asVec(drawableSize));
-        engine.input().setScreenSize(asVec(drawableSize));
+        // A pilot or a replay keeps the screen size its input was made for.
+        if (!options.ignorePlayerInput) engine.input().setScreenSize(asVec(drawableSize));
         if (options.onResize) options.onResize(drawableSize.width, drawableSize.height);
     };
 
@@ -59,8 +61,10 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         syncSizes();
 
         const Uint64 now = SDL_GetPerformanceCounter();
-        const double seconds = static_cast<double>(now - previous) / ticksPerSecond;
+        const double measured = static_cast<double>(now - previous) / ticksPerSecond;
         previous = now;
+        if (options.beforeFrame && !options.beforeFrame()) break;
+        const double seconds = options.frameSeconds ? options.frameSeconds(measured) : measured;
         input.update(seconds);
         engine.frame(seconds);  // the engine clamps a long hitch itself
 

@@ -4,9 +4,11 @@
 //                    screenshot requests are acted on
 //   2. sizes       - a changed window or drawable size reaches the input, and
 //                    onResize (drawable pixels)
-//   3. frame       - SdlInput::update, then Engine::frame with the real time since
-//                    the previous frame (measured with SDL's performance counter),
-//                    which draws through the engine's RenderBackend
+//   3. frame       - beforeFrame (a pilot or a replay puts its input in; it may
+//                    end the loop), SdlInput::update, then Engine::frame with the
+//                    real time since the previous frame (measured with SDL's
+//                    performance counter, or what frameSeconds makes of it), which
+//                    draws through the engine's RenderBackend
 //   4. screenshot  - onScreenshot, when F12 was pressed: the frame is drawn, not
 //                    yet shown, so the back buffer holds it
 //   5. swap        - the frame is shown (waits for the display when vsync is on)
@@ -26,6 +28,11 @@ struct LoopOptions {
     std::function<void()> onScreenshot;
     std::function<void()> afterFrame;
     std::function<void()> onPauseRequest;  // focus lost, controller Start
+    std::function<bool()> beforeFrame;     // false ends the loop before the frame
+    std::function<double(double measuredSeconds)> frameSeconds;  // a replay's recorded times
+    // The player's mouse, keys, touches and controllers do not reach the game (a
+    // pilot or a replay plays); closing the window and fullscreen still work.
+    bool ignorePlayerInput = false;
 };
 
 // Returns 0 on a normal quit. The window's GL context must be current.

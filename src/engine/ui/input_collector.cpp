@@ -6,18 +6,24 @@
 namespace cf {
 
 void InputCollector::keyPressed(Key k) {
+    tell(InputEvent::Kind::KeyPressed, static_cast<int>(k));
     // Key repeat reports a held key again; only the first press counts.
     if (held_.insert(k).second) pressedSince_.insert(k);
 }
 
 void InputCollector::keyReleased(Key k) {
+    tell(InputEvent::Kind::KeyReleased, static_cast<int>(k));
     // A release of a key we never saw go down (pressed before focus came) is ignored.
     if (held_.erase(k) != 0) releasedSince_.insert(k);
 }
 
-void InputCollector::pointerMoved(Vec2 position) { pointerPosition_ = position; }
+void InputCollector::pointerMoved(Vec2 position) {
+    tell(InputEvent::Kind::PointerMoved, 0, position);
+    pointerPosition_ = position;
+}
 
 void InputCollector::pointerPressed(Vec2 position) {
+    tell(InputEvent::Kind::PointerPressed, 0, position);
     pointerPosition_ = position;
     if (!pointerHeld_) {
         pointerHeld_ = true;
@@ -26,6 +32,7 @@ void InputCollector::pointerPressed(Vec2 position) {
 }
 
 void InputCollector::pointerReleased(Vec2 position) {
+    tell(InputEvent::Kind::PointerReleased, 0, position);
     pointerPosition_ = position;
     if (pointerHeld_) {
         pointerHeld_ = false;
@@ -34,6 +41,7 @@ void InputCollector::pointerReleased(Vec2 position) {
 }
 
 void InputCollector::touchBegan(int fingerId, Vec2 position) {
+    tell(InputEvent::Kind::TouchBegan, fingerId, position);
     // A finger id can come back while its previous touch still waits to report its
     // end, so only a touch that has not ended is the same finger.
     auto live = std::find_if(touches_.begin(), touches_.end(),
@@ -48,11 +56,13 @@ void InputCollector::touchBegan(int fingerId, Vec2 position) {
 }
 
 void InputCollector::touchMoved(int fingerId, Vec2 position) {
+    tell(InputEvent::Kind::TouchMoved, fingerId, position);
     for (RawTouch& t : touches_)
         if (t.fingerId == fingerId && !t.ended) t.position = position;
 }
 
 void InputCollector::touchEnded(int fingerId, Vec2 position, bool canceled) {
+    tell(canceled ? InputEvent::Kind::TouchCanceled : InputEvent::Kind::TouchEnded, fingerId, position);
     for (RawTouch& t : touches_) {
         if (t.fingerId != fingerId || t.ended) continue;
         t.position = position;
@@ -61,9 +71,31 @@ void InputCollector::touchEnded(int fingerId, Vec2 position, bool canceled) {
     }
 }
 
-void InputCollector::setScreenSize(Vec2 size) { screenSize_ = size; }
+void InputCollector::setScreenSize(Vec2 size) {
+    // Backends report the size every frame; only a change is an event worth keeping.
+    if (size != screenSize_) tell(InputEvent::Kind::ScreenSize, 0, size);
+    screenSize_ = size;
+}
+
+void InputCollector::apply(const InputEvent& event) {
+    using Kind = InputEvent::Kind;
+    switch (event.kind) {
+        case Kind::KeyPressed: keyPressed(static_cast<Key>(event.code)); break;
+        case Kind::KeyReleased: keyReleased(static_cast<Key>(event.code)); break;
+        case Kind::PointerMoved: pointerMoved(event.position); break;
+        case Kind::PointerPressed: pointerPressed(event.position); break;
+        case Kind::PointerReleased: pointerReleased(event.position); break;
+        case Kind::TouchBegan: touchBegan(event.code, event.position); break;
+        case Kind::TouchMoved: touchMoved(event.code, event.position); break;
+        case Kind::TouchEnded: touchEnded(event.code, event.position); break;
+        case Kind::TouchCanceled: touchEnded(event.code, event.position, true); break;
+        case Kind::ScreenSize: setScreenSize(event.position); break;
+        case Kind::ReleaseAll: releaseAll(); break;
+    }
+}
 
 void InputCollector::releaseAll() {
+    tell(InputEvent::Kind::ReleaseAll);
     for (Key k : held_) releasedSince_.insert(k);
     held_.clear();
     if (pointerHeld_) {

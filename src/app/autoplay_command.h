@@ -1,0 +1,33 @@
+#pragma once
+// `colourflight autoplay --level L [--ship S] [--colour C] [--unlock-all]`: the
+// built-in pilot starts at the start screen, walks the menu to the ship, colour
+// and level, plays the run and stops on the end panel. One line on stdout:
+//   level 12, ship 0, colour 0: cleared in 71.40 s, 240 points earned
+// (outcome cleared, wrong-colour, obstacle, fell, or "not played: <why>"). Exit 0
+// when cleared, 1 otherwise. In the window a person can watch it (a demo).
+#include <iosfwd>
+#include <string>
+
+#include "app/options.h"
+#include "app/run_command.h"
+
+namespace cf {
+class Engine;
+}
+
+namespace cf::app {
+
+struct AutoplayRequest {
+    RunRequest run;
+    bool unlockAll = false;  // every lock that reads "yes" is opened first
+};
+
+int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& options, std::ostream& out,
+                       std::ostream& err);
+
+// Opens every level and ship through the game's own store operations: the lock
+// maps are seeded where the store has none, then each "yes" becomes "no"; "clear"
+// and every other value stay.
+void unlockAll();
+
+}  // namespace cf::app

@@ -1,0 +1,48 @@
+#pragma once
+// A headless game for one command's session: the store (the data folder's, or
+// one the caller gives), the game installed, its log to stderr and to a run watch,
+// and the recording when --record is given.
+#include <memory>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "app/options.h"
+#include "app/recording.h"
+#include "app/run_command.h"
+#include "app/run_watch.h"
+#include "engine/headless/headless_game.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+
+namespace cf::app {
+
+class HeadlessSession {
+public:
+    // `run`: the run the session starts with (as the recording notes it), or the menu.
+    // `store`: empty for the data folder's store.
+    HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
+                    std::unique_ptr<KeyValueStore> store = nullptr);
+    ~HeadlessSession();
+
+    HeadlessGame& game() { return *game_; }
+    Engine& engine() { return game_->engine(); }
+    const RunWatch& watch() const { return watch_; }
+    // Game seconds at which the run's end was seen in the log; empty while none was.
+    std::optional<double> endTime() const { return endTime_; }
+    LogFanOut& log() { return log_; }
+
+    // Flushes the store and writes the recording; "" or the line saying what could not be kept.
+    std::string finish();
+
+private:
+    std::ostream& err_;
+    Log storeLog_;
+    std::unique_ptr<HeadlessGame> game_;
+    LogFanOut log_;
+    RunWatch watch_;
+    std::optional<double> endTime_;
+    std::unique_ptr<SessionRecording> recording_;
+};
+
+}  // namespace cf::app

@@ -1,0 +1,127 @@
+// Every level flown by the pilot, and once by nobody.
+#include "app/verify_levels_command.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <sstream>
+#include <string>
+
+#include "app/headless_session.h"
+#include "app/pilot_feel.h"
+#include "content/level_data.h"
+#include "content/level_figures.h"
+#include "engine/store/memory_store.h"
+#include "pilot/pilot.h"
+#include "pilot/track_view.h"
+#include "platform/scene_manager.h"
+#include "scenes/game_install.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/gameplay_tuning.h"
+#include "state/class_values.h"
+
+namespace cf::app {
+
+namespace {
+
+struct Flyer {
+    const char* label;
+    int ship;
+    int colour;
+    bool flies;
+};
+
+// A ship and colour of each pair (red/orange, blue/green, black/purple), then nobody.
+constexpr Flyer kFlyers[] = {
+    {"red/orange", 0, 0, true},
+    {"blue/green", 4, 3, true},
+    {"black/purple", 9, 5, true},
+    {"no input", 0, 0, false},
+};
+
+struct RunResult {
+    RunEnd end = RunEnd::None;
+    double seconds = 0.0;  // game seconds from the run's start to its end
+    float reachedZ = 0.0f;  // m, the ship's centre when the run ended
+};
+
+// One run on a fresh store, with the game's log kept off the terminal.
+RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
+    game::resetClassWideValues();
+    std::ostringstream quiet;
+    HeadlessSession session(options, quiet, std::nullopt, std::make_unique<MemoryStore>());
+    game::prepareRun(level, flyer.ship, flyer.colour);
+    session.engine().scenes().loadScene(game::kGameplayBuildIndex);
+    pilot::PilotPlan plan;
+    plan.level = level;
+    plan.ship = flyer.ship;
+    plan.colour = flyer.colour;
+    plan.throughMenu = false;
+    plan.fly = flyer.flies;
+    pilot::Pilot pilot(session.engine(), plan, pilotFeel());
+    RunResult result;
+    for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
+        pilot.act();
+        session.game().step();
+        const pilot::ShipView ship = pilot::readShip(session.engine().scenes());
+        if (ship.present) result.reachedZ = ship.centre.z;
+    }
+    result.end = session.watch().end();
+    result.seconds = session.endTime().value_or(session.engine().time().time()) - pilot.runStartTime();
+    return result;
+}
+
+std::string cell(const RunResult& run, float finishZ) {
+    char text[48];
+    if (run.end == RunEnd::Cleared) {
+        std::snprintf(text, sizeof text, "cleared %5.1fs", run.seconds);
+    } else {
+        const float percent = finishZ > 0.0f ? 100.0f * run.reachedZ / finishZ : 0.0f;
+        std::snprintf(text, sizeof text, "%s at %3.0f%%", run.end == RunEnd::None ? "timed out" : runEndWord(run.end),
+                      std::clamp(percent, 0.0f, 100.0f));
+    }
+    return text;
+}
+
+}  // namespace
+
+int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std::ostream& err) {
+    const auto& levels = game::builtInLevels();
+    if (levels.size() != 30) {
+        err << "colourflight: only " << levels.size() << " of 30 levels could be read\n";
+        return 1;
+    }
+    const auto started = std::chrono::steady_clock::now();
+    char line[512];
+    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s  %-16s %-16s %-16s %-16s %s\n", "level",
+                  "name", "length", "time", "sw/min", "gaps", "obst", "react", kFlyers[0].label, kFlyers[1].label,
+                  kFlyers[2].label, kFlyers[3].label, "verdict");
+    out << line;
+    int failed = 0;
+    for (const game::LevelData& level : levels) {
+        const game::LevelFigures figures =
+            game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z);
+        std::string cells[std::size(kFlyers)];
+        bool ok = true;
+        for (std::size_t i = 0; i < std::size(kFlyers); ++i) {
+            const RunResult run = flyOnce(options, level.number, kFlyers[i]);
+            cells[i] = cell(run, level.finishZ);
+            const bool cleared = run.end == RunEnd::Cleared;
+            if (cleared != kFlyers[i].flies) ok = false;
+        }
+        if (!ok) ++failed;
+        std::snprintf(line, sizeof line, "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs  %-16s %-16s %-16s %-16s %s\n",
+                      level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute,
+                      figures.gaps, figures.obstacles, figures.shortestReaction, cells[0].c_str(), cells[1].c_str(),
+                      cells[2].c_str(), cells[3].c_str(), ok ? "ok" : "FAIL");
+        out << line << std::flush;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::snprintf(line, sizeof line, "%zu levels, %d failed, %.1f s\n", levels.size(), failed, wall);
+    out << line;
+    return failed == 0 ? 0 : 1;
+}
+
+}  // namespace cf::app

@@ -1,0 +1,176 @@
+// The pilot's walk through the menu and its part in the run.
+#include "pilot/pilot.h"
+
+#include <cmath>
+
+#include "engine/loop/engine.h"
+#include "pilot/scene_view.h"
+#include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/scene_manager.h"
+
+namespace cf::pilot {
+
+namespace {
+
+constexpr int kStepFrameBudget = 900;  // frames a menu step may wait (15 s at 60 frames a second)
+constexpr int kColourSlots = 6;
+constexpr int kLevelsPerPage = 15;
+
+}  // namespace
+
+struct Pilot::Step {
+    std::string name;
+    // Runs once a frame until it reports done; may give up through the pilot.
+    std::function<bool(Pilot&)> run;
+};
+
+Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel) : engine_(engine), plan_(plan), flight_(feel) {
+    if (plan_.throughMenu) buildMenuSteps();
+}
+
+Pilot::~Pilot() = default;
+
+std::vector<std::string> Pilot::stepNames() const {
+    std::vector<std::string> names;
+    for (const Step& step : steps_) names.push_back(step.name);
+    return names;
+}
+
+void Pilot::buildMenuSteps() {
+    const auto click = [this](const std::string& widget) {
+        steps_.push_back({"press " + widget, [widget](Pilot& p) { return p.clickWhenReady(widget); }});
+    };
+    const auto check = [this](const std::string& name, std::function<bool(Pilot&)> holds, std::string problem) {
+        steps_.push_back({name, [holds, problem](Pilot& p) {
+                              if (!holds(p)) p.giveUp(problem);
+                              return true;
+                          }});
+    };
+    const auto waitFor = [this](const std::string& name, std::function<bool(Pilot&)> holds) {
+        steps_.push_back({name, holds});
+    };
+
+    click("btnPlay");
+    for (int ship = 1; ship <= plan_.ship; ++ship) {
+        click("btnswiperight");
+        const std::string shown = "ship " + std::to_string(ship);
+        waitFor("see " + shown + " in the middle", [shown](Pilot& p) {
+            const GameObject* model = findLive(p.engine_.scenes(), shown);
+            return model && std::abs(model->transform().position().x) < 1e-3f;
+        });
+    }
+    check("see the ship is open", [](Pilot& p) { return !shown(p.engine_.scenes(), "shiplock"); },
+          "ship " + std::to_string(plan_.ship) + " is locked (--unlock-all opens every ship and level)");
+    click("buttonchangecolor");
+    // The colour buttons stop at the first and the last colour: all the way back, then forward.
+    for (int i = 1; i < kColourSlots; ++i) click("btncolorchangeship1");
+    for (int i = 0; i < plan_.colour; ++i) click("btncolorchangeship2");
+    click("btnnextship");
+    if (plan_.level > kLevelsPerPage) click("btnnextpage");
+    const std::string levelButton = "level button " + std::to_string(plan_.level);
+    check("see the level is open",
+          [levelButton](Pilot& p) {
+              const GameObject* button = findLive(p.engine_.scenes(), levelButton);
+              const GameObject* lock = button ? button->findChild("locked") : nullptr;
+              return button && !(lock && lock->activeSelf());
+          },
+          "level " + std::to_string(plan_.level) + " is locked (--unlock-all opens every ship and level)");
+    click(levelButton);
+    waitFor("see the run", [](Pilot& p) { return p.engine_.scenes().activeSceneName() == "Gameplay"; });
+}
+
+void Pilot::giveUp(std::string problem) {
+    if (state_ != PilotState::Working) return;
+    state_ = PilotState::GaveUp;
+    problem_ = std::move(problem);
+    holdKey(Key::Space, false);
+    holdKey(Key::C, false);
+}
+
+bool Pilot::clickWhenReady(const std::string& widget) {
+    InputCollector& input = engine_.input();
+    if (pressedAt_) {
+        input.pointerReleased(*pressedAt_);
+        pressedAt_.reset();
+        lastSeenAt_.reset();
+        return true;
+    }
+    const std::optional<Vec2> point = pressablePoint(engine_, widget);
+    // A widget still sliding into place is not pressed: its point must hold still one frame.
+    if (point && lastSeenAt_ && *lastSeenAt_ == *point) {
+        input.pointerMoved(*point);
+        input.pointerPressed(*point);
+        pressedAt_ = point;
+    }
+    lastSeenAt_ = point;
+    return false;
+}
+
+void Pilot::holdKey(Key key, bool held) {
+    bool& state = key == Key::Space ? spaceHeld_ : colourHeld_;
+    if (state == held) return;
+    state = held;
+    if (held)
+        engine_.input().keyPressed(key);
+    else
+        engine_.input().keyReleased(key);
+}
+
+void Pilot::runMenuStep() {
+    if (stepIndex_ >= steps_.size()) return;
+    if (++stepFrames_ > kStepFrameBudget) {
+        giveUp("could not " + steps_[stepIndex_].name + " within " + std::to_string(kStepFrameBudget) + " frames");
+        return;
+    }
+    if (steps_[stepIndex_].run(*this)) {
+        ++stepIndex_;
+        stepFrames_ = 0;
+    }
+}
+
+void Pilot::flyRun() {
+    const SceneManager& scenes = engine_.scenes();
+    if (!inRun_) {
+        inRun_ = true;
+        runStartTime_ = engine_.time().time();
+    }
+    if (shown(scenes, "FINISH") || shown(scenes, "GAME") || shown(scenes, "trialthankyoupanel")) {
+        state_ = PilotState::RunEnded;
+        holdKey(Key::Space, false);
+        holdKey(Key::C, false);
+        return;
+    }
+    // Level 1 explains itself first: two panels, each with its button.
+    for (const char* panelButton : {"btnInstructionOk", "btnTutorialStart"}) {
+        if (pressedAt_ || pressablePoint(engine_, panelButton)) {
+            clickWhenReady(panelButton);
+            return;
+        }
+    }
+    holdKey(Key::C, false);  // a switch is one press
+    if (!plan_.fly) return;
+    const Controls controls = flight_.decide(readTrack(scenes), readShip(scenes), engine_.time().deltaTime());
+    holdKey(Key::Space, controls.jumpHeld);
+    if (controls.switchColour) holdKey(Key::C, true);
+}
+
+void Pilot::act() {
+    if (state_ != PilotState::Working) return;
+    // What a person waves away first: the rating question, a full-screen ad.
+    for (const char* dismiss : {"btnNotNow", "btnCloseAd"}) {
+        if (dismissing_ == dismiss || (!dismissing_ && !pressedAt_ && pressablePoint(engine_, dismiss))) {
+            dismissing_ = dismiss;
+            if (clickWhenReady(dismiss)) dismissing_ = nullptr;
+            return;
+        }
+    }
+    if (stepIndex_ < steps_.size()) {
+        runMenuStep();
+        return;
+    }
+    if (engine_.scenes().activeSceneName() != "Gameplay") return;  // still loading
+    flyRun();
+}
+
+}  // namespace cf::pilot
