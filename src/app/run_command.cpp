@@ -153,11 +153,13 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
     headless.platform = options.platform;
     headless.seed = options.seed;
-    headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
+    // A session on a store of its own (in memory) keeps its scores in memory too.
+    const bool ownStore = store != nullptr;
+    headless.store = ownStore ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
     PlatformAds ads = adsFor(options.platform);
     headless.ads = std::move(ads.service);
     // Headless there is no clipboard: a share copies nothing.
-    PlatformNative native = nativeFor(options.platform, options.dataDir, {});
+    PlatformNative native = nativeFor(options.platform, ownStore ? std::filesystem::path{} : options.dataDir, {});
     headless.native = std::move(native.service);
     auto game = std::make_unique<HeadlessGame>(std::move(headless));
     attachAds(ads, game->engine());

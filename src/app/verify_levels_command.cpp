@@ -15,7 +15,6 @@
 #include "content/level_figures.h"
 #include "engine/store/memory_store.h"
 #include "pilot/pilot.h"
-#include "pilot/track_view.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
@@ -65,9 +64,8 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
         pilot.act();
         session.game().step();
-        const pilot::ShipView ship = pilot::readShip(session.engine().scenes());
-        if (ship.present) result.reachedZ = ship.centre.z;
     }
+    result.reachedZ = pilot.lastShip().centre.z;
     result.end = session.watch().end();
     result.seconds = session.endTime().value_or(session.engine().time().time()) - pilot.runStartTime();
     return result;

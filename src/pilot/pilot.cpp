@@ -25,7 +25,8 @@ struct Pilot::Step {
     std::function<bool(Pilot&)> run;
 };
 
-Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel) : engine_(engine), plan_(plan), flight_(feel) {
+Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel)
+    : engine_(engine), plan_(plan), finder_(engine.scenes()), flight_(feel) {
     if (plan_.throughMenu) buildMenuSteps();
 }
 
@@ -56,11 +57,11 @@ void Pilot::buildMenuSteps() {
         click("btnswiperight");
         const std::string shown = "ship " + std::to_string(ship);
         waitFor("see " + shown + " in the middle", [shown](Pilot& p) {
-            const GameObject* model = findLive(p.engine_.scenes(), shown);
+            const GameObject* model = p.finder_.find(shown);
             return model && std::abs(model->transform().position().x) < 1e-3f;
         });
     }
-    check("see the ship is open", [](Pilot& p) { return !shown(p.engine_.scenes(), "shiplock"); },
+    check("see the ship is open", [](Pilot& p) { return !shown(p.finder_.find("shiplock")); },
           "ship " + std::to_string(plan_.ship) + " is locked (--unlock-all opens every ship and level)");
     click("buttonchangecolor");
     // The colour buttons stop at the first and the last colour: all the way back, then forward.
@@ -71,7 +72,7 @@ void Pilot::buildMenuSteps() {
     const std::string levelButton = "level button " + std::to_string(plan_.level);
     check("see the level is open",
           [levelButton](Pilot& p) {
-              const GameObject* button = findLive(p.engine_.scenes(), levelButton);
+              const GameObject* button = p.finder_.find(levelButton);
               const GameObject* lock = button ? button->findChild("locked") : nullptr;
               return button && !(lock && lock->activeSelf());
           },
@@ -96,7 +97,7 @@ bool Pilot::clickWhenReady(const std::string& widget) {
         lastSeenAt_.reset();
         return true;
     }
-    const std::optional<Vec2> point = pressablePoint(engine_, widget);
+    const std::optional<Vec2> point = pressablePoint(engine_, finder_.find(widget));
     // A widget still sliding into place is not pressed: its point must hold still one frame.
     if (point && lastSeenAt_ && *lastSeenAt_ == *point) {
         input.pointerMoved(*point);
@@ -135,7 +136,7 @@ void Pilot::flyRun() {
         inRun_ = true;
         runStartTime_ = engine_.time().time();
     }
-    if (shown(scenes, "FINISH") || shown(scenes, "GAME") || shown(scenes, "trialthankyoupanel")) {
+    if (shown(finder_.find("FINISH")) || shown(finder_.find("GAME")) || shown(finder_.find("trialthankyoupanel"))) {
         state_ = PilotState::RunEnded;
         holdKey(Key::Space, false);
         holdKey(Key::C, false);
@@ -143,14 +144,23 @@ void Pilot::flyRun() {
     }
     // Level 1 explains itself first: two panels, each with its button.
     for (const char* panelButton : {"btnInstructionOk", "btnTutorialStart"}) {
-        if (pressedAt_ || pressablePoint(engine_, panelButton)) {
+        if (pressedAt_ || pressablePoint(engine_, finder_.find(panelButton))) {
             clickWhenReady(panelButton);
             return;
         }
     }
     holdKey(Key::C, false);  // a switch is one press
+    const ShipView ship = readShip(finder_.find("Ship"));
+    if (ship.present) lastShip_ = ship;
     if (!plan_.fly) return;
-    const Controls controls = flight_.decide(readTrack(scenes), readShip(scenes), engine_.time().deltaTime());
+    // The track stands still and keeps its colours once the run is under way (the
+    // ship moves only after the run has painted it), so it is looked at until then.
+    if (!trackSettled_) {
+        track_ = readTrack(scenes);
+        trackSettled_ = ship.present && ship.centre.z > firstShipZ_.value_or(ship.centre.z);
+        if (ship.present && !firstShipZ_) firstShipZ_ = ship.centre.z;
+    }
+    const Controls controls = flight_.decide(track_, ship, engine_.time().deltaTime());
     holdKey(Key::Space, controls.jumpHeld);
     if (controls.switchColour) holdKey(Key::C, true);
 }
@@ -159,7 +169,7 @@ void Pilot::act() {
     if (state_ != PilotState::Working) return;
     // What a person waves away first: the rating question, a full-screen ad.
     for (const char* dismiss : {"btnNotNow", "btnCloseAd"}) {
-        if (dismissing_ == dismiss || (!dismissing_ && !pressedAt_ && pressablePoint(engine_, dismiss))) {
+        if (dismissing_ == dismiss || (!dismissing_ && !pressedAt_ && pressablePoint(engine_, finder_.find(dismiss)))) {
             dismissing_ = dismiss;
             if (clickWhenReady(dismiss)) dismissing_ = nullptr;
             return;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "pilot/flight_controller.h"
+#include "pilot/scene_view.h"
 #include "platform/input.h"
 
 namespace cf {
@@ -47,6 +48,9 @@ public:
     // Game time at which the pilot first saw the run's scene (0 before).
     double runStartTime() const { return runStartTime_; }
 
+    // The ship as the pilot last saw it in the run.
+    const ShipView& lastShip() const { return lastShip_; }
+
     // The menu's steps, in order, for logs and tests ("press btnPlay", ...).
     std::vector<std::string> stepNames() const;
 
@@ -63,6 +67,7 @@ private:
     PilotPlan plan_;
     PilotState state_ = PilotState::Working;
     std::string problem_;
+    ObjectFinder finder_;
     std::vector<Step> steps_;
     std::size_t stepIndex_ = 0;
     int stepFrames_ = 0;
@@ -74,6 +79,10 @@ private:
     double runStartTime_ = 0.0;
     bool spaceHeld_ = false, colourHeld_ = false;
     FlightController flight_;
+    TrackView track_;
+    ShipView lastShip_;
+    bool trackSettled_ = false;
+    std::optional<float> firstShipZ_;
 };
 
 }  // namespace cf::pilot

@@ -24,13 +24,28 @@ GameObject* findLive(const SceneManager& scenes, std::string_view name) {
     return nullptr;
 }
 
-bool shown(const SceneManager& scenes, std::string_view name) {
-    const GameObject* object = findLive(scenes, name);
-    return object && object->activeInHierarchy();
+GameObject* ObjectFinder::find(std::string_view name) {
+    constexpr int kLookAgainAfter = 30;
+    if (scenes_.activeScene() != scene_) {
+        scene_ = scenes_.activeScene();
+        seen_.clear();
+    }
+    auto it = seen_.find(name);
+    if (it != seen_.end()) {
+        if (const auto object = it->second.object.lock(); object && !object->isDestroyed()) return object.get();
+        if (it->second.object.expired() && it->second.missingFor > 0 && ++it->second.missingFor < kLookAgainAfter)
+            return nullptr;
+    }
+    GameObject* object = findLive(scenes_, name);
+    Seen& entry = seen_[std::string(name)];
+    entry.object = object ? object->shared() : nullptr;
+    entry.missingFor = object ? 0 : 1;
+    return object;
 }
 
-std::optional<Vec2> pressablePoint(Engine& engine, std::string_view name) {
-    const GameObject* object = findLive(engine.scenes(), name);
+bool shown(const GameObject* object) { return object && object->activeInHierarchy(); }
+
+std::optional<Vec2> pressablePoint(Engine& engine, const GameObject* object) {
     if (!object || !object->activeInHierarchy()) return std::nullopt;
     const auto* rect = object->getComponent<RectTransform>();
     if (!rect || !rect->canvas()) return std::nullopt;

@@ -47,9 +47,8 @@ TrackView readTrack(const SceneManager& scenes) {
     return view;
 }
 
-ShipView readShip(const SceneManager& scenes) {
+ShipView readShip(const GameObject* ship) {
     ShipView view;
-    const GameObject* ship = findLive(scenes, "Ship");
     if (!ship || !ship->activeInHierarchy()) return view;
     const GameObject* visuals = ship->findChild("ShipVisuals");
     const GameObject* model = nullptr;

@@ -9,6 +9,7 @@
 #include "platform/math.h"
 
 namespace cf {
+class GameObject;
 class SceneManager;
 }
 
@@ -36,7 +37,8 @@ struct ShipView {
 };
 
 TrackView readTrack(const SceneManager& scenes);
-ShipView readShip(const SceneManager& scenes);
+// `ship`: the "Ship" object, or null.
+ShipView readShip(const GameObject* ship);
 
 // Whether a box drawn in `boxMaterial` looks like the ship's colour: the colour's
 // word appears in the material's name.
