@@ -98,6 +98,7 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
                   kFlyers[2].label, kFlyers[3].label, "verdict");
     out << line;
     int failed = 0;
+    double gameSeconds = 0.0;
     for (const game::LevelData& level : levels) {
         const game::LevelFigures figures =
             game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z);
@@ -105,6 +106,7 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
         bool ok = true;
         for (std::size_t i = 0; i < std::size(kFlyers); ++i) {
             const RunResult run = flyOnce(options, level.number, kFlyers[i]);
+            gameSeconds += run.seconds;
             cells[i] = cell(run, level.finishZ);
             const bool cleared = run.end == RunEnd::Cleared;
             if (cleared != kFlyers[i].flies) ok = false;
@@ -117,7 +119,8 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::snprintf(line, sizeof line, "%zu levels, %d failed, %.1f s\n", levels.size(), failed, wall);
+    std::snprintf(line, sizeof line, "%zu levels, %d failed, %.1f s wall, %.0f game seconds (%.0f per wall second)\n",
+                  levels.size(), failed, wall, gameSeconds, wall > 0.0 ? gameSeconds / wall : 0.0);
     out << line;
     return failed == 0 ? 0 : 1;
 }

@@ -25,8 +25,8 @@ struct Pilot::Step {
     std::function<bool(Pilot&)> run;
 };
 
-Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel)
-    : engine_(engine), plan_(plan), finder_(engine.scenes()), flight_(feel) {
+Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel, InputCollector* hands)
+    : engine_(engine), hands_(hands ? *hands : engine.input()), plan_(plan), finder_(engine.scenes()), flight_(feel) {
     if (plan_.throughMenu) buildMenuSteps();
 }
 
@@ -90,7 +90,7 @@ void Pilot::giveUp(std::string problem) {
 }
 
 bool Pilot::clickWhenReady(const std::string& widget) {
-    InputCollector& input = engine_.input();
+    InputCollector& input = hands_;
     if (pressedAt_) {
         input.pointerReleased(*pressedAt_);
         pressedAt_.reset();
@@ -113,9 +113,9 @@ void Pilot::holdKey(Key key, bool held) {
     if (state == held) return;
     state = held;
     if (held)
-        engine_.input().keyPressed(key);
+        hands_.keyPressed(key);
     else
-        engine_.input().keyReleased(key);
+        hands_.keyReleased(key);
 }
 
 void Pilot::runMenuStep() {

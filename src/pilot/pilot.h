@@ -36,7 +36,9 @@ enum class PilotState { Working, RunEnded, GaveUp };
 
 class Pilot {
 public:
-    Pilot(Engine& engine, PilotPlan plan, FlightFeel feel = {});
+    // `hands`: where its input goes; null for the engine's own input collector (a
+    // test hands it a detached one to see that it plays through input alone).
+    Pilot(Engine& engine, PilotPlan plan, FlightFeel feel = {}, InputCollector* hands = nullptr);
     ~Pilot();
     Pilot(const Pilot&) = delete;
     Pilot& operator=(const Pilot&) = delete;
@@ -64,6 +66,7 @@ private:
     void holdKey(Key key, bool held);
 
     Engine& engine_;
+    InputCollector& hands_;
     PilotPlan plan_;
     PilotState state_ = PilotState::Working;
     std::string problem_;

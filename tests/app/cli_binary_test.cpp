@@ -132,23 +132,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"StoreAlone", {"store"}, "'store' expects dump"},
         BadUsage{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"},
         BadUsage{"PlayExtraWord", {"play", "now"}, "unexpected argument 'now'"},
-        BadUsage{"TextOutsideSet", {"--text", "x"}, "--text is only for 'store set'"}),
+        BadUsage{"TextOutsideSet", {"--text", "x"}, "--text is only for 'store set'"},
+        BadUsage{"UnlockAllOutsideAutoplay", {"run", "--level", "1", "--unlock-all"},
+                 "--unlock-all is only for 'autoplay'"},
+        BadUsage{"AutoplayWithoutLevel", {"autoplay", "--unlock-all"}, "'autoplay' expects --level L"},
+        BadUsage{"AutoplayBadShip", {"autoplay", "--level", "2", "--ship", "13"}, "--ship expects a ship index"},
+        BadUsage{"ReplayWithoutFile", {"replay"}, "'replay' expects the recording's FILE"},
+        BadUsage{"ReplayTwoFiles", {"replay", "a.rec", "b.rec"}, "unexpected argument 'b.rec'"},
+        BadUsage{"VerifyExtraWord", {"verify-levels", "now"}, "unexpected argument 'now'"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-TEST(CliReservedCommands, SayTheyAreNotAvailableAndExitOne) {
-    const std::vector<std::vector<std::string>> lines = {
-        {"autoplay", "--level", "1", "--unlock-all"},
-        {"verify-levels"},
-        {"replay", "run.rec"},
-    };
-    for (const auto& args : lines) {
-        SCOPED_TRACE(args.front());
-        const test::RunResult result = runColourflight(args);
-        EXPECT_EQ(result.exitCode, 1);
-        EXPECT_EQ(result.out, "");
-        EXPECT_EQ(result.err, "colourflight: the '" + args.front() + "' command is not available in this build\n");
-    }
-}
 
 TEST(CliHelpAndVersion, PrintToStdoutAndExitZero) {
     const test::RunResult version = runColourflight({"--version"});

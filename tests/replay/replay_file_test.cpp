@@ -1,0 +1,126 @@
+// Replay files: what is written reads back the same, and what is not a replay of
+// ours is refused with a line naming the file, the line and the problem.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "replay/recorder.h"
+#include "replay/replay_file.h"
+
+namespace cf::replay {
+namespace {
+
+Replay sample() {
+    Replay replay;
+    replay.start.build = "colourflight 0.1.0 levels 00ff";
+    replay.start.seed = 18446744073709551615ull;
+    replay.start.platform = PlatformProfile::AndroidSim;
+    replay.start.developerMode = true;
+    replay.start.chestWaitMs = 5000.25f;
+    replay.start.startsInRun = true;
+    replay.start.level = 12, replay.start.ship = 4, replay.start.colour = 3;
+    replay.start.screenSize = {1366.0f, 768.0f};
+    replay.start.store = {{"LastChestOpen", StoredType::Text, 0, "tab\there\nnew\\line"},
+                          {"Mainscore", StoredType::Int, -7, ""}};
+    RecordedFrame first{1.0 / 60.0, 638000000000000001, {}};
+    first.events.push_back({InputEvent::Kind::KeyPressed, 32, {0.0f, 0.0f}});
+    first.events.push_back({InputEvent::Kind::PointerPressed, 0, {640.1f, 0.3f}});
+    RecordedFrame second{0.0173, 638000000000170001, {{InputEvent::Kind::TouchCanceled, 3, {1.0f / 3.0f, 2.5f}}}};
+    replay.frames = {first, second, RecordedFrame{0.02, 638000000000370001, {}}};
+    replay.result.outcome = "wrong-colour";
+    replay.result.points = 120;
+    replay.result.logCount = 42;
+    replay.result.logDigest = 0x0123456789abcdefull;
+    replay.result.store = {{"Mainscore", StoredType::Int, 113, ""}};
+    return replay;
+}
+
+std::string textOf(const Replay& replay) {
+    std::ostringstream out;
+    writeReplay(out, replay);
+    return out.str();
+}
+
+bool sameEntries(const std::vector<StoredEntry>& a, const std::vector<StoredEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i].key != b[i].key || a[i].type != b[i].type || a[i].intValue != b[i].intValue ||
+            a[i].textValue != b[i].textValue)
+            return false;
+    return true;
+}
+
+TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
+    const Replay written = sample();
+    const ReplayRead read = parseReplay(textOf(written), "run.rec");
+    ASSERT_TRUE(read.replay) << read.error;
+    const Replay& back = *read.replay;
+    EXPECT_EQ(back.start.build, written.start.build);
+    EXPECT_EQ(back.start.seed, written.start.seed);
+    EXPECT_EQ(back.start.platform, written.start.platform);
+    EXPECT_TRUE(back.start.developerMode);
+    EXPECT_EQ(back.start.chestWaitMs, written.start.chestWaitMs);
+    EXPECT_TRUE(back.start.startsInRun);
+    EXPECT_EQ(back.start.level * 100 + back.start.ship * 10 + back.start.colour, 1243);
+    EXPECT_EQ(back.start.screenSize, written.start.screenSize);
+    EXPECT_TRUE(sameEntries(back.start.store, written.start.store));
+    ASSERT_EQ(back.frames.size(), written.frames.size());
+    for (std::size_t i = 0; i < back.frames.size(); ++i) {
+        EXPECT_EQ(back.frames[i].realSeconds, written.frames[i].realSeconds);  // bit for bit
+        EXPECT_EQ(back.frames[i].wallTicks, written.frames[i].wallTicks);
+        EXPECT_EQ(back.frames[i].events, written.frames[i].events);
+    }
+    EXPECT_TRUE(differences(written.result, back.result).empty());
+}
+
+TEST(ReplayFile, RefusesWhatIsNotAReplayOfOurs) {
+    const std::string good = textOf(sample());
+    const auto replaced = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        text.replace(text.find(from), from.size(), to);
+        return text;
+    };
+    struct Case {
+        const char* name;
+        std::string text;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"empty", "", "run.rec: the file is empty, not a replay"},
+        {"another file", "{ \"level\": 1 }\n", "run.rec: line 1: not a colourflight replay"},
+        {"a later format", replaced("colourflight-replay 1", "colourflight-replay 2"),
+         "run.rec: line 1: replay format 2, this build reads format 1"},
+        {"truncated", good.substr(0, good.find("result")), "the file ends where the result should be"},
+        {"no end", good.substr(0, good.rfind("end")), "the file ends where 'end' should be"},
+        {"unknown event", replaced("e key-down", "e key-sideways"), "unknown event 'key-sideways'"},
+        {"bad number", replaced("seed 18446744073709551615", "seed 1.5"), "the seed is not a number: '1.5'"},
+        {"seed too big", replaced("seed 18446744073709551615", "seed 18446744073709551616"), "the seed is not a number"},
+        {"level out of range", replaced("start run 12", "start run 31"), "out of range"},
+        {"bad platform", replaced("platform android-sim", "platform amiga"), "unknown platform 'amiga'"},
+        {"bad escape", replaced("tab\\there", "tab\\qhere"), "a stored text has a bad escape"},
+        {"nan frame time", replaced("f 1.1111111111111p-6", "f nan"), "a frame's seconds"},
+        {"event first", replaced("frames\n", "frames\ne key-up 32 0p+0 0p+0\n"), "an event before the first frame"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ReplayRead read = parseReplay(c.text, "run.rec");
+        EXPECT_FALSE(read.replay);
+        EXPECT_NE(read.error.find(c.problem), std::string::npos) << read.error;
+        EXPECT_EQ(read.error.find("run.rec: "), 0u) << read.error;
+    }
+}
+
+TEST(ReplayResult, NamesEachDifference) {
+    Result recorded = sample().result;
+    Result played = recorded;
+    played.points = 80;
+    played.store = {{"LastChestOpen", StoredType::Text, 0, "x"}, {"Mainscore", StoredType::Int, 100, ""}};
+    const std::vector<std::string> lines = differences(recorded, played);
+    const std::vector<std::string> expected = {"points: recorded 120, now 80",
+                                               "store LastChestOpen: recorded absent, now \"x\"",
+                                               "store Mainscore: recorded 113, now 100"};
+    EXPECT_EQ(lines, expected);
+}
+
+}  // namespace
+}  // namespace cf::replay
