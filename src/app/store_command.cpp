@@ -4,27 +4,9 @@
 
 #include "engine/store/sqlite_store.h"
 #include "platform/log.h"
+#include "replay/replay_file.h"  // the dump escapes texts as replay files do
 
 namespace cf::app {
-namespace {
-
-// Keeps each dumped entry on one line.
-std::string escapeForDump(const std::string& text) {
-    std::string escaped;
-    escaped.reserve(text.size());
-    for (const char c : text) {
-        switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
-        }
-    }
-    return escaped;
-}
-
-}  // namespace
 
 StoreRequestParse parseStoreRequest(const std::vector<std::string>& words, std::optional<std::int32_t> intValue,
                                     std::optional<std::string> textValue) {
@@ -80,11 +62,11 @@ int runStoreCommand(const StoreRequest& request, const CommonOptions& options, s
     switch (request.action) {
         case StoreRequest::Action::Dump:
             for (const StoredEntry& entry : store->entries()) {
-                out << escapeForDump(entry.key) << '\t';
+                out << replay::escapeText(entry.key) << '\t';
                 if (entry.type == StoredType::Int) {
                     out << "int\t" << entry.intValue << '\n';
                 } else {
-                    out << "text\t" << escapeForDump(entry.textValue) << '\n';
+                    out << "text\t" << replay::escapeText(entry.textValue) << '\n';
                 }
             }
             return 0;
