@@ -1,7 +1,9 @@
 // The windowed game: window, GL renderer, sound device and store around one engine.
 #include "app/windowed_game.h"
 
+#include "app/file_settings.h"
 #include "app/platform_services.h"
+#include "app/settings_file.h"
 
 #include <algorithm>
 #include <climits>
@@ -79,7 +81,15 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
-    WindowResult window = SdlWindow::create(windowed.window);
+    std::unique_ptr<PlayerSettingsService> settings;
+    if (windowed.settingsFile.empty())
+        settings = std::make_unique<MemorySettings>();
+    else
+        settings = FileSettings::open(windowed.settingsFile, game->settingsLog_);
+    WindowOptions windowOptions = windowed.window;
+    windowOptions.fullscreen = windowOptions.fullscreen || settings->current().fullscreen;
+    windowOptions.vsync = windowOptions.vsync && settings->current().vsync;
+    WindowResult window = SdlWindow::create(windowOptions);
     if (!window.window) {
         error = windowProblem(window.error);
         return nullptr;
@@ -115,6 +125,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.ads = std::move(ads.service);
     PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
     config.native = std::move(native.service);
+    config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
     attachAds(ads, *game->engine_);
     attachNative(native, *game->engine_);
@@ -137,6 +148,7 @@ int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& op
     }
     WindowedGameOptions windowed;
     windowed.window.vsync = options.vsync;
+    windowed.settingsFile = defaultSettingsFile();
     std::string error;
     const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) {
@@ -158,6 +170,7 @@ int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& op
     loop.afterFrame = [&engine] { updateAudio(engine.audio()); };
     loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
     loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    loop.vsyncAllowed = options.vsync;
     const int code = runWindowed(engine, game->window(), loop);
 
     KeyValueStore& store = engine.store();

@@ -22,6 +22,8 @@ struct WindowedGameOptions {
     WindowOptions window;
     bool manualClock = false;  // a ManualClock the caller moves, instead of the system clock
     bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
+    // The player's settings file (FileSettings); empty: the default settings, kept for this process only.
+    std::filesystem::path settingsFile;
 };
 
 // A window with its GL renderer and an engine holding the game (installGame), on
@@ -49,6 +51,7 @@ private:
 
     Log storeLog_;  // stderr; must outlive the store
     Log audioLog_;  // stderr; must outlive the sound device
+    Log settingsLog_;  // stderr; must outlive the settings
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

@@ -36,6 +36,17 @@ struct Paint {
 };
 extern const std::array<Paint, kColourSlots> kPaints;
 
+// The paint of each colour slot while the player's colour assist is on: every
+// state has a pattern of its own (the first colour of each pair dots, the second
+// stripes, as the colour button's symbol shows), and the two colours of each pair
+// are set further apart in lightness, so that no state needs its hue to be seen.
+// Emission stays the slot's own.
+struct AssistPaint {
+    Color color;
+    SurfacePattern pattern;
+};
+extern const std::array<AssistPaint, kColourSlots> kAssistPaints;
+
 // particlecolor, by flame slot: 0 blue, 1 green, 2 orange, 3 red, 4 grey-black, 5 purple.
 extern const std::array<Color, kColourSlots> kFlameColours;
 

@@ -1,5 +1,6 @@
 #pragma once
 // The engine: owns every subsystem and runs frames. One frame, in this order:
+//   0. settings   - the player's sound volumes reach the audio output
 //   1. input      - the backend's events become this frame's input snapshot
 //   2. first frame- onFirstFrame of every enabled component that has not started
 //   3. UI         - pointer presses, releases and clicks go to the widgets hit
@@ -31,6 +32,7 @@
 #include "platform/log.h"
 #include "platform/native_services.h"
 #include "platform/physics.h"
+#include "platform/player_settings.h"
 #include "platform/random.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
@@ -48,6 +50,7 @@ struct EngineConfig {
     std::unique_ptr<RenderBackend> renderer;  // may be empty: nothing drawn
     std::unique_ptr<AdService> ads;           // default: NoAdService
     std::unique_ptr<NativeServices> native;   // default: OfflineServices
+    std::unique_ptr<PlayerSettingsService> settings;  // default: MemorySettings with the defaults
 };
 
 class Engine {
@@ -71,6 +74,7 @@ public:
     AudioOutput& audio() { return *audio_; }
     AdService& ads() { return *ads_; }
     NativeServices& native() { return *native_; }
+    PlayerSettingsService& settings() { return *settings_; }
     Lifecycle& lifecycle() { return lifecycle_; }
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
@@ -88,6 +92,7 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<NativeServices> native_;
+    std::unique_ptr<PlayerSettingsService> settings_;
     InputCollector input_;
     Tweens tweens_;
     Scheduler scheduler_;

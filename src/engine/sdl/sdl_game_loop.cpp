@@ -3,6 +3,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "engine/loop/engine.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
@@ -35,6 +37,23 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         if (options.onResize) options.onResize(drawableSize.width, drawableSize.height);
     };
 
+    // As last given to the window: a window that cannot go fullscreen is asked once, not every frame.
+    std::optional<bool> vsync, fullscreen;
+    auto applySettings = [&] {
+        const PlayerSettings& settings = engine.settings().current();
+        input.setKeyBindings(settings.keys);
+        if (fullscreen != settings.fullscreen) {
+            if (window.fullscreen() != settings.fullscreen) window.setFullscreen(settings.fullscreen);
+            fullscreen = settings.fullscreen;
+        }
+        const bool wanted = settings.vsync && options.vsyncAllowed;
+        if (vsync != wanted) {
+            window.setVsync(wanted);
+            vsync = wanted;
+        }
+    };
+    applySettings();
+
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
@@ -45,9 +64,12 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
                 case WindowAction::Quit:
                     quit = true;
                     break;
-                case WindowAction::ToggleFullscreen:
-                    window.toggleFullscreen();
+                case WindowAction::ToggleFullscreen: {
+                    PlayerSettings settings = engine.settings().current();
+                    settings.fullscreen = !window.fullscreen();
+                    engine.settings().change(settings);
                     break;
+                }
                 case WindowAction::Screenshot:
                     screenshot = true;
                     break;
@@ -56,6 +78,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
             }
         }
         if (quit) break;
+        applySettings();
         syncSizes();
 
         const Uint64 now = SDL_GetPerformanceCounter();
