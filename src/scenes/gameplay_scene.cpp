@@ -10,7 +10,9 @@
 //   bar        "gobtngameplay": "btncolor", "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
 //              "paneltutorial": "btnTutorialStart"
-//              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu"
+//              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu", "btnPauseSettings"
+//   settings   "Settings" and "settingspanel" (settings_panel.h); on "btncolor" the
+//              colour-assist symbol "statesymbol" (ColourStateSymbol): "dots", "stripes"
 //              "GAME": "btnRetry", "btnMenu"
 //              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu"
 //              "trialthankyoupanel": "btnTrialMenu"
@@ -25,6 +27,7 @@
 #include "content/level_data.h"
 #include "content/ship_meshes.h"
 #include "content/track_builder.h"
+#include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
@@ -45,6 +48,7 @@
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
 #include "scenes/run_opening.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "state/commonfunction.h"
 
@@ -103,6 +107,36 @@ GameObject& addFlame(Scene& scene, const char* name, GameObject& parent, const l
     return object;
 }
 
+
+// Dots while the ship is in the first colour of its pair, stripes in the second,
+// as its hull and the blocks it may land on wear them; only with colour assist on.
+void addStateSymbol(Scene& scene, GameObject& button, const std::shared_ptr<playerscript>& ship) {
+    GameObject& object = scene.createObject("statesymbol", &button);
+    place(object, look::kStateSymbol);
+    auto symbol = object.addComponent<ColourStateSymbol>();
+    symbol->ship = ship;
+    GameObject& dots = addGroup(scene, "dots", object);
+    for (float x : {-16.0f, 16.0f}) {
+        GameObject& dot = scene.createObject("dot", &dots);
+        place(dot, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {20.0f, 20.0f}});
+        auto image = dot.addComponent<Image>();
+        image->shape = Image::Shape::Circle;
+        image->color = look::kTextColour;
+        image->raycastTarget = false;
+    }
+    GameObject& stripes = addGroup(scene, "stripes", object);
+    for (float x : {-18.0f, 0.0f, 18.0f}) {
+        GameObject& stripe = scene.createObject("stripe", &stripes);
+        place(stripe, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {8.0f, 40.0f}});
+        auto image = stripe.addComponent<Image>();
+        image->color = look::kTextColour;
+        image->raycastTarget = false;
+    }
+    dots.setActive(false);
+    stripes.setActive(false);
+    symbol->dots = dots.shared();
+    symbol->stripes = stripes.shared();
+}
 
 AnimationClip introClip() {
     const Vec3 start = tuning::kShipStart + look::kIntroStartOffset;
@@ -222,6 +256,7 @@ void buildGameplayScene(Scene& scene) {
     auto btncolor = addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kBigButtonFont,
                               look::kColourButtonColour);
     btncolor->onClick.bind(controller, "colorchange");
+    addStateSymbol(scene, btncolor->gameObject(), ship);
     // A hold button: the ship jumps while it is down and lets go when it comes up.
     auto btnjump =
         addButton(scene, "btnjump", bar, look::kJumpButton, "JUMP", look::kBigButtonFont, look::kJumpButtonColour);
@@ -246,6 +281,8 @@ void buildGameplayScene(Scene& scene) {
                  {{"btnResume", "Resume", controller, "btnpausegame"},
                   {"btnRestart", "Restart", controller, "btnrestartcurrentlevel"},
                   {"btnPauseMenu", "Menu", controller, "buttonhome"}});
+    auto pauseSettings =
+        addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
@@ -276,6 +313,11 @@ void buildGameplayScene(Scene& scene) {
     for (GameObject* panel :
          {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})
         panel->setActive(false);
+
+    // Over the pause panel it opens from.
+    auto settings = addSettingsPanel(scene, canvasObject, soundclick);
+    pauseSettings->onClick.bind(settings, "opensettings");
+    settings->openFrom = {pause.root.shared()};
 
     // Last, so it covers everything; it never takes a press.
     GameObject& fadeObject = scene.createObject("imgFade", &canvasObject);

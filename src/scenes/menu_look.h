@@ -43,6 +43,7 @@ inline constexpr Placement kResetButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 72.0
 inline constexpr Placement kChestButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 100.0f}};
 inline constexpr Placement kChestCaption{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, 44.0f}};
 inline constexpr Placement kChestTimer{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {200.0f, 40.0f}};
+inline constexpr Placement kSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -210.0f}, {320.0f, 64.0f}};
 inline constexpr Placement kMenuPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
 
 // Showroom.

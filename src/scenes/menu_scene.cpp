@@ -17,7 +17,8 @@
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
 //              "rewardedscenestart": "btnPlayTrial"; "rewardesdscorepanel": "Rewrdedscore", "btnclosescore"
-//              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume"
+//              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume", "btnPauseSettings"
+//   settings   "btnSettings" on the start screen; "Settings" and "settingspanel" (settings_panel.h)
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
@@ -44,6 +45,7 @@
 #include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "services/SoundManager.h"
 #include "state/commonfunction.h"
@@ -154,6 +156,7 @@ void buildMenuScene(Scene& scene) {
     auto soundManager = soundObject.addComponent<SoundManager>();
     soundManager->auClick = addSound(scene, "auClick", soundObject, "click", false);
     soundManager->auBgMusic = addSound(scene, "auBgMusic", soundObject, "music", true);
+    soundManager->auBgMusic->group = SoundGroup::Music;
     soundManager->auSwipe = addSound(scene, "auSwipe", soundObject, "swipe", false);
 
     GameObject& cameraObject = scene.createObject("Main Camera");
@@ -219,6 +222,7 @@ void buildMenuScene(Scene& scene) {
     auto chestTimer = addLabel(scene, "chestTimer", chestbutton->gameObject(), look::kChestTimer, "", look::kBodyFont);
     addButton(scene, "btnpause", start, look::kMenuPauseButton, "II", look::kButtonFont)
         ->onClick.bind(menu, "pausegame");
+    auto settingsButton = addButton(scene, "btnSettings", start, look::kSettingsButton, "SETTINGS", look::kButtonFont);
 
     GameObject& select = addGroup(scene, "goShipSelUI", screens);
     auto titleselectship =
@@ -336,10 +340,20 @@ void buildMenuScene(Scene& scene) {
 
     Panel pause = addPanel(scene, "gopauseMEnu", canvasObject, "PAUSED");
     addButtonRow(scene, pause, {{"btnResume", "Resume"}})[0]->onClick.bind(menu, "pausegame");
+    auto pauseSettings =
+        addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     for (GameObject* panel :
          {&sharing.root, &unlockInfo.root, &offer.root, &trial.root, &bonus.root, &reset.root, &pause.root})
         panel->setActive(false);
+
+    // Over every other panel: it opens from the pause panel too.
+    auto settings = addSettingsPanel(scene, canvasObject, soundManager->auClick);
+    settingsButton->onClick.bind(settings, "opensettings");
+    pauseSettings->onClick.bind(settings, "opensettings");
+    settings->openFrom = {start.shared(), pause.root.shared()};
+    for (GameObject* panel : {&sharing.root, &unlockInfo.root, &offer.root, &trial.root, &bonus.root, &reset.root})
+        settings->blockers.push_back(panel->shared());
 
     // Last, so it covers everything while the run loads.
     GameObject& loading = addGroup(scene, "loadingscreen", canvasObject);
@@ -349,6 +363,7 @@ void buildMenuScene(Scene& scene) {
     place(sliderObject, look::kLoadingSlider);
     auto slider = sliderObject.addComponent<Slider>();
     loading.setActive(false);
+    settings->blockers.push_back(loading.shared());
 
     menu->goMenuUI = screens.shared();
     menu->goShipSelUI = select.shared();
