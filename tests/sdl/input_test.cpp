@@ -212,6 +212,57 @@ TEST(SdlInput, WindowActions) {
     }
 }
 
+// The player's keys: W jumps and K switches colour (the game still reads Space and
+// C), F9 takes screenshots, F8 toggles fullscreen, Q pauses; the old keys of those
+// actions do nothing.
+TEST(SdlInput, RemappedKeysStandInForTheGamesKeysAndActions) {
+    KeyBindings keys;
+    keys.jump = Key::W;
+    keys.colour = Key::K;
+    keys.pause = Key::Q;
+    keys.screenshot = Key::F9;
+    keys.fullscreen = Key::F8;
+    Rig rig;
+    rig.sdl.setKeyBindings(keys);
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_w));
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_k));
+    Input in = rig.frame();
+    EXPECT_TRUE(in.key(Key::Space));
+    EXPECT_TRUE(in.keyDown(Key::C));
+    EXPECT_FALSE(in.key(Key::W) || in.key(Key::K));
+    rig.send(keyEvent(SDL_KEYUP, SDLK_w));
+    in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_c));
+    in = rig.frame();
+    EXPECT_FALSE(in.keyDown(Key::Space) || in.keyDown(Key::C)) << "the old keys are bound to nothing";
+
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F9)), WindowAction::Screenshot);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F8)), WindowAction::ToggleFullscreen);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F12)), WindowAction::None);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F11)), WindowAction::None);
+    // Alt+Enter stays the window's whatever the keys.
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)), WindowAction::ToggleFullscreen);
+    EXPECT_EQ(rig.pauses, 0);
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_q));
+    EXPECT_EQ(rig.pauses, 1);
+}
+
+TEST(SdlInput, ChangedBindingsLetGoOfHeldKeys) {
+    Rig rig;
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    KeyBindings keys;
+    keys.jump = Key::J;
+    rig.sdl.setKeyBindings(keys);
+    const Input& in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
+}
+
 TEST(SdlInput, AltEnterIsTheWindowsNotTheGames) {
     Rig rig;
     rig.send(keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT));
