@@ -20,8 +20,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: colourflight [COMMAND] [options]
 
 commands:
-  play                       open the window and play (the default); until the
-                             menu exists it opens on a run of level 1
+  play                       open the window on the main menu and play (the
+                             default)
   store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE
                              (\ tab newline return written as \\ \t \n \r)
   store get KEY              print the value of KEY; exit 1 when absent
@@ -57,6 +57,13 @@ options (before or after the command; --name VALUE or --name=VALUE):
   --help                     print this text
   --version                  print the version
   --                         every later argument is a command word
+
+files:
+  $XDG_CONFIG_HOME/colourflight/settings.json (else ~/.config/colourflight/)
+                             volumes, fullscreen, vsync, colour assist and keys,
+                             as changed on the settings screen (Esc)
+  $XDG_DATA_HOME/colourflight (else ~/.local/share/colourflight)
+                             progress and screenshots (F12)
 
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
