@@ -203,6 +203,7 @@ TEST(SdlInput, WindowActions) {
         {"Alt+Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), WindowAction::ToggleFullscreen},
         {"F12", keyEvent(SDL_KEYDOWN, SDLK_F12), WindowAction::Screenshot},
         {"F12 held", keyEvent(SDL_KEYDOWN, SDLK_F12, KMOD_NONE, 1), WindowAction::None},
+        {"F3", keyEvent(SDL_KEYDOWN, SDLK_F3), WindowAction::ToggleFrameTimes},
         {"plain Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN), WindowAction::None},
         {"window resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), WindowAction::None},
     };

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/loop/engine.h"
+#include "engine/sdl/frame_time_overlay.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -19,6 +20,7 @@ Vec2 asVec(PixelSize size) { return {static_cast<float>(size.width), static_cast
 
 int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
     SdlInput input(engine.input(), engine.scenes());
+    FrameTimeOverlay frameTimes(engine.scenes());
     input.onPauseRequest = options.onPauseRequest;
 
     PixelSize windowSize, drawableSize;
@@ -73,6 +75,9 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
                 case WindowAction::Screenshot:
                     screenshot = true;
                     break;
+                case WindowAction::ToggleFrameTimes:
+                    frameTimes.toggle();
+                    break;
                 case WindowAction::None:
                     break;
             }
@@ -85,6 +90,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         const double seconds = static_cast<double>(now - previous) / ticksPerSecond;
         previous = now;
         input.update(seconds);
+        frameTimes.frame(seconds);
         engine.frame(seconds);  // the engine clamps a long hitch itself
 
         if (screenshot && options.onScreenshot) options.onScreenshot();

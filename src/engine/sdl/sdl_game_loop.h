@@ -1,7 +1,7 @@
 #pragma once
 // The real-time loop of the windowed game. Each turn:
-//   1. events      - SDL's queue goes through SdlInput; quit, fullscreen and
-//                    screenshot requests are acted on
+//   1. events      - SDL's queue goes through SdlInput; quit, fullscreen,
+//                    screenshot and frame-time overlay (F3) requests are acted on
 //   2. settings    - the player's fullscreen, vsync and keys reach the window
 //                    and the input (the fullscreen key changes the setting)
 //   3. sizes       - a changed window or drawable size reaches the input, and

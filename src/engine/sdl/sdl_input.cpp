@@ -145,6 +145,7 @@ WindowAction SdlInput::handle(const SDL_Event& event) {
             if (*pressed == keys_.fullscreen) return WindowAction::ToggleFullscreen;
             if (*pressed == keys_.screenshot) return WindowAction::Screenshot;
             if (*pressed == keys_.pause) requestPause();
+            if (*pressed == Key::F3) return WindowAction::ToggleFrameTimes;
             return WindowAction::None;
         }
         case SDL_KEYUP:

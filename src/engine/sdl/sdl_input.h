@@ -35,7 +35,7 @@ class Button;
 class SceneManager;
 
 // What an event asks of the window or the loop, beyond input.
-enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot };
+enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot, ToggleFrameTimes };
 
 // The key an SDL keycode stands for; nullopt for keys the game has no name for.
 std::optional<Key> keyFromSdl(SDL_Keycode keycode);
