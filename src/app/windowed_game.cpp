@@ -111,6 +111,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.platform = options.platform;
     config.seed = options.seed;
     config.store = SqliteStore::open(options.dataDir, game->storeLog_);
+    config.runStats = runStatsFor(*config.store, options.dataDir, game->storeLog_);
     if (windowed.manualClock) {
         auto clock = std::make_unique<ManualClock>();
         game->clock_ = clock.get();

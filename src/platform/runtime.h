@@ -9,6 +9,7 @@ class AdService;
 class AudioOutput;
 class NativeServices;
 class PlayerSettingsService;
+class RunStats;
 class GameTime;
 class Input;
 class KeyValueStore;
@@ -38,6 +39,7 @@ public:
     AdService& ads() const { return *ads_; }
     NativeServices& native() const { return *native_; }
     PlayerSettingsService& settings() const { return *settings_; }
+    RunStats& runStats() const { return *runStats_; }
 
     // Engine internals reached by the object model; game code does not use these.
     Lifecycle& lifecycle() const { return *lifecycle_; }
@@ -60,6 +62,7 @@ private:
     AdService* ads_ = nullptr;
     NativeServices* native_ = nullptr;
     PlayerSettingsService* settings_ = nullptr;
+    RunStats* runStats_ = nullptr;
     Lifecycle* lifecycle_ = nullptr;
     SequenceRunner* sequences_ = nullptr;
     Scheduler* scheduler_ = nullptr;

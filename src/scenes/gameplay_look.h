@@ -117,6 +117,8 @@ inline constexpr Placement kPanelBody{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f},
 inline constexpr Placement kPauseSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 70.0f}};
 // The colour-assist symbol on the colour button: dots for the first colour of the pair, stripes for the second.
 inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {60.0f, 44.0f}};
+// How far the run got and its attempt number, on the end panels' cards above the buttons.
+inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
 inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row

@@ -13,8 +13,9 @@
 //              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu", "btnPauseSettings"
 //   settings   "Settings" and "settingspanel" (settings_panel.h); on "btncolor" the
 //              colour-assist symbol "statesymbol" (ColourStateSymbol): "dots", "stripes"
-//              "GAME": "btnRetry", "btnMenu"
-//              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu"
+//              "GAME": "btnRetry", "btnMenu", "gameoverprogress"
+//              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu", "clearedprogress"
+//   records    "RunProgress" (how far the run got, the attempt number)
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
@@ -29,6 +30,7 @@
 #include "content/track_builder.h"
 #include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/RunProgress.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
 #include "gameplay/playerscript.h"
@@ -176,11 +178,14 @@ void buildGameplayScene(Scene& scene) {
     // Every track is built; the controller activates the chosen one when the scene loads.
     GameObject& tracks = scene.createObject("Levels");
     std::vector<Ref<GameObject>> levels(static_cast<std::size_t>(commonfunction::totalLevels));
+    std::vector<float> finishZ(levels.size(), 0.0f);
     for (const LevelData& level : builtInLevels()) {
         GameObject& root = buildTrack(scene, &tracks, level, paint.track);
         root.setActive(false);
-        if (level.number >= 1 && level.number <= commonfunction::totalLevels)
+        if (level.number >= 1 && level.number <= commonfunction::totalLevels) {
             levels[static_cast<std::size_t>(level.number - 1)] = root.shared();
+            finishZ[static_cast<std::size_t>(level.number - 1)] = level.finishZ;
+        }
     }
 
     GameObject& shipObject = scene.createObject("Ship");
@@ -287,6 +292,8 @@ void buildGameplayScene(Scene& scene) {
     Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
                  {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+    auto gameoverprogress =
+        addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
 
     Panel cleared = addPanel(scene, "FINISH", canvasObject, "LEVEL CLEARED", nullptr);
     const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 30.0f}, {320.0f, 60.0f}};
@@ -305,6 +312,17 @@ void buildGameplayScene(Scene& scene) {
     clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
     clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
     addButtonRow(scene, cleared.card, clearedButtons);
+    auto clearedprogress =
+        addLabel(scene, "clearedprogress", cleared.card, look::kRunProgressLabel, "", look::kBodyFont);
+
+    auto progress = scene.createObject("RunProgress").addComponent<RunProgress>();
+    progress->ship = ship;
+    progress->finishZ = finishZ;
+    progress->startZ = tuning::kShipStart.z;
+    progress->gameOverPanel = gameOver.root.shared();
+    progress->clearedPanel = cleared.root.shared();
+    progress->gameOverLabel = gameoverprogress;
+    progress->clearedLabel = clearedprogress;
 
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvasObject, "THANKS FOR TRYING", "Unlock this level to fly it again.");

@@ -12,7 +12,8 @@
 //                "btnbackship", "btnnextship"
 //              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
 //                with "level button 1".."level button 30" (children "Unlocked",
-//                "locked", "number", "Cleared"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//              "LevelBests" (each level's best share of the track)
 //   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
@@ -30,6 +31,7 @@
 #include <vector>
 
 #include "content/ship_meshes.h"
+#include "menu/LevelBests.h"
 #include "menu/Menuscript.h"
 #include "menu/UnlockPointsLabel.h"
 #include "menu/_MENU.h"
@@ -262,6 +264,7 @@ void buildMenuScene(Scene& scene) {
     addLabel(scene, "levels title", grid, look::kScreenTitle, "SELECT A LEVEL", look::kTitleFont);
     GameObject& pagesObject = addGroup(scene, "LevelPages", grid);
     auto pager = pagesObject.addComponent<Menuscript>();
+    auto bests = scene.createObject("LevelBests").addComponent<LevelBests>();
     std::vector<Ref<GameObject>> levelButtons;
     for (int p = 0; p * look::kLevelsPerPage < commonfunction::totalLevels; ++p) {
         GameObject& page = scene.createObject("levelpage " + std::to_string(p + 1), &pagesObject);
@@ -270,7 +273,10 @@ void buildMenuScene(Scene& scene) {
         for (int slot = 0; slot < look::kLevelsPerPage; ++slot) {
             const int index = p * look::kLevelsPerPage + slot;
             if (index >= commonfunction::totalLevels) break;
-            levelButtons.push_back(addLevelButton(scene, page, index, slot, menu).shared());
+            GameObject& button = addLevelButton(scene, page, index, slot, menu);
+            bests->labels.push_back(
+                addLabel(scene, "best", button, look::kLevelBest, "", look::kSmallFont, look::kLevelBestColour));
+            levelButtons.push_back(button.shared());
         }
     }
     auto previousPage = addButton(scene, "btnprevpage", grid, look::kPageButton, "< LEVELS 1-15", look::kBodyFont);

@@ -65,7 +65,8 @@ Flight fly(int level, double frameSeconds) {
 
 void expectWithinAStep(const std::optional<double>& a, const std::optional<double>& b, const char* what) {
     ASSERT_EQ(a.has_value(), b.has_value()) << what;
-    if (a) EXPECT_LE(std::abs(*a - *b), GameTime::kPhysicsStep) << what << ": " << *a << " s at 60 Hz, " << *b << " s at 144 Hz";
+    if (!a) return;
+    EXPECT_LE(std::abs(*a - *b), GameTime::kPhysicsStep) << what << ": " << *a << " s at 60 Hz, " << *b << " s at 144 Hz";
 }
 
 TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {

@@ -15,7 +15,8 @@ Engine::Engine(EngineConfig config)
       renderer_(std::move(config.renderer)),
       ads_(config.ads ? std::move(config.ads) : std::make_unique<NoAdService>()),
       native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()),
-      settings_(config.settings ? std::move(config.settings) : std::make_unique<MemorySettings>()) {
+      settings_(config.settings ? std::move(config.settings) : std::make_unique<MemorySettings>()),
+      runStats_(config.runStats ? std::move(config.runStats) : std::make_unique<MemoryRunStats>()) {
     if (!store_ || !audio_ || !physics_) throw std::invalid_argument("engine needs a store, an audio output and a physics world");
     runtime_.time_ = &time_;
     runtime_.input_ = &input_.current();
@@ -30,6 +31,7 @@ Engine::Engine(EngineConfig config)
     runtime_.ads_ = ads_.get();
     runtime_.native_ = native_.get();
     runtime_.settings_ = settings_.get();
+    runtime_.runStats_ = runStats_.get();
     runtime_.lifecycle_ = &lifecycle_;
     runtime_.sequences_ = &sequences_;
     runtime_.scheduler_ = &scheduler_;
@@ -38,6 +40,12 @@ Engine::Engine(EngineConfig config)
 }
 
 Engine::~Engine() = default;
+
+void Engine::setRunStats(std::unique_ptr<RunStats> stats) {
+    if (!stats) throw std::invalid_argument("engine needs run records");
+    runStats_ = std::move(stats);
+    runtime_.runStats_ = runStats_.get();
+}
 
 void Engine::runPhysicsStep() {
     lifecycle_.runPhysicsStepHooks();

@@ -34,6 +34,7 @@
 #include "platform/physics.h"
 #include "platform/player_settings.h"
 #include "platform/random.h"
+#include "platform/run_stats.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "platform/tweens.h"
@@ -51,6 +52,7 @@ struct EngineConfig {
     std::unique_ptr<AdService> ads;           // default: NoAdService
     std::unique_ptr<NativeServices> native;   // default: OfflineServices
     std::unique_ptr<PlayerSettingsService> settings;  // default: MemorySettings with the defaults
+    std::unique_ptr<RunStats> runStats;               // default: MemoryRunStats
 };
 
 class Engine {
@@ -75,6 +77,9 @@ public:
     AdService& ads() { return *ads_; }
     NativeServices& native() { return *native_; }
     PlayerSettingsService& settings() { return *settings_; }
+    RunStats& runStats() { return *runStats_; }
+    // Before the first scene loads: the run records of a data folder opened after the engine.
+    void setRunStats(std::unique_ptr<RunStats> stats);
     Lifecycle& lifecycle() { return lifecycle_; }
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
@@ -93,6 +98,7 @@ private:
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<NativeServices> native_;
     std::unique_ptr<PlayerSettingsService> settings_;
+    std::unique_ptr<RunStats> runStats_;
     InputCollector input_;
     Tweens tweens_;
     Scheduler scheduler_;
