@@ -66,7 +66,7 @@ inline constexpr float kLevelPageOffset = 1200.0f;  // anchored x of the page wa
 inline constexpr Vec2 kLevelButtonSize{160.0f, 120.0f};
 inline constexpr Vec2 kLevelButtonPitch{190.0f, 145.0f};  // centre to centre
 inline constexpr Placement kClearedBadge{{1.0f, 1.0f}, {0.5f, 0.5f}, {-14.0f, -14.0f}, {40.0f, 40.0f}};
-inline constexpr Placement kLevelBest{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -4.0f}, {150.0f, 26.0f}};
+inline constexpr Placement kLevelBest{{0.5f, 1.0f}, {0.5f, 1.0f}, {-14.0f, -4.0f}, {120.0f, 26.0f}};  // clear of the cleared badge
 inline constexpr Color kLevelBestColour{0.85f, 0.92f, 1.0f, 1.0f};
 inline constexpr Placement kLockedCaption{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 6.0f}, {150.0f, 30.0f}};
 // One page button shows at a time, in the same place.

@@ -12,7 +12,7 @@ using namespace ui;
 
 // The card is taller than the other panels' to hold five rows.
 constexpr Vec2 kCardSize{760.0f, 560.0f};
-constexpr float kFirstRowY = 150.0f;  // row centres from the card's centre
+constexpr float kFirstRowY = 130.0f;  // row centres from the card's centre
 constexpr float kRowPitch = 62.0f;
 constexpr Vec2 kSwitchSize{420.0f, 54.0f};
 constexpr Vec2 kStepSize{70.0f, 54.0f};
