@@ -9,7 +9,9 @@ namespace cf::app {
 
 std::unique_ptr<FileSettings> FileSettings::open(const std::filesystem::path& file, Log& log) {
     SettingsFileContents contents = parseSettingsFile(file);
-    const bool damaged = contents.exists && !contents.problem.empty();
+    // A wrong ads or share field is written back as it stands, so only a file the
+    // write would change beyond the player's own values is kept aside.
+    const bool damaged = contents.unusable || contents.playerFieldsWrong;
     return std::unique_ptr<FileSettings>(
         new FileSettings(contents.player, file, std::move(contents.text), damaged, log));
 }

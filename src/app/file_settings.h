@@ -1,9 +1,10 @@
 #pragma once
 // The player's settings kept in the settings file (see settings_file.h). Each
-// change rewrites the file at once, atomically. A file the game could not fully
-// read is moved aside (settings.json.bad-YYYYMMDD-HHMMSS) before the first write,
-// so nothing the player wrote by hand is lost; readSettings has already said what
-// was wrong with it.
+// change rewrites the file at once, atomically, keeping every field it does not
+// own as it stands. A file that could not be parsed, or whose player part was
+// wrong, is moved aside (settings.json.bad-YYYYMMDD-HHMMSS) before the first write
+// replaces it, so nothing the player wrote by hand is lost; readSettings has
+// already said what was wrong with it.
 #include <filesystem>
 #include <memory>
 

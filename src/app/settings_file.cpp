@@ -23,7 +23,7 @@ using Json = nlohmann::json;
 
 // Notes the first problem only: the log gets one line however many fields are wrong.
 void note(std::string& problem, const std::string& what) {
-    if (problem.empty()) problem = what;
+    if (problem.empty() && !what.empty()) problem = what;
 }
 
 // Copies a text field when present; a field of another type is reported and skipped.
@@ -193,8 +193,11 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
     }
     contents.unusable = false;
     contents.text = text.str();
+    std::string playerProblem;
     readGameSettings(root, contents.game, contents.problem);
-    readPlayerSettings(root, contents.player, contents.problem);
+    readPlayerSettings(root, contents.player, playerProblem);
+    contents.playerFieldsWrong = !playerProblem.empty();
+    note(contents.problem, playerProblem);
     return contents;
 }
 

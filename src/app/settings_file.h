@@ -37,6 +37,7 @@ struct SettingsFileContents {
     PlayerSettings player;
     std::string problem;     // the first problem, "" when none; readSettings logs it
     bool unusable = false;   // the file exists but is not a JSON object: nothing of it was read
+    bool playerFieldsWrong = false;  // a problem lies in the player's part, which a write replaces
     bool exists = false;
     std::string text;        // the file as read; "{}" when absent or unusable
 };

@@ -194,6 +194,23 @@ TEST(PlayerSettingsFile, ABadFileIsKeptAsideBeforeTheGameWritesANewOne) {
     }
 }
 
+// A wrong field the game does not write stays as the player wrote it, so the file
+// needs no copy: the next start says the same about it, and nothing piles up.
+TEST(PlayerSettingsFile, AWrongFieldOutsideThePlayersPartIsWrittenBackAsItStands) {
+    test::TempDir dir;
+    const auto file = dir / "settings.json";
+    std::ofstream(file) << R"({"ads":{"bannerId":7},"colourAssist":true})";
+    Log log;
+    auto settings = FileSettings::open(file, log);
+    EXPECT_TRUE(settings->current().colourAssist);
+    PlayerSettings changed = settings->current();
+    changed.musicVolume = 0.2f;
+    settings->change(changed);
+    EXPECT_EQ(filesIn(dir.path()), std::vector<std::filesystem::path>{file});
+    EXPECT_NE(readAll(file).find("\"bannerId\": 7"), std::string::npos) << readAll(file);
+    EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.2f);
+}
+
 TEST(PlayerSettingsFile, AFolderThatCannotBeWrittenLeavesTheSettingsInForceAndSaysSo) {
     if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
     test::TempDir dir;
