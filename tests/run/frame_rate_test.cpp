@@ -83,5 +83,34 @@ TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
                 at144.ended.value_or(at144.cleared.value_or(-1)));
 }
 
+// Smooth at any refresh rate: once live, the ship moves forward every frame by its
+// speed times the frame time, never standing still for a frame while the fixed
+// physics steps (50 a second) fall between frames.
+TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
+    for (const double frameSeconds : {1.0 / 60.0, 1.0 / 144.0}) {
+        SCOPED_TRACE(frameSeconds);
+        resetClassWideValues();
+        HeadlessOptions options;
+        options.frameSeconds = frameSeconds;
+        HeadlessGame game(std::move(options));
+        installGame(game.engine());
+        Driver driver(game);
+        prepareRun(2, 0, 0);
+        game.engine().scenes().loadScene(1);
+        game.step(2);
+        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 2000));
+        game.step(30);
+        const auto z = [] { return playerscript::objplayer->transform().position().z; };
+        const float even = playerscript::objplayer->MoveSpeed * static_cast<float>(frameSeconds);
+        float before = z();
+        for (int i = 0; i < 120; ++i) {
+            game.step();
+            EXPECT_NEAR(z() - before, even, even * 0.02f) << "frame " << i;
+            before = z();
+        }
+        resetClassWideValues();
+    }
+}
+
 }  // namespace
 }  // namespace cf::game::test
