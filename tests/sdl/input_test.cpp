@@ -436,6 +436,61 @@ TEST(SdlInput, ControllerXTapsColourForOneFrameHoweverLongItIsHeld) {
     EXPECT_FALSE(in.keyDown(Key::C) || in.keyUp(Key::C) || in.key(Key::C));
 }
 
+// Unplugged mid-jump, a controller lets go of what it held; the keyboard's hold of
+// the same key stays.
+TEST(SdlInput, AnUnpluggedControllerLetsGoOfWhatItHeld) {
+    Rig rig;
+    rig.send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = kPad;
+    rig.send(removed);
+    Input in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    rig.send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    rig.send(removed);
+    in = rig.frame();
+    EXPECT_TRUE(in.key(Key::Space)) << "the keyboard still holds it";
+    // Its late release changes nothing.
+    rig.send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(rig.frame().key(Key::Space));
+}
+
+// Real hot-plug through SDL: a virtual controller plugged in while the game runs is
+// opened from SDL's own events and drives jump; unplugged, it lets go.
+TEST(SdlInput, AControllerPluggedInWhileRunningIsOpenedAndUnpluggedAgain) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Rig rig;
+    const auto pump = [&rig] {
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) rig.sdl.handle(event);
+    };
+    pump();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    pump();  // the added device
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    pump();
+    EXPECT_TRUE(rig.frame().key(Key::Space)) << "the plugged-in controller's A does not jump";
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    const Input& in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
+}
+
 TEST(SdlInput, ControllerStartAsksToPause) {
     Rig rig;
     rig.send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_START));
