@@ -2,7 +2,6 @@
 #include "app/settings_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -211,21 +210,19 @@ TEST(PlayerSettingsFile, AWrongFieldOutsideThePlayersPartIsWrittenBackAsItStands
     EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.2f);
 }
 
-TEST(PlayerSettingsFile, AFolderThatCannotBeWrittenLeavesTheSettingsInForceAndSaysSo) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root writes anywhere";
+TEST(PlayerSettingsFile, AFolderThatCannotBeMadeLeavesTheSettingsInForceAndSaysSo) {
     test::TempDir dir;
-    std::filesystem::create_directories(dir / "locked");
-    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    std::ofstream(dir / "config") << "a file where the config folder should be";
     Log log;
     CapturedLog lines(log);
-    auto settings = FileSettings::open(dir / "locked" / "settings.json", log);
+    auto settings = FileSettings::open(dir / "config" / "colourflight" / "settings.json", log);
     PlayerSettings changed;
     changed.colourAssist = true;
     settings->change(changed);
     EXPECT_TRUE(settings->current().colourAssist);
     ASSERT_EQ(lines.lines().size(), 1u);
-    EXPECT_NE(lines.lines()[0].find("cannot write"), std::string::npos) << lines.lines()[0];
-    std::filesystem::permissions(dir / "locked", std::filesystem::perms::owner_all);
+    EXPECT_NE(lines.lines()[0].find("cannot make the folder"), std::string::npos) << lines.lines()[0];
+    EXPECT_EQ(readAll(dir / "config"), "a file where the config folder should be");
 }
 
 TEST(KeyNames, EveryNamedKeyReadsBackAndNamesIgnoreCase) {
