@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  desktop-file-utils appstream
 )
 
 missing=()

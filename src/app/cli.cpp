@@ -23,8 +23,8 @@ namespace {
 constexpr const char* kUsage = R"(usage: colourflight [COMMAND] [options]
 
 commands:
-  play                       open the window and play (the default); until the
-                             menu exists it opens on a run of level 1
+  play                       open the window on the main menu and play (the
+                             default)
   store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE
                              (\ tab newline return written as \\ \t \n \r)
   store get KEY              print the value of KEY; exit 1 when absent
@@ -41,7 +41,7 @@ commands:
                              hidden 1280x720 window for --frames frames
                              (default 120) and write the last one to FILE as
                              a PNG; needs no display. --screen
-                             start|showroom|levels (menu) is not available yet
+                             start|showroom|levels picks the menu's screen
   autoplay --level L [--ship S] [--colour C] [--unlock-all]
                              the built-in pilot walks the menu from the start
                              screen to ship S, colour C and level L, plays the
@@ -74,6 +74,13 @@ options (before or after the command; --name VALUE or --name=VALUE):
   --help                     print this text
   --version                  print the version
   --                         every later argument is a command word
+
+files:
+  $XDG_CONFIG_HOME/colourflight/settings.json (else ~/.config/colourflight/)
+                             volumes, fullscreen, vsync, colour assist and keys,
+                             as changed on the settings screen (Esc)
+  $XDG_DATA_HOME/colourflight (else ~/.local/share/colourflight)
+                             progress and screenshots (F12)
 
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";

@@ -3,6 +3,7 @@
 #include "engine/loop/engine.h"
 #include "engine/services/demo_ads.h"
 #include "engine/services/local_services.h"
+#include "engine/store/run_stats_store.h"
 #include "engine/store/sqlite_store.h"
 
 namespace cf::app {
@@ -35,6 +36,11 @@ PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& 
 
 void attachNative(const PlatformNative& native, Engine& engine) {
     if (native.local) native.local->attach(engine.runtime());
+}
+
+std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {
+    if (!store.isPersistent() || dataDir.empty()) return std::make_unique<MemoryRunStats>();
+    return SqliteRunStats::open(dataDir / SqliteStore::kFileName, log);
 }
 
 }  // namespace cf::app

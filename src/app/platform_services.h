@@ -10,7 +10,10 @@
 #include "platform/ad_service.h"
 #include "platform/platform_profile.h"
 
+#include "platform/kv_store.h"
+#include "platform/log.h"
 #include "platform/native_services.h"
+#include "platform/run_stats.h"
 
 namespace cf {
 class DemoAdNetwork;
@@ -37,5 +40,9 @@ struct PlatformNative {
 PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& dataDir,
                          std::function<void(const std::string&)> copy);
 void attachNative(const PlatformNative& native, Engine& engine);
+
+// The run records beside the progress in `dataDir` when the store keeps a file
+// there, else for this process only. `log` must outlive the result.
+std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log);
 
 }  // namespace cf::app

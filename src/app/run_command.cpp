@@ -162,6 +162,7 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     PlatformNative native = nativeFor(options.platform, ownStore ? std::filesystem::path{} : options.dataDir, {});
     headless.native = std::move(native.service);
     auto game = std::make_unique<HeadlessGame>(std::move(headless));
+    game->engine().setRunStats(runStatsFor(game->engine().store(), options.dataDir, storeLog));
     attachAds(ads, game->engine());
     attachNative(native, game->engine());
     game->engine().log().setSink(sink);

@@ -1,17 +1,30 @@
 #include "app/settings_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
+
+#include "app/key_names.h"
 
 namespace cf::app {
 
 namespace {
 
 using Json = nlohmann::json;
+
+// Notes the first problem only: the log gets one line however many fields are wrong.
+void note(std::string& problem, const std::string& what) {
+    if (problem.empty() && !what.empty()) problem = what;
+}
 
 // Copies a text field when present; a field of another type is reported and skipped.
 void readText(const Json& object, const char* name, const std::string& where, std::string& target,
@@ -20,9 +33,126 @@ void readText(const Json& object, const char* name, const std::string& where, st
     const Json& value = object.at(name);
     if (value.is_string()) {
         target = value.get<std::string>();
-    } else if (problem.empty()) {
-        problem = where + name + " must be a text";
+    } else {
+        note(problem, where + name + " must be a text");
     }
+}
+
+void readFlag(const Json& object, const char* name, const std::string& where, bool& target, std::string& problem) {
+    if (!object.contains(name)) return;
+    const Json& value = object.at(name);
+    if (value.is_boolean()) {
+        target = value.get<bool>();
+    } else {
+        note(problem, where + name + " must be true or false");
+    }
+}
+
+void readVolume(const Json& object, const char* name, float& target, std::string& problem) {
+    if (!object.contains(name)) return;
+    const Json& value = object.at(name);
+    if (value.is_number() && value.get<double>() >= 0.0 && value.get<double>() <= 1.0) {
+        target = value.get<float>();
+    } else {
+        note(problem, std::string("sound.") + name + " must be a number from 0 to 1");
+    }
+}
+
+// The object under `name`, or null when absent or (reported) not an object.
+const Json* section(const Json& root, const char* name, std::string& problem) {
+    if (!root.contains(name)) return nullptr;
+    const Json& value = root.at(name);
+    if (value.is_object()) return &value;
+    note(problem, std::string(name) + " must be an object");
+    return nullptr;
+}
+
+struct Binding {
+    const char* name;
+    Key KeyBindings::*key;
+};
+constexpr Binding kBindings[] = {
+    {"jump", &KeyBindings::jump},
+    {"colour", &KeyBindings::colour},
+    {"pause", &KeyBindings::pause},
+    {"screenshot", &KeyBindings::screenshot},
+    {"fullscreen", &KeyBindings::fullscreen},
+};
+
+// Escape opens and closes the settings screen, and F3 the frame-time overlay.
+bool reserved(Key key) { return key == Key::Escape || key == Key::F3; }
+
+void readKeys(const Json& keys, KeyBindings& target, std::string& problem) {
+    KeyBindings read = target;
+    for (const Binding& b : kBindings) {
+        if (!keys.contains(b.name)) continue;
+        const Json& value = keys.at(b.name);
+        const auto key = value.is_string() ? keyFromName(value.get<std::string>()) : std::nullopt;
+        if (!key || reserved(*key)) {
+            note(problem, std::string("keys.") + b.name + " must name a key other than escape and f3");
+            return;  // the defaults for every key: a half-applied set could bind one key twice
+        }
+        read.*b.key = *key;
+    }
+    for (const Binding& a : kBindings) {
+        for (const Binding& b : kBindings) {
+            if (&a < &b && read.*a.key == read.*b.key) {
+                note(problem, std::string("keys.") + a.name + " and keys." + b.name + " name the same key");
+                return;
+            }
+        }
+    }
+    target = read;
+}
+
+void readGameSettings(const Json& root, game::GameSettings& settings, std::string& problem) {
+    if (const Json* ads = section(root, "ads", problem)) {
+        readText(*ads, "appId", "ads.", settings.adAppId, problem);
+        readText(*ads, "bannerId", "ads.", settings.bannerId, problem);
+        readText(*ads, "interstitialId", "ads.", settings.interstitialId, problem);
+        readText(*ads, "rewardedId", "ads.", settings.rewardedId, problem);
+    }
+    if (const Json* share = section(root, "share", problem)) {
+        readText(*share, "message", "share.", settings.shareMessage, problem);
+        readText(*share, "link", "share.", settings.shareLink, problem);
+    }
+    if (root.contains("chestWaitMs")) {
+        const Json& wait = root.at("chestWaitMs");
+        if (wait.is_number() && std::isfinite(wait.get<double>()) && wait.get<double>() >= 0.0 &&
+            wait.get<double>() <= 30.0 * 24 * 3600 * 1000) {
+            settings.chestWaitMs = wait.get<float>();
+        } else {
+            note(problem, "chestWaitMs must be a number of milliseconds from 0 to 30 days");
+        }
+    }
+}
+
+void readPlayerSettings(const Json& root, PlayerSettings& player, std::string& problem) {
+    if (const Json* sound = section(root, "sound", problem)) {
+        readVolume(*sound, "music", player.musicVolume, problem);
+        readVolume(*sound, "effects", player.effectsVolume, problem);
+    }
+    if (const Json* window = section(root, "window", problem)) {
+        readFlag(*window, "fullscreen", "window.", player.fullscreen, problem);
+        readFlag(*window, "vsync", "window.", player.vsync, problem);
+    }
+    readFlag(root, "colourAssist", "", player.colourAssist, problem);
+    if (const Json* keys = section(root, "keys", problem)) readKeys(*keys, player.keys, problem);
+}
+
+std::string errnoText() { return std::strerror(errno); }
+
+// Makes each missing folder of `folder` private to the user, as the desktop's
+// base-directory rules ask of the config and data folders.
+bool makePrivateFolders(const std::filesystem::path& folder, std::string& error) {
+    std::error_code ec;
+    if (folder.empty() || std::filesystem::is_directory(folder, ec)) return true;
+    if (!makePrivateFolders(folder.parent_path(), error)) return false;
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+        error = "cannot make the folder " + folder.string() + ": " + errnoText();
+        return false;
+    }
+    return true;
 }
 
 }  // namespace
@@ -35,61 +165,92 @@ std::filesystem::path defaultSettingsFile() {
     return {};
 }
 
-game::GameSettings readSettings(const std::filesystem::path& file, const Log& log) {
-    game::GameSettings settings;
-    if (file.empty()) return settings;
+SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
+    SettingsFileContents contents;
+    contents.text = "{}";
+    if (file.empty()) return contents;
     std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return settings;  // the shipped defaults
+    if (!std::filesystem::exists(file, ec)) return contents;  // the shipped defaults
+    contents.exists = true;
+    contents.unusable = true;
     std::ifstream in(file, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     if (!in && !in.eof()) {
-        log.write("settings " + file.string() + ": cannot be read; using the defaults");
-        return settings;
+        contents.problem = "cannot be read";
+        return contents;
     }
     Json root;
     try {
         root = Json::parse(text.str());
     } catch (const Json::parse_error& e) {
-        log.write("settings " + file.string() + ": not valid JSON (" + e.what() + "); using the defaults");
-        return settings;
+        contents.problem = std::string("not valid JSON (") + e.what() + ")";
+        return contents;
     }
     if (!root.is_object()) {
-        log.write("settings " + file.string() + ": must hold one JSON object; using the defaults");
-        return settings;
+        contents.problem = "must hold one JSON object";
+        return contents;
     }
-    std::string problem;
-    if (root.contains("ads")) {
-        const Json& ads = root.at("ads");
-        if (ads.is_object()) {
-            readText(ads, "appId", "ads.", settings.adAppId, problem);
-            readText(ads, "bannerId", "ads.", settings.bannerId, problem);
-            readText(ads, "interstitialId", "ads.", settings.interstitialId, problem);
-            readText(ads, "rewardedId", "ads.", settings.rewardedId, problem);
-        } else {
-            problem = "ads must be an object";
-        }
+    contents.unusable = false;
+    contents.text = text.str();
+    std::string playerProblem;
+    readGameSettings(root, contents.game, contents.problem);
+    readPlayerSettings(root, contents.player, playerProblem);
+    contents.playerFieldsWrong = !playerProblem.empty();
+    note(contents.problem, playerProblem);
+    return contents;
+}
+
+game::GameSettings readSettings(const std::filesystem::path& file, const Log& log) {
+    const SettingsFileContents contents = parseSettingsFile(file);
+    if (!contents.problem.empty()) {
+        const char* what = contents.unusable ? "; using the defaults" : "; using the default for it";
+        log.write("settings " + file.string() + ": " + contents.problem + what);
     }
-    if (root.contains("share")) {
-        const Json& share = root.at("share");
-        if (share.is_object()) {
-            readText(share, "message", "share.", settings.shareMessage, problem);
-            readText(share, "link", "share.", settings.shareLink, problem);
-        } else if (problem.empty()) {
-            problem = "share must be an object";
-        }
+    return contents.game;
+}
+
+std::string withPlayerSettings(const std::string& text, const PlayerSettings& player) {
+    Json root = Json::parse(text);
+    root["sound"] = {{"music", player.musicVolume}, {"effects", player.effectsVolume}};
+    root["window"] = {{"fullscreen", player.fullscreen}, {"vsync", player.vsync}};
+    root["colourAssist"] = player.colourAssist;
+    Json keys = Json::object();
+    for (const Binding& b : kBindings) keys[b.name] = keyName(player.keys.*b.key);
+    root["keys"] = keys;
+    return root.dump(2) + "\n";
+}
+
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
+    if (!makePrivateFolders(file.parent_path(), error)) return false;
+    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        error = "cannot write " + temporary.string() + ": " + errnoText();
+        return false;
     }
-    if (root.contains("chestWaitMs")) {
-        const Json& wait = root.at("chestWaitMs");
-        if (wait.is_number() && std::isfinite(wait.get<double>()) && wait.get<double>() >= 0.0 &&
-            wait.get<double>() <= 30.0 * 24 * 3600 * 1000) {
-            settings.chestWaitMs = wait.get<float>();
-        } else if (problem.empty()) {
-            problem = "chestWaitMs must be a number of milliseconds from 0 to 30 days";
-        }
+    std::size_t written = 0;
+    while (written < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        written += static_cast<std::size_t>(n);
     }
-    if (!problem.empty()) log.write("settings " + file.string() + ": " + problem + "; using the default for it");
-    return settings;
+    const bool synced = written == text.size() && ::fsync(fd) == 0;
+    const std::string failure = synced ? "" : errnoText();
+    ::close(fd);
+    if (!synced || ::rename(temporary.c_str(), file.c_str()) != 0) {
+        error = "cannot write " + file.string() + ": " + (synced ? errnoText() : failure);
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lasts once the folder's entry is on disk.
+    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
 }
 
 }  // namespace cf::app

@@ -5,13 +5,23 @@
 // the wrong type, is one log line naming the file and the problem, and the
 // defaults for what could not be used: never a crash, never an identifier logged.
 //
-//   { "ads":   { "appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..." },
-//     "share": { "message": "...", "link": "..." },
-//     "chestWaitMs": 5000 }
+//   { "ads":    { "appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..." },
+//     "share":  { "message": "...", "link": "..." },
+//     "chestWaitMs": 5000,
+//     "sound":  { "music": 0.8, "effects": 1.0 },
+//     "window": { "fullscreen": false, "vsync": true },
+//     "colourAssist": false,
+//     "keys":   { "jump": "space", "colour": "c", "pause": "p", "screenshot": "f12", "fullscreen": "f11" } }
+//
+// The game writes the player's part (sound, window, colourAssist, keys) when the
+// player changes a setting, and keeps every other field of the file as it was.
 #include <filesystem>
 #include <string>
 
+#include <nlohmann/json_fwd.hpp>
+
 #include "platform/log.h"
+#include "platform/player_settings.h"
 #include "state/game_settings.h"
 
 namespace cf::app {
@@ -20,5 +30,26 @@ std::filesystem::path defaultSettingsFile();  // empty when neither XDG_CONFIG_H
 
 // The settings in `file` over the defaults.
 game::GameSettings readSettings(const std::filesystem::path& file, const Log& log);
+
+// Everything the file holds, read without logging.
+struct SettingsFileContents {
+    game::GameSettings game;
+    PlayerSettings player;
+    std::string problem;     // the first problem, "" when none; readSettings logs it
+    bool unusable = false;   // the file exists but is not a JSON object: nothing of it was read
+    bool playerFieldsWrong = false;  // a problem lies in the player's part, which a write replaces
+    bool exists = false;
+    std::string text;        // the file as read; "{}" when absent or unusable
+};
+SettingsFileContents parseSettingsFile(const std::filesystem::path& file);
+
+// The file's text with the player's part replaced by `player`; `text` must be a
+// JSON object (as SettingsFileContents::text always is).
+std::string withPlayerSettings(const std::string& text, const PlayerSettings& player);
+
+// Writes `text` to `file` so that a crash leaves either the old or the new file:
+// a temporary file beside it, flushed to disk, renamed over it. Missing folders
+// are made private to the user (0700). False with `error` set on failure.
+bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
 
 }  // namespace cf::app

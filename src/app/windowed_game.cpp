@@ -1,9 +1,11 @@
 // The windowed game: window, GL renderer, sound device and store around one engine.
 #include "app/windowed_game.h"
 
+#include "app/file_settings.h"
 #include "app/platform_services.h"
 #include "app/recording.h"
 #include "app/run_watch.h"
+#include "app/settings_file.h"
 
 #include <algorithm>
 #include <climits>
@@ -82,7 +84,15 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
-    WindowResult window = SdlWindow::create(windowed.window);
+    std::unique_ptr<PlayerSettingsService> settings;
+    if (windowed.settingsFile.empty())
+        settings = std::make_unique<MemorySettings>();
+    else
+        settings = FileSettings::open(windowed.settingsFile, game->settingsLog_);
+    WindowOptions windowOptions = windowed.window;
+    windowOptions.fullscreen = windowOptions.fullscreen || settings->current().fullscreen;
+    windowOptions.vsync = windowOptions.vsync && settings->current().vsync;
+    WindowResult window = SdlWindow::create(windowOptions);
     if (!window.window) {
         error = windowProblem(window.error);
         return nullptr;
@@ -104,6 +114,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.platform = options.platform;
     config.seed = options.seed;
     config.store = windowed.store ? windowed.store() : SqliteStore::open(options.dataDir, game->storeLog_);
+    config.runStats = runStatsFor(*config.store, options.dataDir, game->storeLog_);
     if (windowed.manualClock) {
         auto clock = std::make_unique<ManualClock>();
         game->clock_ = clock.get();
@@ -118,6 +129,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.ads = std::move(ads.service);
     PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
     config.native = std::move(native.service);
+    config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
     attachAds(ads, *game->engine_);
     attachNative(native, *game->engine_);
@@ -142,6 +154,7 @@ int playWindowed(const WindowedSession& session, const CommonOptions& options, s
     // A recording needs one wall-clock reading per frame, which it keeps.
     windowed.manualClock = session.manualClock || options.record.has_value();
     windowed.store = session.store;
+    windowed.settingsFile = defaultSettingsFile();
     std::string error;
     const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) {
@@ -181,6 +194,7 @@ int playWindowed(const WindowedSession& session, const CommonOptions& options, s
     };
     loop.frameSeconds = session.frameSeconds;
     loop.ignorePlayerInput = session.ignorePlayerInput;
+    loop.vsyncAllowed = options.vsync;
     const int code = runWindowed(engine, game->window(), loop);
     if (session.end) session.end(*game);
 

@@ -26,6 +26,8 @@ struct WindowedGameOptions {
     bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
     // The store to play on instead of the data folder's (a replay's recorded progress).
     std::function<std::unique_ptr<KeyValueStore>()> store;
+    // The player's settings file (FileSettings); empty: the default settings, kept for this process only.
+    std::filesystem::path settingsFile;
 };
 
 // A window with its GL renderer and an engine holding the game (installGame), on
@@ -53,6 +55,7 @@ private:
 
     Log storeLog_;  // stderr; must outlive the store
     Log audioLog_;  // stderr; must outlive the sound device
+    Log settingsLog_;  // stderr; must outlive the settings
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

@@ -9,10 +9,16 @@ namespace cf {
 
 class AudioSource;
 
+// Which of the player's two volumes a source plays at.
+enum class SoundGroup { Effects, Music };
+
 // The sound device behind every source (SDL_mixer, or the headless recorder).
+// A source sounds at its own volume times its group's volume.
 class AudioOutput {
 public:
     virtual ~AudioOutput() = default;
+    float groupVolume(SoundGroup group) const { return group == SoundGroup::Music ? music_ : effects_; }
+    void setGroupVolume(SoundGroup group, float volume);  // clamped to 0..1
     // Start `source`'s clip from the beginning after `delaySeconds` of real time.
     virtual void play(const AudioSource& source, float delaySeconds) = 0;
     virtual void pause(const AudioSource& source) = 0;
@@ -21,6 +27,14 @@ public:
     virtual void volumeChanged(const AudioSource& source) = 0;
     // The clip has ended on its own (not looping); false when unknown.
     virtual bool finished(const AudioSource& source) const = 0;
+
+protected:
+    // Playing sources of `group` take its new volume.
+    virtual void groupVolumeChanged(SoundGroup) {}
+
+private:
+    float effects_ = 1.0f;
+    float music_ = 1.0f;
 };
 
 class AudioSource final : public Component {
@@ -28,6 +42,7 @@ public:
     std::string clip;  // name of a generated sound
     bool loop = false;
     bool playOnEnable = false;
+    SoundGroup group = SoundGroup::Effects;
 
     float volume() const { return volume_; }
     void setVolume(float volume);  // clamped to 0..1

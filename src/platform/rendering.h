@@ -3,6 +3,7 @@
 // backend reads it every frame; nothing here draws.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,12 @@ struct Material {
     Color color{1.0f};
     float emission = 0.0f;  // 0 = lit only; 1 = glows in its colour
     SurfacePattern pattern = SurfacePattern::None;
+    // How the material is drawn while the player's colour assist is on; none: as always.
+    struct AssistLook {
+        Color color;
+        SurfacePattern pattern;
+    };
+    std::optional<AssistLook> assist = std::nullopt;
 };
 
 class MeshRenderer final : public Component {

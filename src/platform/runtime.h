@@ -8,6 +8,8 @@ namespace cf {
 class AdService;
 class AudioOutput;
 class NativeServices;
+class PlayerSettingsService;
+class RunStats;
 class GameTime;
 class Input;
 class KeyValueStore;
@@ -36,6 +38,8 @@ public:
     PlatformProfile platform() const { return platform_; }
     AdService& ads() const { return *ads_; }
     NativeServices& native() const { return *native_; }
+    PlayerSettingsService& settings() const { return *settings_; }
+    RunStats& runStats() const { return *runStats_; }
 
     // Engine internals reached by the object model; game code does not use these.
     Lifecycle& lifecycle() const { return *lifecycle_; }
@@ -57,6 +61,8 @@ private:
     PlatformProfile platform_ = PlatformProfile::Desktop;
     AdService* ads_ = nullptr;
     NativeServices* native_ = nullptr;
+    PlayerSettingsService* settings_ = nullptr;
+    RunStats* runStats_ = nullptr;
     Lifecycle* lifecycle_ = nullptr;
     SequenceRunner* sequences_ = nullptr;
     Scheduler* scheduler_ = nullptr;

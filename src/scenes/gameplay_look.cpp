@@ -17,6 +17,18 @@ const std::array<Paint, kColourSlots> kPaints = {{
     {{0.62f, 0.20f, 0.90f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // purple
 }};
 
+// Measured in tests/content/colour_assist_test.cpp: the two colours of each pair
+// stay at least 3:1 apart in luminance under normal vision and simulated
+// protanopia, deuteranopia and tritanopia.
+const std::array<AssistPaint, kColourSlots> kAssistPaints = {{
+    {{0.72f, 0.06f, 0.05f, 1.0f}, SurfacePattern::Dots},     // red, darker
+    {{1.00f, 0.78f, 0.30f, 1.0f}, SurfacePattern::Stripes},  // orange, lighter
+    {{0.08f, 0.24f, 0.85f, 1.0f}, SurfacePattern::Stripes},  // blue, darker
+    {{0.40f, 0.98f, 0.50f, 1.0f}, SurfacePattern::Dots},     // green, lighter
+    {{0.09f, 0.09f, 0.12f, 1.0f}, SurfacePattern::Dots},     // black
+    {{0.82f, 0.58f, 1.00f, 1.0f}, SurfacePattern::Stripes},  // purple, much lighter
+}};
+
 const std::array<Color, kColourSlots> kFlameColours = {{
     {0.25f, 0.55f, 1.00f, 1.0f},  // blue
     {0.30f, 1.00f, 0.40f, 1.0f},  // green
@@ -33,16 +45,22 @@ const EmitterLook kExplosion{{1.0f, 0.55f, 0.15f, 1.0f}, 0.9f, 9.0f, 0.5f, 0.0f,
 
 namespace {
 
-std::shared_ptr<Material> material(const char* name, const Paint& paint) {
-    return std::make_shared<Material>(Material{name, paint.color, paint.emission, paint.pattern});
+std::shared_ptr<Material> material(const char* name, const Paint& paint, const AssistPaint& assist) {
+    auto made = std::make_shared<Material>(Material{name, paint.color, paint.emission, paint.pattern});
+    made->assist = Material::AssistLook{assist.color, assist.pattern};
+    return made;
 }
 
 // The ship flies over blocks of its own colour: a lighter tint and a stronger glow
 // keep it standing out from them.
-std::shared_ptr<Material> shipMaterial(const char* name, const Paint& paint) {
-    const Color lighter = glm::mix(paint.color, Color(1.0f), 0.15f);
-    return std::make_shared<Material>(
-        Material{name, {lighter.r, lighter.g, lighter.b, 1.0f}, paint.emission + 0.25f, paint.pattern});
+Color lighter(Color colour) {
+    const Color mixed = glm::mix(colour, Color(1.0f), 0.15f);
+    return {mixed.r, mixed.g, mixed.b, 1.0f};
+}
+std::shared_ptr<Material> shipMaterial(const char* name, const Paint& paint, const AssistPaint& assist) {
+    auto made = std::make_shared<Material>(Material{name, lighter(paint.color), paint.emission + 0.25f, paint.pattern});
+    made->assist = Material::AssistLook{lighter(assist.color), assist.pattern};
+    return made;
 }
 
 // Obstacles wear the track's paint, so their shape tells them apart: a low crate
@@ -71,18 +89,18 @@ GameplayLook makeGameplayLook() {
     GameplayLook look;
     for (int slot = 0; slot < kColourSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], kPaints[i]));
-        look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i]));
+        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], kPaints[i], kAssistPaints[i]));
+        look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i], kAssistPaints[i]));
     }
     look.flameColours.assign(kFlameColours.begin(), kFlameColours.end());
 
     // Blocks wear these for the scene's first frame only, until the run paints them.
     const Paint green = kPaints[3];
     const Paint blue = kPaints[2];
-    look.track.builtGreen = material("BuiltSpaceshipGreen", green);
-    look.track.builtBlue = material("BuiltSpaceshipBluea", blue);
-    look.track.obstacleGreen = material("ObstacleSpaceshipGreen", green);
-    look.track.obstacleBlue = material("ObstacleSpaceshipBluea", blue);
+    look.track.builtGreen = material("BuiltSpaceshipGreen", green, kAssistPaints[3]);
+    look.track.builtBlue = material("BuiltSpaceshipBluea", blue, kAssistPaints[2]);
+    look.track.obstacleGreen = material("ObstacleSpaceshipGreen", green, kAssistPaints[3]);
+    look.track.obstacleBlue = material("ObstacleSpaceshipBluea", blue, kAssistPaints[2]);
     look.track.finish =
         std::make_shared<Material>(Material{"Finish", {1.0f, 0.95f, 0.80f, 1.0f}, 0.8f, SurfacePattern::Dots});
     static const std::shared_ptr<Mesh> block = [] {

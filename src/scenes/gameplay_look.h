@@ -36,6 +36,17 @@ struct Paint {
 };
 extern const std::array<Paint, kColourSlots> kPaints;
 
+// The paint of each colour slot while the player's colour assist is on: every
+// state has a pattern of its own (the first colour of each pair dots, the second
+// stripes, as the colour button's symbol shows), and the two colours of each pair
+// are set further apart in lightness, so that no state needs its hue to be seen.
+// Emission stays the slot's own.
+struct AssistPaint {
+    Color color;
+    SurfacePattern pattern;
+};
+extern const std::array<AssistPaint, kColourSlots> kAssistPaints;
+
 // particlecolor, by flame slot: 0 blue, 1 green, 2 orange, 3 red, 4 grey-black, 5 purple.
 extern const std::array<Color, kColourSlots> kFlameColours;
 
@@ -102,6 +113,12 @@ inline constexpr Placement kCountdownLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20
 inline constexpr Placement kPanelCardPlace{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 440.0f}};
 inline constexpr Placement kPanelTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {680.0f, 70.0f}};
 inline constexpr Placement kPanelBody{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 30.0f}, {660.0f, 180.0f}};
+// The settings button on both pause panels' cards, between the title and the button row.
+inline constexpr Placement kPauseSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {260.0f, 70.0f}};
+// The colour-assist symbol on the colour button: dots for the first colour of the pair, stripes for the second.
+inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {60.0f, 44.0f}};
+// How far the run got and its attempt number, on the end panels' cards above the buttons.
+inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
 inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row

@@ -10,9 +10,12 @@
 //   bar        "gobtngameplay": "btncolor", "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
 //              "paneltutorial": "btnTutorialStart"
-//              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu"
-//              "GAME": "btnRetry", "btnMenu"
-//              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu"
+//              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu", "btnPauseSettings"
+//   settings   "Settings" and "settingspanel" (settings_panel.h); on "btncolor" the
+//              colour-assist symbol "statesymbol" (ColourStateSymbol): "dots", "stripes"
+//              "GAME": "btnRetry", "btnMenu", "gameoverprogress"
+//              "FINISH": "btnNext" (not on level 30), "btnClearedRetry", "btnClearedMenu", "clearedprogress"
+//   records    "RunProgress" (how far the run got, the attempt number)
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
@@ -25,7 +28,9 @@
 #include "content/level_data.h"
 #include "content/ship_meshes.h"
 #include "content/track_builder.h"
+#include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/RunProgress.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
 #include "gameplay/playerscript.h"
@@ -45,6 +50,7 @@
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
 #include "scenes/run_opening.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "state/commonfunction.h"
 
@@ -104,6 +110,36 @@ GameObject& addFlame(Scene& scene, const char* name, GameObject& parent, const l
 }
 
 
+// Dots while the ship is in the first colour of its pair, stripes in the second,
+// as its hull and the blocks it may land on wear them; only with colour assist on.
+void addStateSymbol(Scene& scene, GameObject& button, const std::shared_ptr<playerscript>& ship) {
+    GameObject& object = scene.createObject("statesymbol", &button);
+    place(object, look::kStateSymbol);
+    auto symbol = object.addComponent<ColourStateSymbol>();
+    symbol->ship = ship;
+    GameObject& dots = addGroup(scene, "dots", object);
+    for (float x : {-16.0f, 16.0f}) {
+        GameObject& dot = scene.createObject("dot", &dots);
+        place(dot, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {20.0f, 20.0f}});
+        auto image = dot.addComponent<Image>();
+        image->shape = Image::Shape::Circle;
+        image->color = look::kTextColour;
+        image->raycastTarget = false;
+    }
+    GameObject& stripes = addGroup(scene, "stripes", object);
+    for (float x : {-18.0f, 0.0f, 18.0f}) {
+        GameObject& stripe = scene.createObject("stripe", &stripes);
+        place(stripe, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, {8.0f, 40.0f}});
+        auto image = stripe.addComponent<Image>();
+        image->color = look::kTextColour;
+        image->raycastTarget = false;
+    }
+    dots.setActive(false);
+    stripes.setActive(false);
+    symbol->dots = dots.shared();
+    symbol->stripes = stripes.shared();
+}
+
 AnimationClip introClip() {
     const Vec3 start = tuning::kShipStart + look::kIntroStartOffset;
     const Vec3 follow = tuning::kShipStart + tuning::kCameraOffset;
@@ -142,11 +178,14 @@ void buildGameplayScene(Scene& scene) {
     // Every track is built; the controller activates the chosen one when the scene loads.
     GameObject& tracks = scene.createObject("Levels");
     std::vector<Ref<GameObject>> levels(static_cast<std::size_t>(commonfunction::totalLevels));
+    std::vector<float> finishZ(levels.size(), 0.0f);
     for (const LevelData& level : builtInLevels()) {
         GameObject& root = buildTrack(scene, &tracks, level, paint.track);
         root.setActive(false);
-        if (level.number >= 1 && level.number <= commonfunction::totalLevels)
+        if (level.number >= 1 && level.number <= commonfunction::totalLevels) {
             levels[static_cast<std::size_t>(level.number - 1)] = root.shared();
+            finishZ[static_cast<std::size_t>(level.number - 1)] = level.finishZ;
+        }
     }
 
     GameObject& shipObject = scene.createObject("Ship");
@@ -222,6 +261,7 @@ void buildGameplayScene(Scene& scene) {
     auto btncolor = addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kBigButtonFont,
                               look::kColourButtonColour);
     btncolor->onClick.bind(controller, "colorchange");
+    addStateSymbol(scene, btncolor->gameObject(), ship);
     // A hold button: the ship jumps while it is down and lets go when it comes up.
     auto btnjump =
         addButton(scene, "btnjump", bar, look::kJumpButton, "JUMP", look::kBigButtonFont, look::kJumpButtonColour);
@@ -246,10 +286,14 @@ void buildGameplayScene(Scene& scene) {
                  {{"btnResume", "Resume", controller, "btnpausegame"},
                   {"btnRestart", "Restart", controller, "btnrestartcurrentlevel"},
                   {"btnPauseMenu", "Menu", controller, "buttonhome"}});
+    auto pauseSettings =
+        addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
                  {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+    auto gameoverprogress =
+        addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
 
     Panel cleared = addPanel(scene, "FINISH", canvasObject, "LEVEL CLEARED", nullptr);
     const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 30.0f}, {320.0f, 60.0f}};
@@ -268,6 +312,17 @@ void buildGameplayScene(Scene& scene) {
     clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
     clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
     addButtonRow(scene, cleared.card, clearedButtons);
+    auto clearedprogress =
+        addLabel(scene, "clearedprogress", cleared.card, look::kRunProgressLabel, "", look::kBodyFont);
+
+    auto progress = scene.createObject("RunProgress").addComponent<RunProgress>();
+    progress->ship = ship;
+    progress->finishZ = finishZ;
+    progress->startZ = tuning::kShipStart.z;
+    progress->gameOverPanel = gameOver.root.shared();
+    progress->clearedPanel = cleared.root.shared();
+    progress->gameOverLabel = gameoverprogress;
+    progress->clearedLabel = clearedprogress;
 
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvasObject, "THANKS FOR TRYING", "Unlock this level to fly it again.");
@@ -276,6 +331,11 @@ void buildGameplayScene(Scene& scene) {
     for (GameObject* panel :
          {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})
         panel->setActive(false);
+
+    // Over the pause panel it opens from.
+    auto settings = addSettingsPanel(scene, canvasObject, soundclick);
+    pauseSettings->onClick.bind(settings, "opensettings");
+    settings->openFrom = {pause.root.shared()};
 
     // Last, so it covers everything; it never takes a press.
     GameObject& fadeObject = scene.createObject("imgFade", &canvasObject);

@@ -43,6 +43,7 @@ inline constexpr Placement kResetButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 72.0
 inline constexpr Placement kChestButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 100.0f}};
 inline constexpr Placement kChestCaption{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, 44.0f}};
 inline constexpr Placement kChestTimer{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {200.0f, 40.0f}};
+inline constexpr Placement kSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -210.0f}, {320.0f, 64.0f}};
 inline constexpr Placement kMenuPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
 
 // Showroom.
@@ -65,6 +66,8 @@ inline constexpr float kLevelPageOffset = 1200.0f;  // anchored x of the page wa
 inline constexpr Vec2 kLevelButtonSize{160.0f, 120.0f};
 inline constexpr Vec2 kLevelButtonPitch{190.0f, 145.0f};  // centre to centre
 inline constexpr Placement kClearedBadge{{1.0f, 1.0f}, {0.5f, 0.5f}, {-14.0f, -14.0f}, {40.0f, 40.0f}};
+inline constexpr Placement kLevelBest{{0.5f, 1.0f}, {0.5f, 1.0f}, {-14.0f, -4.0f}, {120.0f, 26.0f}};  // clear of the cleared badge
+inline constexpr Color kLevelBestColour{0.85f, 0.92f, 1.0f, 1.0f};
 inline constexpr Placement kLockedCaption{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 6.0f}, {150.0f, 30.0f}};
 // One page button shows at a time, in the same place.
 inline constexpr Placement kPageButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 48.0f}, {260.0f, 64.0f}};

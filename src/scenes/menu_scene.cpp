@@ -12,12 +12,14 @@
 //                "btnbackship", "btnnextship"
 //              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
 //                with "level button 1".."level button 30" (children "Unlocked",
-//                "locked", "number", "Cleared"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//              "LevelBests" (each level's best share of the track)
 //   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
 //              "rewardedscenestart": "btnPlayTrial"; "rewardesdscorepanel": "Rewrdedscore", "btnclosescore"
-//              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume"
+//              "resetpanel": "btnReset", "btnResetCancel"; "gopauseMEnu": "btnResume", "btnPauseSettings"
+//   settings   "btnSettings" on the start screen; "Settings" and "settingspanel" (settings_panel.h)
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
@@ -29,6 +31,7 @@
 #include <vector>
 
 #include "content/ship_meshes.h"
+#include "menu/LevelBests.h"
 #include "menu/Menuscript.h"
 #include "menu/UnlockPointsLabel.h"
 #include "menu/_MENU.h"
@@ -44,6 +47,7 @@
 #include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
+#include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "services/SoundManager.h"
 #include "state/commonfunction.h"
@@ -154,6 +158,7 @@ void buildMenuScene(Scene& scene) {
     auto soundManager = soundObject.addComponent<SoundManager>();
     soundManager->auClick = addSound(scene, "auClick", soundObject, "click", false);
     soundManager->auBgMusic = addSound(scene, "auBgMusic", soundObject, "music", true);
+    soundManager->auBgMusic->group = SoundGroup::Music;
     soundManager->auSwipe = addSound(scene, "auSwipe", soundObject, "swipe", false);
 
     GameObject& cameraObject = scene.createObject("Main Camera");
@@ -219,6 +224,7 @@ void buildMenuScene(Scene& scene) {
     auto chestTimer = addLabel(scene, "chestTimer", chestbutton->gameObject(), look::kChestTimer, "", look::kBodyFont);
     addButton(scene, "btnpause", start, look::kMenuPauseButton, "II", look::kButtonFont)
         ->onClick.bind(menu, "pausegame");
+    auto settingsButton = addButton(scene, "btnSettings", start, look::kSettingsButton, "SETTINGS", look::kButtonFont);
 
     GameObject& select = addGroup(scene, "goShipSelUI", screens);
     auto titleselectship =
@@ -258,6 +264,7 @@ void buildMenuScene(Scene& scene) {
     addLabel(scene, "levels title", grid, look::kScreenTitle, "SELECT A LEVEL", look::kTitleFont);
     GameObject& pagesObject = addGroup(scene, "LevelPages", grid);
     auto pager = pagesObject.addComponent<Menuscript>();
+    auto bests = scene.createObject("LevelBests").addComponent<LevelBests>();
     std::vector<Ref<GameObject>> levelButtons;
     for (int p = 0; p * look::kLevelsPerPage < commonfunction::totalLevels; ++p) {
         GameObject& page = scene.createObject("levelpage " + std::to_string(p + 1), &pagesObject);
@@ -266,7 +273,10 @@ void buildMenuScene(Scene& scene) {
         for (int slot = 0; slot < look::kLevelsPerPage; ++slot) {
             const int index = p * look::kLevelsPerPage + slot;
             if (index >= commonfunction::totalLevels) break;
-            levelButtons.push_back(addLevelButton(scene, page, index, slot, menu).shared());
+            GameObject& button = addLevelButton(scene, page, index, slot, menu);
+            bests->labels.push_back(
+                addLabel(scene, "best", button, look::kLevelBest, "", look::kSmallFont, look::kLevelBestColour));
+            levelButtons.push_back(button.shared());
         }
     }
     auto previousPage = addButton(scene, "btnprevpage", grid, look::kPageButton, "< LEVELS 1-15", look::kBodyFont);
@@ -336,10 +346,20 @@ void buildMenuScene(Scene& scene) {
 
     Panel pause = addPanel(scene, "gopauseMEnu", canvasObject, "PAUSED");
     addButtonRow(scene, pause, {{"btnResume", "Resume"}})[0]->onClick.bind(menu, "pausegame");
+    auto pauseSettings =
+        addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     for (GameObject* panel :
          {&sharing.root, &unlockInfo.root, &offer.root, &trial.root, &bonus.root, &reset.root, &pause.root})
         panel->setActive(false);
+
+    // Over every other panel: it opens from the pause panel too.
+    auto settings = addSettingsPanel(scene, canvasObject, soundManager->auClick);
+    settingsButton->onClick.bind(settings, "opensettings");
+    pauseSettings->onClick.bind(settings, "opensettings");
+    settings->openFrom = {start.shared(), pause.root.shared()};
+    for (GameObject* panel : {&sharing.root, &unlockInfo.root, &offer.root, &trial.root, &bonus.root, &reset.root})
+        settings->blockers.push_back(panel->shared());
 
     // Last, so it covers everything while the run loads.
     GameObject& loading = addGroup(scene, "loadingscreen", canvasObject);
@@ -349,6 +369,7 @@ void buildMenuScene(Scene& scene) {
     place(sliderObject, look::kLoadingSlider);
     auto slider = sliderObject.addComponent<Slider>();
     loading.setActive(false);
+    settings->blockers.push_back(loading.shared());
 
     menu->goMenuUI = screens.shared();
     menu->goShipSelUI = select.shared();

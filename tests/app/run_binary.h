@@ -46,12 +46,14 @@ inline std::string refusalLine(const RunResult& result, int exitCode) {
 // Variables to set (a value) or remove (nullopt) for the child only.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
-inline RunResult runColourflight(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+// Runs `program` (a path) with `args`; posix_spawnp looks a bare name up in PATH.
+inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
+                            const EnvChanges& env = {}) {
     TempDir capture;
     const std::string outFile = (capture / "stdout").string();
     const std::string errFile = (capture / "stderr").string();
 
-    std::vector<std::string> argStrings{CF_BINARY};
+    std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& arg : argStrings) argv.push_back(arg.data());
@@ -75,12 +77,12 @@ inline RunResult runColourflight(const std::vector<std::string>& args, const Env
     posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     pid_t child = 0;
-    const int spawned = posix_spawn(&child, CF_BINARY, &actions, nullptr, argv.data(), envp.data());
+    const int spawned = posix_spawnp(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
 
     RunResult result;
     if (spawned != 0) {
-        ADD_FAILURE() << "could not start " << CF_BINARY << ": " << spawned;
+        ADD_FAILURE() << "could not start " << program << ": " << spawned;
         return result;
     }
     int status = 0;
@@ -89,6 +91,10 @@ inline RunResult runColourflight(const std::vector<std::string>& args, const Env
     result.out = readBytes(outFile);
     result.err = readBytes(errFile);
     return result;
+}
+
+inline RunResult runColourflight(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+    return runProgram(CF_BINARY, args, env);
 }
 
 }  // namespace cf::test

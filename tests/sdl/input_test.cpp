@@ -203,6 +203,7 @@ TEST(SdlInput, WindowActions) {
         {"Alt+Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT), WindowAction::ToggleFullscreen},
         {"F12", keyEvent(SDL_KEYDOWN, SDLK_F12), WindowAction::Screenshot},
         {"F12 held", keyEvent(SDL_KEYDOWN, SDLK_F12, KMOD_NONE, 1), WindowAction::None},
+        {"F3", keyEvent(SDL_KEYDOWN, SDLK_F3), WindowAction::ToggleFrameTimes},
         {"plain Enter", keyEvent(SDL_KEYDOWN, SDLK_RETURN), WindowAction::None},
         {"window resized", windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED), WindowAction::None},
     };
@@ -210,6 +211,57 @@ TEST(SdlInput, WindowActions) {
         Rig rig;
         EXPECT_EQ(rig.sdl.handle(c.event), c.action) << c.name;
     }
+}
+
+// The player's keys: W jumps and K switches colour (the game still reads Space and
+// C), F9 takes screenshots, F8 toggles fullscreen, Q pauses; the old keys of those
+// actions do nothing.
+TEST(SdlInput, RemappedKeysStandInForTheGamesKeysAndActions) {
+    KeyBindings keys;
+    keys.jump = Key::W;
+    keys.colour = Key::K;
+    keys.pause = Key::Q;
+    keys.screenshot = Key::F9;
+    keys.fullscreen = Key::F8;
+    Rig rig;
+    rig.sdl.setKeyBindings(keys);
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_w));
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_k));
+    Input in = rig.frame();
+    EXPECT_TRUE(in.key(Key::Space));
+    EXPECT_TRUE(in.keyDown(Key::C));
+    EXPECT_FALSE(in.key(Key::W) || in.key(Key::K));
+    rig.send(keyEvent(SDL_KEYUP, SDLK_w));
+    in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_c));
+    in = rig.frame();
+    EXPECT_FALSE(in.keyDown(Key::Space) || in.keyDown(Key::C)) << "the old keys are bound to nothing";
+
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F9)), WindowAction::Screenshot);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F8)), WindowAction::ToggleFullscreen);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F12)), WindowAction::None);
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_F11)), WindowAction::None);
+    // Alt+Enter stays the window's whatever the keys.
+    EXPECT_EQ(rig.sdl.handle(keyEvent(SDL_KEYDOWN, SDLK_RETURN, KMOD_LALT)), WindowAction::ToggleFullscreen);
+    EXPECT_EQ(rig.pauses, 0);
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_q));
+    EXPECT_EQ(rig.pauses, 1);
+}
+
+TEST(SdlInput, ChangedBindingsLetGoOfHeldKeys) {
+    Rig rig;
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    KeyBindings keys;
+    keys.jump = Key::J;
+    rig.sdl.setKeyBindings(keys);
+    const Input& in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
 }
 
 TEST(SdlInput, AltEnterIsTheWindowsNotTheGames) {
@@ -382,6 +434,61 @@ TEST(SdlInput, ControllerXTapsColourForOneFrameHoweverLongItIsHeld) {
     rig.send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_X));
     in = rig.frame();
     EXPECT_FALSE(in.keyDown(Key::C) || in.keyUp(Key::C) || in.key(Key::C));
+}
+
+// Unplugged mid-jump, a controller lets go of what it held; the keyboard's hold of
+// the same key stays.
+TEST(SdlInput, AnUnpluggedControllerLetsGoOfWhatItHeld) {
+    Rig rig;
+    rig.send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    SDL_Event removed{};
+    removed.type = SDL_CONTROLLERDEVICEREMOVED;
+    removed.cdevice.which = kPad;
+    rig.send(removed);
+    Input in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
+
+    rig.send(keyEvent(SDL_KEYDOWN, SDLK_SPACE));
+    rig.send(padButton(SDL_CONTROLLERBUTTONDOWN, SDL_CONTROLLER_BUTTON_A));
+    ASSERT_TRUE(rig.frame().key(Key::Space));
+    rig.send(removed);
+    in = rig.frame();
+    EXPECT_TRUE(in.key(Key::Space)) << "the keyboard still holds it";
+    // Its late release changes nothing.
+    rig.send(padButton(SDL_CONTROLLERBUTTONUP, SDL_CONTROLLER_BUTTON_A));
+    EXPECT_TRUE(rig.frame().key(Key::Space));
+}
+
+// Real hot-plug through SDL: a virtual controller plugged in while the game runs is
+// opened from SDL's own events and drives jump; unplugged, it lets go.
+TEST(SdlInput, AControllerPluggedInWhileRunningIsOpenedAndUnpluggedAgain) {
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS), 0) << SDL_GetError();
+    Rig rig;
+    const auto pump = [&rig] {
+        SDL_GameControllerUpdate();
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) rig.sdl.handle(event);
+    };
+    pump();
+    const int device = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
+                                                 SDL_CONTROLLER_BUTTON_MAX, 0);
+    ASSERT_GE(device, 0) << SDL_GetError();
+    SDL_Joystick* joystick = SDL_JoystickOpen(device);
+    ASSERT_NE(joystick, nullptr) << SDL_GetError();
+    pump();  // the added device
+    SDL_JoystickSetVirtualButton(joystick, SDL_CONTROLLER_BUTTON_A, SDL_PRESSED);
+    pump();
+    EXPECT_TRUE(rig.frame().key(Key::Space)) << "the plugged-in controller's A does not jump";
+
+    SDL_JoystickClose(joystick);
+    SDL_JoystickDetachVirtual(device);
+    pump();
+    const Input& in = rig.frame();
+    EXPECT_TRUE(in.keyUp(Key::Space));
+    EXPECT_FALSE(in.key(Key::Space));
+    SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER | SDL_INIT_EVENTS);
 }
 
 TEST(SdlInput, ControllerStartAsksToPause) {

@@ -24,6 +24,7 @@
 #include "platform/game_object.h"
 #include "platform/log.h"
 #include "platform/particles.h"
+#include "platform/player_settings.h"
 #include "platform/rendering.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -230,6 +231,38 @@ TEST_F(RenderTest, RedBoxLeftGreenBoxRightAsTheCameraSeesThem) {
     EXPECT_EQ(shot.count(isGreen, 0, 0, half), 0);
     EXPECT_EQ(renderer().stats().meshDrawCalls, 1);  // both share the box mesh
     EXPECT_EQ(renderer().stats().meshInstances, 2);
+}
+
+// With the player's colour assist on, a material with an assist look is drawn in
+// that look (its colour and pattern) and one without is drawn as always.
+TEST_F(RenderTest, ColourAssistDrawsTheAssistLookOnlyWhileItIsOn) {
+    GameObject* assisted = nullptr;
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, -6.0f});
+        assisted = &addBox(scene, {-1.6f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.3f, Vec3{2.6f, 2.6f, 0.2f});
+        addBox(scene, {1.6f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f}, 0.3f, Vec3{2.6f, 2.6f, 0.2f});
+    });
+    auto material = std::make_shared<Material>(*assisted->getComponent<MeshRenderer>()->sharedMaterial());
+    material->assist = Material::AssistLook{{0.1f, 0.9f, 0.1f, 1.0f}, SurfacePattern::Dots};
+    assisted->getComponent<MeshRenderer>()->setMaterial(material);
+    const int half = kWidth / 2;
+
+    const Shot off = render();
+    EXPECT_GT(off.count(isRed, 0, 0, half), 1000);
+    EXPECT_EQ(off.count(isGreen), 0);
+
+    PlayerSettings settings;
+    settings.colourAssist = true;
+    engine().settings().change(settings);
+    const Shot on = render();
+    EXPECT_GT(on.count(isGreen, 0, 0, half), 1000);
+    EXPECT_EQ(on.count(isRed, 0, 0, half), 0);
+    EXPECT_GT(on.count(isRed, half, 0), 1000) << "a material without an assist look changed";
+    // The dots: darker marks among the green.
+    const auto darkGreen = [](Vec3 c) { return isGreen(c) && c.g < 0.75f * 0.9f; };
+    const auto brightGreen = [](Vec3 c) { return isGreen(c) && c.g >= 0.75f * 0.9f; };
+    EXPECT_GT(on.count(darkGreen, 0, 0, half), 100);
+    EXPECT_GT(on.count(brightGreen, 0, 0, half), 100);
 }
 
 struct PlacementCase {

@@ -6,6 +6,14 @@
 
 namespace cf {
 
+void AudioOutput::setGroupVolume(SoundGroup group, float volume) {
+    const float clamped = std::clamp(volume, 0.0f, 1.0f);
+    float& target = group == SoundGroup::Music ? music_ : effects_;
+    if (target == clamped) return;
+    target = clamped;
+    groupVolumeChanged(group);
+}
+
 void AudioSource::setVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);
     runtime().audio().volumeChanged(*this);

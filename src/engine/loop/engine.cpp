@@ -14,7 +14,9 @@ Engine::Engine(EngineConfig config)
       physics_(std::move(config.physics)),
       renderer_(std::move(config.renderer)),
       ads_(config.ads ? std::move(config.ads) : std::make_unique<NoAdService>()),
-      native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()) {
+      native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()),
+      settings_(config.settings ? std::move(config.settings) : std::make_unique<MemorySettings>()),
+      runStats_(config.runStats ? std::move(config.runStats) : std::make_unique<MemoryRunStats>()) {
     if (!store_ || !audio_ || !physics_) throw std::invalid_argument("engine needs a store, an audio output and a physics world");
     runtime_.time_ = &time_;
     runtime_.input_ = &input_.current();
@@ -28,6 +30,8 @@ Engine::Engine(EngineConfig config)
     runtime_.platform_ = config.platform;
     runtime_.ads_ = ads_.get();
     runtime_.native_ = native_.get();
+    runtime_.settings_ = settings_.get();
+    runtime_.runStats_ = runStats_.get();
     runtime_.lifecycle_ = &lifecycle_;
     runtime_.sequences_ = &sequences_;
     runtime_.scheduler_ = &scheduler_;
@@ -37,6 +41,12 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() = default;
 
+void Engine::setRunStats(std::unique_ptr<RunStats> stats) {
+    if (!stats) throw std::invalid_argument("engine needs run records");
+    runStats_ = std::move(stats);
+    runtime_.runStats_ = runStats_.get();
+}
+
 void Engine::runPhysicsStep() {
     lifecycle_.runPhysicsStepHooks();
     physics_->step(GameTime::kPhysicsStep);  // raises this step's contact events
@@ -44,6 +54,9 @@ void Engine::runPhysicsStep() {
 
 void Engine::frame(double realSeconds) {
     if (frameListener_) frameListener_(realSeconds);
+    const PlayerSettings& settings = settings_->current();  // 0
+    audio_->setGroupVolume(SoundGroup::Music, settings.musicVolume);
+    audio_->setGroupVolume(SoundGroup::Effects, settings.effectsVolume);
     frameClock_.setMaximumFrameTime(time_.maximumFrameTime());
     const FramePlan plan = frameClock_.advance(realSeconds, time_.timeScale());
     time_.deltaTime_ = plan.frameTime;

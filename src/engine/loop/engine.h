@@ -1,5 +1,6 @@
 #pragma once
 // The engine: owns every subsystem and runs frames. One frame, in this order:
+//   0. settings   - the player's sound volumes reach the audio output
 //   1. input      - the backend's events become this frame's input snapshot
 //   2. first frame- onFirstFrame of every enabled component that has not started
 //   3. UI         - pointer presses, releases and clicks go to the widgets hit
@@ -32,7 +33,9 @@
 #include "platform/log.h"
 #include "platform/native_services.h"
 #include "platform/physics.h"
+#include "platform/player_settings.h"
 #include "platform/random.h"
+#include "platform/run_stats.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "platform/tweens.h"
@@ -49,6 +52,8 @@ struct EngineConfig {
     std::unique_ptr<RenderBackend> renderer;  // may be empty: nothing drawn
     std::unique_ptr<AdService> ads;           // default: NoAdService
     std::unique_ptr<NativeServices> native;   // default: OfflineServices
+    std::unique_ptr<PlayerSettingsService> settings;  // default: MemorySettings with the defaults
+    std::unique_ptr<RunStats> runStats;               // default: MemoryRunStats
 };
 
 class Engine {
@@ -75,6 +80,10 @@ public:
     AudioOutput& audio() { return *audio_; }
     AdService& ads() { return *ads_; }
     NativeServices& native() { return *native_; }
+    PlayerSettingsService& settings() { return *settings_; }
+    RunStats& runStats() { return *runStats_; }
+    // Before the first scene loads: the run records of a data folder opened after the engine.
+    void setRunStats(std::unique_ptr<RunStats> stats);
     Lifecycle& lifecycle() { return lifecycle_; }
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
@@ -92,6 +101,8 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AdService> ads_;
     std::unique_ptr<NativeServices> native_;
+    std::unique_ptr<PlayerSettingsService> settings_;
+    std::unique_ptr<RunStats> runStats_;
     InputCollector input_;
     Tweens tweens_;
     Scheduler scheduler_;

@@ -1,6 +1,8 @@
 // The frame's passes, the walk of the live objects and the mesh instance batches.
 #include "engine/sdl/gl_renderer.h"
 
+#include "platform/player_settings.h"
+
 #include <epoxy/gl.h>
 
 #include <algorithm>
@@ -72,7 +74,7 @@ struct GlRenderer::State {
         std::vector<MeshInstance> instances;
     };
 
-    void collect(const SceneManager& scenes);
+    void collect(const SceneManager& scenes, bool colourAssist);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
     void drawSky(const Mat4& viewProjection, const Camera& camera);
 
@@ -113,7 +115,7 @@ const RenderStats& GlRenderer::stats() const { return state_->stats; }
 bool GlRenderer::fontLoaded() const { return state_->font.loaded(); }
 const std::string& GlRenderer::fontError() const { return state_->font.error(); }
 
-void GlRenderer::State::collect(const SceneManager& scenes) {
+void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
     objects = scenes.liveObjects();
     camera = nullptr;
     for (Group& g : groups) g.instances.clear();
@@ -126,8 +128,10 @@ void GlRenderer::State::collect(const SceneManager& scenes) {
             const Material& material = renderer->sharedMaterial() ? *renderer->sharedMaterial() : kDefaultMaterial;
             MeshInstance instance;
             instance.model = object->transform().localToWorld();
-            instance.color = material.color;
-            instance.surface = Vec4{material.emission, static_cast<float>(material.pattern), 0.0f, 0.0f};
+            const bool assisted = colourAssist && material.assist;
+            instance.color = assisted ? material.assist->color : material.color;
+            const SurfacePattern pattern = assisted ? material.assist->pattern : material.pattern;
+            instance.surface = Vec4{material.emission, static_cast<float>(pattern), 0.0f, 0.0f};
             const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
             const auto key = reinterpret_cast<std::uintptr_t>(renderer->mesh.get()) | (mirrored ? 1u : 0u);
             auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
@@ -217,7 +221,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         runtime.log().write(s.font.error());
         s.fontErrorLogged = true;
     }
-    s.collect(scenes);
+    s.collect(scenes, runtime.settings().current().colourAssist);
     s.meshes.releaseUnused();  // after collect, which lets go of meshes drawn no more
 
     glViewport(0, 0, s.width, s.height);

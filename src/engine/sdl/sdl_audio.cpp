@@ -74,6 +74,7 @@ void SdlAudio::play(const AudioSource& source, float delaySeconds) {
     // The source's fields are copied now: a delayed start must not read the source.
     voice->clip = source.clip;
     voice->volume = source.volume();
+    voice->group = source.group;
     voice->loop = source.loop;
     voice->paused = false;
     if (delaySeconds > 0.0f) {
@@ -96,7 +97,7 @@ void SdlAudio::start(Voice& voice) {
         return;
     }
     if (voice.channel < 0) voice.channel = takeChannel();
-    Mix_Volume(voice.channel, mixerVolume(voice.volume));
+    Mix_Volume(voice.channel, voiceVolume(voice));
     // On a channel that is busy this halts what plays there and starts over.
     if (Mix_PlayChannelTimed(voice.channel, chunk, voice.loop ? -1 : 0, -1) < 0) {
         reportOnce(voice.clip, "sound: cannot play '" + voice.clip + "' (" + Mix_GetError() + ")");
@@ -161,7 +162,15 @@ void SdlAudio::volumeChanged(const AudioSource& source) {
     Voice* voice = find(source);
     if (!voice) return;  // a first play reads the volume itself
     voice->volume = source.volume();
-    if (voice->channel >= 0) Mix_Volume(voice->channel, mixerVolume(voice->volume));
+    if (voice->channel >= 0) Mix_Volume(voice->channel, voiceVolume(*voice));
+}
+
+int SdlAudio::voiceVolume(const Voice& voice) const { return mixerVolume(voice.volume * groupVolume(voice.group)); }
+
+void SdlAudio::groupVolumeChanged(SoundGroup group) {
+    for (const Voice& voice : voices_) {
+        if (voice.group == group && voice.channel >= 0) Mix_Volume(voice.channel, voiceVolume(voice));
+    }
 }
 
 bool SdlAudio::finished(const AudioSource& source) const {

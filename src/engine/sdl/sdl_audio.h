@@ -90,6 +90,7 @@ private:
         int channel = -1;           // -1: none held
         std::string clip;
         float volume = 1.0f;
+        SoundGroup group = SoundGroup::Effects;
         bool loop = false;
         bool started = false;  // the mixer was given the clip (not merely scheduled)
         bool paused = false;
@@ -103,6 +104,8 @@ private:
     };
 
     SdlAudio(ClipProvider provider, Log& log, Device device);
+    void groupVolumeChanged(SoundGroup group) override;
+    int voiceVolume(const Voice& voice) const;  // the mixer's volume: the source's times its group's
     Voice* find(const AudioSource& source);
     const Voice* find(const AudioSource& source) const;
     void start(Voice& voice);

@@ -3,7 +3,10 @@
 
 #include <SDL2/SDL.h>
 
+#include <optional>
+
 #include "engine/loop/engine.h"
+#include "engine/sdl/frame_time_overlay.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -18,6 +21,7 @@ Vec2 asVec(PixelSize size) { return {static_cast<float>(size.width), static_cast
 int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
     InputCollector ignored;
     SdlInput input(options.ignorePlayerInput ? ignored : engine.input(), engine.scenes());
+    FrameTimeOverlay frameTimes(engine.scenes());
     input.onPauseRequest = options.onPauseRequest;
 
     PixelSize windowSize, drawableSize;
@@ -37,6 +41,23 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         if (options.onResize) options.onResize(drawableSize.width, drawableSize.height);
     };
 
+    // As last given to the window: a window that cannot go fullscreen is asked once, not every frame.
+    std::optional<bool> vsync, fullscreen;
+    auto applySettings = [&] {
+        const PlayerSettings& settings = engine.settings().current();
+        input.setKeyBindings(settings.keys);
+        if (fullscreen != settings.fullscreen) {
+            if (window.fullscreen() != settings.fullscreen) window.setFullscreen(settings.fullscreen);
+            fullscreen = settings.fullscreen;
+        }
+        const bool wanted = settings.vsync && options.vsyncAllowed;
+        if (vsync != wanted) {
+            window.setVsync(wanted);
+            vsync = wanted;
+        }
+    };
+    applySettings();
+
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
@@ -47,17 +68,24 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
                 case WindowAction::Quit:
                     quit = true;
                     break;
-                case WindowAction::ToggleFullscreen:
-                    window.toggleFullscreen();
+                case WindowAction::ToggleFullscreen: {
+                    PlayerSettings settings = engine.settings().current();
+                    settings.fullscreen = !window.fullscreen();
+                    engine.settings().change(settings);
                     break;
+                }
                 case WindowAction::Screenshot:
                     screenshot = true;
+                    break;
+                case WindowAction::ToggleFrameTimes:
+                    frameTimes.toggle();
                     break;
                 case WindowAction::None:
                     break;
             }
         }
         if (quit) break;
+        applySettings();
         syncSizes();
 
         const Uint64 now = SDL_GetPerformanceCounter();
@@ -66,6 +94,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         if (options.beforeFrame && !options.beforeFrame()) break;
         const double seconds = options.frameSeconds ? options.frameSeconds(measured) : measured;
         input.update(seconds);
+        frameTimes.frame(seconds);
         engine.frame(seconds);  // the engine clamps a long hitch itself
 
         if (screenshot && options.onScreenshot) options.onScreenshot();

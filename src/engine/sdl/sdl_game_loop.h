@@ -1,18 +1,20 @@
 #pragma once
 // The real-time loop of the windowed game. Each turn:
-//   1. events      - SDL's queue goes through SdlInput; quit, fullscreen and
-//                    screenshot requests are acted on
-//   2. sizes       - a changed window or drawable size reaches the input, and
+//   1. events      - SDL's queue goes through SdlInput; quit, fullscreen,
+//                    screenshot and frame-time overlay (F3) requests are acted on
+//   2. settings    - the player's fullscreen, vsync and keys reach the window
+//                    and the input (the fullscreen key changes the setting)
+//   3. sizes       - a changed window or drawable size reaches the input, and
 //                    onResize (drawable pixels)
-//   3. frame       - beforeFrame (a pilot or a replay puts its input in; it may
+//   4. frame       - beforeFrame (a pilot or a replay puts its input in; it may
 //                    end the loop), SdlInput::update, then Engine::frame with the
 //                    real time since the previous frame (measured with SDL's
 //                    performance counter, or what frameSeconds makes of it), which
 //                    draws through the engine's RenderBackend
-//   4. screenshot  - onScreenshot, when F12 was pressed: the frame is drawn, not
+//   5. screenshot  - onScreenshot, when F12 was pressed: the frame is drawn, not
 //                    yet shown, so the back buffer holds it
-//   5. swap        - the frame is shown (waits for the display when vsync is on)
-//   6. afterFrame  - the app's per-frame hook (the sound's update)
+//   6. swap        - the frame is shown (waits for the display when vsync is on)
+//   7. afterFrame  - the app's per-frame hook (the sound's update)
 // It ends on the window's close, SDL_QUIT (also Ctrl+C in the terminal), or after
 // maxFrames frames.
 #include <functional>
@@ -27,7 +29,8 @@ struct LoopOptions {
     std::function<void(int, int)> onResize;  // drawable width, height in pixels; also once at the start
     std::function<void()> onScreenshot;
     std::function<void()> afterFrame;
-    std::function<void()> onPauseRequest;  // focus lost, controller Start
+    std::function<void()> onPauseRequest;  // focus lost, controller Start, the pause key
+    bool vsyncAllowed = true;              // false: never wait for the display, whatever the setting
     std::function<bool()> beforeFrame;     // false ends the loop before the frame
     std::function<double(double measuredSeconds)> frameSeconds;  // a replay's recorded times
     // The player's mouse, keys, touches and controllers do not reach the game (a

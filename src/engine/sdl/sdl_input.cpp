@@ -89,6 +89,25 @@ void SdlInput::requestPause() {
     if (onPauseRequest) onPauseRequest();
 }
 
+void SdlInput::setKeyBindings(const KeyBindings& keys) {
+    if (keys == keys_) return;
+    keys_ = keys;
+    std::vector<Key> held;
+    for (const auto& [key, holders] : keyHolders_) {
+        if (holders.count(kKeyboard) != 0) held.push_back(key);
+    }
+    for (const Key key : held) keyUpFrom(key, kKeyboard);
+}
+
+// The game reads Space for jump and C for colour: the player's keys stand in for
+// them, and Space or C pressed while bound to nothing does nothing.
+std::optional<Key> SdlInput::gameKey(Key pressed) const {
+    if (pressed == keys_.jump) return Key::Space;
+    if (pressed == keys_.colour) return Key::C;
+    if (pressed == Key::Space || pressed == Key::C) return std::nullopt;
+    return pressed;
+}
+
 void SdlInput::keyDownFrom(Key key, int source) {
     std::set<int>& holders = keyHolders_[key];
     if (holders.empty()) input_.keyPressed(key);
@@ -120,13 +139,19 @@ WindowAction SdlInput::handle(const SDL_Event& event) {
             // Alt+Enter is the window's; the game never sees that Return.
             if ((code == SDLK_RETURN || code == SDLK_KP_ENTER) && (event.key.keysym.mod & KMOD_ALT) != 0)
                 return WindowAction::ToggleFullscreen;
-            if (const auto key = keyFromSdl(code)) keyDownFrom(*key, kKeyboard);
-            if (code == SDLK_F11) return WindowAction::ToggleFullscreen;
-            if (code == SDLK_F12) return WindowAction::Screenshot;
+            const auto pressed = keyFromSdl(code);
+            if (!pressed) return WindowAction::None;
+            if (const auto key = gameKey(*pressed)) keyDownFrom(*key, kKeyboard);
+            if (*pressed == keys_.fullscreen) return WindowAction::ToggleFullscreen;
+            if (*pressed == keys_.screenshot) return WindowAction::Screenshot;
+            if (*pressed == keys_.pause) requestPause();
+            if (*pressed == Key::F3) return WindowAction::ToggleFrameTimes;
             return WindowAction::None;
         }
         case SDL_KEYUP:
-            if (const auto key = keyFromSdl(event.key.keysym.sym)) keyUpFrom(*key, kKeyboard);
+            if (const auto pressed = keyFromSdl(event.key.keysym.sym)) {
+                if (const auto key = gameKey(*pressed)) keyUpFrom(*key, kKeyboard);
+            }
             return WindowAction::None;
 
         // A finger also makes SDL report a mouse; the finger events speak for it.

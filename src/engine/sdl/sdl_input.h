@@ -1,6 +1,8 @@
 #pragma once
 // Turns SDL events into the engine's raw input and the window's actions:
-//   keyboard   - SDL keycodes become cf::Key; key repeats are dropped
+//   keyboard   - SDL keycodes become cf::Key; key repeats are dropped; the player's
+//                jump and colour keys reach the game as Space and C, and the
+//                pause, screenshot and fullscreen keys are acted on (KeyBindings)
 //   mouse      - the left button is the primary pointer
 //   fingers    - touches, each SDL finger given the smallest free small id; the
 //                finger with id 0 is also the primary pointer
@@ -25,6 +27,7 @@
 #include "engine/ui/ui_input.h"
 #include "platform/input.h"
 #include "platform/math.h"
+#include "platform/player_settings.h"
 
 namespace cf {
 
@@ -32,7 +35,7 @@ class Button;
 class SceneManager;
 
 // What an event asks of the window or the loop, beyond input.
-enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot };
+enum class WindowAction { None, Quit, ToggleFullscreen, Screenshot, ToggleFrameTimes };
 
 // The key an SDL keycode stands for; nullopt for keys the game has no name for.
 std::optional<Key> keyFromSdl(SDL_Keycode keycode);
@@ -60,6 +63,10 @@ public:
     void setSizes(Vec2 windowSize, Vec2 drawableSize);
 
     WindowAction handle(const SDL_Event& event);
+
+    // The player's keys, from the next key event on; keys the keyboard holds are
+    // let go when the bindings change, so none stays down under its old meaning.
+    void setKeyBindings(const KeyBindings& keys);
 
     // Once per frame, after that frame's events and before Engine::frame:
     // releases colour taps the previous frame reported, repeats held directions,
@@ -91,6 +98,7 @@ private:
         bool reported;  // a frame has run since the press
     };
 
+    std::optional<Key> gameKey(Key pressed) const;
     void keyDownFrom(Key key, int source);
     void keyUpFrom(Key key, int source);
     void focusLost();
@@ -116,6 +124,7 @@ private:
     // Who holds each key: the keyboard and controllers may hold the same key, and
     // it goes up only when the last of them lets go.
     std::map<Key, std::set<int>> keyHolders_;
+    KeyBindings keys_;
     std::vector<Tap> taps_;
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     std::map<SDL_JoystickID, Pad> pads_;

@@ -1,0 +1,20 @@
+#pragma once
+// The level grid's best share of each level, "BEST 87%", from the platform's run
+// records; nothing for a level never flown.
+#include <vector>
+
+#include "platform/component.h"
+#include "platform/ref.h"
+#include "platform/ui.h"
+
+namespace cf::game {
+
+class LevelBests : public Component {
+public:
+    std::vector<Ref<Label>> labels;  // by level index
+
+protected:
+    void onFirstFrame() override;
+};
+
+}  // namespace cf::game
