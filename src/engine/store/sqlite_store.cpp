@@ -4,6 +4,7 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -87,6 +88,24 @@ bool syncFolder(const fs::path& folder) {
     return synced;
 }
 
+// The file's path as a URI path: everything but unreserved characters and '/' escaped.
+std::string uriPath(const fs::path& file) {
+    const std::string absolute = fs::absolute(file).string();
+    std::string escaped;
+    for (const char c : absolute) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += c;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0f];
+        }
+    }
+    return escaped;
+}
+
 void logInMemory(Log& log, const std::string& why) {
     log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
 }
@@ -137,8 +156,38 @@ SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file
     if (outcome != OpenOutcome::Ok) {
         closeDatabase();
         cache_.deleteAll();
-        logInMemory(log_, problem);
+        if (readSavedProgress()) {
+            log_.write("store: progress cannot be saved: " + problem + "; the saved progress (" +
+                       std::to_string(cache_.entries().size()) +
+                       " entries) was read and this session's changes are kept in memory only");
+        } else {
+            logInMemory(log_, problem);
+        }
     }
+}
+
+bool SqliteStore::readSavedProgress() {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return false;
+    // "mode=ro" still needs the -shm beside a WAL file; "immutable" needs nothing
+    // written at all (a read-only folder) and is safe since nothing of ours writes.
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+        const std::string uri = "file:" + uriPath(file_) + how;
+        std::string problem;
+        bool read = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        std::vector<std::string> verdict;
+        read = read && runSql(db_, "PRAGMA quick_check", &verdict).code == SQLITE_OK && verdict.size() == 1 &&
+               verdict.front() == "ok";
+        std::vector<std::string> ourTable;
+        read = read &&
+               runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ourTable).code ==
+                   SQLITE_OK;
+        read = read && (ourTable.empty() || loadCache(problem) == OpenOutcome::Ok);
+        closeDatabase();
+        if (read) return true;
+        cache_.deleteAll();
+    }
+    return false;
 }
 
 SqliteStore::~SqliteStore() {
