@@ -16,6 +16,7 @@
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
+#include "engine/store/private_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
@@ -55,8 +56,7 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
     Log& log = game.engine().log();
     const std::filesystem::path folder = dataDir / "screenshots";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
+    if (!createPrivateFolders(folder, ec)) {
         log.write("screenshot: cannot make the folder " + folder.string() + ": " + ec.message());
         return;
     }

@@ -1,5 +1,7 @@
 #include "engine/store/sqlite_store.h"
 
+#include "engine/store/private_folder.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -125,11 +127,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::open(const fs::path& dataDir, Log& l
         return std::make_unique<MemoryStore>();
     }
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (std::error_code statusError; !ec && !fs::is_directory(dataDir, statusError)) {
-        ec = std::make_error_code(std::errc::not_a_directory);
-    }
-    if (ec) {
+    if (!createPrivateFolders(dataDir, ec)) {
         logInMemory(log, "cannot create the data folder " + inQuotes(dataDir) + " (" + ec.message() + ")");
         return std::make_unique<MemoryStore>();
     }
@@ -290,12 +288,15 @@ SqliteStore::OpenOutcome SqliteStore::loadCache(std::string& problem) {
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         const auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(raw, 0));
         const std::string key(keyBytes ? keyBytes : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
-        const int type = sqlite3_column_int(raw, 1);
+        const int type = sqlite3_column_type(raw, 1) == SQLITE_INTEGER ? sqlite3_column_int(raw, 1) : -1;
+        // The value's own SQLite type must agree with the type column: a text read
+        // as a number would turn into 0 without a word.
+        const int valueType = sqlite3_column_type(raw, 2);
         const sqlite3_int64 number = sqlite3_column_int64(raw, 2);
-        if (type == kTypeInt && number >= std::numeric_limits<std::int32_t>::min() &&
+        if (type == kTypeInt && valueType == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
             number <= std::numeric_limits<std::int32_t>::max()) {
             cache_.setInt(key, static_cast<std::int32_t>(number));
-        } else if (type == kTypeText) {
+        } else if (type == kTypeText && valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
             cache_.setText(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 2))));
         } else {
@@ -307,7 +308,7 @@ SqliteStore::OpenOutcome SqliteStore::loadCache(std::string& problem) {
     }
     if (skipped > 0) {
         log_.write("store: ignored " + std::to_string(skipped) + " entries of unknown type or range in " +
-                   inQuotes(file_));
+                   inQuotes(file_) + "; they stay in the file unread");
     }
     return OpenOutcome::Ok;
 }
