@@ -7,6 +7,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/exit_signals.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
 #include "engine/store/sqlite_store.h"
@@ -171,10 +172,11 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
     game::prepareRun(request.level, request.ship, request.colour);
     game->engine().scenes().loadScene(game::kGameplayBuildIndex);
 
+    const ExitSignals signals;
     const long limit = options.frames.value_or(kMaxRunFrames);
     long frames = 0;
     long endedAt = -1;
-    while (frames < limit) {
+    while (frames < limit && !signals.received()) {
         game->step();
         ++frames;
         if (options.frames) continue;  // a fixed number of frames, whatever happens
@@ -187,6 +189,7 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
     out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
         << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
         << store.getInt("Mainscore") << '\n';
+    if (signals.received()) return signals.exitCode();
     // The store has said why; a run whose progress is not kept did not do its job.
     return store.isPersistent() ? 0 : 1;
 }

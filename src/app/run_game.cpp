@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "app/exit_signals.h"
 #include "app/run_command.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
@@ -34,9 +35,10 @@ int runGame(const CommonOptions& options) {
     const auto game = openHeadlessGame(options, storeLog, [](std::string_view line) { std::cerr << line << '\n'; });
     game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
     const long frames = options.frames.value_or(kHeadlessPlayFrames);
-    for (long i = 0; i < frames; ++i) game->step();
+    const ExitSignals signals;
+    for (long i = 0; i < frames && !signals.received(); ++i) game->step();
     game->engine().store().flush();
-    return 0;
+    return signals.received() ? signals.exitCode() : 0;
 }
 
 }  // namespace cf::app
