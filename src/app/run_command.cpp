@@ -140,13 +140,14 @@ RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector
     return parse;
 }
 
-std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink) {
+std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
+                                               std::unique_ptr<KeyValueStore> store) {
     storeLog.setSink(sink);
     HeadlessOptions headless;
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
     headless.platform = options.platform;
     headless.seed = options.seed;
-    headless.store = SqliteStore::open(options.dataDir, storeLog);
+    headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
     PlatformAds ads = adsFor(options.platform);
     headless.ads = std::move(ads.service);
     // Headless there is no clipboard: a share copies nothing.

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "platform/kv_store.h"
 #include "platform/log.h"
 
 namespace cf {
@@ -65,7 +66,9 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
 
 // A headless game on the store in options.dataDir, with the options' frame time,
 // seed and platform and the game installed; the store's and the game's lines go to
-// `sink`. `storeLog` must outlive the game.
-std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink);
+// `sink`. `storeLog` must outlive the game. A given `store` (opened on the same
+// folder, say wrapped for a test) is used instead of opening one.
+std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
+                                               std::unique_ptr<KeyValueStore> store = nullptr);
 
 }  // namespace cf::app

@@ -1,0 +1,230 @@
+// The game killed with SIGKILL at random moments, over and over, on one data
+// folder: after every kill the database opens, passes SQLite's integrity check,
+// and holds exactly what the game had written, and the next start runs normally.
+//
+// The oracle is the journal a JournalingStore keeps beside the store: a line
+// before each write and one after it returned. Replaying the finished writes must
+// give the store's contents exactly; a write in flight at the kill may or may not
+// have landed, and nothing else may differ.
+//
+// 30 kills by default; CF_KILL_ROUNDS sets another number (CI's long step: 200).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <random>
+#include <thread>
+
+#include "engine/store/journaling_store.h"
+#include "engine/store/memory_store.h"
+#include "engine/store/sqlite_store.h"
+#include "reliability/game_session.h"
+#include "reliability/random_player.h"
+#include "store/temp_dir.h"
+
+namespace cf {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+int killRounds() {
+    const char* text = std::getenv("CF_KILL_ROUNDS");
+    const int rounds = text ? std::atoi(text) : 0;
+    return rounds > 0 ? rounds : 30;
+}
+
+test::SessionStart startFor(std::uint64_t seed) {
+    test::SessionStart start;
+    start.seed = seed;
+    start.platform = seed % 2 ? PlatformProfile::AndroidSim : PlatformProfile::Desktop;
+    start.runLevel = seed % 3 == 0 ? static_cast<int>(1 + seed % 30) : 0;
+    start.developer = seed % 4 == 0;  // the menu's D key wipes the store: wipes are journaled too
+    return start;
+}
+
+// The child: the game under random input until it is killed. Never returns.
+[[noreturn]] void playUntilKilled(const fs::path& data, const fs::path& journal, std::uint64_t seed) {
+    Log storeLog;
+    storeLog.setSink({});
+    auto store = std::make_unique<JournalingStore>(SqliteStore::open(data, storeLog), journal);
+    try {
+        const auto game = test::startSession(data, startFor(seed), storeLog, {}, std::move(store));
+        test::RandomPlayer player(*game, seed);
+        for (;;) player.playFrame();
+    } catch (...) {
+        _exit(3);  // the parent sees an exit where a kill was due
+    }
+}
+
+std::string integrityVerdict(const fs::path& file) {
+    sqlite3* db = nullptr;
+    std::string verdict = "cannot open";
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* check = nullptr;
+        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
+            sqlite3_step(check) == SQLITE_ROW) {
+            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
+        } else {
+            verdict = sqlite3_errmsg(db);
+        }
+        sqlite3_finalize(check);
+    }
+    sqlite3_close(db);
+    return verdict;
+}
+
+// A line cut short by the kill was written before its store write began; it goes,
+// so that the next session's lines start on a line of their own.
+void dropCutLine(const fs::path& journal) {
+    const std::string text = test::readBytes(journal);
+    const std::size_t lastNewline = text.rfind('\n');
+    const std::size_t keep = lastNewline == std::string::npos ? 0 : lastNewline + 1;
+    if (keep != text.size()) fs::resize_file(journal, keep);
+}
+
+void apply(MemoryStore& state, const JournalLine& write) {
+    switch (write.op) {
+        case 'i': state.setInt(write.key, static_cast<std::int32_t>(std::stol(write.value))); break;
+        case 't': state.setText(write.key, write.value); break;
+        case 'd': state.deleteKey(write.key); break;
+        case 'w': state.deleteAll(); break;
+        default: ADD_FAILURE() << "journal: unknown write '" << write.op << "'";
+    }
+}
+
+bool sameEntries(const std::vector<StoredEntry>& a, const std::vector<StoredEntry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i].key != b[i].key || a[i].type != b[i].type || a[i].intValue != b[i].intValue ||
+            a[i].textValue != b[i].textValue)
+            return false;
+    }
+    return true;
+}
+
+std::string describe(const std::vector<StoredEntry>& entries) {
+    std::string text;
+    for (const StoredEntry& e : entries) {
+        text += e.key + "=" + (e.type == StoredType::Int ? std::to_string(e.intValue) : '"' + e.textValue + '"') + " ";
+    }
+    return text;
+}
+
+struct Tally {
+    int kills = 0;
+    int survived = 0;
+    long valuesChecked = 0;
+    long writesJournaled = 0;
+    long wipes = 0;
+    long inFlight = 0;
+};
+
+TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    const fs::path journal = dir / "journal";
+    const fs::path file = data / SqliteStore::kFileName;
+    std::mt19937_64 random(20261223);
+    MemoryStore oracle;  // the store's contents according to the journal
+    std::size_t linesRead = 0;
+    Tally tally;
+    const int rounds = killRounds();
+
+    for (int round = 0; round < rounds; ++round) {
+        SCOPED_TRACE("kill " + std::to_string(round + 1));
+        const std::uint64_t seed = random();
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) playUntilKilled(data, journal, seed);
+
+        // Killed only once the store is open, so every start is seen to succeed;
+        // the kill then falls anywhere from the first frame to a few hundred in.
+        const auto deadline = std::chrono::steady_clock::now() + 60s;
+        while (readJournal(journal).size() <= linesRead && std::chrono::steady_clock::now() < deadline)
+            std::this_thread::sleep_for(1ms);
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 500));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ++tally.kills;
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
+            << "the game ended by itself (status " << status << ") with seed " << seed;
+
+        dropCutLine(journal);
+        const std::vector<JournalLine> lines = readJournal(journal);
+        ASSERT_GT(lines.size(), linesRead) << "the game never opened its store, seed " << seed;
+        ASSERT_EQ(lines[linesRead].kind, 'O');
+        EXPECT_EQ(lines[linesRead].value, "persistent") << "the start after the previous kill lost its file";
+        std::optional<JournalLine> pending;  // begun, not yet returned
+        for (std::size_t i = linesRead + 1; i < lines.size(); ++i) {
+            const JournalLine& line = lines[i];
+            if (line.kind == 'B') {
+                ASSERT_FALSE(pending) << "two writes at once in the journal";
+                pending = line;
+            } else {
+                ASSERT_EQ(line.kind, 'E') << "line " << i;
+                ASSERT_TRUE(pending && pending->sequence == line.sequence) << "line " << i;
+                apply(oracle, *pending);
+                ++tally.writesJournaled;
+                if (pending->op == 'w') ++tally.wipes;
+                pending.reset();
+            }
+        }
+        linesRead = lines.size();
+
+        ASSERT_EQ(integrityVerdict(file), "ok") << "seed " << seed;
+        Log log;
+        CapturedLog captured(log);
+        std::vector<StoredEntry> stored;
+        {
+            const SqliteStore store(file, log);
+            EXPECT_TRUE(store.isPersistent());
+            stored = store.entries();
+        }
+        EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
+        MemoryStore withPending = oracle;
+        if (pending) apply(withPending, *pending);
+        const bool matches = sameEntries(stored, oracle.entries());
+        const bool matchesWithPending = pending && sameEntries(stored, withPending.entries());
+        EXPECT_TRUE(matches || matchesWithPending)
+            << "seed " << seed << "\nstore:   " << describe(stored) << "\njournal: " << describe(oracle.entries())
+            << (pending ? "\nin flight: " + std::string(1, pending->op) + " " + pending->key + " " + pending->value : "");
+        if (!matches && matchesWithPending) {
+            oracle = withPending;  // it landed; the next session builds on it
+            ++tally.inFlight;
+        }
+        if (!matches && !matchesWithPending) break;
+        tally.valuesChecked += static_cast<long>(stored.size());
+        ++tally.survived;
+    }
+
+    // The start after the last kill, in this process: the menu opens on the same progress.
+    Log storeLog;
+    std::vector<std::string> lines;
+    const auto game = test::startSession(data, {}, storeLog, [&lines](std::string_view line) { lines.emplace_back(line); });
+    game->step(120);
+    EXPECT_TRUE(game->engine().store().isPersistent());
+    for (const std::string& line : lines) EXPECT_EQ(line.find("store:"), std::string::npos) << line;
+    EXPECT_EQ(game->engine().scenes().activeSceneName(), "Mainmenu");
+    for (const StoredEntry& entry : oracle.entries()) {
+        if (entry.key == "LastChestOpen") continue;  // the menu restarts the chest's wait when never collected
+        KeyValueStore& store = game->engine().store();
+        if (entry.type == StoredType::Int) {
+            EXPECT_EQ(store.getInt(entry.key, -1), entry.intValue) << entry.key;
+        } else {
+            EXPECT_EQ(store.getText(entry.key, "(absent)"), entry.textValue) << entry.key;
+        }
+    }
+    std::cout << "kills: " << tally.kills << ", survived: " << tally.survived << ", values checked: "
+              << tally.valuesChecked << ", writes journaled: " << tally.writesJournaled << " (wipes " << tally.wipes
+              << "), writes in flight that landed: " << tally.inFlight << "\n";
+    EXPECT_EQ(tally.survived, rounds);
+}
+
+}  // namespace
+}  // namespace cf
