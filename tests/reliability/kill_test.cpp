@@ -20,9 +20,9 @@
 #include <thread>
 
 #include "engine/store/journaling_store.h"
-#include "engine/store/memory_store.h"
 #include "engine/store/sqlite_store.h"
 #include "reliability/game_session.h"
+#include "reliability/journal_oracle.h"
 #include "reliability/random_player.h"
 #include "store/temp_dir.h"
 
@@ -78,50 +78,12 @@ std::string integrityVerdict(const fs::path& file) {
     return verdict;
 }
 
-// A line cut short by the kill was written before its store write began; it goes,
-// so that the next session's lines start on a line of their own.
-void dropCutLine(const fs::path& journal) {
-    const std::string text = test::readBytes(journal);
-    const std::size_t lastNewline = text.rfind('\n');
-    const std::size_t keep = lastNewline == std::string::npos ? 0 : lastNewline + 1;
-    if (keep != text.size()) fs::resize_file(journal, keep);
-}
-
-void apply(MemoryStore& state, const JournalLine& write) {
-    switch (write.op) {
-        case 'i': state.setInt(write.key, static_cast<std::int32_t>(std::stol(write.value))); break;
-        case 't': state.setText(write.key, write.value); break;
-        case 'd': state.deleteKey(write.key); break;
-        case 'w': state.deleteAll(); break;
-        default: ADD_FAILURE() << "journal: unknown write '" << write.op << "'";
-    }
-}
-
-bool sameEntries(const std::vector<StoredEntry>& a, const std::vector<StoredEntry>& b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (a[i].key != b[i].key || a[i].type != b[i].type || a[i].intValue != b[i].intValue ||
-            a[i].textValue != b[i].textValue)
-            return false;
-    }
-    return true;
-}
-
-std::string describe(const std::vector<StoredEntry>& entries) {
-    std::string text;
-    for (const StoredEntry& e : entries) {
-        text += e.key + "=" + (e.type == StoredType::Int ? std::to_string(e.intValue) : '"' + e.textValue + '"') + " ";
-    }
-    return text;
-}
-
 struct Tally {
     int kills = 0;
     int survived = 0;
     long valuesChecked = 0;
     long writesJournaled = 0;
     long wipes = 0;
-    long inFlight = 0;
 };
 
 TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
@@ -130,14 +92,14 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
     const fs::path journal = dir / "journal";
     const fs::path file = data / SqliteStore::kFileName;
     std::mt19937_64 random(20261223);
-    MemoryStore oracle;  // the store's contents according to the journal
-    std::size_t linesRead = 0;
+    test::JournalOracle oracle;
     Tally tally;
     const int rounds = killRounds();
 
     for (int round = 0; round < rounds; ++round) {
         SCOPED_TRACE("kill " + std::to_string(round + 1));
         const std::uint64_t seed = random();
+        const std::size_t linesBefore = readJournal(journal).size();
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) playUntilKilled(data, journal, seed);
@@ -145,7 +107,7 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
         // Killed only once the store is open, so every start is seen to succeed;
         // the kill then falls anywhere from the first frame to a few hundred in.
         const auto deadline = std::chrono::steady_clock::now() + 60s;
-        while (readJournal(journal).size() <= linesRead && std::chrono::steady_clock::now() < deadline)
+        while (readJournal(journal).size() <= linesBefore && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(std::chrono::milliseconds(random() % 500));
         kill(child, SIGKILL);
@@ -155,27 +117,12 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)
             << "the game ended by itself (status " << status << ") with seed " << seed;
 
-        dropCutLine(journal);
-        const std::vector<JournalLine> lines = readJournal(journal);
-        ASSERT_GT(lines.size(), linesRead) << "the game never opened its store, seed " << seed;
-        ASSERT_EQ(lines[linesRead].kind, 'O');
-        EXPECT_EQ(lines[linesRead].value, "persistent") << "the start after the previous kill lost its file";
-        std::optional<JournalLine> pending;  // begun, not yet returned
-        for (std::size_t i = linesRead + 1; i < lines.size(); ++i) {
-            const JournalLine& line = lines[i];
-            if (line.kind == 'B') {
-                ASSERT_FALSE(pending) << "two writes at once in the journal";
-                pending = line;
-            } else {
-                ASSERT_EQ(line.kind, 'E') << "line " << i;
-                ASSERT_TRUE(pending && pending->sequence == line.sequence) << "line " << i;
-                apply(oracle, *pending);
-                ++tally.writesJournaled;
-                if (pending->op == 'w') ++tally.wipes;
-                pending.reset();
-            }
-        }
-        linesRead = lines.size();
+        const test::JournalOracle::Session session = oracle.readSession(journal);
+        ASSERT_EQ(session.problem, "") << "seed " << seed;
+        EXPECT_EQ(session.openedAs, "persistent") << "the start after the previous kill lost its file";
+        EXPECT_EQ(session.inMemory, 0) << "the store fell back to memory, seed " << seed;
+        tally.writesJournaled += session.writes;
+        tally.wipes += session.wipes;
 
         ASSERT_EQ(integrityVerdict(file), "ok") << "seed " << seed;
         Log log;
@@ -187,18 +134,13 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
             stored = store.entries();
         }
         EXPECT_TRUE(captured.lines().empty()) << captured.lines().front();
-        MemoryStore withPending = oracle;
-        if (pending) apply(withPending, *pending);
-        const bool matches = sameEntries(stored, oracle.entries());
-        const bool matchesWithPending = pending && sameEntries(stored, withPending.entries());
-        EXPECT_TRUE(matches || matchesWithPending)
-            << "seed " << seed << "\nstore:   " << describe(stored) << "\njournal: " << describe(oracle.entries())
-            << (pending ? "\nin flight: " + std::string(1, pending->op) + " " + pending->key + " " + pending->value : "");
-        if (!matches && matchesWithPending) {
-            oracle = withPending;  // it landed; the next session builds on it
-            ++tally.inFlight;
-        }
-        if (!matches && !matchesWithPending) break;
+        const bool matches = oracle.accept(stored, session);
+        EXPECT_TRUE(matches) << "seed " << seed << "\nstore:   " << test::JournalOracle::describe(stored)
+                             << "\njournal: " << test::JournalOracle::describe(oracle.expected().entries())
+                             << (session.pending ? "\nin flight: " + std::string(1, session.pending->op) + " " +
+                                                       session.pending->key + " " + session.pending->value
+                                                 : "");
+        if (!matches) break;
         tally.valuesChecked += static_cast<long>(stored.size());
         ++tally.survived;
     }
@@ -211,7 +153,7 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
     EXPECT_TRUE(game->engine().store().isPersistent());
     for (const std::string& line : lines) EXPECT_EQ(line.find("store:"), std::string::npos) << line;
     EXPECT_EQ(game->engine().scenes().activeSceneName(), "Mainmenu");
-    for (const StoredEntry& entry : oracle.entries()) {
+    for (const StoredEntry& entry : oracle.expected().entries()) {
         if (entry.key == "LastChestOpen") continue;  // the menu restarts the chest's wait when never collected
         KeyValueStore& store = game->engine().store();
         if (entry.type == StoredType::Int) {
@@ -222,7 +164,7 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
     }
     std::cout << "kills: " << tally.kills << ", survived: " << tally.survived << ", values checked: "
               << tally.valuesChecked << ", writes journaled: " << tally.writesJournaled << " (wipes " << tally.wipes
-              << "), writes in flight that landed: " << tally.inFlight << "\n";
+              << "), writes in flight that landed: " << oracle.landedInFlight() << "\n";
     EXPECT_EQ(tally.survived, rounds);
 }
 

@@ -71,7 +71,9 @@ void JournalingStore::begin(char op, const std::string& key, const std::string& 
     append("B\t" + std::to_string(sequence_) + "\t" + op + "\t" + escaped(key) + "\t" + escaped(value) + "\n");
 }
 
-void JournalingStore::end() { append("E\t" + std::to_string(sequence_) + "\n"); }
+void JournalingStore::end() {
+    append("E\t" + std::to_string(sequence_) + "\t" + (inner_->isPersistent() ? "persistent" : "memory") + "\n");
+}
 
 std::int32_t JournalingStore::getInt(const std::string& key, std::int32_t fallback) const {
     return inner_->getInt(key, fallback);
@@ -121,8 +123,9 @@ std::vector<JournalLine> readJournal(const std::filesystem::path& journal) {
         line.kind = parts[0].size() == 1 ? parts[0][0] : '?';
         if (line.kind == 'O' && parts.size() == 2) {
             line.value = parts[1];
-        } else if (line.kind == 'E' && parts.size() == 2) {
+        } else if (line.kind == 'E' && parts.size() == 3) {
             line.sequence = std::stoull(parts[1]);
+            line.value = parts[2];
         } else if (line.kind == 'B' && parts.size() == 5 && parts[2].size() == 1) {
             line.sequence = std::stoull(parts[1]);
             line.op = parts[2][0];

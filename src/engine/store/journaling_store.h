@@ -5,7 +5,8 @@
 //
 // Each write is two lines appended to the journal with write(2) (O_APPEND):
 //   B <seq> <op> <key> <value>   before the write goes to the wrapped store
-//   E <seq>                      after it has returned, so it is committed
+//   E <seq> <persistent|memory>  after it has returned: committed when the wrapped
+//                                store is still persistent, in memory only if not
 // with op i (int), t (text), d (delete key), w (delete all); key and value
 // escaped (\\ \t \n). Opening writes "O <persistent|memory>". A line cut off by
 // a kill has no newline and is ignored by readJournal. The kernel keeps what
@@ -55,7 +56,7 @@ struct JournalLine {
     std::uint64_t sequence = 0;
     char op = 0;  // B lines: 'i', 't', 'd', 'w'
     std::string key;
-    std::string value;  // decimal for op 'i'; O lines: "persistent" or "memory"
+    std::string value;  // decimal for op 'i'; O and E lines: "persistent" or "memory"
 };
 
 // Every complete line of a journal, in order.
