@@ -11,6 +11,7 @@ PACKAGES=(
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
+  clang libclang-rt-14-dev
 )
 
 missing=()
