@@ -46,17 +46,8 @@ inline std::string refusalLine(const RunResult& result, int exitCode) {
 // Variables to set (a value) or remove (nullopt) for the child only.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
-inline RunResult runColourflight(const std::vector<std::string>& args, const EnvChanges& env = {}) {
-    TempDir capture;
-    const std::string outFile = (capture / "stdout").string();
-    const std::string errFile = (capture / "stderr").string();
-
-    std::vector<std::string> argStrings{CF_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
+// This process's environment with `env` applied, as "NAME=value" texts.
+inline std::vector<std::string> environmentWith(const EnvChanges& env) {
     std::vector<std::string> envStrings;
     for (char** entry = environ; *entry; ++entry) {
         const std::string text = *entry;
@@ -65,9 +56,27 @@ inline RunResult runColourflight(const std::vector<std::string>& args, const Env
     for (const auto& [name, value] : env) {
         if (value) envStrings.push_back(name + "=" + *value);
     }
-    std::vector<char*> envp;
-    for (std::string& text : envStrings) envp.push_back(text.data());
-    envp.push_back(nullptr);
+    return envStrings;
+}
+
+// The null-terminated pointer list exec takes; valid while `texts` lives unchanged.
+inline std::vector<char*> execList(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
+inline RunResult runColourflight(const std::vector<std::string>& args, const EnvChanges& env = {}) {
+    TempDir capture;
+    const std::string outFile = (capture / "stdout").string();
+    const std::string errFile = (capture / "stderr").string();
+
+    std::vector<std::string> argStrings{CF_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = environmentWith(env);
+    const std::vector<char*> argv = execList(argStrings);
+    const std::vector<char*> envp = execList(envStrings);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

@@ -3,7 +3,6 @@
 // nothing it had saved. A read-only folder and a full disk need mounts, so they
 // run as root (as CI does) and skip with the reason otherwise.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <sys/stat.h>
 
 #include <fstream>
@@ -14,6 +13,7 @@
 #include "reliability/game_session.h"
 #include "reliability/journal_oracle.h"
 #include "reliability/random_player.h"
+#include "store/integrity.h"
 #include "store/scratch_mount.h"
 
 namespace cf {
@@ -136,7 +136,6 @@ TEST(DiskFault, DataFolderThatCannotBeCreated) {
 TEST(DiskFault, DiskFillsDuringTheSession) {
     test::TempDir dir;
     const fs::path disk = dir / "disk";
-    fs::create_directory(disk);
     std::string why;
     const auto mounted = test::ScratchMount::smallDisk(disk, 256 * 1024, why);
     if (!mounted) GTEST_SKIP() << why;
@@ -168,14 +167,7 @@ TEST(DiskFault, DiskFillsDuringTheSession) {
               << " were kept in memory\n";
 
     fs::remove(disk / "filler");
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open((data / SqliteStore::kFileName).c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(test::integrityVerdict(data / SqliteStore::kFileName), "ok");
     expectSavedProgress(data / SqliteStore::kFileName);
     Log log;
     log.setSink({});

@@ -10,7 +10,6 @@
 // 30 kills by default; CF_KILL_ROUNDS sets another number (CI's long step: 200).
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +23,7 @@
 #include "reliability/game_session.h"
 #include "reliability/journal_oracle.h"
 #include "reliability/random_player.h"
+#include "store/integrity.h"
 #include "store/temp_dir.h"
 
 namespace cf {
@@ -59,23 +59,6 @@ test::SessionStart startFor(std::uint64_t seed) {
     } catch (...) {
         _exit(3);  // the parent sees an exit where a kill was due
     }
-}
-
-std::string integrityVerdict(const fs::path& file) {
-    sqlite3* db = nullptr;
-    std::string verdict = "cannot open";
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* check = nullptr;
-        if (sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr) == SQLITE_OK &&
-            sqlite3_step(check) == SQLITE_ROW) {
-            verdict = reinterpret_cast<const char*>(sqlite3_column_text(check, 0));
-        } else {
-            verdict = sqlite3_errmsg(db);
-        }
-        sqlite3_finalize(check);
-    }
-    sqlite3_close(db);
-    return verdict;
 }
 
 struct Tally {
@@ -124,7 +107,7 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
         tally.writesJournaled += session.writes;
         tally.wipes += session.wipes;
 
-        ASSERT_EQ(integrityVerdict(file), "ok") << "seed " << seed;
+        ASSERT_EQ(test::integrityVerdict(file), "ok") << "seed " << seed;
         Log log;
         CapturedLog captured(log);
         std::vector<StoredEntry> stored;

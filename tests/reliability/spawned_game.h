@@ -23,19 +23,9 @@ public:
         : errFile_(outputFolder / "stderr") {
         std::vector<std::string> argStrings{CF_BINARY};
         argStrings.insert(argStrings.end(), args.begin(), args.end());
-        std::vector<char*> argv;
-        for (std::string& arg : argStrings) argv.push_back(arg.data());
-        argv.push_back(nullptr);
-        std::vector<std::string> envStrings;
-        for (char** entry = environ; *entry; ++entry) {
-            const std::string text = *entry;
-            if (!env.contains(text.substr(0, text.find('=')))) envStrings.push_back(text);
-        }
-        for (const auto& [name, value] : env)
-            if (value) envStrings.push_back(name + "=" + *value);
-        std::vector<char*> envp;
-        for (std::string& text : envStrings) envp.push_back(text.data());
-        envp.push_back(nullptr);
+        std::vector<std::string> envStrings = environmentWith(env);
+        const std::vector<char*> argv = execList(argStrings);
+        const std::vector<char*> envp = execList(envStrings);
         const std::string outFile = (outputFolder / "stdout").string();
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);

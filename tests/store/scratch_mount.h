@@ -43,9 +43,11 @@ public:
         return mounted;
     }
 
-    // An empty tmpfs of `bytes` at the folder `at`; root only.
+    // An empty tmpfs of `bytes` at the folder `at`, made if missing; root only.
     static std::unique_ptr<ScratchMount> smallDisk(const std::filesystem::path& at, std::size_t bytes,
                                                    std::string& why) {
+        std::error_code ec;
+        std::filesystem::create_directories(at, ec);
         if (geteuid() != 0) {
             why = "a small filesystem needs a tmpfs mount, which needs root";
             return nullptr;

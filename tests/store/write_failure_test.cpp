@@ -3,7 +3,6 @@
 // so once, and the file keeps every write committed before the failure.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sqlite3.h>
 #include <sys/resource.h>
 
 #include <functional>
@@ -11,6 +10,7 @@
 #include "engine/store/sqlite_store.h"
 #include "platform/log.h"
 #include "store/child_process.h"
+#include "store/integrity.h"
 #include "store/scratch_mount.h"
 #include "store/temp_dir.h"
 
@@ -53,14 +53,7 @@ std::string writeUntilFull(const fs::path& file) {
 
 // The file as the next session finds it: sound, with every committed write.
 void expectCommittedWrites(const fs::path& file, int committed) {
-    sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
-    sqlite3_stmt* check = nullptr;
-    ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &check, nullptr), SQLITE_OK);
-    ASSERT_EQ(sqlite3_step(check), SQLITE_ROW);
-    EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)), "ok");
-    sqlite3_finalize(check);
-    sqlite3_close(db);
+    EXPECT_EQ(test::integrityVerdict(file), "ok");
 
     Log log;
     CapturedLog captured(log);
@@ -97,7 +90,6 @@ TEST(StoreWriteFailure, FileSizeLimitMidSession) {
 TEST(StoreWriteFailure, FullDiskMidSession) {
     test::TempDir dir;
     const fs::path disk = dir / "disk";
-    fs::create_directory(disk);
     std::string why;
     const auto mounted = test::ScratchMount::smallDisk(disk, 512 * 1024, why);
     if (!mounted) GTEST_SKIP() << why;
