@@ -10,6 +10,7 @@
 #include "app/exit_signals.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
+#include "engine/services/store_notice.h"
 #include "engine/store/sqlite_store.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
@@ -177,8 +178,10 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
     const long limit = options.frames.value_or(kMaxRunFrames);
     long frames = 0;
     long endedAt = -1;
+    StoreNotice storeNotice;
     while (frames < limit && !signals.received()) {
         game->step();
+        storeNotice.update(game->engine().runtime(), game->engine().store());
         ++frames;
         if (options.frames) continue;  // a fixed number of frames, whatever happens
         if (endedAt < 0 && runEnded(*game)) endedAt = frames;

@@ -7,6 +7,7 @@
 #include "app/run_command.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
+#include "engine/services/store_notice.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
@@ -36,7 +37,11 @@ int runGame(const CommonOptions& options) {
     game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
     const long frames = options.frames.value_or(kHeadlessPlayFrames);
     const ExitSignals signals;
-    for (long i = 0; i < frames && !signals.received(); ++i) game->step();
+    StoreNotice storeNotice;
+    for (long i = 0; i < frames && !signals.received(); ++i) {
+        game->step();
+        storeNotice.update(game->engine().runtime(), game->engine().store());
+    }
     game->engine().store().flush();
     return signals.received() ? signals.exitCode() : 0;
 }

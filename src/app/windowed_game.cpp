@@ -16,6 +16,7 @@
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
+#include "engine/services/store_notice.h"
 #include "engine/store/private_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/kv_store.h"
@@ -155,7 +156,11 @@ int playWindowed(const std::optional<RunRequest>& start, const CommonOptions& op
     LoopOptions loop;
     loop.maxFrames = options.frames ? static_cast<int>(std::min<long>(*options.frames, INT_MAX)) : 0;
     loop.onResize = [&game](int width, int height) { game->renderer().setViewport(width, height); };
-    loop.afterFrame = [&engine] { updateAudio(engine.audio()); };
+    StoreNotice storeNotice;
+    loop.afterFrame = [&engine, &storeNotice] {
+        updateAudio(engine.audio());
+        storeNotice.update(engine.runtime(), engine.store());
+    };
     loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
     loop.onPauseRequest = [] { game::pauseLiveRun(); };
     const int code = runWindowed(engine, game->window(), loop);

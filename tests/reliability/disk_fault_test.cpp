@@ -8,10 +8,12 @@
 #include <fstream>
 #include <functional>
 
+#include "engine/services/store_notice.h"
 #include "engine/store/journaling_store.h"
 #include "engine/store/sqlite_store.h"
 #include "reliability/game_session.h"
 #include "reliability/journal_oracle.h"
+#include "platform/game_object.h"
 #include "reliability/random_player.h"
 #include "store/integrity.h"
 #include "store/scratch_mount.h"
@@ -22,6 +24,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCannotSave = "store: progress cannot be saved: ";
+// The notice's seconds at the headless 60 frames a second.
+constexpr long kNoticeFrames = static_cast<long>(StoreNotice::kSeconds * 60);
 
 struct Played {
     long cannotSaveLines = 0;
@@ -29,7 +33,15 @@ struct Played {
     bool persistent = false;
     std::int32_t mainscoreSeen = -1;  // what the game read at the start
     std::string firstStoreLine;
+    long noticeFrames = 0;  // frames with the on-screen notice showing
 };
+
+bool noticeShowing(HeadlessGame& game) {
+    for (GameObject* object : game.engine().scenes().liveObjects()) {
+        if (object->name() == StoreNotice::kObjectName && object->activeInHierarchy()) return true;
+    }
+    return false;
+}
 
 using StoreOpener = std::function<std::unique_ptr<KeyValueStore>(const fs::path& data, Log& storeLog)>;
 
@@ -51,8 +63,11 @@ Played playASession(const fs::path& data, std::uint64_t seed, long frames, const
         const auto game = test::startSession(data, start, storeLog, sink, open ? open(data, storeLog) : nullptr);
         played.mainscoreSeen = game->engine().store().getInt("Mainscore", -1);
         test::RandomPlayer player(*game, seed);
+        StoreNotice notice;  // as the app's loops run it after every frame
         for (long i = 0; i < frames; ++i) {
             player.playFrame();
+            notice.update(game->engine().runtime(), game->engine().store());
+            if (noticeShowing(*game)) ++played.noticeFrames;
             if (i == frames / 4) {  // a run, as the menu starts one
                 game::prepareRun(2, 0, 0);
                 game->engine().scenes().loadScene(game::kGameplayBuildIndex);
@@ -106,6 +121,7 @@ TEST(DiskFault, ReadOnlyDataFolder) {
     EXPECT_EQ(played.cannotSaveLines, 1) << "said once";
     EXPECT_EQ(played.storeLines, 1) << played.firstStoreLine;
     EXPECT_EQ(played.mainscoreSeen, 4321) << "the saved progress is what the game plays with";
+    EXPECT_NEAR(played.noticeFrames, kNoticeFrames, 1) << "shown once, for its seconds";
     EXPECT_EQ(test::readBytes(data / SqliteStore::kFileName), before);
     expectSavedProgress(data / SqliteStore::kFileName);
 }
@@ -116,6 +132,7 @@ TEST(DiskFault, MissingDataFolderIsCreatedOwnerOnly) {
     const Played played = playASession(data, 6, 1500);
     EXPECT_TRUE(played.persistent);
     EXPECT_EQ(played.storeLines, 0) << played.firstStoreLine;
+    EXPECT_EQ(played.noticeFrames, 0);
     struct stat info {};
     ASSERT_EQ(::stat(data.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
@@ -129,6 +146,7 @@ TEST(DiskFault, DataFolderThatCannotBeCreated) {
     test::writeBytes(dir / "file", "a file where the folder's parent should be");
     const Played played = playASession(dir / "file" / "colourflight", 7, 1500);
     EXPECT_FALSE(played.persistent);
+    EXPECT_NEAR(played.noticeFrames, kNoticeFrames, 1);
     EXPECT_EQ(played.cannotSaveLines, 1) << played.firstStoreLine;
     EXPECT_EQ(played.storeLines, 1) << played.firstStoreLine;
 }
@@ -161,6 +179,7 @@ TEST(DiskFault, DiskFillsDuringTheSession) {
     ASSERT_EQ(session.problem, "");
     EXPECT_FALSE(played.persistent) << "the disk never filled: " << session.writes << " writes fitted";
     EXPECT_GT(session.inMemory, 0);
+    EXPECT_NEAR(played.noticeFrames, kNoticeFrames, 1) << "shown when the disk filled, across the scene loads";
     EXPECT_EQ(played.cannotSaveLines, 1) << played.firstStoreLine;
     EXPECT_EQ(played.storeLines, 1) << played.firstStoreLine;
     std::cout << "full disk: " << session.writes << " writes reached the file, " << session.inMemory
