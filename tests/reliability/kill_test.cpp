@@ -92,7 +92,7 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
         const auto deadline = std::chrono::steady_clock::now() + 60s;
         while (readJournal(journal).size() <= linesBefore && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(1ms);
-        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 500));
+        std::this_thread::sleep_for(std::chrono::milliseconds(random() % 300));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
@@ -128,23 +128,19 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
         ++tally.survived;
     }
 
-    // The start after the last kill, in this process: the menu opens on the same progress.
+    // The start after the last kill, in this process: it opens on exactly the
+    // journal's progress, and the menu runs on it.
     Log storeLog;
     std::vector<std::string> lines;
     const auto game = test::startSession(data, {}, storeLog, [&lines](std::string_view line) { lines.emplace_back(line); });
+    const std::vector<StoredEntry> atStart = game->engine().store().entries();
+    EXPECT_TRUE(oracle.accept(atStart, {})) << "store:   " << test::JournalOracle::describe(atStart)
+                                            << "\njournal: "
+                                            << test::JournalOracle::describe(oracle.expected().entries());
     game->step(120);
     EXPECT_TRUE(game->engine().store().isPersistent());
     for (const std::string& line : lines) EXPECT_EQ(line.find("store:"), std::string::npos) << line;
     EXPECT_EQ(game->engine().scenes().activeSceneName(), "Mainmenu");
-    for (const StoredEntry& entry : oracle.expected().entries()) {
-        if (entry.key == "LastChestOpen") continue;  // the menu restarts the chest's wait when never collected
-        KeyValueStore& store = game->engine().store();
-        if (entry.type == StoredType::Int) {
-            EXPECT_EQ(store.getInt(entry.key, -1), entry.intValue) << entry.key;
-        } else {
-            EXPECT_EQ(store.getText(entry.key, "(absent)"), entry.textValue) << entry.key;
-        }
-    }
     std::cout << "kills: " << tally.kills << ", survived: " << tally.survived << ", values checked: "
               << tally.valuesChecked << ", writes journaled: " << tally.writesJournaled << " (wipes " << tally.wipes
               << "), writes in flight that landed: " << oracle.landedInFlight() << "\n";
