@@ -124,11 +124,13 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
     HeadlessSession session(options, err, std::nullopt);
     Autoplay autoplay(session.engine(), request);
     autoplay.begin();
-    while (autoplay.beforeFrame()) session.game().step();
+    while (autoplay.beforeFrame() && session.step()) {
+    }
     const std::string problem = session.finish();
     if (!problem.empty()) err << "colourflight: " << problem << '\n';
     const int code =
         autoplay.report(session.watch().end(), session.endTime().value_or(0.0) - autoplay.runStartTime(), out);
+    if (session.interrupted()) return session.interruptionExitCode();
     if (!session.engine().store().isPersistent() || !problem.empty()) return 1;
     return code;
 }

@@ -7,7 +7,7 @@ namespace cf::app {
 
 HeadlessSession::HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
                                  std::unique_ptr<KeyValueStore> store)
-    : err_(err), log_(err) {
+    : err_(err), log_(err), ownStore_(store != nullptr) {
     game_ = openHeadlessGame(options, storeLog_, [&err](std::string_view line) { err << line << '\n'; },
                              std::move(store));
     log_.add([this](std::string_view line) {
@@ -20,6 +20,13 @@ HeadlessSession::HeadlessSession(const CommonOptions& options, std::ostream& err
 }
 
 HeadlessSession::~HeadlessSession() = default;
+
+bool HeadlessSession::step() {
+    if (interrupted()) return false;
+    game_->step();
+    if (!ownStore_) storeNotice_.update(game_->engine().runtime(), game_->engine().store());
+    return !interrupted();
+}
 
 std::string HeadlessSession::finish() {
     KeyValueStore& store = game_->engine().store();

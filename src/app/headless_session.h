@@ -1,17 +1,19 @@
 #pragma once
 // A headless game for one command's session: the store (the data folder's, or
 // one the caller gives), the game installed, its log to stderr and to a run watch,
-// and the recording when --record is given.
+// the recording when --record is given, and Ctrl+C / SIGTERM caught while it lives.
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
 
+#include "app/exit_signals.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/run_command.h"
 #include "app/run_watch.h"
 #include "engine/headless/headless_game.h"
+#include "engine/services/store_notice.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 
@@ -32,6 +34,13 @@ public:
     std::optional<double> endTime() const { return endTime_; }
     LogFanOut& log() { return log_; }
 
+    // One frame, then the notice that progress cannot be saved when that is so (on
+    // the data folder's store only). False once Ctrl+C or SIGTERM asked the program
+    // to end: the caller stops and finishes.
+    bool step();
+    bool interrupted() const { return signals_.received() != 0; }
+    int interruptionExitCode() const { return signals_.exitCode(); }
+
     // Flushes the store and writes the recording; "" or the line saying what could not be kept.
     std::string finish();
 
@@ -43,6 +52,9 @@ private:
     RunWatch watch_;
     std::optional<double> endTime_;
     std::unique_ptr<SessionRecording> recording_;
+    bool ownStore_ = false;  // given by the caller: no notice about the data folder
+    ExitSignals signals_;
+    StoreNotice storeNotice_;
 };
 
 }  // namespace cf::app

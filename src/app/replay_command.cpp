@@ -134,6 +134,7 @@ int runReplayCommand(const std::filesystem::path& file, const CommonOptions& giv
     session.game().setScreenSize(start.screenSize);
     beginAsRecorded(session.engine(), start);
     while (!playback.done()) {
+        if (session.interrupted()) return session.interruptionExitCode();
         const replay::RecordedFrame& frame = playback.feedNext(session.engine().input());
         session.game().stepRecorded(frame.realSeconds, frame.wallTicks);
     }

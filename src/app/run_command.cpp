@@ -10,6 +10,7 @@
 #include "app/headless_session.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
+#include "engine/services/store_notice.h"
 #include "engine/store/sqlite_store.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
@@ -153,13 +154,13 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
     headless.platform = options.platform;
     headless.seed = options.seed;
-    // A session on a store of its own (in memory) keeps its scores in memory too.
-    const bool ownStore = store != nullptr;
-    headless.store = ownStore ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
+    // A store in memory (a replay's, a level check's) keeps its scores in memory too.
+    const bool inMemory = store && !store->isPersistent();
+    headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
     PlatformAds ads = adsFor(options.platform);
     headless.ads = std::move(ads.service);
     // Headless there is no clipboard: a share copies nothing.
-    PlatformNative native = nativeFor(options.platform, ownStore ? std::filesystem::path{} : options.dataDir, {});
+    PlatformNative native = nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, {});
     headless.native = std::move(native.service);
     auto game = std::make_unique<HeadlessGame>(std::move(headless));
     game->engine().setRunStats(runStatsFor(game->engine().store(), options.dataDir, storeLog));
@@ -186,8 +187,7 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
     const long limit = options.frames.value_or(kMaxRunFrames);
     long frames = 0;
     long endedAt = -1;
-    while (frames < limit) {
-        game.step();
+    while (frames < limit && session.step()) {
         ++frames;
         if (options.frames) continue;  // a fixed number of frames, whatever happens
         if (endedAt < 0 && runEnded(game)) endedAt = frames;
@@ -200,6 +200,7 @@ int runRunCommand(const RunRequest& request, const CommonOptions& options, std::
     out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
         << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
         << store.getInt("Mainscore") << '\n';
+    if (session.interrupted()) return session.interruptionExitCode();
     // The store has said why; a run whose progress is not kept did not do its job.
     return store.isPersistent() && problem.empty() ? 0 : 1;
 }

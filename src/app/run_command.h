@@ -66,9 +66,11 @@ inline constexpr long kMaxRunFrames = 20000;
 // display, or the progress could not be kept in a file.
 int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
 
-// A headless game on the store in options.dataDir (or `store` when given), with the
-// options' frame time, seed and platform and the game installed; the store's and
-// the game's lines go to `sink`. `storeLog` must outlive the game.
+// A headless game on the store in options.dataDir, with the options' frame time,
+// seed and platform and the game installed; the store's and the game's lines go to
+// `sink`. `storeLog` must outlive the game. A given `store` is used instead of
+// opening one: one on the same folder (wrapped for a test, say) keeps the scores
+// beside it, one in memory keeps them in memory too.
 std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
                                                std::unique_ptr<KeyValueStore> store = nullptr);
 

@@ -7,6 +7,7 @@
 #include "app/run_command.h"
 #include "app/windowed_game.h"
 #include "engine/headless/headless_game.h"
+#include "engine/services/store_notice.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
@@ -29,11 +30,12 @@ int runGame(const CommonOptions& options) {
     HeadlessSession session(options, std::cerr, std::nullopt);
     session.engine().scenes().loadScene(game::kMainmenuBuildIndex);
     const long frames = options.frames.value_or(kHeadlessPlayFrames);
-    for (long i = 0; i < frames; ++i) session.game().step();
+    for (long i = 0; i < frames && session.step(); ++i) {
+    }
     const std::string problem = session.finish();
-    if (problem.empty()) return 0;
-    std::cerr << "colourflight: " << problem << '\n';
-    return 1;
+    if (!problem.empty()) std::cerr << "colourflight: " << problem << '\n';
+    if (session.interrupted()) return session.interruptionExitCode();
+    return problem.empty() ? 0 : 1;
 }
 
 }  // namespace cf::app

@@ -44,6 +44,7 @@ struct RunResult {
     RunEnd end = RunEnd::None;
     double seconds = 0.0;  // game seconds from the run's start to its end
     float reachedZ = 0.0f;  // m, the ship's centre when the run ended
+    int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
 };
 
 // One run on a fresh store, with the game's log kept off the terminal.
@@ -63,7 +64,10 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     RunResult result;
     for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
         pilot.act();
-        session.game().step();
+        if (!session.step()) {
+            result.interruptedBy = session.interruptionExitCode();
+            break;
+        }
     }
     result.reachedZ = pilot.lastShip().centre.z;
     result.end = session.watch().end();
@@ -106,6 +110,7 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
         bool ok = true;
         for (std::size_t i = 0; i < std::size(kFlyers); ++i) {
             const RunResult run = flyOnce(options, level.number, kFlyers[i]);
+            if (run.interruptedBy) return run.interruptedBy;
             gameSeconds += run.seconds;
             cells[i] = cell(run, level.finishZ);
             const bool cleared = run.end == RunEnd::Cleared;

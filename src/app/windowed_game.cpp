@@ -21,6 +21,8 @@
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
+#include "engine/services/store_notice.h"
+#include "engine/store/private_folder.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
@@ -60,8 +62,7 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
     Log& log = game.engine().log();
     const std::filesystem::path folder = dataDir / "screenshots";
     std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    if (ec) {
+    if (!createPrivateFolders(folder, ec)) {
         log.write("screenshot: cannot make the folder " + folder.string() + ": " + ec.message());
         return;
     }
@@ -183,7 +184,11 @@ int playWindowed(const WindowedSession& session, const CommonOptions& options, s
     LoopOptions loop;
     loop.maxFrames = options.frames ? static_cast<int>(std::min<long>(*options.frames, INT_MAX)) : 0;
     loop.onResize = [&game](int width, int height) { game->renderer().setViewport(width, height); };
-    loop.afterFrame = [&engine] { updateAudio(engine.audio()); };
+    StoreNotice storeNotice;
+    loop.afterFrame = [&engine, &storeNotice] {
+        updateAudio(engine.audio());
+        storeNotice.update(engine.runtime(), engine.store());
+    };
     loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
     loop.onPauseRequest = [] { game::pauseLiveRun(); };
     ManualClock* clock = game->manualClock();

@@ -46,6 +46,27 @@ inline std::string refusalLine(const RunResult& result, int exitCode) {
 // Variables to set (a value) or remove (nullopt) for the child only.
 using EnvChanges = std::map<std::string, std::optional<std::string>>;
 
+// This process's environment with `env` applied, as "NAME=value" texts.
+inline std::vector<std::string> environmentWith(const EnvChanges& env) {
+    std::vector<std::string> envStrings;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        if (!env.contains(text.substr(0, text.find('=')))) envStrings.push_back(text);
+    }
+    for (const auto& [name, value] : env) {
+        if (value) envStrings.push_back(name + "=" + *value);
+    }
+    return envStrings;
+}
+
+// The null-terminated pointer list exec takes; valid while `texts` lives unchanged.
+inline std::vector<char*> execList(std::vector<std::string>& texts) {
+    std::vector<char*> list;
+    for (std::string& text : texts) list.push_back(text.data());
+    list.push_back(nullptr);
+    return list;
+}
+
 // Runs `program` (a path) with `args`; posix_spawnp looks a bare name up in PATH.
 inline RunResult runProgram(const std::string& program, const std::vector<std::string>& args,
                             const EnvChanges& env = {}) {
@@ -55,21 +76,9 @@ inline RunResult runProgram(const std::string& program, const std::vector<std::s
 
     std::vector<std::string> argStrings{program};
     argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argStrings) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-
-    std::vector<std::string> envStrings;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        if (!env.contains(text.substr(0, text.find('=')))) envStrings.push_back(text);
-    }
-    for (const auto& [name, value] : env) {
-        if (value) envStrings.push_back(name + "=" + *value);
-    }
-    std::vector<char*> envp;
-    for (std::string& text : envStrings) envp.push_back(text.data());
-    envp.push_back(nullptr);
+    std::vector<std::string> envStrings = environmentWith(env);
+    const std::vector<char*> argv = execList(argStrings);
+    const std::vector<char*> envp = execList(envStrings);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);

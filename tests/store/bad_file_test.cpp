@@ -209,6 +209,50 @@ TEST(BadStoreFile, FactoryNamesTheMovedFileWithTheCurrentTime) {
     EXPECT_EQ(captured.lines().size(), 1u);
 }
 
+TEST(StoreSchema, RowsOfTheWrongValueTypeAreSkippedAndKept) {
+    test::TempDir dir;
+    const fs::path file = dir / "progress.sqlite";
+    {
+        Log log;
+        SqliteStore(file, log).setInt("Mainscore", 1);  // our own table
+    }
+    // type 0 is an integer row, 1 a text row.
+    runSql(file,
+           "INSERT INTO kv VALUES('Rate', 0, 'lots');"          // a text where a number belongs
+           "INSERT INTO kv VALUES('startvalue', 0, 1.5);"       // not a whole number
+           "INSERT INTO kv VALUES('level0locked', 1, 5);"       // a number where a text belongs
+           "INSERT INTO kv VALUES('level1locked', 1, x'6e6f');" // bytes, not a text
+           "INSERT INTO kv VALUES('LastChestOpen', 7, 'x');"    // a type that does not exist
+           "INSERT INTO kv VALUES('big', 0, 4294967296);"       // out of 32-bit range
+           "INSERT INTO kv VALUES('odd', 'zero', 1);"           // a type that is not a number
+           "INSERT INTO kv VALUES('ship0locked', 1, 'no');");   // a good row among them
+    Log log;
+    CapturedLog captured(log);
+    {
+        SqliteStore store(file, log);
+        EXPECT_TRUE(store.isPersistent());
+        ASSERT_EQ(captured.lines().size(), 1u);
+        EXPECT_EQ(captured.lines().front(), "store: ignored 7 entries of unknown type or range in " +
+                                                test::quoted(file) + "; they stay in the file unread");
+        const std::vector<StoredEntry> entries = store.entries();
+        ASSERT_EQ(entries.size(), 2u);
+        EXPECT_EQ(entries[0].key, "Mainscore");
+        EXPECT_EQ(entries[0].intValue, 1);
+        EXPECT_EQ(entries[1].key, "ship0locked");
+        EXPECT_EQ(entries[1].textValue, "no");
+        EXPECT_EQ(store.getInt("Rate", -1), -1);
+        EXPECT_EQ(store.getText("level0locked", "none"), "none");
+    }
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+    sqlite3_stmt* count = nullptr;
+    ASSERT_EQ(sqlite3_prepare_v2(db, "SELECT count(*) FROM kv", -1, &count, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_step(count), SQLITE_ROW);
+    EXPECT_EQ(sqlite3_column_int(count, 0), 9);
+    sqlite3_finalize(count);
+    sqlite3_close(db);
+}
+
 TEST(StoreSchema, OtherTablesInTheFileAreKept) {
     test::TempDir dir;
     const fs::path file = dir / "progress.sqlite";

@@ -1,9 +1,12 @@
 #include "engine/store/sqlite_store.h"
 
+#include "engine/store/private_folder.h"
+
 #include <fcntl.h>
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -87,6 +90,24 @@ bool syncFolder(const fs::path& folder) {
     return synced;
 }
 
+// The file's path as a URI path: everything but unreserved characters and '/' escaped.
+std::string uriPath(const fs::path& file) {
+    const std::string absolute = fs::absolute(file).string();
+    std::string escaped;
+    for (const char c : absolute) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            escaped += c;
+        } else {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            escaped += '%';
+            escaped += kHex[byte >> 4];
+            escaped += kHex[byte & 0x0f];
+        }
+    }
+    return escaped;
+}
+
 void logInMemory(Log& log, const std::string& why) {
     log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
 }
@@ -106,11 +127,7 @@ std::unique_ptr<KeyValueStore> SqliteStore::open(const fs::path& dataDir, Log& l
         return std::make_unique<MemoryStore>();
     }
     std::error_code ec;
-    fs::create_directories(dataDir, ec);
-    if (std::error_code statusError; !ec && !fs::is_directory(dataDir, statusError)) {
-        ec = std::make_error_code(std::errc::not_a_directory);
-    }
-    if (ec) {
+    if (!createPrivateFolders(dataDir, ec)) {
         logInMemory(log, "cannot create the data folder " + inQuotes(dataDir) + " (" + ec.message() + ")");
         return std::make_unique<MemoryStore>();
     }
@@ -137,8 +154,38 @@ SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file
     if (outcome != OpenOutcome::Ok) {
         closeDatabase();
         cache_.deleteAll();
-        logInMemory(log_, problem);
+        if (readSavedProgress()) {
+            log_.write("store: progress cannot be saved: " + problem + "; the saved progress (" +
+                       std::to_string(cache_.entries().size()) +
+                       " entries) was read and this session's changes are kept in memory only");
+        } else {
+            logInMemory(log_, problem);
+        }
     }
+}
+
+bool SqliteStore::readSavedProgress() {
+    std::error_code ec;
+    if (!fs::is_regular_file(file_, ec)) return false;
+    // "mode=ro" still needs the -shm beside a WAL file; "immutable" needs nothing
+    // written at all (a read-only folder) and is safe since nothing of ours writes.
+    for (const char* how : {"?mode=ro", "?immutable=1"}) {
+        const std::string uri = "file:" + uriPath(file_) + how;
+        std::string problem;
+        bool read = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        std::vector<std::string> verdict;
+        read = read && runSql(db_, "PRAGMA quick_check", &verdict).code == SQLITE_OK && verdict.size() == 1 &&
+               verdict.front() == "ok";
+        std::vector<std::string> ourTable;
+        read = read &&
+               runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ourTable).code ==
+                   SQLITE_OK;
+        read = read && (ourTable.empty() || loadCache(problem) == OpenOutcome::Ok);
+        closeDatabase();
+        if (read) return true;
+        cache_.deleteAll();
+    }
+    return false;
 }
 
 SqliteStore::~SqliteStore() {
@@ -241,12 +288,15 @@ SqliteStore::OpenOutcome SqliteStore::loadCache(std::string& problem) {
     while ((code = sqlite3_step(raw)) == SQLITE_ROW) {
         const auto* keyBytes = static_cast<const char*>(sqlite3_column_blob(raw, 0));
         const std::string key(keyBytes ? keyBytes : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 0)));
-        const int type = sqlite3_column_int(raw, 1);
+        const int type = sqlite3_column_type(raw, 1) == SQLITE_INTEGER ? sqlite3_column_int(raw, 1) : -1;
+        // The value's own SQLite type must agree with the type column: a text read
+        // as a number would turn into 0 without a word.
+        const int valueType = sqlite3_column_type(raw, 2);
         const sqlite3_int64 number = sqlite3_column_int64(raw, 2);
-        if (type == kTypeInt && number >= std::numeric_limits<std::int32_t>::min() &&
+        if (type == kTypeInt && valueType == SQLITE_INTEGER && number >= std::numeric_limits<std::int32_t>::min() &&
             number <= std::numeric_limits<std::int32_t>::max()) {
             cache_.setInt(key, static_cast<std::int32_t>(number));
-        } else if (type == kTypeText) {
+        } else if (type == kTypeText && valueType == SQLITE_TEXT) {
             const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(raw, 2));
             cache_.setText(key, std::string(text ? text : "", static_cast<std::size_t>(sqlite3_column_bytes(raw, 2))));
         } else {
@@ -258,7 +308,7 @@ SqliteStore::OpenOutcome SqliteStore::loadCache(std::string& problem) {
     }
     if (skipped > 0) {
         log_.write("store: ignored " + std::to_string(skipped) + " entries of unknown type or range in " +
-                   inQuotes(file_));
+                   inQuotes(file_) + "; they stay in the file unread");
     }
     return OpenOutcome::Ok;
 }

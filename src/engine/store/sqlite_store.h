@@ -1,14 +1,27 @@
 #pragma once
 // KeyValueStore on one SQLite file in WAL mode with synchronous=NORMAL. Reads come
-// from a write-through cache; every write is its own autocommitted transaction, so
-// a killed process loses nothing written. flush() checkpoints the WAL into the
-// database file and fsyncs both, so a power cut loses nothing flushed.
+// from a write-through cache; every write is its own autocommitted transaction.
+//
+// What survives what:
+// - A killed process (SIGKILL, a crash) loses nothing written: a write returns only
+//   after its commit is in the WAL file, which the kernel keeps once written, and
+//   the next open replays the WAL.
+// - A power cut or kernel crash may lose writes made since the last flush() (with
+//   synchronous=NORMAL the WAL is not fsynced at each commit), never more, and never
+//   leaves a corrupt file: WAL frames are checksummed and a torn tail is dropped.
+// - flush() checkpoints the WAL into the database file (TRUNCATE), fsyncs the file,
+//   and the first time also the folder's entry for it, so everything written before
+//   it survives a power cut. The game flushes after the points total, the rating
+//   counter and unlocks, at each menu start, and when it exits cleanly (the window
+//   closed, Ctrl+C or SIGTERM; see app/exit_signals.h). The destructor checkpoints too.
 //
 // A file that is not a database or is corrupt is never overwritten: it is moved
 // aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
-// and a fresh file started. When the file cannot be opened or written the store
-// carries on in memory only (isPersistent() false). Each such event logs one line;
-// no constructor or operation throws for them.
+// and a fresh file started. When the file cannot be opened for writing (a read-only
+// file or folder, a full disk) the progress it holds is still read through a
+// read-only connection and the store carries on in memory (isPersistent() false);
+// a write that fails later does the same, keeping every value read or written so
+// far. Each such event logs one line; no constructor or operation throws for them.
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -70,6 +83,9 @@ private:
     // Sorts an SQLite error into a bad file or an unusable one and words the problem.
     OpenOutcome failure(int code, const char* doing, const std::string& detail, std::string& problem) const;
     std::filesystem::path moveAside(const WallClock& clock, std::string& problem) const;
+    // After a failed open: loads what the file holds through a read-only connection,
+    // which is then closed. False (and an empty cache) when even that fails.
+    bool readSavedProgress();
     void commit(sqlite3_stmt* statement, const char* doing);  // steps, resets, drops to memory on failure
     void dropToMemory(const std::string& why);
     void closeDatabase();

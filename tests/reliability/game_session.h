@@ -1,0 +1,48 @@
+#pragma once
+// The game as `colourflight play --headless` or `run --headless` starts it, on a
+// data folder, for the kill and soak tests: class-wide values fresh as at program
+// start, then the menu or a run straight away.
+#include <cstdint>
+#include <memory>
+
+#include "app/run_command.h"
+#include "engine/headless/headless_game.h"
+#include "platform/kv_store.h"
+#include "platform/log.h"
+#include "platform/scene_manager.h"
+#include "scenes/game_install.h"
+#include "scenes/gameplay_scene.h"
+#include "scenes/menu_scene.h"
+#include "state/class_values.h"
+
+namespace cf::test {
+
+struct SessionStart {
+    std::uint64_t seed = 1;
+    PlatformProfile platform = PlatformProfile::Desktop;
+    int runLevel = 0;  // 1..30: start in that run (ship and colour from the seed); 0: the menu
+    bool developer = false;
+};
+
+// `store` may be null: the store in `dataDir` is opened as the game would.
+inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& dataDir, const SessionStart& start,
+                                                  Log& storeLog, const Log::Sink& sink,
+                                                  std::unique_ptr<KeyValueStore> store = nullptr) {
+    game::resetClassWideValues();
+    game::_MENU::developerMode = start.developer;
+    app::CommonOptions options;
+    options.headless = true;
+    options.dataDir = dataDir;
+    options.seed = start.seed;
+    options.platform = start.platform;
+    auto game = app::openHeadlessGame(options, storeLog, sink, std::move(store));
+    if (start.runLevel > 0) {
+        game::prepareRun(start.runLevel, static_cast<int>(start.seed % 13), static_cast<int>(start.seed / 13 % 6));
+        game->engine().scenes().loadScene(game::kGameplayBuildIndex);
+    } else {
+        game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
+    }
+    return game;
+}
+
+}  // namespace cf::test
