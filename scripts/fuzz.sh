@@ -10,14 +10,15 @@ seconds="${1:-60}"
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 work=build/fuzz/work
-mkdir -p "$work/level" "$work/settings" build/fuzz/crashes
+mkdir -p "$work/level" "$work/settings" "$work/replay" build/fuzz/crashes
 cp assets/levels/*.json "$work/level/"
 cp fuzz/corpus/settings/*.json "$work/settings/"
+cp fuzz/corpus/replay/*.rec "$work/replay/"
 
-run() {  # target corpus max_len
+run() {  # target corpus max_len [libFuzzer options]
   local log="build/fuzz/$1.log"
   echo "fuzz: $1 for ${seconds}s"
-  if ! "build/fuzz/fuzz/$1" -max_total_time="$seconds" -dict=fuzz/json.dict -max_len="$3" \
+  if ! "build/fuzz/fuzz/$1" -max_total_time="$seconds" -max_len="$3" "${@:4}" \
        -artifact_prefix=build/fuzz/crashes/"$1"- -print_final_stats=1 "$2" >"$log" 2>&1; then
     tail -40 "$log"
     echo "fuzz: $1 found a crash (build/fuzz/crashes/)"
@@ -26,6 +27,6 @@ run() {  # target corpus max_len
   echo "fuzz: $1: $(grep -Eo 'Done [0-9]+ runs in [0-9]+ second' "$log" | tail -1)s, corpus $(ls "$2" | wc -l) inputs"
 }
 # Level files may be up to 1 MiB; long inputs cost speed, so the fuzzer grows to 64 KiB.
-run fuzz_level "$work/level" 65536
-run fuzz_settings "$work/settings" 8192
-# run fuzz_replay ... once the replay reader exists (see fuzz/CMakeLists.txt).
+run fuzz_level "$work/level" 65536 -dict=fuzz/json.dict
+run fuzz_settings "$work/settings" 8192 -dict=fuzz/json.dict
+run fuzz_replay "$work/replay" 16384

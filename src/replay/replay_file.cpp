@@ -228,7 +228,8 @@ bool readResult(Reader& reader, std::string_view resultLine, Result& result) {
     if (!keyed(reader, "points", value) || !reader.number(value, result.points, "the points")) return false;
     if (!keyed(reader, "log", value)) return false;
     const std::vector<std::string_view> log = words(value);
-    if (log.size() != 2 || !reader.number(log[0], result.logCount, "the log line count")) return false;
+    if (log.size() != 2) return reader.fail("log is 'COUNT DIGEST'");
+    if (!reader.number(log[0], result.logCount, "the log line count")) return false;
     const char* end = log[1].data() + log[1].size();
     const auto digest = std::from_chars(log[1].data(), end, result.logDigest, 16);
     if (digest.ec != std::errc() || digest.ptr != end) return reader.fail("the log digest is not hexadecimal");

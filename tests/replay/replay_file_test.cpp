@@ -99,6 +99,7 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfOurs) {
         {"bad platform", replaced("platform android-sim", "platform amiga"), "unknown platform 'amiga'"},
         {"bad escape", replaced("tab\\there", "tab\\qhere"), "a stored text has a bad escape"},
         {"nan frame time", replaced("f 1.1111111111111p-6", "f nan"), "a frame's seconds"},
+        {"log without digest", replaced("log 42 123456789abcdef", "log 42"), "log is 'COUNT DIGEST'"},
         {"event first", replaced("frames\n", "frames\ne key-up 32 0p+0 0p+0\n"), "an event before the first frame"},
     };
     for (const Case& c : cases) {
