@@ -32,15 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     cf::Log log;
     log.setSink({});
-    try {
-        const cf::game::GameSettings settings = cf::app::readSettings(file, log);
-        if (!std::isfinite(settings.chestWaitMs) || settings.chestWaitMs < 0.0f) std::abort();
-    } catch (const nlohmann::json::out_of_range& e) {
-        // Known: a number too large for a double ("1e999") escapes readSettings as
-        // out_of_range 406; the game's call site (app/cli.cpp) turns it into the
-        // defaults, and tests/reliability/bad_files_test.cpp holds the case. Any
-        // other exception is a finding.
-        if (e.id != 406) throw;
-    }
+    // Any exception escaping the reader is a finding (libFuzzer reports it as a crash).
+    const cf::game::GameSettings settings = cf::app::readSettings(file, log);
+    if (!std::isfinite(settings.chestWaitMs) || settings.chestWaitMs < 0.0f) std::abort();
     return 0;
 }

@@ -257,14 +257,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     // The settings file matters to the game, not to the store commands.
     const auto loadSettings = [] {
         const Log log;
-        const std::filesystem::path file = defaultSettingsFile();
-        try {
-            game::GameSettings::current() = readSettings(file, log);
-        } catch (const std::exception& e) {
-            // A number too large for a double escapes the reader as its own exception.
-            log.write("settings " + file.string() + ": cannot be read (" + e.what() + "); using the defaults");
-            game::GameSettings::current() = {};
-        }
+        game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
         game::GameSettings::current().applyToServices();
     };
     const auto usageError = [&err](const std::string& message) {

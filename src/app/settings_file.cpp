@@ -184,7 +184,11 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
     try {
         root = Json::parse(text.str());
     } catch (const Json::parse_error& e) {
-        contents.problem = std::string("not valid JSON (") + e.what() + ")";
+        // Only the place: the parser's own text quotes what it read, which may be a setting's value.
+        contents.problem = "not valid JSON at byte " + std::to_string(e.byte);
+        return contents;
+    } catch (const Json::exception&) {
+        contents.problem = "holds a number too large to read";  // "1e999"
         return contents;
     }
     if (!root.is_object()) {

@@ -140,7 +140,9 @@ const SettingsCase kSettings[] = {
     {"NulBytes", std::string("{\"chestWaitMs\": 5\0\0\0}", 21), "not valid JSON"},
     {"DeepNesting", nested(100000), "must hold one JSON object"},
     {"BareNaN", R"({"chestWaitMs": NaN})", "not valid JSON"},
-    {"NumberTooLarge", R"({"chestWaitMs": 1e999})", "1e999"},
+    {"NumberTooLarge", R"({"chestWaitMs": 1e999})", "holds a number too large to read"},
+    // The parser names the place only: what it read may be an identifier.
+    {"UnclosedIdentifier", R"({"ads": {"appId": "secret-app-id-123)", "not valid JSON at byte"},
     {"HugeWait", R"({"chestWaitMs": 1e300})", "chestWaitMs must be a number"},
     {"NegativeWait", R"({"chestWaitMs": -1})", "chestWaitMs must be a number"},
     {"WrongTypes", R"({"ads": {"appId": 5}, "share": [], "chestWaitMs": "5000"})", "ads.appId must be a text"},
@@ -165,6 +167,7 @@ TEST_P(BadSettingsFileInTheGame, OneLineTheFileKeptAndTheDefaults) {
     EXPECT_EQ(lines[0].find("settings " + file.string() + ": "), 0u) << lines[0];
     EXPECT_NE(lines[0].find(c.says), std::string::npos) << lines[0];
     EXPECT_LT(lines[0].size(), 400u) << "one line, not the file";
+    EXPECT_EQ(lines[0].find("secret-app-id"), std::string::npos) << "no setting's value in the log";
     EXPECT_EQ(test::readBytes(file), c.text) << "the game never rewrites the settings";
 }
 
