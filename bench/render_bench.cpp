@@ -279,6 +279,9 @@ int main(int argc, char** argv) {
     const auto run = collector.realTime.find(name);
     if (floor != collector.realTime.end() && run != collector.realTime.end() && floor->second > 0.0)
         std::printf("%s / clear_and_swap (real time per frame): %.2f\n", name.c_str(), run->second / floor->second);
+    const cf::RenderStats& last = b.renderer->stats();
+    std::printf("draw calls per frame: %d (meshes %d, interface %d)\n", last.drawCalls, last.meshDrawCalls,
+                last.uiDrawCalls);
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();
