@@ -157,6 +157,7 @@ void renderScene(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = stats.drawCalls;
     state.counters["instances"] = stats.meshInstances;
+    state.counters["culled"] = stats.culledInstances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = stats.particles;
 }

@@ -273,6 +273,24 @@ INSTANTIATE_TEST_SUITE_P(Axes, PlacementTest,
                                            PlacementCase{"pitched_down", {30, 0, 0}, {0, -5.0f, 8.66f}, {0.5f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Instances wholly outside the view are left out of the draw; one that reaches
+// into the view by a sliver is still drawn.
+TEST_F(RenderTest, OnlyInstancesWhollyOutsideTheViewAreLeftOut) {
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, 0.0f});
+        addBox(scene, {0.0f, 0.0f, -5.0f}, {0.9f, 0.1f, 0.1f, 1.0f});   // behind the eye
+        addBox(scene, {40.0f, 0.0f, 10.0f}, {0.9f, 0.1f, 0.1f, 1.0f});  // far off to the right
+        // The right edge of the view is 10.26 m out at 10 m ahead (60 degrees
+        // vertical, 16:9): this box's left quarter is inside it.
+        addBox(scene, {10.5f, 0.0f, 10.0f}, {0.1f, 0.9f, 0.1f, 1.0f});
+    });
+    const Shot shot = render();
+    EXPECT_EQ(renderer().stats().meshInstances, 3);
+    EXPECT_EQ(renderer().stats().culledInstances, 2);
+    EXPECT_GT(shot.count(isGreen, kWidth - 8, 0), 10) << "the sliver at the right edge";
+    EXPECT_EQ(shot.count(isRed), 0);
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(GameObject& box, GameObject& parent)> hide;

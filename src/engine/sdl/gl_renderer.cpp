@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -40,6 +42,22 @@ const Material kDefaultMaterial{"default", Color{0.7f, 0.7f, 0.7f, 1.0f}, 0.0f, 
 Mat4 viewMatrix(const Transform& eye) {
     const Mat4 eyeToWorld = glm::translate(Mat4{1.0f}, eye.position()) * glm::mat4_cast(eye.rotation());
     return glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) * glm::inverse(eyeToWorld);
+}
+
+// The six planes of the view volume, world space, normals inwards and of unit
+// length: a point p is inside when dot(plane.xyz, p) + plane.w >= 0 for all six.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+    const Mat4 m = glm::transpose(viewProjection);  // rows of viewProjection as columns
+    std::array<Vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& plane : planes) plane /= glm::length(Vec3(plane));
+    return planes;
+}
+
+// False only when the sphere lies wholly outside one of the planes.
+bool sphereInView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& plane : planes)
+        if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return false;
+    return true;
 }
 
 }  // namespace
@@ -98,6 +116,13 @@ struct GlRenderer::State {
     std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit
     std::vector<std::shared_ptr<ParticleEmitter>> emitters;
     std::vector<MeshInstance> packed;
+    struct Draw {
+        const GlMesh* mesh;
+        bool mirrored;
+        std::size_t first, count;  // instance records in `packed`
+    };
+    std::vector<Draw> draws;
+    std::vector<std::pair<float, std::size_t>> order;  // view depth, instance in its group
 };
 
 GlRenderer::GlRenderer(const GlRendererOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -148,7 +173,30 @@ void GlRenderer::State::collect(const SceneManager& scenes) {
 
 void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& cam) {
     packed.clear();
-    for (const Group& g : groups) packed.insert(packed.end(), g.instances.begin(), g.instances.end());
+    draws.clear();
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProjection);
+    for (const Group& g : groups) {
+        const GlMesh* mesh = meshes.get(g.mesh);
+        if (!mesh) continue;
+        stats.meshInstances += static_cast<int>(g.instances.size());
+        order.clear();
+        for (std::size_t i = 0; i < g.instances.size(); ++i) {
+            const Mat4& model = g.instances[i].model;
+            const Vec3 centre = Vec3(model * Vec4(mesh->boundsCentre, 1.0f));
+            const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                    glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            if (!sphereInView(planes, centre, mesh->boundsRadius * scale)) {
+                ++stats.culledInstances;
+                continue;
+            }
+            order.emplace_back(glm::dot(centre - eye, eyeForward), i);
+        }
+        if (order.empty()) continue;
+        std::sort(order.begin(), order.end());
+        draws.push_back(Draw{mesh, g.mirrored, packed.size(), order.size()});
+        for (const auto& [depth, i] : order) packed.push_back(g.instances[i]);
+    }
     if (packed.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t bytes = packed.size() * sizeof(MeshInstance);
@@ -171,22 +219,16 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    std::size_t first = 0;
-    for (const Group& g : groups) {
-        const std::size_t count = g.instances.size();
-        if (const GlMesh* mesh = meshes.get(g.mesh)) {
-            // Seen through the mirrored eye, outward faces (counter-clockwise about
-            // their normals) turn clockwise on screen; a mirrored model turns them back.
-            glFrontFace(g.mirrored ? GL_CCW : GL_CW);
-            meshes.bindInstances(*mesh, first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
-            ++stats.drawCalls;
-            ++stats.meshDrawCalls;
-            stats.meshInstances += static_cast<int>(count);
-            stats.triangles += static_cast<long>(mesh->indexCount / 3) * static_cast<long>(count);
-        }
-        first += count;
+    for (const Draw& d : draws) {
+        // Seen through the mirrored eye, outward faces (counter-clockwise about
+        // their normals) turn clockwise on screen; a mirrored model turns them back.
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+        meshes.bindInstances(*d.mesh, d.first);
+        glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++stats.drawCalls;
+        ++stats.meshDrawCalls;
+        stats.triangles += static_cast<long>(d.mesh->indexCount / 3) * static_cast<long>(d.count);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);

@@ -4,7 +4,10 @@
 //   1. clear to the first active camera's clear colour (black without a camera)
 //   2. meshes: instances grouped by mesh, one instanced draw per mesh (two when
 //      some instances are mirrored), lit by one directional light, ambient, the
-//      material's emission and a rim light, fogged towards the clear colour
+//      material's emission and a rim light, fogged towards the clear colour.
+//      Instances whose bounding sphere lies wholly outside the view are left out;
+//      the rest of a group go nearest first, so hidden surfaces behind them fail
+//      the depth test before they are shaded.
 //   3. sky: gradient and stars wherever no mesh was drawn
 //   4. particles: simulated with the frame's scaled time, drawn additively, one draw
 //   5. interface: every active canvas, one batch
@@ -24,7 +27,8 @@ struct RenderStats {
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
     long triangles = 0;
-    int meshInstances = 0;
+    int meshInstances = 0;    // of visible renderers with a drawable mesh
+    int culledInstances = 0;  // of which outside the view, so not drawn
     int particles = 0;
     int uiQuads = 0;
     int residentMeshes = 0;  // meshes held on the GPU after the frame
