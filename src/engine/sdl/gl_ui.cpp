@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/mip_chain.h"
 #include "platform/transform.h"
 
 namespace cf {
@@ -56,7 +57,12 @@ GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
     if (font_.loaded()) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      font_.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Our own smaller levels: glGenerateMipmap is slow to start on llvmpipe.
+        const std::vector<MipLevel> levels = mipChain(font_.pixels(), font_.width(), font_.height());
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         const std::uint8_t white = 255;  // shapes never sample it; a complete texture all the same
