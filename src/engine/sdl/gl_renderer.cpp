@@ -64,14 +64,16 @@ bool sphereInView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) 
 
 struct GlRenderer::State {
     explicit State(const GlRendererOptions& options)
-        : font(options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths),
+        : font(options.font ? options.font
+                            : std::make_shared<const FontAtlas>(
+                                  options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths)),
           dialect(currentGlslDialect()),
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
           meshProgram(kMeshShader, dialect),
           skyProgram(kSkyShader, dialect),
           particleDraw(dialect),
-          ui(dialect, font) {
+          ui(dialect, *font) {
         glGenVertexArrays(1, &skyVertexArray);
     }
     ~State() {
@@ -94,7 +96,7 @@ struct GlRenderer::State {
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
     void drawSky(const Mat4& viewProjection, const Camera& camera);
 
-    FontAtlas font;
+    std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
     GLuint instanceBuffer;
     GlMeshCache meshes;
@@ -135,8 +137,8 @@ void GlRenderer::setViewport(int widthPixels, int heightPixels) {
 }
 
 const RenderStats& GlRenderer::stats() const { return state_->stats; }
-bool GlRenderer::fontLoaded() const { return state_->font.loaded(); }
-const std::string& GlRenderer::fontError() const { return state_->font.error(); }
+bool GlRenderer::fontLoaded() const { return state_->font->loaded(); }
+const std::string& GlRenderer::fontError() const { return state_->font->error(); }
 
 void GlRenderer::State::collect(const SceneManager& scenes) {
     objects = scenes.liveObjects();
@@ -255,8 +257,8 @@ void GlRenderer::State::drawSky(const Mat4& viewProjection, const Camera& cam) {
 void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     State& s = *state_;
     s.stats = RenderStats{};
-    if (!s.font.loaded() && !s.fontErrorLogged) {
-        runtime.log().write(s.font.error());
+    if (!s.font->loaded() && !s.fontErrorLogged) {
+        runtime.log().write(s.font->error());
         s.fontErrorLogged = true;
     }
     s.collect(scenes);

@@ -34,8 +34,13 @@ struct RenderStats {
     int residentMeshes = 0;  // meshes held on the GPU after the frame
 };
 
+class FontAtlas;
+
 struct GlRendererOptions {
     std::vector<std::filesystem::path> fontPaths;  // empty: FontAtlas::defaultFontPaths()
+    // Baked beforehand (the window's start-up can bake it on another thread);
+    // when set, fontPaths is not used.
+    std::shared_ptr<const FontAtlas> font;
 };
 
 class GlRenderer final : public RenderBackend {
