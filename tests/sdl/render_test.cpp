@@ -406,6 +406,40 @@ TEST_F(RenderTest, SkyHasStarsAndDarkensUpwards) {
     EXPECT_LT(shot.count([](Vec3 c) { return c.r > 0.25f; }), kWidth * kHeight / 50);
 }
 
+// The sky is shaded again only when what it depends on changes: the camera's
+// turn, the horizon colour, the frame's size. A camera that only moves gets the
+// kept sky, and the frame is what a renderer with no kept sky draws.
+TEST_F(RenderTest, SkyIsShadedAgainOnlyWhenTurnColourOrSizeChange) {
+    load([&](Scene& scene) {
+        addCamera(scene, Vec3{0.0f}, {-20.0f, 0.0f, 0.0f});
+        addBox(scene, {0.0f, 0.0f, 8.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    });
+    Transform& eye = engine().scenes().activeScene()->find("camera")->transform();
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 1);
+
+    eye.setPosition({0.5f, 0.2f, 1.5f});
+    const Shot moved = render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 1) << "moving alone keeps the sky";
+    GlRenderer fresh(options_);
+    fresh.setViewport(kWidth, kHeight);
+    fresh.render(engine().scenes(), engine().runtime());
+    Shot direct;
+    direct.rgba = fresh.readPixels(direct.width, direct.height);
+    EXPECT_EQ(moved.rgba, direct.rgba) << "the kept sky and the meshes over it, as a first frame draws them";
+
+    eye.setLocalEulerAngles({-25.0f, 0.0f, 0.0f});
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 2) << "turned";
+    engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->clearColor = {0.1f, 0.0f, 0.0f, 1.0f};
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 3) << "a new horizon colour";
+    renderer().setViewport(kWidth / 2, kHeight / 2);
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 4) << "a new size";
+    renderer().setViewport(kWidth, kHeight);
+}
+
 struct ParticleFixture : RenderTest {
     ParticleEmitter* emitter = nullptr;
     GameObject* emitterObject = nullptr;

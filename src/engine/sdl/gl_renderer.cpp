@@ -17,6 +17,7 @@
 #include "engine/sdl/gl_particle_simulation.h"
 #include "engine/sdl/gl_particles.h"
 #include "engine/sdl/gl_shaders.h"
+#include "engine/sdl/gl_sky.h"
 #include "engine/sdl/gl_ui.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -71,13 +72,10 @@ struct GlRenderer::State {
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
           meshProgram(kMeshShader, dialect),
-          skyProgram(kSkyShader, dialect),
+          sky(dialect),
           particleDraw(dialect),
-          ui(dialect, *font) {
-        glGenVertexArrays(1, &skyVertexArray);
-    }
+          ui(dialect, *font) {}
     ~State() {
-        glDeleteVertexArrays(1, &skyVertexArray);
         glDeleteBuffers(1, &instanceBuffer);
     }
     static GLuint makeBuffer() {
@@ -94,18 +92,16 @@ struct GlRenderer::State {
 
     void collect(const SceneManager& scenes);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
-    void drawSky(const Mat4& viewProjection, const Camera& camera);
 
     std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
     GLuint instanceBuffer;
     GlMeshCache meshes;
     GlProgram meshProgram;
-    GlProgram skyProgram;
+    GlSky sky;
     ParticleSimulation particles;
     GlParticles particleDraw;
     GlUi ui;
-    GLuint skyVertexArray = 0;         // the sky's triangle comes from gl_VertexID
     std::size_t instanceCapacity = 0;  // bytes
     int width = 1, height = 1;
     bool fontErrorLogged = false;
@@ -237,23 +233,6 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glFrontFace(GL_CCW);
 }
 
-void GlRenderer::State::drawSky(const Mat4& viewProjection, const Camera& cam) {
-    glUseProgram(skyProgram.id());
-    glUniformMatrix4fv(skyProgram.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3fv(skyProgram.uniform("uHorizon"), 1, glm::value_ptr(Vec3(cam.clearColor)));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(skyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
-    ++stats.triangles;
-}
-
 void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     State& s = *state_;
     s.stats = RenderStats{};
@@ -284,8 +263,15 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 viewProjection = projection * viewMatrix(eye);
         const Vec3 eyePosition = eye.position();
         const Quat turn = eye.rotation();
+        // The sky from the view's turn alone: where the eye stands does not change it.
+        const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
+                                    glm::mat4_cast(glm::inverse(turn));
+        const Vec3 horizon{cam.clearColor};
+        const bool skyCopied = s.sky.copyInto(turnProjection, horizon, s.width, s.height);
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        s.drawSky(viewProjection, cam);
+        if (!skyCopied) s.sky.drawBehind(turnProjection, horizon);
+        ++s.stats.drawCalls;  // the sky: copied or drawn
+        ++s.stats.triangles;
         const int drawn = s.particleDraw.draw(
             s.particles,
             ParticleView{viewProjection, eyePosition, turn * kRight, turn * kUp, {cam.fogStart, cam.fogEnd}});
@@ -301,6 +287,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     s.stats.uiQuads = ui.quads;
     s.stats.triangles += 2L * ui.quads;
     s.stats.residentMeshes = static_cast<int>(s.meshes.size());
+    s.stats.skiesShaded = s.sky.shaded();
     glDisable(GL_BLEND);
     glUseProgram(0);
 }
