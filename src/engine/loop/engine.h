@@ -14,6 +14,7 @@
 // Objects and components created during a stage take part from the next stage
 // that walks them; a component's first-frame hook always precedes its first
 // physics step and frame.
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/lifecycle.h"
@@ -75,6 +76,11 @@ public:
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
 
+    // For bench/run's frame notes: when on, each frame measures the calling thread's
+    // CPU time in the render stage (off by default: the clock costs a system call).
+    void setRenderTiming(bool on) { timeRender_ = on; }
+    std::int64_t lastRenderCpuNanoseconds() const { return renderCpuNanoseconds_; }
+
 private:
     void runPhysicsStep();
 
@@ -97,6 +103,8 @@ private:
     std::unique_ptr<SceneManager> scenes_;
     UiInput ui_;
     FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
+    bool timeRender_ = false;
+    std::int64_t renderCpuNanoseconds_ = 0;
 };
 
 }  // namespace cf

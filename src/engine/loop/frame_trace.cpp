@@ -34,17 +34,18 @@ FrameTrace::~FrameTrace() {
         return;
     }
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        std::fprintf(file, "%zu %lld %lld %lld\n", i, static_cast<long long>(lines_[i].wall),
-                     static_cast<long long>(lines_[i].frameCpu), static_cast<long long>(lines_[i].swapCpu));
+        std::fprintf(file, "%zu %lld %lld %lld %lld\n", i, static_cast<long long>(lines_[i].wall),
+                     static_cast<long long>(lines_[i].frameCpu), static_cast<long long>(lines_[i].swapCpu),
+                     static_cast<long long>(lines_[i].renderCpu));
     std::fclose(file);
 }
 
 std::int64_t FrameTrace::threadCpuNanoseconds() { return nanoseconds(CLOCK_THREAD_CPUTIME_ID); }
 std::int64_t FrameTrace::wallNanoseconds() { return nanoseconds(CLOCK_REALTIME); }
 
-void FrameTrace::presented(std::int64_t cpuStart, std::int64_t cpuSwapStart) {
+void FrameTrace::presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu) {
     const std::int64_t cpuNow = threadCpuNanoseconds();
-    lines_.push_back(Line{wallNanoseconds(), cpuSwapStart - cpuStart, cpuNow - cpuSwapStart});
+    lines_.push_back(Line{wallNanoseconds(), cpuSwapStart - cpuStart, cpuNow - cpuSwapStart, renderCpu});
 }
 
 }  // namespace cf

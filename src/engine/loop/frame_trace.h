@@ -5,6 +5,7 @@
 //   <frame> <wall clock after the swap, ns since the Unix epoch>
 //           <CPU ns of the calling thread in the frame's update and draw>
 //           <CPU ns of the calling thread in the swap>
+//           <CPU ns of the calling thread in the render stage (part of the third column)>
 // The wall clock is the system's real-time clock, so a launcher can subtract its
 // own start time from the first line's (cold start to the first shown frame).
 // Without the variable nothing is measured or written.
@@ -27,12 +28,13 @@ public:
     static std::int64_t threadCpuNanoseconds();
     static std::int64_t wallNanoseconds();
 
-    // The frame's work ran from cpuStart to cpuSwapStart, the swap from there to now.
-    void presented(std::int64_t cpuStart, std::int64_t cpuSwapStart);
+    // The frame's work ran from cpuStart to cpuSwapStart, of which renderCpu in the
+    // render stage; the swap from cpuSwapStart to now.
+    void presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu = 0);
 
 private:
     struct Line {
-        std::int64_t wall, frameCpu, swapCpu;
+        std::int64_t wall, frameCpu, swapCpu, renderCpu;
     };
     std::string path_;
     std::vector<Line> lines_;

@@ -39,6 +39,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
     const std::unique_ptr<FrameTrace> trace = FrameTrace::fromEnvironment();  // bench/run's measurements
+    if (trace) engine.setRenderTiming(true);
     for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
         const std::int64_t cpuStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
         bool quit = false, screenshot = false;
@@ -70,7 +71,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         if (screenshot && options.onScreenshot) options.onScreenshot();
         const std::int64_t cpuSwapStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
         window.swap();
-        if (trace) trace->presented(cpuStart, cpuSwapStart);
+        if (trace) trace->presented(cpuStart, cpuSwapStart, engine.lastRenderCpuNanoseconds());
         if (options.afterFrame) options.afterFrame();
         // A minimised window may swap at once without waiting for the display;
         // a short sleep keeps the loop from spinning a core meanwhile.
