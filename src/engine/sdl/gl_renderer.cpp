@@ -137,7 +137,7 @@ bool GlRenderer::fontLoaded() const { return state_->font->loaded(); }
 const std::string& GlRenderer::fontError() const { return state_->font->error(); }
 
 void GlRenderer::State::collect(const SceneManager& scenes) {
-    objects = scenes.liveObjects();
+    scenes.liveObjects(objects);  // into the list kept from the last frame
     camera = nullptr;
     for (Group& g : groups) g.instances.clear();
     emitters.clear();

@@ -85,14 +85,14 @@ GlUi::~GlUi() {
 GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
     screenPixels_ = screenPixels;
     vertices_.clear();
-    std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
+    canvases_.clear();
     for (const GameObject* object : liveObjects) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        if (const auto* canvas = object->getComponent<Canvas>()) canvases.emplace_back(canvas, object);
+        if (const auto* canvas = object->getComponent<Canvas>()) canvases_.emplace_back(canvas, object);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
-    for (const auto& [canvas, object] : canvases) addObject(*object, canvas->scaleFactor(screenPixels), true);
+    for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(screenPixels), true);
 
     Counts counts;
     counts.quads = static_cast<int>(vertices_.size() / 6);
