@@ -267,10 +267,9 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        const bool skyCopied = s.sky.copyInto(turnProjection, horizon, s.width, s.height);
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        if (!skyCopied) s.sky.drawBehind(turnProjection, horizon);
-        ++s.stats.drawCalls;  // the sky: copied or drawn
+        s.sky.draw(turnProjection, horizon, s.width, s.height);
+        ++s.stats.drawCalls;
         ++s.stats.triangles;
         const int drawn = s.particleDraw.draw(
             s.particles,

@@ -1,15 +1,39 @@
-// The sky's cache: one colour texture the size of the frame, shaded again only
-// when what the sky depends on changed.
+// The sky's texture: the size of the frame, shaded again only when what the sky
+// depends on changed, and fetched texel for pixel.
 #include "engine/sdl/gl_sky.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
 namespace cf {
 
+namespace {
+
+constexpr const char* kCopyVertex = R"(
+void main() {
+    // One triangle over the whole screen, at the far plane.
+    vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+constexpr const char* kCopyFragment = R"(
+uniform sampler2D uSky;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy), 0);
+}
+)";
+
+const ShaderSource kSkyCopyShader{"sky copy", kCopyVertex, kCopyFragment};
+
+}  // namespace
+
 GlSky::GlSky(GlslDialect dialect)
     : program_(kSkyShader, dialect),
+      copy_(kSkyCopyShader, dialect),
       inverseViewProjection_(program_.uniform("uInverseViewProjection")),
-      horizon_(program_.uniform("uHorizon")) {
+      horizon_(program_.uniform("uHorizon")),
+      copySampler_(copy_.uniform("uSky")) {
     glGenVertexArrays(1, &vertexArray_);
 }
 
@@ -23,7 +47,6 @@ void GlSky::shade(const Mat4& turnProjection, Vec3 horizon) {
     glUseProgram(program_.id());
     glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::inverse(turnProjection)));
     glUniform3fv(horizon_, 1, glm::value_ptr(horizon));
-    glDisable(GL_BLEND);
     glBindVertexArray(vertexArray_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
@@ -39,6 +62,7 @@ bool GlSky::ensureTarget(int width, int height) {
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
     glBindTexture(GL_TEXTURE_2D, 0);
     GLint drawTarget = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
@@ -53,33 +77,41 @@ bool GlSky::ensureTarget(int width, int height) {
     return complete;
 }
 
-bool GlSky::copyInto(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
-    GLint sampleBuffers = 0;
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);  // of the bound draw framebuffer
-    if (sampleBuffers > 0 || !ensureTarget(width, height)) return false;
-    GLint drawTarget = 0, readTarget = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
-    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readTarget);
+void GlSky::atTheFarPlane() {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
+    glDepthMask(GL_FALSE);
+    glDisable(GL_BLEND);
+}
+
+void GlSky::draw(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
+    if (!ensureTarget(width, height)) {
+        atTheFarPlane();
+        shade(turnProjection, horizon);
+        glDepthMask(GL_TRUE);
+        return;
+    }
     if (!valid_ || turnProjection != cachedTurnProjection_ || horizon != cachedHorizon_) {
+        GLint drawTarget = 0;
+        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
         glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
         shade(turnProjection, horizon);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
         cachedTurnProjection_ = turnProjection;
         cachedHorizon_ = horizon;
         valid_ = true;
     }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(readTarget));
-    return true;
-}
-
-void GlSky::drawBehind(const Mat4& turnProjection, Vec3 horizon) {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
-    glDepthMask(GL_FALSE);
-    shade(turnProjection, horizon);
+    atTheFarPlane();
+    glUseProgram(copy_.id());
+    glUniform1i(copySampler_, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindVertexArray(vertexArray_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glBindTexture(GL_TEXTURE_2D, 0);
     glDepthMask(GL_TRUE);
 }
 
