@@ -267,8 +267,10 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
+        glDisable(GL_DEPTH_TEST);
+        const bool skyFirst = s.sky.copyInto(turnProjection, horizon, s.width, s.height);
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        s.sky.draw(turnProjection, horizon, s.width, s.height);
+        if (!skyFirst) s.sky.drawBehind(turnProjection, horizon);
         ++s.stats.drawCalls;
         ++s.stats.triangles;
         const int drawn = s.particleDraw.draw(

@@ -9,18 +9,22 @@ namespace cf {
 namespace {
 
 constexpr const char* kCopyVertex = R"(
+out vec2 vUv;
 void main() {
-    // One triangle over the whole screen, at the far plane.
+    // One triangle over the whole screen; texture coordinates 0..1 across it, so a
+    // pixel centre samples its own texel's centre.
     vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
+    vUv = p * 0.5 + 0.5;
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kCopyFragment = R"(
+in vec2 vUv;
 uniform sampler2D uSky;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texelFetch(uSky, ivec2(gl_FragCoord.xy), 0);
+    fragColor = texture(uSky, vUv);
 }
 )";
 
@@ -44,6 +48,7 @@ GlSky::~GlSky() {
 }
 
 void GlSky::shade(const Mat4& turnProjection, Vec3 horizon) {
+    glDisable(GL_BLEND);
     glUseProgram(program_.id());
     glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::inverse(turnProjection)));
     glUniform3fv(horizon_, 1, glm::value_ptr(horizon));
@@ -77,33 +82,20 @@ bool GlSky::ensureTarget(int width, int height) {
     return complete;
 }
 
-void GlSky::atTheFarPlane() {
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-}
-
-void GlSky::draw(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
-    if (!ensureTarget(width, height)) {
-        atTheFarPlane();
-        shade(turnProjection, horizon);
-        glDepthMask(GL_TRUE);
-        return;
-    }
+bool GlSky::copyInto(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
+    if (!ensureTarget(width, height)) return false;
     if (!valid_ || turnProjection != cachedTurnProjection_ || horizon != cachedHorizon_) {
         GLint drawTarget = 0;
         glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_BLEND);
         shade(turnProjection, horizon);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
         cachedTurnProjection_ = turnProjection;
         cachedHorizon_ = horizon;
         valid_ = true;
     }
-    atTheFarPlane();
+    // A plain textured copy over the whole frame, no depth test and no blending:
+    // llvmpipe runs such a draw on its fast path for copies.
     glUseProgram(copy_.id());
     glUniform1i(copySampler_, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -112,6 +104,14 @@ void GlSky::draw(const Mat4& turnProjection, Vec3 horizon, int width, int height
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
     glBindTexture(GL_TEXTURE_2D, 0);
+    return true;
+}
+
+void GlSky::drawBehind(const Mat4& turnProjection, Vec3 horizon) {
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
+    glDepthMask(GL_FALSE);
+    shade(turnProjection, horizon);
     glDepthMask(GL_TRUE);
 }
 
