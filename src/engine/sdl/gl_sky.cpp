@@ -94,8 +94,10 @@ bool GlSky::copyInto(const Mat4& turnProjection, Vec3 horizon, int width, int he
         cachedHorizon_ = horizon;
         valid_ = true;
     }
-    // A plain textured copy over the whole frame, no depth test and no blending:
-    // llvmpipe runs such a draw on its fast path for copies.
+    // A plain textured copy over the whole frame, no depth test and no blending. On
+    // llvmpipe this measured faster than copying behind the meshes with a depth test,
+    // and unlike glBlitFramebuffer it compiles no shaders of the driver's own at the
+    // first frame.
     glUseProgram(copy_.id());
     glUniform1i(copySampler_, 0);
     glActiveTexture(GL_TEXTURE0);
