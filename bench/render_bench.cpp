@@ -1,8 +1,12 @@
-// Cost of drawing the level-30 run at 1280 x 720 with the GL renderer, beside the
-// floor of the same window: a bare clear and swap. Without $DISPLAY the window is
-// SDL's offscreen one (Mesa llvmpipe). Each iteration ends with glFinish, so a
-// frame's time is the whole of its drawing, not just the queueing of commands.
-//   render_bench [--level N] [--colour C] [--shot FILE.png] [benchmark flags]
+// Cost of drawing the level-30 run (or the main menu) at 1280 x 720 with the GL
+// renderer, beside the floor of the same window: a bare clear and swap. Without
+// $DISPLAY the window is SDL's offscreen one (Mesa llvmpipe). Each iteration ends
+// with glFinish, so a frame's time is the whole of its drawing, not just the
+// queueing of commands.
+//   render_bench [--scene gameplay|mainmenu] [--level N] [--colour C] [--shot FILE.png]
+//                [--reaction] [benchmark flags]
+// --reaction skips the timings and finds the frame in which a press of the colour
+// key is first drawn (see measureReaction).
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
@@ -19,8 +23,13 @@
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_window.h"
 #include "gameplay/followplayer.h"
+#include "gameplay/playerscript.h"
+#include "platform/game_object.h"
+#include "platform/particles.h"
+#include "platform/rendering.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
+#include "scenes/menu_scene.h"
 #include "state/class_values.h"
 
 namespace {
@@ -50,6 +59,81 @@ bool openRun(Bench& b, int level, int colour) {
     return cf::game::followplayer::countdown == 0.0f || level == 1;  // level 1 waits on its instruction panel
 }
 
+// The main menu's start screen, settled.
+void openMenu(Bench& b) {
+    cf::HeadlessOptions options;
+    options.screenSize = cf::Vec2{kWidth, kHeight};
+    b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
+    cf::game::resetClassWideValues();
+    cf::game::installGame(b.game->engine());
+    b.game->engine().scenes().loadScene(cf::game::kMainmenuBuildIndex);
+    b.game->step(60);
+}
+
+std::vector<std::uint8_t> pixels() {
+    int w = 0, h = 0;
+    return bench->renderer->readPixels(w, h);
+}
+
+long differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::uint8_t>& b) {
+    long n = 0;
+    for (std::size_t i = 0; i + 3 < a.size() && i + 3 < b.size(); i += 4)
+        n += a[i] != b[i] || a[i + 1] != b[i + 1] || a[i + 2] != b[i + 2];
+    return n;
+}
+
+// The colour key pressed in a live run: the engine draws with the GL renderer as
+// the windowed game does. After each frame from the press on, the frame as drawn
+// (A) is set beside the same state drawn again with the ship's previous material
+// (B): the first frame where they differ is the first that shows the new colour.
+// A third drawing with the current material must match A pixel for pixel, else
+// the comparison means nothing (the flame is stopped beforehand so that no
+// particle moves between the drawings). Prints "reaction: frame K" (0: the frame
+// of the press) or the reason it cannot tell, and returns 0 when it could tell.
+int measureReaction(Bench& b) {
+    using cf::game::playerscript;
+    cf::Engine& engine = b.game->engine();
+    playerscript& ship = *playerscript::objplayer;
+    ship.flame->getComponent<cf::ParticleEmitter>()->stop();
+    b.game->step(20);  // the flame's last particles die
+    cf::GlRenderer* gl = b.renderer.get();
+    engine.setRenderer(std::move(b.renderer));  // the engine's own render stage draws now
+    b.renderer.reset(gl);                          // non-owning from here: released below
+    cf::MeshRenderer& hull = *ship.spaceship[static_cast<std::size_t>(ship.selectship)]->getComponent<cf::MeshRenderer>();
+    const std::shared_ptr<cf::Material> before = hull.sharedMaterial();
+    int result = 1;
+    engine.input().keyPressed(cf::Key::C);
+    for (int frame = 0; frame < 4; ++frame) {
+        if (frame == 1) engine.input().keyReleased(cf::Key::C);
+        b.game->step(1);
+        if (!ship.shipselected->activeSelf() || engine.time().timeScale() == 0.0f) {
+            std::printf("reaction: n/a (the run ended during the measurement)\n");
+            break;
+        }
+        const std::vector<std::uint8_t> drawn = pixels();
+        const std::shared_ptr<cf::Material> now = hull.sharedMaterial();
+        gl->render(engine.scenes(), engine.runtime());
+        const long noise = differingPixels(drawn, pixels());
+        hull.setMaterial(before);
+        gl->render(engine.scenes(), engine.runtime());
+        const long changed = differingPixels(drawn, pixels());
+        hull.setMaterial(now);
+        if (noise != 0) {
+            std::printf("reaction: n/a (the same state drew %ld different pixels)\n", noise);
+            break;
+        }
+        if (now != before && changed > 0) {
+            std::printf("reaction: frame %d (material %s -> %s, %ld pixels changed)\n", frame, before->name.c_str(),
+                        now->name.c_str(), changed);
+            result = 0;
+            break;
+        }
+    }
+    if (result != 0 && hull.sharedMaterial() == before) std::printf("reaction: n/a (the key changed no material)\n");
+    (void)b.renderer.release();  // the engine owns it
+    return result;
+}
+
 void clearAndSwap(benchmark::State& state) {
     for (auto _ : state) {
         glClearColor(0.02f, 0.02f, 0.06f, 1.0f);
@@ -61,7 +145,7 @@ void clearAndSwap(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
-void renderRun(benchmark::State& state) {
+void renderScene(benchmark::State& state) {
     cf::Engine& engine = bench->game->engine();
     for (auto _ : state) {
         bench->renderer->render(engine.scenes(), engine.runtime());
@@ -73,6 +157,7 @@ void renderRun(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["draws"] = stats.drawCalls;
     state.counters["instances"] = stats.meshInstances;
+    state.counters["culled"] = stats.culledInstances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
     state.counters["particles"] = stats.particles;
 }
@@ -96,6 +181,8 @@ int main(int argc, char** argv) {
     int level = 30;
     int colour = 0;
     const char* shot = nullptr;
+    std::string scene = "gameplay";
+    bool reaction = false;
     std::vector<char*> rest{argv[0]};
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--level") == 0 && i + 1 < argc) {
@@ -104,6 +191,10 @@ int main(int argc, char** argv) {
             colour = std::atoi(argv[++i]);
         } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
             shot = argv[++i];
+        } else if (std::strcmp(argv[i], "--scene") == 0 && i + 1 < argc) {
+            scene = argv[++i];
+        } else if (std::strcmp(argv[i], "--reaction") == 0) {
+            reaction = true;
         } else {
             rest.push_back(argv[i]);
         }
@@ -125,15 +216,32 @@ int main(int argc, char** argv) {
     b.window = std::move(opened.window);
     b.window->setVsync(false);
     const cf::PixelSize size = b.window->drawableSize();
-    if (!openRun(b, level, colour)) {
+    if (scene == "mainmenu") {
+        openMenu(b);
+    } else if (scene != "gameplay") {
+        std::fprintf(stderr, "render_bench: unknown scene %s (gameplay or mainmenu)\n", scene.c_str());
+        return 2;
+    } else if (!openRun(b, level, colour)) {
         std::fprintf(stderr, "render_bench: the level %d run never went live\n", level);
         return 1;
     }
     b.renderer = std::make_unique<cf::GlRenderer>();
     b.renderer->setViewport(size.width, size.height);
     bench = &b;
-    std::printf("renderer: %s, %dx%d, level %d\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), size.width,
-                size.height, level);
+    std::printf("renderer: %s, %dx%d, %s", reinterpret_cast<const char*>(glGetString(GL_RENDERER)), size.width,
+                size.height, scene.c_str());
+    if (scene == "gameplay") std::printf(", level %d", level);
+    std::printf("\n");
+    if (reaction) {
+        if (scene != "gameplay") {
+            std::fprintf(stderr, "render_bench: --reaction needs the gameplay scene\n");
+            return 2;
+        }
+        const int code = measureReaction(b);
+        b.game.reset();
+        cf::game::resetClassWideValues();
+        return code;
+    }
 
     if (shot) {
         b.renderer->render(b.game->engine().scenes(), b.game->engine().runtime());
@@ -154,12 +262,13 @@ int main(int argc, char** argv) {
         ->MinTime(2.0)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("render_run", renderRun)
+    const std::string name = scene == "gameplay" ? "render_run" : "render_menu";
+    benchmark::RegisterBenchmark(name.c_str(), renderScene)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseRealTime()
         ->MeasureProcessCPUTime();
-    benchmark::RegisterBenchmark("render_run_calling_thread", renderRun)
+    benchmark::RegisterBenchmark((name + "_calling_thread").c_str(), renderScene)
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseRealTime();
@@ -168,9 +277,12 @@ int main(int argc, char** argv) {
     Collector collector;
     benchmark::RunSpecifiedBenchmarks(&collector);
     const auto floor = collector.realTime.find("clear_and_swap");
-    const auto run = collector.realTime.find("render_run");
+    const auto run = collector.realTime.find(name);
     if (floor != collector.realTime.end() && run != collector.realTime.end() && floor->second > 0.0)
-        std::printf("render_run / clear_and_swap (real time per frame): %.2f\n", run->second / floor->second);
+        std::printf("%s / clear_and_swap (real time per frame): %.2f\n", name.c_str(), run->second / floor->second);
+    const cf::RenderStats& last = b.renderer->stats();
+    std::printf("draw calls per frame: %d (meshes %d, interface %d); skies shaded: %ld\n", last.drawCalls,
+                last.meshDrawCalls, last.uiDrawCalls, last.skiesShaded);
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();

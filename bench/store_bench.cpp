@@ -1,5 +1,6 @@
 // Latency of the progress store's writes and flushes on a real file, beside a bare
-// SQLite upsert+commit with the same settings, to show what the store adds.
+// SQLite upsert+commit and checkpoint with the same settings, to show what the
+// store adds.
 // Wall time (UseRealTime): flush waits on fsync, which costs little CPU.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -74,39 +75,74 @@ void BM_StoreFlushAfterWrite(benchmark::State& state) {
     checkPersistent(state, quiet.store);
 }
 
-void BM_RawSqliteUpsertCommit(benchmark::State& state) {
-    BenchFolder folder;
-    sqlite3* db = nullptr;
-    if (sqlite3_open((folder.path() / "raw.sqlite").c_str(), &db) != SQLITE_OK) {
-        state.SkipWithError("cannot open the database");
-        sqlite3_close(db);
-        return;
+// A bare SQLite database with the store's settings and table, and its upsert.
+class RawDatabase {
+public:
+    explicit RawDatabase(benchmark::State& state) {
+        if (sqlite3_open((folder_.path() / "raw.sqlite").c_str(), &db_) != SQLITE_OK) {
+            state.SkipWithError("cannot open the database");
+            return;
+        }
+        sqlite3_exec(db_,
+                     "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
+                     "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
+                     nullptr, nullptr, nullptr);
+        sqlite3_prepare_v2(db_,
+                           "INSERT INTO kv(key, type, value) VALUES('Mainscore', 0, ?1)"
+                           " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
+                           -1, &upsert_, nullptr);
     }
-    sqlite3_exec(db,
-                 "PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL;"
-                 "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;",
-                 nullptr, nullptr, nullptr);
-    sqlite3_stmt* upsert = nullptr;
-    sqlite3_prepare_v2(db,
-                       "INSERT INTO kv(key, type, value) VALUES('Mainscore', 0, ?1)"
-                       " ON CONFLICT(key) DO UPDATE SET type = excluded.type, value = excluded.value",
-                       -1, &upsert, nullptr);
+    ~RawDatabase() {
+        sqlite3_finalize(upsert_);
+        sqlite3_close(db_);
+    }
+    bool ready() const { return upsert_ != nullptr; }
+    // One upsert in its own transaction (autocommit); false when it failed.
+    bool upsert(int value) {
+        sqlite3_bind_int(upsert_, 1, value);
+        const bool ok = sqlite3_step(upsert_) == SQLITE_DONE;
+        sqlite3_reset(upsert_);
+        return ok;
+    }
+    bool checkpoint() {
+        return sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr) == SQLITE_OK;
+    }
+
+private:
+    BenchFolder folder_;
+    sqlite3* db_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+};
+
+void BM_RawSqliteUpsertCommit(benchmark::State& state) {
+    RawDatabase raw(state);
+    if (!raw.ready()) return;
+    int value = 0;
+    bool failed = false;
+    for (auto _ : state) failed |= !raw.upsert(++value);
+    if (failed) state.SkipWithError("a commit failed");
+}
+
+// The floor of BM_StoreFlushAfterWrite: a bare checkpoint (TRUNCATE) after one upsert.
+void BM_RawSqliteCheckpointAfterWrite(benchmark::State& state) {
+    RawDatabase raw(state);
+    if (!raw.ready()) return;
     int value = 0;
     bool failed = false;
     for (auto _ : state) {
-        sqlite3_bind_int(upsert, 1, ++value);
-        failed |= sqlite3_step(upsert) != SQLITE_DONE;
-        sqlite3_reset(upsert);
+        state.PauseTiming();
+        failed |= !raw.upsert(++value);
+        state.ResumeTiming();
+        failed |= !raw.checkpoint();
     }
-    if (failed) state.SkipWithError("a commit failed");
-    sqlite3_finalize(upsert);
-    sqlite3_close(db);
+    if (failed) state.SkipWithError("a commit or checkpoint failed");
 }
 
 BENCHMARK(BM_StoreSetInt)->UseRealTime();
 BENCHMARK(BM_StoreSetText)->UseRealTime();
 BENCHMARK(BM_StoreFlushAfterWrite)->UseRealTime();
 BENCHMARK(BM_RawSqliteUpsertCommit)->UseRealTime();
+BENCHMARK(BM_RawSqliteCheckpointAfterWrite)->UseRealTime();
 
 }  // namespace
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
+#include <future>
 #include <iostream>
 #include <ostream>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
+#include "engine/sdl/font_atlas.h"
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
@@ -85,6 +87,9 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
+    // The font bakes while the window and its GL context open: both take a while.
+    std::future<std::shared_ptr<const FontAtlas>> font =
+        std::async(std::launch::async, [] { return std::make_shared<const FontAtlas>(); });
     std::unique_ptr<PlayerSettingsService> settings;
     if (windowed.settingsFile.empty())
         settings = std::make_unique<MemorySettings>();
@@ -102,7 +107,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
 
     std::unique_ptr<GlRenderer> renderer;
     try {
-        renderer = std::make_unique<GlRenderer>();
+        GlRendererOptions rendererOptions;
+        rendererOptions.font = font.get();
+        renderer = std::make_unique<GlRenderer>(rendererOptions);
     } catch (const std::runtime_error& failure) {
         error = std::string("the renderer cannot start: ") + failure.what();
         return nullptr;  // the window closes; no store was opened

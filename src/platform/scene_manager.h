@@ -63,6 +63,8 @@ public:
     std::vector<GameObject*> findObjectsWithTag(std::string_view tag) const;
     // Every live object: the active scene's, then the kept ones.
     std::vector<GameObject*> liveObjects() const;
+    // The same into `out` (cleared first), which keeps its storage from frame to frame.
+    void liveObjects(std::vector<GameObject*>& out) const;
 
     // Engine side: runs pending loads. Called once at the end of every frame.
     void applyPendingLoads();

@@ -430,6 +430,54 @@ TEST(BulletWorld, StaticBoxMovedByCodeCatchesAFallingBody) {
     EXPECT_NEAR(rig.body("ship").velocity().y, 0.0f, 0.05f);
 }
 
+// A static box under a parent and a grandparent follows any change along that
+// chain made after it settled: the cube resting on it settles anew, or falls once
+// its ground is away.
+TEST(BulletWorld, StaticBoxFollowsEveryChangeOfItsChainAfterSettling) {
+    constexpr float kFalls = -1.0f;
+    struct Case {
+        const char* name;
+        std::function<void(Rig&)> change;
+        float restY;  // the cube's height at the end, or kFalls
+    };
+    const Case cases[] = {
+        {"nothing changed", [](Rig&) {}, 0.75f},
+        {"grandparent moved", [](Rig& r) { r.transform("grandparent").setPosition(Vec3(50.0f, 0.0f, 0.0f)); }, kFalls},
+        {"parent moved", [](Rig& r) { r.transform("parent").setLocalPosition(Vec3(0.0f, 0.0f, 50.0f)); }, kFalls},
+        // The ground sits 10 m out along the parent's x: a quarter turn takes it away.
+        {"parent turned", [](Rig& r) { r.transform("parent").setLocalEulerAngles(Vec3(0.0f, 90.0f, 0.0f)); }, kFalls},
+        // 0.5 m high becomes 5 mm: the cube sinks onto the thin slab.
+        {"grandparent scaled", [](Rig& r) { r.transform("grandparent").setLocalScale(Vec3(1.0f, 0.01f, 1.0f)); },
+         0.5025f},
+        {"ground moved to a far parent", [](Rig& r) { r.transform("ground").setParent(&r.transform("far")); }, kFalls},
+        {"collider centre changed",
+         [](Rig& r) { r.find("ground").getComponent<BoxCollider>()->center = Vec3(50.0f, 0.0f, 0.0f); }, kFalls},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig([](Scene& s, Journal&) {
+            GameObject& grandparent = s.createObject("grandparent");
+            GameObject& parent = s.createObject("parent", &grandparent);
+            GameObject& g = s.createObject("ground", &parent);
+            g.transform().setLocalPosition(Vec3(10.0f, 0.0f, 0.0f));
+            g.addComponent<BoxCollider>()->size = Vec3(4.0f, 0.5f, 4.0f);
+            s.createObject("far").transform().setPosition(Vec3(-50.0f, 0.0f, 0.0f));
+            GameObject& ship = s.createObject("ship");
+            ship.transform().setPosition(Vec3(10.0f, 0.8f, 0.0f));
+            ship.addComponent<RigidBody>()->freezeRotation = glm::bvec3(true);
+            ship.addComponent<BoxCollider>();
+        });
+        rig.steps(30);
+        ASSERT_NEAR(rig.transform("ship").position().y, 0.75f, 0.02f) << "resting on the 0.5 m high ground";
+        c.change(rig);
+        rig.steps(60);
+        if (c.restY == kFalls)
+            EXPECT_LT(rig.transform("ship").position().y, 0.0f);
+        else
+            EXPECT_NEAR(rig.transform("ship").position().y, c.restY, 0.02f);
+    }
+}
+
 // Where a cube comes to rest tells where both boxes are: half extents are size / 2
 // times the scale, the centre lies in the object's scaled axes, boxes turn with
 // their objects.

@@ -306,6 +306,24 @@ INSTANTIATE_TEST_SUITE_P(Axes, PlacementTest,
                                            PlacementCase{"pitched_down", {30, 0, 0}, {0, -5.0f, 8.66f}, {0.5f, 0.5f}}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Instances wholly outside the view are left out of the draw; one that reaches
+// into the view by a sliver is still drawn.
+TEST_F(RenderTest, OnlyInstancesWhollyOutsideTheViewAreLeftOut) {
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, 0.0f});
+        addBox(scene, {0.0f, 0.0f, -5.0f}, {0.9f, 0.1f, 0.1f, 1.0f});   // behind the eye
+        addBox(scene, {40.0f, 0.0f, 10.0f}, {0.9f, 0.1f, 0.1f, 1.0f});  // far off to the right
+        // The right edge of the view is 10.26 m out at 10 m ahead (60 degrees
+        // vertical, 16:9): this box's left quarter is inside it.
+        addBox(scene, {10.5f, 0.0f, 10.0f}, {0.1f, 0.9f, 0.1f, 1.0f});
+    });
+    const Shot shot = render();
+    EXPECT_EQ(renderer().stats().meshInstances, 3);
+    EXPECT_EQ(renderer().stats().culledInstances, 2);
+    EXPECT_GT(shot.count(isGreen, kWidth - 8, 0), 10) << "the sliver at the right edge";
+    EXPECT_EQ(shot.count(isRed), 0);
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(GameObject& box, GameObject& parent)> hide;
@@ -419,6 +437,40 @@ TEST_F(RenderTest, SkyHasStarsAndDarkensUpwards) {
     EXPECT_LT(top.b, bottom.b);
     EXPECT_GT(shot.count([](Vec3 c) { return c.r > 0.25f; }), 3);  // a few stars
     EXPECT_LT(shot.count([](Vec3 c) { return c.r > 0.25f; }), kWidth * kHeight / 50);
+}
+
+// The sky is shaded again only when what it depends on changes: the camera's
+// turn, the horizon colour, the frame's size. A camera that only moves gets the
+// kept sky, and the frame is what a renderer with no kept sky draws.
+TEST_F(RenderTest, SkyIsShadedAgainOnlyWhenTurnColourOrSizeChange) {
+    load([&](Scene& scene) {
+        addCamera(scene, Vec3{0.0f}, {-20.0f, 0.0f, 0.0f});
+        addBox(scene, {0.0f, 0.0f, 8.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
+    });
+    Transform& eye = engine().scenes().activeScene()->find("camera")->transform();
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 1);
+
+    eye.setPosition({0.5f, 0.2f, 1.5f});
+    const Shot moved = render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 1) << "moving alone keeps the sky";
+    GlRenderer fresh(options_);
+    fresh.setViewport(kWidth, kHeight);
+    fresh.render(engine().scenes(), engine().runtime());
+    Shot direct;
+    direct.rgba = fresh.readPixels(direct.width, direct.height);
+    EXPECT_EQ(moved.rgba, direct.rgba) << "the kept sky and the meshes over it, as a first frame draws them";
+
+    eye.setLocalEulerAngles({-25.0f, 0.0f, 0.0f});
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 2) << "turned";
+    engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->clearColor = {0.1f, 0.0f, 0.0f, 1.0f};
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 3) << "a new horizon colour";
+    renderer().setViewport(kWidth / 2, kHeight / 2);
+    render();
+    EXPECT_EQ(renderer().stats().skiesShaded, 4) << "a new size";
+    renderer().setViewport(kWidth, kHeight);
 }
 
 struct ParticleFixture : RenderTest {

@@ -61,6 +61,44 @@ TEST(HeadlessRenderer, CountsWhatWouldBeDrawnEachFrame) {
     EXPECT_EQ(game.renderer().framesRendered(), 3);
 }
 
+// Widgets several levels under a canvas that is itself under a plain object, and
+// an object kept alive across a load: each counted once, in every scene it outlives.
+TEST(HeadlessRenderer, CountsDeepTreesAndKeptObjectsOnce) {
+    HeadlessGame game;
+    test::Driver driver(game);
+    game.engine().scenes().registerScene("deep", 0, [](Scene& scene) {
+        GameObject& root = scene.createObject("Root");
+        root.addComponent<Image>();  // above the canvas: not drawn
+        GameObject& canvas = scene.createObject("Canvas", &root);
+        canvas.addComponent<Canvas>();
+        GameObject& panel = scene.createObject("Panel", &canvas);
+        panel.addComponent<Image>();
+        GameObject& row = scene.createObject("Row", &panel);
+        scene.createObject("Caption", &row).addComponent<Label>();
+        scene.createObject("Knob", &row).addComponent<Slider>();
+        GameObject& kept = scene.createObject("Kept");
+        kept.addComponent<MeshRenderer>();
+        scene.createObject("KeptChild", &kept).addComponent<MeshRenderer>();
+    });
+    game.engine().scenes().registerScene("next", 1, [](Scene& scene) {
+        scene.createObject("Other").addComponent<MeshRenderer>();
+    });
+    game.engine().scenes().loadScene("deep");
+    game.step(2);
+    DrawCounts counts = game.renderer().lastFrame();
+    EXPECT_EQ(counts.meshes, 2);
+    EXPECT_EQ(counts.images, 1);
+    EXPECT_EQ(counts.labels, 1);
+    EXPECT_EQ(counts.sliders, 1);
+
+    game.engine().scenes().keepAlive(driver.get("Kept"));
+    game.engine().scenes().loadScene("next");
+    game.step(2);
+    counts = game.renderer().lastFrame();
+    EXPECT_EQ(counts.meshes, 3) << "the kept object and its child, and the new scene's";
+    EXPECT_EQ(counts.widgets(), 0);
+}
+
 TEST(HeadlessAudio, RecordsTheSourcesCallsInOrder) {
     HeadlessGame game;
     test::Driver driver(game);

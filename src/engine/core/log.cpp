@@ -5,11 +5,25 @@
 
 namespace cf {
 
-Log::Log()
-    : sink_([](std::string_view line) {
-          std::fwrite(line.data(), 1, line.size(), stderr);
-          std::fputc('\n', stderr);
-      }) {}
+namespace {
+
+// stderr is unbuffered: the line and its newline go out in one write, not two. Some
+// lines come every physics step (the ship's "Stay"), so this is worth the copy.
+void toStderr(std::string_view line) {
+    char buffer[256];
+    if (line.size() < sizeof buffer) {
+        std::copy(line.begin(), line.end(), buffer);
+        buffer[line.size()] = '\n';
+        std::fwrite(buffer, 1, line.size() + 1, stderr);
+        return;
+    }
+    std::fwrite(line.data(), 1, line.size(), stderr);
+    std::fputc('\n', stderr);
+}
+
+}  // namespace
+
+Log::Log() : sink_(toStderr) {}
 
 void Log::write(std::string_view line) const {
     if (sink_) sink_(line);

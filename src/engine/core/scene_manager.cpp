@@ -133,12 +133,17 @@ bool SceneManager::isKeptAlive(const GameObject& object) const { return object.s
 
 std::vector<GameObject*> SceneManager::liveObjects() const {
     std::vector<GameObject*> out;
+    liveObjects(out);
+    return out;
+}
+
+void SceneManager::liveObjects(std::vector<GameObject*>& out) const {
+    out.clear();
     for (const Scene* scene : {active_.get(), keptScene_.get()}) {
         if (!scene) continue;
         for (const auto& o : scene->objects_)
             if (!o->isDestroyed()) out.push_back(o.get());
     }
-    return out;
 }
 
 std::vector<GameObject*> SceneManager::findObjectsWithTag(std::string_view tag) const {

@@ -1,9 +1,13 @@
 #pragma once
 // The renderer of headless runs: draws nothing, counts what the GL renderer would
 // draw each frame and keeps the counts of the latest frame.
+#include <vector>
+
 #include "engine/loop/render_backend.h"
 
 namespace cf {
+
+class GameObject;
 
 struct DrawCounts {
     int meshes = 0;  // objects with a visible MeshRenderer
@@ -23,6 +27,7 @@ public:
 private:
     DrawCounts last_;
     long frames_ = 0;
+    std::vector<GameObject*> objects_;  // scratch, reused every frame
 };
 
 }  // namespace cf

@@ -1,5 +1,7 @@
 #include "engine/loop/engine.h"
 
+#include "engine/loop/frame_trace.h"
+
 #include <stdexcept>
 
 #include "engine/loop/offline_services.h"
@@ -77,7 +79,11 @@ void Engine::frame(double realSeconds) {
     sequences_.resumeDue(time_.time_, time_.frameCount_);  // 7
     tweens_.advance(time_.deltaTime_, time_.unscaledDeltaTime_);  // 8
     ads_->advance(plan.unscaledFrameTime);
-    if (renderer_) renderer_->render(*scenes_, runtime_);  // 9
+    if (renderer_) {  // 9
+        const std::int64_t cpuBefore = timeRender_ ? FrameTrace::threadCpuNanoseconds() : 0;
+        renderer_->render(*scenes_, runtime_);
+        if (timeRender_) renderCpuNanoseconds_ = FrameTrace::threadCpuNanoseconds() - cpuBefore;
+    }
     scenes_->applyPendingLoads();                        // 10
 }
 

@@ -16,6 +16,7 @@
 // that walks them; a component's first-frame hook always precedes its first
 // physics step and frame.
 #include <functional>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/lifecycle.h"
@@ -88,6 +89,11 @@ public:
     UiInput& ui() { return ui_; }
     void setRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
 
+    // For bench/run's frame notes: when on, each frame measures the calling thread's
+    // CPU time in the render stage (off by default: the clock costs a system call).
+    void setRenderTiming(bool on) { timeRender_ = on; }
+    std::int64_t lastRenderCpuNanoseconds() const { return renderCpuNanoseconds_; }
+
 private:
     void runPhysicsStep();
 
@@ -113,6 +119,8 @@ private:
     UiInput ui_;
     FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
     std::function<void(double)> frameListener_;
+    bool timeRender_ = false;
+    std::int64_t renderCpuNanoseconds_ = 0;
 };
 
 }  // namespace cf

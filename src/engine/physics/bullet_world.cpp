@@ -9,6 +9,7 @@
 
 #include "engine/core/lifecycle.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/pose_stamp.h"
 #include "platform/game_object.h"
 #include "platform/slot_pool.h"
 #include "platform/runtime.h"
@@ -120,6 +121,7 @@ struct ColliderSlot {
     std::unique_ptr<btCollisionObject> object;
     Vec3 syncedPosition{0.0f};
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    PoseStamp syncedStamp;  // the transform chain as of syncedPosition and syncedRotation
     float friction = 0.0f;
     float restitution = 0.0f;
 };
@@ -179,6 +181,7 @@ struct BulletWorld::Impl {
     void removeStatic(ColliderSlot& c);
     void placeStatic(ColliderSlot& c);
     void syncIn();
+    void syncMaterial(ColliderSlot& c);  // a static box's friction and restitution
     void writeBack();
     void collectContacts();
     void deliverContacts();
@@ -376,6 +379,7 @@ void BulletWorld::Impl::makeStatic(std::uint32_t index) {
     c.object->setRestitution(c.restitution);
     c.syncedPosition = object.transform().position();
     c.syncedRotation = object.transform().rotation();
+    c.syncedStamp.stamp(object.transform());  // a reused slot must not match its last box's chain
     placeStatic(c);
     insertStatic(c);
     c.serial = nextSerial++;
@@ -437,8 +441,13 @@ void BulletWorld::Impl::syncIn() {
     for (std::uint32_t i = 0; i < colliders.capacity(); ++i) {
         ColliderSlot& c = colliders[i];
         if (!c.inUse || c.body != kNoBody) continue;
-        const BoxBuild build = buildOf(*c.component);
         const Transform& tf = c.component->gameObject().transform();
+        if (c.syncedStamp.matches(tf) && c.component->size == c.built.size && c.component->center == c.built.center) {
+            // Neither it nor a parent moved, scaled or was re-linked since the last sync.
+            syncMaterial(c);
+            continue;
+        }
+        const BoxBuild build = buildOf(*c.component);
         const Vec3 position = tf.position();
         const Quat rotation = tf.rotation();
         if (build.size != c.built.size || build.scale != c.built.scale) {
@@ -458,12 +467,17 @@ void BulletWorld::Impl::syncIn() {
             placeStatic(c);
             world.updateSingleAabb(c.object.get());
         }
-        if (c.component->friction != c.friction || c.component->restitution != c.restitution) {
-            c.friction = c.component->friction;
-            c.restitution = c.component->restitution;
-            c.object->setFriction(c.friction);
-            c.object->setRestitution(c.restitution);
-        }
+        c.syncedStamp.stamp(tf);
+        syncMaterial(c);
+    }
+}
+
+void BulletWorld::Impl::syncMaterial(ColliderSlot& c) {
+    if (c.component->friction != c.friction || c.component->restitution != c.restitution) {
+        c.friction = c.component->friction;
+        c.restitution = c.component->restitution;
+        c.object->setFriction(c.friction);
+        c.object->setRestitution(c.restitution);
     }
 }
 

@@ -17,6 +17,10 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
+    // A sphere holding every vertex, mesh space: the renderer leaves out the
+    // instances whose sphere lies wholly outside the view.
+    Vec3 boundsCentre{0.0f};
+    float boundsRadius = 0.0f;
 };
 
 // The per-instance data the mesh shader reads, laid out as uploaded.

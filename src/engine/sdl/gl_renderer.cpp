@@ -6,6 +6,8 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdint>
 #include <unordered_map>
 
@@ -17,6 +19,7 @@
 #include "engine/sdl/gl_particle_simulation.h"
 #include "engine/sdl/gl_particles.h"
 #include "engine/sdl/gl_shaders.h"
+#include "engine/sdl/gl_sky.h"
 #include "engine/sdl/gl_ui.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -44,22 +47,37 @@ Mat4 viewMatrix(const Transform& eye) {
     return glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) * glm::inverse(eyeToWorld);
 }
 
+// The six planes of the view volume, world space, normals inwards and of unit
+// length: a point p is inside when dot(plane.xyz, p) + plane.w >= 0 for all six.
+std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
+    const Mat4 m = glm::transpose(viewProjection);  // rows of viewProjection as columns
+    std::array<Vec4, 6> planes{m[3] + m[0], m[3] - m[0], m[3] + m[1], m[3] - m[1], m[3] + m[2], m[3] - m[2]};
+    for (Vec4& plane : planes) plane /= glm::length(Vec3(plane));
+    return planes;
+}
+
+// False only when the sphere lies wholly outside one of the planes.
+bool sphereInView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
+    for (const Vec4& plane : planes)
+        if (glm::dot(Vec3(plane), centre) + plane.w < -radius) return false;
+    return true;
+}
+
 }  // namespace
 
 struct GlRenderer::State {
     explicit State(const GlRendererOptions& options)
-        : font(options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths),
+        : font(options.font ? options.font
+                            : std::make_shared<const FontAtlas>(
+                                  options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths)),
           dialect(currentGlslDialect()),
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
           meshProgram(kMeshShader, dialect),
-          skyProgram(kSkyShader, dialect),
+          sky(dialect),
           particleDraw(dialect),
-          ui(dialect, font) {
-        glGenVertexArrays(1, &skyVertexArray);
-    }
+          ui(dialect, *font) {}
     ~State() {
-        glDeleteVertexArrays(1, &skyVertexArray);
         glDeleteBuffers(1, &instanceBuffer);
     }
     static GLuint makeBuffer() {
@@ -76,18 +94,16 @@ struct GlRenderer::State {
 
     void collect(const SceneManager& scenes, bool colourAssist);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
-    void drawSky(const Mat4& viewProjection, const Camera& camera);
 
-    FontAtlas font;
+    std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
     GLuint instanceBuffer;
     GlMeshCache meshes;
     GlProgram meshProgram;
-    GlProgram skyProgram;
+    GlSky sky;
     ParticleSimulation particles;
     GlParticles particleDraw;
     GlUi ui;
-    GLuint skyVertexArray = 0;         // the sky's triangle comes from gl_VertexID
     std::size_t instanceCapacity = 0;  // bytes
     int width = 1, height = 1;
     bool fontErrorLogged = false;
@@ -100,6 +116,13 @@ struct GlRenderer::State {
     std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit
     std::vector<std::shared_ptr<ParticleEmitter>> emitters;
     std::vector<MeshInstance> packed;
+    struct Draw {
+        const GlMesh* mesh;
+        bool mirrored;
+        std::size_t first, count;  // instance records in `packed`
+    };
+    std::vector<Draw> draws;
+    std::vector<std::pair<float, std::size_t>> order;  // view depth, instance in its group
 };
 
 GlRenderer::GlRenderer(const GlRendererOptions& options) : state_(std::make_unique<State>(options)) {}
@@ -112,11 +135,11 @@ void GlRenderer::setViewport(int widthPixels, int heightPixels) {
 }
 
 const RenderStats& GlRenderer::stats() const { return state_->stats; }
-bool GlRenderer::fontLoaded() const { return state_->font.loaded(); }
-const std::string& GlRenderer::fontError() const { return state_->font.error(); }
+bool GlRenderer::fontLoaded() const { return state_->font->loaded(); }
+const std::string& GlRenderer::fontError() const { return state_->font->error(); }
 
 void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
-    objects = scenes.liveObjects();
+    scenes.liveObjects(objects);  // into the list kept from the last frame
     camera = nullptr;
     for (Group& g : groups) g.instances.clear();
     emitters.clear();
@@ -152,7 +175,30 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
 
 void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& cam) {
     packed.clear();
-    for (const Group& g : groups) packed.insert(packed.end(), g.instances.begin(), g.instances.end());
+    draws.clear();
+    const std::array<Vec4, 6> planes = frustumPlanes(viewProjection);
+    for (const Group& g : groups) {
+        const GlMesh* mesh = meshes.get(g.mesh);
+        if (!mesh) continue;
+        stats.meshInstances += static_cast<int>(g.instances.size());
+        order.clear();
+        for (std::size_t i = 0; i < g.instances.size(); ++i) {
+            const Mat4& model = g.instances[i].model;
+            const Vec3 centre = Vec3(model * Vec4(mesh->boundsCentre, 1.0f));
+            const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
+                                                    glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            if (!sphereInView(planes, centre, mesh->boundsRadius * scale)) {
+                ++stats.culledInstances;
+                continue;
+            }
+            order.emplace_back(glm::dot(centre - eye, eyeForward), i);
+        }
+        if (order.empty()) continue;
+        std::sort(order.begin(), order.end());
+        draws.push_back(Draw{mesh, g.mirrored, packed.size(), order.size()});
+        for (const auto& [depth, i] : order) packed.push_back(g.instances[i]);
+    }
     if (packed.empty()) return;
     glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
     const std::size_t bytes = packed.size() * sizeof(MeshInstance);
@@ -175,50 +221,27 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
-    std::size_t first = 0;
-    for (const Group& g : groups) {
-        const std::size_t count = g.instances.size();
-        if (const GlMesh* mesh = meshes.get(g.mesh)) {
-            // Seen through the mirrored eye, outward faces (counter-clockwise about
-            // their normals) turn clockwise on screen; a mirrored model turns them back.
-            glFrontFace(g.mirrored ? GL_CCW : GL_CW);
-            meshes.bindInstances(*mesh, first);
-            glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
-                                    static_cast<GLsizei>(count));
-            ++stats.drawCalls;
-            ++stats.meshDrawCalls;
-            stats.meshInstances += static_cast<int>(count);
-            stats.triangles += static_cast<long>(mesh->indexCount / 3) * static_cast<long>(count);
-        }
-        first += count;
+    for (const Draw& d : draws) {
+        // Seen through the mirrored eye, outward faces (counter-clockwise about
+        // their normals) turn clockwise on screen; a mirrored model turns them back.
+        glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+        meshes.bindInstances(*d.mesh, d.first);
+        glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(d.count));
+        ++stats.drawCalls;
+        ++stats.meshDrawCalls;
+        stats.triangles += static_cast<long>(d.mesh->indexCount / 3) * static_cast<long>(d.count);
     }
     glBindVertexArray(0);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }
 
-void GlRenderer::State::drawSky(const Mat4& viewProjection, const Camera& cam) {
-    glUseProgram(skyProgram.id());
-    glUniformMatrix4fv(skyProgram.uniform("uInverseViewProjection"), 1, GL_FALSE,
-                       glm::value_ptr(glm::inverse(viewProjection)));
-    glUniform3fv(skyProgram.uniform("uHorizon"), 1, glm::value_ptr(Vec3(cam.clearColor)));
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
-    glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
-    glBindVertexArray(skyVertexArray);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    ++stats.drawCalls;
-    ++stats.triangles;
-}
-
 void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     State& s = *state_;
     s.stats = RenderStats{};
-    if (!s.font.loaded() && !s.fontErrorLogged) {
-        runtime.log().write(s.font.error());
+    if (!s.font->loaded() && !s.fontErrorLogged) {
+        runtime.log().write(s.font->error());
         s.fontErrorLogged = true;
     }
     s.collect(scenes, runtime.settings().current().colourAssist);
@@ -244,8 +267,16 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 viewProjection = projection * viewMatrix(eye);
         const Vec3 eyePosition = eye.position();
         const Quat turn = eye.rotation();
+        // The sky from the view's turn alone: where the eye stands does not change it.
+        const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
+                                    glm::mat4_cast(glm::inverse(turn));
+        const Vec3 horizon{cam.clearColor};
+        glDisable(GL_DEPTH_TEST);
+        const bool skyFirst = s.sky.copyInto(turnProjection, horizon, s.width, s.height);
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        s.drawSky(viewProjection, cam);
+        if (!skyFirst) s.sky.drawBehind(turnProjection, horizon);
+        ++s.stats.drawCalls;
+        ++s.stats.triangles;
         const int drawn = s.particleDraw.draw(
             s.particles,
             ParticleView{viewProjection, eyePosition, turn * kRight, turn * kUp, {cam.fogStart, cam.fogEnd}});
@@ -261,6 +292,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     s.stats.uiQuads = ui.quads;
     s.stats.triangles += 2L * ui.quads;
     s.stats.residentMeshes = static_cast<int>(s.meshes.size());
+    s.stats.skiesShaded = s.sky.shaded();
     glDisable(GL_BLEND);
     glUseProgram(0);
 }

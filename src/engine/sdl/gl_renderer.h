@@ -4,8 +4,13 @@
 //   1. clear to the first active camera's clear colour (black without a camera)
 //   2. meshes: instances grouped by mesh, one instanced draw per mesh (two when
 //      some instances are mirrored), lit by one directional light, ambient, the
-//      material's emission and a rim light, fogged towards the clear colour
-//   3. sky: gradient and stars wherever no mesh was drawn
+//      material's emission and a rim light, fogged towards the clear colour.
+//      Instances whose bounding sphere lies wholly outside the view are left out;
+//      the rest of a group go nearest first, so hidden surfaces behind them fail
+//      the depth test before they are shaded.
+//   3. sky: gradient and stars wherever no mesh was drawn, taken from the sky
+//      shaded for an earlier frame while the view's turn, projection, horizon
+//      colour and frame size stay the same (see GlSky)
 //   4. particles: simulated with the frame's scaled time, drawn additively, one draw
 //   5. interface: every active canvas, one batch
 // The world is seen as the game sees it: +x right, +y up, +z forward.
@@ -20,18 +25,25 @@
 namespace cf {
 
 struct RenderStats {
-    int drawCalls = 0;      // every draw call of the frame
+    int drawCalls = 0;      // every draw call of the frame (a sky shaded into its texture not counted)
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
     long triangles = 0;
-    int meshInstances = 0;
+    int meshInstances = 0;    // of visible renderers with a drawable mesh
+    int culledInstances = 0;  // of which outside the view, so not drawn
     int particles = 0;
     int uiQuads = 0;
     int residentMeshes = 0;  // meshes held on the GPU after the frame
+    long skiesShaded = 0;    // skies shaded so far (into the sky's texture or the frame)
 };
+
+class FontAtlas;
 
 struct GlRendererOptions {
     std::vector<std::filesystem::path> fontPaths;  // empty: FontAtlas::defaultFontPaths()
+    // Baked beforehand (the window's start-up can bake it on another thread);
+    // when set, fontPaths is not used.
+    std::shared_ptr<const FontAtlas> font;
 };
 
 class GlRenderer final : public RenderBackend {

@@ -94,18 +94,23 @@ void main() {
 )";
 
 constexpr const char* kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInverseViewProjection;
+out vec4 vNear;
+out vec4 vFar;
 void main() {
-    // One triangle over the whole screen, at the far plane.
+    // One triangle over the whole screen, at the far plane. The points under a pixel
+    // on the near and far planes are linear in the screen position before their
+    // divide by w, so they are found here at the corners and interpolated exactly.
     vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
-    vNdc = p;
+    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
+    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
     gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
 constexpr const char* kSkyFragment = R"(
-in vec2 vNdc;
-uniform mat4 uInverseViewProjection;
+in vec4 vNear;
+in vec4 vFar;
 uniform vec3 uHorizon;  // the camera's clear colour; fog fades to it too
 layout(location = 0) out vec4 fragColor;
 
@@ -132,9 +137,7 @@ float stars(vec3 direction) {
 }
 
 void main() {
-    vec4 nearPoint = uInverseViewProjection * vec4(vNdc, -1.0, 1.0);
-    vec4 farPoint = uInverseViewProjection * vec4(vNdc, 1.0, 1.0);
-    vec3 direction = normalize(farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w);
+    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
     float up = direction.y;
     vec3 zenith = uHorizon * 0.45;
     vec3 nadir = uHorizon * 0.7;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/sdl/mip_chain.h"
 #include "platform/transform.h"
 
 namespace cf {
@@ -56,7 +57,12 @@ GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
     if (font_.loaded()) {
         glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
                      font_.pixels().data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        // Our own smaller levels: glGenerateMipmap is slow to start on llvmpipe.
+        const std::vector<MipLevel> levels = mipChain(font_.pixels(), font_.width(), font_.height());
+        for (std::size_t i = 0; i < levels.size(); ++i)
+            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height, 0, GL_RED,
+                         GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
         const std::uint8_t white = 255;  // shapes never sample it; a complete texture all the same
@@ -79,14 +85,14 @@ GlUi::~GlUi() {
 GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
     screenPixels_ = screenPixels;
     vertices_.clear();
-    std::vector<std::pair<const Canvas*, const GameObject*>> canvases;
+    canvases_.clear();
     for (const GameObject* object : liveObjects) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
-        if (const auto* canvas = object->getComponent<Canvas>()) canvases.emplace_back(canvas, object);
+        if (const auto* canvas = object->getComponent<Canvas>()) canvases_.emplace_back(canvas, object);
     }
-    std::stable_sort(canvases.begin(), canvases.end(),
+    std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
-    for (const auto& [canvas, object] : canvases) addObject(*object, canvas->scaleFactor(screenPixels), true);
+    for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(screenPixels), true);
 
     Counts counts;
     counts.quads = static_cast<int>(vertices_.size() / 6);

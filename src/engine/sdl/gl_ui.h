@@ -9,6 +9,7 @@
 // pressed; greyed and faded while not interactable; a ring round it while focused.
 #include <epoxy/gl.h>
 
+#include <utility>
 #include <vector>
 
 #include "engine/sdl/font_atlas.h"
@@ -56,6 +57,7 @@ private:
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlas_ = 0;
     std::size_t capacity_ = 0;  // bytes
     std::vector<Vertex> vertices_;
+    std::vector<std::pair<const Canvas*, const GameObject*>> canvases_;  // scratch, reused every frame
     Vec2 screenPixels_{0.0f};
 };
 

@@ -21,6 +21,14 @@ std::uint64_t ticksAfter(float seconds) {
     return SDL_GetTicks64() + static_cast<std::uint64_t>(std::llround(std::max(0.0f, seconds) * 1000.0));
 }
 
+// Silent after the device failed to open, holding SDL's audio part until the game
+// ends: letting it go at once would wait out the ALSA back end's hot-plug thread,
+// which sleeps 100 ms at a time, and hold up the first frame by that much.
+class SilentAfterFailedOpen final : public SilentAudio {
+public:
+    ~SilentAfterFailedOpen() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }
+};
+
 }  // namespace
 
 std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
@@ -33,9 +41,8 @@ std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
     // converts for the hardware), so clips are converted to a format known here.
     const Device device{kFrequency, AUDIO_S16SYS, 2};
     if (Mix_OpenAudioDevice(device.frequency, device.format, device.channels, kChunkFrames, nullptr, 0) != 0) {
-        const std::string why = Mix_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return silent(why);
+        log.write("sound: no audio device (" + std::string(Mix_GetError()) + "); playing silently");
+        return std::make_unique<SilentAfterFailedOpen>();
     }
     return std::unique_ptr<AudioOutput>(new SdlAudio(std::move(provider), log, device));
 }

@@ -39,7 +39,7 @@ struct ClipData {
 using ClipProvider = std::function<const ClipData*(const std::string& name)>;
 
 // No sound device: every call does nothing and no clip ever ends.
-class SilentAudio final : public AudioOutput {
+class SilentAudio : public AudioOutput {
 public:
     void play(const AudioSource&, float) override {}
     void pause(const AudioSource&) override {}

@@ -7,6 +7,7 @@
 
 #include "engine/loop/engine.h"
 #include "engine/sdl/frame_time_overlay.h"
+#include "engine/loop/frame_trace.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -60,7 +61,10 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
 
     const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
     Uint64 previous = SDL_GetPerformanceCounter();
+    const std::unique_ptr<FrameTrace> trace = FrameTrace::fromEnvironment();  // bench/run's measurements
+    if (trace) engine.setRenderTiming(true);
     for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
+        const std::int64_t cpuStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
         bool quit = false, screenshot = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
@@ -98,7 +102,9 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         engine.frame(seconds);  // the engine clamps a long hitch itself
 
         if (screenshot && options.onScreenshot) options.onScreenshot();
+        const std::int64_t cpuSwapStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
         window.swap();
+        if (trace) trace->presented(cpuStart, cpuSwapStart, engine.lastRenderCpuNanoseconds());
         if (options.afterFrame) options.afterFrame();
         // A minimised window may swap at once without waiting for the display;
         // a short sleep keeps the loop from spinning a core meanwhile.

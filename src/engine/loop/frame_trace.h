@@ -1,0 +1,43 @@
+#pragma once
+// A measurement hook for bench/run. With CF_FRAME_TRACE=FILE in the environment
+// the windowed loop notes every presented frame and writes one line per frame to
+// FILE when it ends:
+//   <frame> <wall clock after the swap, ns since the Unix epoch>
+//           <CPU ns of the calling thread in the frame's update and draw>
+//           <CPU ns of the calling thread in the swap>
+//           <CPU ns of the calling thread in the render stage (part of the third column)>
+// The wall clock is the system's real-time clock, so a launcher can subtract its
+// own start time from the first line's (cold start to the first shown frame).
+// Without the variable nothing is measured or written.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cf {
+
+class FrameTrace {
+public:
+    // Null when CF_FRAME_TRACE is not set or empty.
+    static std::unique_ptr<FrameTrace> fromEnvironment();
+    explicit FrameTrace(std::string path);
+    ~FrameTrace();  // writes the file
+    FrameTrace(const FrameTrace&) = delete;
+    FrameTrace& operator=(const FrameTrace&) = delete;
+
+    static std::int64_t threadCpuNanoseconds();
+    static std::int64_t wallNanoseconds();
+
+    // The frame's work ran from cpuStart to cpuSwapStart, of which renderCpu in the
+    // render stage; the swap from cpuSwapStart to now.
+    void presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu = 0);
+
+private:
+    struct Line {
+        std::int64_t wall, frameCpu, swapCpu, renderCpu;
+    };
+    std::string path_;
+    std::vector<Line> lines_;
+};
+
+}  // namespace cf
