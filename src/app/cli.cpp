@@ -49,7 +49,9 @@ commands:
                              ship, colour, outcome, seconds, points earned);
                              exit 0 when cleared. --unlock-all first opens every
                              locked ship and level. In the window it is a demo
-  verify-levels [--headless] the pilot plays all 30 levels with a ship of each
+  verify-levels [--headless] [--levels A-B]
+                             the pilot plays all 30 levels (or levels A to B)
+                             with a ship of each
                              colour pair and once without input (headless, a
                              fresh store in memory each time); prints each
                              level's figures and results; exit 0 only when all
@@ -86,7 +88,7 @@ exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
 
 // Commands with options of their own (--level, --scene, ...; see extractRunOptions).
-constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot", "autoplay"};
+constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot", "autoplay", "verify-levels"};
 
 template <std::size_t N>
 bool isOneOf(std::string_view command, const std::string_view (&commands)[N]) {
@@ -291,6 +293,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (command != "screenshot" && options.fixedDt && !options.headless) {
         return usageError("--fixed-dt needs --headless: the window runs on real time");
     }
+    if (ownArguments.levels && command != "verify-levels") return usageError("--levels is only for 'verify-levels'");
     if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
     if (command == "autoplay") {
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
@@ -303,7 +306,11 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!commandWords.empty())
             return usageError("'verify-levels' got an unexpected argument '" + commandWords.front() + "'");
         if (options.record) return usageError("--record is not for 'verify-levels'");
-        return runVerifyLevelsCommand(options, out, err);
+        if (ownArguments.level || ownArguments.ship || ownArguments.colour || ownArguments.scene || ownArguments.screen)
+            return usageError("'verify-levels' takes --levels A-B, not a run's options");
+        const std::optional<LevelRange> range = parseLevelRange(ownArguments.levels.value_or("1-30"));
+        if (!range) return usageError(badRunOptionValue("--levels", *ownArguments.levels));
+        return runVerifyLevelsCommand(*range, options, out, err);
     }
     if (command == "replay") {
         if (commandWords.size() != 1)

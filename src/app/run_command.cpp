@@ -36,6 +36,7 @@ constexpr RunOption kRunOptions[] = {
     {"--colour", &RunArguments::colour, "a colour index from 0 to 5", 0, 5},
     {"--scene", &RunArguments::scene, "mainmenu or gameplay"},
     {"--screen", &RunArguments::screen, "start, showroom or levels"},
+    {"--levels", &RunArguments::levels, "a level or a range of levels, like 7 or 1-15"},
 };
 
 const RunOption* findRunOption(std::string_view name) {

@@ -32,11 +32,12 @@ struct RunArguments {
     std::vector<std::string> rest;                   // every other argument, in order
     std::optional<std::string> level, ship, colour;  // the last of each given
     std::optional<std::string> scene, screen;        // screenshot only
+    std::optional<std::string> levels;               // verify-levels only
     bool unlockAll = false;                          // autoplay only
     std::string error;                               // an option with nothing after it; one line, empty when fine
 };
 
-// Takes --level, --ship, --colour, --scene and --screen (as `--name value` or
+// Takes --level, --ship, --colour, --scene, --screen, --levels (as `--name value` or
 // `--name=value`) and the flag --unlock-all out of `args`; after "--" nothing is taken.
 RunArguments extractRunOptions(const std::vector<std::string>& args);
 

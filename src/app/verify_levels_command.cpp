@@ -2,6 +2,7 @@
 #include "app/verify_levels_command.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -89,7 +90,22 @@ std::string cell(const RunResult& run, float finishZ) {
 
 }  // namespace
 
-int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std::ostream& err) {
+std::optional<LevelRange> parseLevelRange(const std::string& text) {
+    const auto number = [](std::string_view digits) -> std::optional<int> {
+        int value = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
+        return value;
+    };
+    const std::size_t dash = text.find('-');
+    const std::optional<int> first = number(std::string_view(text).substr(0, dash));
+    const std::optional<int> last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first < 1 || *last > 30 || *first > *last) return std::nullopt;
+    return LevelRange{*first, *last};
+}
+
+int runVerifyLevelsCommand(const LevelRange& range, const CommonOptions& options, std::ostream& out,
+                           std::ostream& err) {
     const auto& levels = game::builtInLevels();
     if (levels.size() != 30) {
         err << "colourflight: only " << levels.size() << " of 30 levels could be read\n";
@@ -103,7 +119,10 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
     out << line;
     int failed = 0;
     double gameSeconds = 0.0;
+    int checked = 0;
     for (const game::LevelData& level : levels) {
+        if (level.number < range.first || level.number > range.last) continue;
+        ++checked;
         const game::LevelFigures figures =
             game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z);
         std::string cells[std::size(kFlyers)];
@@ -125,7 +144,7 @@ int runVerifyLevelsCommand(const CommonOptions& options, std::ostream& out, std:
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::snprintf(line, sizeof line, "%zu levels, %d failed, %.1f s wall, %.0f game seconds (%.0f per wall second)\n",
-                  levels.size(), failed, wall, gameSeconds, wall > 0.0 ? gameSeconds / wall : 0.0);
+                  static_cast<std::size_t>(checked), failed, wall, gameSeconds, wall > 0.0 ? gameSeconds / wall : 0.0);
     out << line;
     return failed == 0 ? 0 : 1;
 }

@@ -139,7 +139,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"AutoplayBadShip", {"autoplay", "--level", "2", "--ship", "13"}, "--ship expects a ship index"},
         BadUsage{"ReplayWithoutFile", {"replay"}, "'replay' expects the recording's FILE"},
         BadUsage{"ReplayTwoFiles", {"replay", "a.rec", "b.rec"}, "unexpected argument 'b.rec'"},
-        BadUsage{"VerifyExtraWord", {"verify-levels", "now"}, "unexpected argument 'now'"}),
+        BadUsage{"VerifyExtraWord", {"verify-levels", "now"}, "unexpected argument 'now'"},
+        BadUsage{"VerifyLevelsBackwards", {"verify-levels", "--levels", "9-3"},
+                 "--levels expects a level or a range of levels, like 7 or 1-15, got '9-3'"},
+        BadUsage{"VerifyLevelsPastTheLast", {"verify-levels", "--levels=20-31"}, "got '20-31'"},
+        BadUsage{"VerifyWithARunOption", {"verify-levels", "--level", "3"}, "takes --levels A-B"},
+        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliHelpAndVersion, PrintToStdoutAndExitZero) {

@@ -22,7 +22,9 @@ uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
-out vec2 vSurface;
+// One value per instance: flat, so a pattern-free surface branches past the pattern
+// for whole triangles and the pattern's derivatives stay in uniform control flow.
+flat out vec2 vSurface;
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -41,7 +43,7 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-in vec2 vSurface;
+flat in vec2 vSurface;
 uniform vec3 uEye;
 uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
 uniform vec3 uLightDirection;  // towards the light, unit length
