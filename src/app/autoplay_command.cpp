@@ -119,7 +119,8 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
             code = autoplay->report(watch.end(), endTime.value_or(0.0) - autoplay->runStartTime(), out);
         };
         const int windowCode = playWindowed(session, options, err);
-        return windowCode != 0 || !autoplay ? (windowCode != 0 ? windowCode : 1) : code;
+        if (windowCode != 0) return windowCode;
+        return autoplay ? code : 1;  // no autoplay: the window never opened its game
     }
     HeadlessSession session(options, err, std::nullopt);
     Autoplay autoplay(session.engine(), request);
