@@ -99,7 +99,6 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
     if (!options.headless) {
         std::unique_ptr<Autoplay> autoplay;
         RunWatch watch;
-        std::optional<double> endTime;
         Engine* engine = nullptr;
         WindowedSession session;
         session.ignorePlayerInput = true;
@@ -111,12 +110,11 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
         };
         session.beforeFrame = [&] { return autoplay->beforeFrame(); };
         session.logWatcher = [&](std::string_view line) {
-            watch.see(line);
-            if (!endTime && watch.end() != RunEnd::None) endTime = engine->time().time();
+            watch.see(line, engine->time().time());
         };
         int code = 0;
         session.end = [&](WindowedGame&) {
-            code = autoplay->report(watch.end(), endTime.value_or(0.0) - autoplay->runStartTime(), out);
+            code = autoplay->report(watch.end(), watch.endTime() - autoplay->runStartTime(), out);
         };
         const int windowCode = playWindowed(session, options, err);
         if (windowCode != 0) return windowCode;
@@ -130,7 +128,7 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
     const std::string problem = session.finish();
     if (!problem.empty()) err << "colourflight: " << problem << '\n';
     const int code =
-        autoplay.report(session.watch().end(), session.endTime().value_or(0.0) - autoplay.runStartTime(), out);
+        autoplay.report(session.watch().end(), session.watch().endTime() - autoplay.runStartTime(), out);
     if (session.interrupted()) return session.interruptionExitCode();
     if (!session.engine().store().isPersistent() || !problem.empty()) return 1;
     return code;

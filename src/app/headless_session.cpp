@@ -7,13 +7,10 @@ namespace cf::app {
 
 HeadlessSession::HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
                                  std::unique_ptr<KeyValueStore> store)
-    : err_(err), log_(err), ownStore_(store != nullptr) {
+    : log_(err), ownStore_(store != nullptr) {
     game_ = openHeadlessGame(options, storeLog_, [&err](std::string_view line) { err << line << '\n'; },
                              std::move(store));
-    log_.add([this](std::string_view line) {
-        watch_.see(line);
-        if (!endTime_ && watch_.end() != RunEnd::None) endTime_ = game_->engine().time().time();
-    });
+    log_.add([this](std::string_view line) { watch_.see(line, game_->engine().time().time()); });
     recording_ = SessionRecording::startIf(options, game_->engine(), run);
     if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });
     game_->engine().log().setSink(log_.sink());

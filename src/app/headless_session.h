@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/exit_signals.h"
+#include "app/log_fan_out.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/run_command.h"
@@ -30,8 +31,6 @@ public:
     HeadlessGame& game() { return *game_; }
     Engine& engine() { return game_->engine(); }
     const RunWatch& watch() const { return watch_; }
-    // Game seconds at which the run's end was seen in the log; empty while none was.
-    std::optional<double> endTime() const { return endTime_; }
     LogFanOut& log() { return log_; }
 
     // One frame, then the notice that progress cannot be saved when that is so (on
@@ -45,12 +44,10 @@ public:
     std::string finish();
 
 private:
-    std::ostream& err_;
     Log storeLog_;
     std::unique_ptr<HeadlessGame> game_;
     LogFanOut log_;
     RunWatch watch_;
-    std::optional<double> endTime_;
     std::unique_ptr<SessionRecording> recording_;
     bool ownStore_ = false;  // given by the caller: no notice about the data folder
     ExitSignals signals_;

@@ -31,11 +31,12 @@ const char* runEndWord(RunEnd end) {
     return "";
 }
 
-void RunWatch::see(std::string_view line) {
+void RunWatch::see(std::string_view line, double gameTime) {
     if (end_ != RunEnd::None) return;
     for (const EndLine& known : kEndLines) {
         if (line.starts_with(known.prefix)) {
             end_ = known.end;
+            endTime_ = gameTime;
             return;
         }
     }

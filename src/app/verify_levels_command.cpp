@@ -72,7 +72,9 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     }
     result.reachedZ = pilot.lastShip().centre.z;
     result.end = session.watch().end();
-    result.seconds = session.endTime().value_or(session.engine().time().time()) - pilot.runStartTime();
+    const RunWatch& watch = session.watch();
+    result.seconds = (watch.end() != RunEnd::None ? watch.endTime() : session.engine().time().time()) -
+                     pilot.runStartTime();
     return result;
 }
 

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "pilot/scene_view.h"
 #include "platform/game_object.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
@@ -35,11 +36,7 @@ bool Driver::runUntil(const std::function<bool()>& condition, int maxFrames) {
     return condition();
 }
 
-GameObject* Driver::find(std::string_view name) const {
-    for (GameObject* object : game_.engine().scenes().liveObjects())
-        if (!object->isDestroyed() && object->name() == name) return object;
-    return nullptr;
-}
+GameObject* Driver::find(std::string_view name) const { return pilot::findLive(game_.engine().scenes(), name); }
 
 GameObject& Driver::get(std::string_view name) const {
     GameObject* object = find(name);
