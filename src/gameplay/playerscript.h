@@ -17,6 +17,7 @@
 #include "platform/ref.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "gameplay/RunEndCause.h"
 
 namespace cf::game {
 
@@ -67,6 +68,7 @@ public:
     std::int32_t scoresavee = 0;         // this run's points are saved
     std::int32_t shipfactor = 0;
     Ref<Label> Scoretext;
+    RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end
 
     // Class-wide values.
     static inline std::shared_ptr<playerscript> objplayer;
@@ -124,6 +126,7 @@ private:
     void levelFinish();
     void fallEnd();
     void trialEnd(AudioSource& sound);
+    void noteEnd(RunEndCause cause);  // keeps the first cause of the run
     void setFlameColour(const Color& colour);
     void setFlameLifetimes();
 };

@@ -26,24 +26,31 @@ void playerscript::onContactEnter(const Contact& contact) {
         mat_Surface = other.getComponent<MeshRenderer>()->material()->name;
         mat_Player = firstWord(mat_Player);
         if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
+        noteEnd(RunEndCause::WrongColour);
         log(flagLine("3(in color not same)_MENU.isTrialLevel === "));
         if (_MENU::isTrialLevel)
             trialEnd(*failsound);
         else
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
+        noteEnd(RunEndCause::Obstacle);
         log(flagLine("4(in destroyship)_MENU.isTrialLevel === "));
         if (_MENU::isTrialLevel)
             trialEnd(*failsound);
         else
             obstacleCrash();
     } else if (other.compareTag("Finish")) {
+        noteEnd(RunEndCause::Finished);
         log(flagLine("5(in finish)_MENU.isTrialLevel === "));
         if (_MENU::isTrialLevel)
             trialEnd(*finishsound);
         else
             levelFinish();
     }
+}
+
+void playerscript::noteEnd(RunEndCause cause) {
+    if (endCause == RunEndCause::None) endCause = cause;
 }
 
 void playerscript::onContactStay(const Contact& contact) {

@@ -121,6 +121,7 @@ void playerscript::onPhysicsStep() {
     }
     if (shipModel().transform().position().y <= -2.0f) {
         log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(_MENU::isTrialLevel));
+        noteEnd(RunEndCause::Fell);
         if (_MENU::isTrialLevel)
             trialEnd(*failsound);
         else

@@ -83,6 +83,7 @@ TEST_F(RunTest, CeilingPushesDownFromExactlyTenAndTheFallEndsAtExactlyMinusTwo) 
     EXPECT_TRUE(ship().GAME->activeSelf());
     EXPECT_FALSE(ship().player->activeSelf());
     EXPECT_EQ(timeScale(), 0.0f);
+    EXPECT_EQ(ship().endCause, RunEndCause::Fell);
 }
 
 TEST_F(RunTest, SpaceHopsDuringTheCountdownWithoutMovingForward) {

@@ -38,6 +38,7 @@ TEST_F(OutcomeTest, LandingOnTheOtherColourExplodesThenShowsGameOver) {
     ASSERT_NE(game.audio().last("failsound"), nullptr);
     EXPECT_EQ(game.audio().last("failsound")->delay, 1.0f);
     EXPECT_EQ(countLines("Score before= 0"), 1);
+    EXPECT_EQ(ship().endCause, RunEndCause::WrongColour);
     EXPECT_FALSE(ship().GAME->activeSelf());
     game.step(95);  // the delayed game over, 1.5 s later, runs on the inactive ship
     EXPECT_TRUE(ship().GAME->activeSelf());
@@ -52,6 +53,7 @@ TEST_F(OutcomeTest, LandingOnTheOwnColourIsSafe) {
     game.step(60);
     EXPECT_TRUE(ship().gameObject().activeSelf());
     EXPECT_TRUE(ship().isground);
+    EXPECT_EQ(ship().endCause, RunEndCause::None);
     EXPECT_EQ(ship().mat_Player, "SpaceshipRed");
     EXPECT_EQ(ship().mat_Surface, "TrackSpaceshipRed (Instance)");
     EXPECT_FALSE(logged("3(in color not same)_MENU.isTrialLevel === False"));
@@ -76,6 +78,7 @@ TEST_F(OutcomeTest, ObstacleCrashSavesOnceEvenWhenAFallFollows) {
     EXPECT_TRUE(ship().GAME->activeSelf());
     EXPECT_TRUE(frozen());
     EXPECT_EQ(countLines("for scoresave = 1"), 1);
+    EXPECT_EQ(ship().endCause, RunEndCause::Obstacle);  // the fall that followed does not rename it
 }
 
 struct FinishCase {
@@ -99,6 +102,7 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
         EXPECT_TRUE(frozen());
         EXPECT_FALSE(model().activeSelf());
         EXPECT_TRUE(logged("5(in finish)_MENU.isTrialLevel === False"));
+        EXPECT_EQ(ship().endCause, RunEndCause::Finished);
         if (c.thisKey) {
             EXPECT_EQ(store().getText(c.thisKey), "clear");
             EXPECT_EQ(store().getText(c.nextKey), "no");
