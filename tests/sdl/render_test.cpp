@@ -18,6 +18,7 @@
 #include "engine/headless/headless_game.h"
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/gl_sky.h"
 #include "engine/sdl/png_writer.h"
 #include "gameplay/followplayer.h"
 #include "platform/camera.h"
@@ -439,38 +440,47 @@ TEST_F(RenderTest, SkyHasStarsAndDarkensUpwards) {
     EXPECT_LT(shot.count([](Vec3 c) { return c.r > 0.25f; }), kWidth * kHeight / 50);
 }
 
-// The sky is shaded again only when what it depends on changes: the camera's
-// turn, the horizon colour, the frame's size. A camera that only moves gets the
-// kept sky, and the frame is what a renderer with no kept sky draws.
-TEST_F(RenderTest, SkyIsShadedAgainOnlyWhenTurnColourOrSizeChange) {
+// The sky depends on the view's turn and the horizon colour alone: a camera that
+// only moves sees the same sky, drawn where no mesh is, and the frame is what a
+// fresh renderer draws. Its colours are worked out again only for a new horizon.
+TEST_F(RenderTest, SkyFollowsTheTurnAndIsColouredAgainOnlyForANewHorizon) {
     load([&](Scene& scene) {
         addCamera(scene, Vec3{0.0f}, {-20.0f, 0.0f, 0.0f});
         addBox(scene, {0.0f, 0.0f, 8.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
     });
     Transform& eye = engine().scenes().activeScene()->find("camera")->transform();
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 1);
+    const Shot first = render();
+    EXPECT_EQ(renderer().stats().skyColourings, 1);
+    EXPECT_GT(first.count(isRed), 300) << "the box covers the sky";
 
     eye.setPosition({0.5f, 0.2f, 1.5f});
     const Shot moved = render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 1) << "moving alone keeps the sky";
+    const auto skyPixels = [](const Shot& a, const Shot& b) {  // equal where neither shows the box
+        int same = 0, all = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (isRed(a.at(x, y)) || isRed(b.at(x, y))) continue;
+                ++all;
+                same += channelDifference(a.at(x, y), b.at(x, y)) < 1.5f / 255.0f ? 1 : 0;
+            }
+        return std::pair{same, all};
+    };
+    const auto [same, all] = skyPixels(first, moved);
+    EXPECT_GT(same, all * 99 / 100) << "moving alone keeps the sky";
     GlRenderer fresh(options_);
     fresh.setViewport(kWidth, kHeight);
     fresh.render(engine().scenes(), engine().runtime());
     Shot direct;
     direct.rgba = fresh.readPixels(direct.width, direct.height);
-    EXPECT_EQ(moved.rgba, direct.rgba) << "the kept sky and the meshes over it, as a first frame draws them";
+    EXPECT_EQ(moved.rgba, direct.rgba) << "as a first frame draws it";
 
     eye.setLocalEulerAngles({-25.0f, 0.0f, 0.0f});
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 2) << "turned";
+    const Shot turned = render();
+    EXPECT_EQ(renderer().stats().skyColourings, 1) << "turning keeps the colours";
+    EXPECT_LT(skyPixels(moved, turned).first, all * 9 / 10) << "and moves the sky";
     engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->clearColor = {0.1f, 0.0f, 0.0f, 1.0f};
     render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 3) << "a new horizon colour";
-    renderer().setViewport(kWidth / 2, kHeight / 2);
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 4) << "a new size";
-    renderer().setViewport(kWidth, kHeight);
+    EXPECT_EQ(renderer().stats().skyColourings, 2) << "a new horizon colour";
 }
 
 struct ParticleFixture : RenderTest {
@@ -513,7 +523,7 @@ TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
     EXPECT_GT(lit.r, plain.r + 0.3f);
     for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
     EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
-    EXPECT_EQ(renderer().stats().drawCalls, 2);  // box and sky: no particle draw
+    EXPECT_EQ(renderer().stats().drawCalls, 1 + GlSky::kDrawCalls);  // box and sky: no particle draw
 }
 
 TEST_F(ParticleFixture, FrozenTimeFreezesParticles) {
@@ -723,9 +733,9 @@ TEST_F(RenderTest, BlocksSharingAMeshTakeOneDrawCallAndMeshesAreFreedWithTheirOb
     render();
     EXPECT_EQ(renderer().stats().meshDrawCalls, 3);  // the box, the other mesh, the mirrored box
     EXPECT_EQ(renderer().stats().meshInstances, 311);
-    EXPECT_EQ(renderer().stats().triangles, 311L * 12L + 1L);  // and the sky's one
+    EXPECT_EQ(renderer().stats().triangles, 311L * 12L + GlSky::kTriangles);  // and the sky's
     EXPECT_EQ(renderer().stats().residentMeshes, 2);
-    EXPECT_EQ(renderer().stats().drawCalls, 4);  // and the sky
+    EXPECT_EQ(renderer().stats().drawCalls, 3 + GlSky::kDrawCalls);  // and the sky
 
     for (GameObject* o : others) destroyObject(*o);
     other.reset();
