@@ -1,6 +1,7 @@
 #pragma once
 // The chase camera of "Gameplay": opens the run with a fade, runs the start
 // countdown that gates the whole run, then follows the ship at a fixed offset.
+// A crash (wrong colour or an obstacle) shakes it for kShakeSeconds of real time.
 #include "platform/component.h"
 #include "platform/math.h"
 #include "platform/ref.h"
@@ -23,6 +24,11 @@ public:
     void tutorialpanel();  // the level-1 tutorial's button: starts the countdown
 
     bool countingDown() const { return isCountDownStart; }
+
+    static constexpr float kShakeSeconds = 0.45f;
+    static constexpr float kShakeMetres = 0.35f;  // at the shake's start, dying away
+    // The shake's offset `t` seconds into it (zero from kShakeSeconds on).
+    static Vec3 shakeOffset(float t);
     const OperationTable& operations() const override;
 
 protected:
@@ -33,6 +39,7 @@ private:
     Sequence StartGame();
     void follow();
     bool isCountDownStart = false;
+    float shakeTime_ = -1.0f;  // real seconds into the crash's shake; < 0: none yet
 };
 
 }  // namespace cf::game

@@ -227,6 +227,18 @@ std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> makeDiscMesh(int sides) {
+    constexpr float kTau = 6.28318530718f;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "disc";
+    const auto rim = [&](int i) {
+        const float u = kTau * static_cast<float>(i % sides) / static_cast<float>(sides);
+        return Vec3{std::cos(u), 0.0f, std::sin(u)};
+    };
+    for (int i = 0; i < sides; ++i) addTriangle(*mesh, Vec3{0.0f}, rim(i), rim(i + 1), Vec3{0.0f, -1.0f, 0.0f});
+    return mesh;
+}
+
 void addPropCluster(Scene& scene, GameObject* parent, Vec3 centre, int index) {
     addCluster(scene, parent, makeKit(), centre, index);
 }
