@@ -41,7 +41,8 @@ commands:
                              hidden 1280x720 window for --frames frames
                              (default 120) and write the last one to FILE as
                              a PNG; needs no display. --screen
-                             start|showroom|levels picks the menu's screen
+                             start|showroom|levels picks the menu's screen;
+                             --colour-assist draws it as colour assist shows it
   autoplay --level L [--ship S] [--colour C] [--unlock-all]
                              the built-in pilot walks the menu from the start
                              screen to ship S, colour C and level L, plays the
@@ -295,6 +296,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (ownArguments.levels && command != "verify-levels") return usageError("--levels is only for 'verify-levels'");
     if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
+    if (ownArguments.colourAssist && command != "screenshot")
+        return usageError("--colour-assist is only for 'screenshot'");
     if (command == "autoplay") {
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
         if (!run.error.empty()) return usageError(run.error);

@@ -87,6 +87,10 @@ RunArguments extractRunOptions(const std::vector<std::string>& args) {
             result.unlockAll = true;
             continue;
         }
+        if (!optionsEnded && arg == "--colour-assist") {
+            result.colourAssist = true;
+            continue;
+        }
         const std::size_t equals = arg.find('=');
         const RunOption* option = optionsEnded ? nullptr : findRunOption(std::string_view(arg).substr(0, equals));
         if (!option) {

@@ -34,11 +34,12 @@ struct RunArguments {
     std::optional<std::string> scene, screen;        // screenshot only
     std::optional<std::string> levels;               // verify-levels only
     bool unlockAll = false;                          // autoplay only
+    bool colourAssist = false;                       // screenshot only
     std::string error;                               // an option with nothing after it; one line, empty when fine
 };
 
 // Takes --level, --ship, --colour, --scene, --screen, --levels (as `--name value` or
-// `--name=value`) and the flag --unlock-all out of `args`; after "--" nothing is taken.
+// `--name=value`) and the flags --unlock-all and --colour-assist out of `args`; after "--" nothing is taken.
 RunArguments extractRunOptions(const std::vector<std::string>& args);
 
 // Reads the given --level, --ship and --colour into `request`, keeping its values

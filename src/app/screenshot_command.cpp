@@ -11,6 +11,8 @@
 #include "app/windowed_game.h"
 #include "engine/sdl/png_writer.h"
 #include "platform/kv_store.h"
+#include "platform/player_settings.h"
+#include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
@@ -53,6 +55,7 @@ std::string unwritable(const std::filesystem::path& file) {
 ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, const std::vector<std::string>& words) {
     ScreenshotRequestParse parse;
     ScreenshotRequest& request = parse.request;
+    request.colourAssist = arguments.colourAssist;
     const auto fail = [&parse](std::string error) {
         parse.error = std::move(error);
         return parse;
@@ -124,6 +127,11 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         return 1;
     }
     Engine& engine = game->engine();
+    if (request.colourAssist) {  // the window's settings are this process's own: nothing is written
+        PlayerSettings settings = engine.runtime().settings().current();
+        settings.colourAssist = true;
+        engine.runtime().settings().change(settings);
+    }
     if (request.scene == ScreenshotRequest::Scene::Gameplay) {
         game::prepareRun(request.run.level, request.run.ship, request.run.colour);
         engine.scenes().loadScene(game::kGameplayBuildIndex);
