@@ -937,6 +937,80 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"black_purple", 5, paints[4].color, {paints[5].color}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+float luminance(Vec3 c) { return glm::dot(c, Vec3{0.2126f, 0.7152f, 0.0722f}); }
+float contrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+// The ship over blocks of its own colour, in the first state of each pair: its
+// outline shell draws a ring of pixels round the hull that stand at least 3:1
+// apart in luminance from the blocks right beside the ship.
+TEST_P(RunColoursTest, OutlineStandsOutFromBlocksOfTheShipsOwnColour) {
+    const RunCase& c = GetParam();
+    startRun(2, c.colour, true);
+    for (const char* flame : {"flame", "bigflame", "whiteflame"}) driver_.get(flame).setActive(false);
+    driver_.get("ship shadow").setActive(false);
+    const Shot shot = render();
+    std::vector<GameObject*> shells;
+    for (int i = 0; i < 13; ++i) shells.push_back(&driver_.get("ship outline " + std::to_string(i)));
+    for (GameObject* shell : shells) shell->setActive(false);
+    const Shot bare = render();
+    for (GameObject* shell : shells) shell->setActive(true);
+    GameObject& ship = driver_.get("ShipVisuals");
+    ship.setActive(false);
+    const Shot track = render();
+    ship.setActive(true);
+
+    int ring = 0, standing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (channelDifference(shot.at(x, y), bare.at(x, y)) < 0.05f) continue;
+            if (channelDifference(bare.at(x, y), track.at(x, y)) > 0.02f) continue;  // over the hull, not the track
+            ++ring;
+            standing += contrastRatio(luminance(shot.at(x, y)), luminance(track.at(x, y))) >= 3.0f ? 1 : 0;
+        }
+    EXPECT_GT(ring, 40) << "outline pixels over the track";
+    EXPECT_GT(standing, ring * 3 / 4) << standing << " of " << ring;
+}
+
+// An obstacle 30 m ahead of the ship (2 s of flight): its footprint on screen is
+// some hundreds of pixels at 640 x 360, and most of it is hazard yellow, a hue no
+// track paint has, far from the track's own luminance.
+TEST_F(GameRenderTest, ObstacleReadsAsAHazardFromThirtyMetres) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(3, 0, true);
+    std::vector<GameObject*> obstacles = engine().scenes().findObjectsWithTag("destroysip");
+    ASSERT_FALSE(obstacles.empty());
+    GameObject& obstacle = *obstacles.front();
+    const Vec3 at = obstacle.transform().position();
+    Transform& body = driver_.get("Ship").transform();
+    body.setPosition({0.0f, body.position().y, at.z - 30.0f});
+    game_.step(1);  // the camera follows
+    const Shot shot = render();
+    obstacle.setActive(false);
+    const Shot without = render();
+    obstacle.setActive(true);
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+
+    int footprint = 0, hazard = 0;
+    float trackLuminance = 0.0f, obstacleLuminance = 0.0f;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (channelDifference(shot.at(x, y), without.at(x, y)) < 0.08f) continue;
+            ++footprint;
+            const float hue = hueOf(shot.at(x, y));
+            hazard += hue >= 38.0f && hue <= 62.0f ? 1 : 0;  // yellow: orange paint is near 30
+            obstacleLuminance += luminance(shot.at(x, y));
+            trackLuminance += luminance(without.at(x, y));
+        }
+    ASSERT_GT(footprint, 200);
+    EXPECT_GT(hazard, footprint / 3) << hazard << " of " << footprint;
+    for (const Color& paint : {game::look::kPaints[0].color, game::look::kPaints[1].color, game::look::kPaints[3].color})
+        EXPECT_FALSE(hueOf(paint) >= 38.0f && hueOf(paint) <= 62.0f) << "a track paint in the hazard's hue";
+    EXPECT_GT(std::abs(obstacleLuminance - trackLuminance) / static_cast<float>(footprint), 0.1f);
+    std::printf("obstacle at 30 m: %d pixels at 640x360, %d hazard yellow\n", footprint, hazard);
+}
+
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {
     for (int level : {1, 30}) {
         SCOPED_TRACE(level);
