@@ -449,7 +449,9 @@ void addCelebration(Scene& scene, GameObject& panel, RunEndShow& show) {
         auto rect = place(star, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 1000.0f}, Vec2{18.0f + 4.0f * static_cast<float>(i % 5)}});
         auto image = star.addComponent<Image>();
         image->shape = Image::Shape::Star;
-        image->color = look::kPaints[static_cast<std::size_t>(i) % look::kPaints.size()].color;
+        // The paints, with gold for the black one, which would not show on the night.
+        const std::size_t slot = static_cast<std::size_t>(i) % look::kPaints.size();
+        image->color = slot == 4 ? look::kPointsColour : look::kPaints[slot].color;
         image->raycastTarget = false;
         show.stars.push_back(rect);
     }

@@ -1011,6 +1011,40 @@ TEST_F(GameRenderTest, ObstacleReadsAsAHazardFromThirtyMetres) {
     std::printf("obstacle at 30 m: %d pixels at 640x360, %d hazard yellow\n", footprint, hazard);
 }
 
+// The ends as drawn: a fall shows the dropping ship and no panel yet; a clear
+// shows stars over its card, with time stopped.
+TEST_F(GameRenderTest, AFallShowsTheShipBeforeThePanelAndAClearItsStars) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(2, 0, true);
+    Transform& body = driver_.get("Ship").transform();
+    body.setPosition({0.0f, -1.5f, body.position().z});
+    ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("falling ship").activeSelf(); }, 60));
+    const auto card = [](Vec3 c) { return channelDifference(c, Vec3(game::look::kPanelCard)) < 0.03f; };
+    game_.step(12);
+    const Shot falling = render();
+    EXPECT_LT(falling.count(card), 500) << "no panel yet";
+    game_.step(60);
+    const Shot panel = render();
+    EXPECT_GT(panel.count(card), 20000) << "the panel's card";
+
+    startRun(4, 2, true);
+    GameObject& gate = *engine().scenes().findObjectsWithTag("Finish").front();
+    const Vec3 at = gate.transform().position();
+    const float bottom = at.y - 0.5f * gate.transform().lossyScale().y;
+    driver_.get("Ship").transform().setPosition({0.0f, bottom + 0.27f, at.z - 0.5f * gate.transform().lossyScale().z - 2.0f});
+    ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("FINISH").activeSelf(); }, 60));
+    game_.step(40);
+    const Shot cleared = render();
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+    // Stars in the paints' hues over the top of the screen, above the card.
+    int stars = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < cleared.width; ++x) stars += hueOf(cleared.at(x, y)) >= 0.0f ? 1 : 0;
+    EXPECT_GT(stars, 100);
+}
+
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {
     for (int level : {1, 30}) {
         SCOPED_TRACE(level);
