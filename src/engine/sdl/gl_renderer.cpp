@@ -16,7 +16,7 @@
 
 #include "engine/sdl/font_atlas.h"
 #include "engine/sdl/gl_mesh_cache.h"
-#include "engine/sdl/gl_particle_simulation.h"
+#include "engine/core/particle_simulation.h"
 #include "engine/sdl/gl_particles.h"
 #include "engine/sdl/gl_shaders.h"
 #include "engine/sdl/gl_sky.h"
