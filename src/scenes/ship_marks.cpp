@@ -84,7 +84,8 @@ void ShipMarks::placeShadow() {
     bool ringShown = false;
     const auto* body = ship->gameObject().getComponent<RigidBody>();
     if (body && height > kAirborne && gravity > 0.0f) {
-        const Vec3 v = body->velocity();
+        // The ship is carried forward by its own speed, not by the body's velocity.
+        const Vec3 v{0.0f, body->velocity().y, ship->MoveSpeed};
         for (float t = 0.02f; t <= kMaxLookAhead; t += 0.02f) {
             const float y = bottom + v.y * t - 0.5f * gravity * t * t;
             const float z = at.z + v.z * t;

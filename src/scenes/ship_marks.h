@@ -7,7 +7,8 @@
 //   - a dark disc on the block straight below the ship, smaller the higher the
 //     ship flies, gone over a gap;
 //   - while the ship is in the air, a ring where it would come down on its
-//     present course (its velocity under gravity alone), gone when that is a gap.
+//     present course (its forward speed, its climb under gravity alone), gone
+//     when that is a gap.
 // The marks hide once the ship is hidden or inactive.
 #include <memory>
 #include <vector>

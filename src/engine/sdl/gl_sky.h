@@ -27,9 +27,9 @@ public:
 
     long colourings() const { return colourings_; }  // times the dome's colours were worked out
 
-    static constexpr int kStars = 900;
-    static constexpr int kRings = 16;     // of the dome, from the nadir to the zenith
-    static constexpr int kSegments = 32;  // round the horizon
+    static constexpr int kStars = 600;
+    static constexpr int kRings = 12;     // of the dome, from the nadir to the zenith
+    static constexpr int kSegments = 24;  // round the horizon
     static constexpr int kDrawCalls = 2;  // the dome and the stars
     static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;
 
