@@ -1020,13 +1020,21 @@ TEST_F(GameRenderTest, AFallShowsTheShipBeforeThePanelAndAClearItsStars) {
     Transform& body = driver_.get("Ship").transform();
     body.setPosition({0.0f, -1.5f, body.position().z});
     ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("falling ship").activeSelf(); }, 60));
-    const auto card = [](Vec3 c) { return channelDifference(c, Vec3(game::look::kPanelCard)) < 0.03f; };
+    GameObject& gameOver = driver_.get("GAME");
+    // The share of pixels that change when the game-over panel is taken away.
+    const auto panelShare = [&](const Shot& with) {
+        gameOver.setActive(false);
+        const Shot without = render();
+        gameOver.setActive(true);
+        int changed = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) changed += channelDifference(with.at(x, y), without.at(x, y)) > 0.05f;
+        return static_cast<float>(changed) / static_cast<float>(with.width * with.height);
+    };
     game_.step(12);
-    const Shot falling = render();
-    EXPECT_LT(falling.count(card), 500) << "no panel yet";
+    EXPECT_LT(panelShare(render()), 0.01f) << "no panel yet";
     game_.step(60);
-    const Shot panel = render();
-    EXPECT_GT(panel.count(card), 20000) << "the panel's card";
+    EXPECT_GT(panelShare(render()), 0.3f) << "the panel in place";
 
     startRun(4, 2, true);
     GameObject& gate = *engine().scenes().findObjectsWithTag("Finish").front();
