@@ -122,9 +122,11 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.platform = options.platform;
     config.seed = options.seed;
     config.store = windowed.store ? windowed.store() : SqliteStore::open(options.dataDir, game->storeLog_);
-    config.runStats = runStatsFor(*config.store, options.dataDir, game->storeLog_);
+    config.runStats =
+        windowed.runStats ? windowed.runStats() : runStatsFor(*config.store, options.dataDir, game->storeLog_);
     if (windowed.manualClock) {
-        auto clock = std::make_unique<ManualClock>();
+        // From the real local time: whatever the session writes is dated now, never 1970.
+        auto clock = std::make_unique<ManualClock>(SystemClock().nowTicks());
         game->clock_ = clock.get();
         config.clock = std::move(clock);
     } else {
@@ -135,7 +137,10 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.renderer = std::move(renderer);
     PlatformAds ads = adsFor(options.platform);
     config.ads = std::move(ads.service);
-    PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
+    // Progress kept in memory keeps its scores in memory too.
+    const bool inMemory = !config.store->isPersistent();
+    PlatformNative native =
+        nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, copyToClipboard);
     config.native = std::move(native.service);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));

@@ -17,6 +17,7 @@
 #include "platform/clock.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_stats.h"
 
 namespace cf::app {
 
@@ -26,6 +27,8 @@ struct WindowedGameOptions {
     bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
     // The store to play on instead of the data folder's (a replay's recorded progress).
     std::function<std::unique_ptr<KeyValueStore>()> store;
+    // The run records to use with it; empty: those beside the store's file, if it keeps one.
+    std::function<std::unique_ptr<RunStats>()> runStats;
     // The player's settings file (FileSettings); empty: the default settings, kept for this process only.
     std::filesystem::path settingsFile;
 };
