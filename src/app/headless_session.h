@@ -9,6 +9,7 @@
 
 #include "app/exit_signals.h"
 #include "app/log_fan_out.h"
+#include "app/log_file.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/run_command.h"
@@ -44,6 +45,7 @@ public:
     std::string finish();
 
 private:
+    LogOutput output_;  // the data folder's log file, and stderr; outlives every log below
     Log storeLog_;
     std::unique_ptr<HeadlessGame> game_;
     LogFanOut log_;

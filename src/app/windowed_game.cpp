@@ -87,6 +87,11 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
+    // Progress in memory (a screenshot's copy, a replay's) keeps no log in the data folder either.
+    game->output_ = std::make_unique<LogOutput>(windowed.store ? std::filesystem::path{} : options.dataDir,
+                                                options.verbose, std::cerr);
+    for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
+        problems->setSink(game->output_->problemSink());
     // The font bakes while the window and its GL context open: both take a while.
     std::future<std::shared_ptr<const FontAtlas>> font =
         std::async(std::launch::async, [] { return std::make_shared<const FontAtlas>(); });
@@ -144,6 +149,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.native = std::move(native.service);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
+    game->engine_->log().setSink(game->output_->lineSink());
     attachAds(ads, *game->engine_);
     attachNative(native, *game->engine_);
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
@@ -177,8 +183,8 @@ int playWindowed(const WindowedSession& session, const CommonOptions& options, s
     Engine& engine = game->engine();
     const std::unique_ptr<SessionRecording> recording = SessionRecording::startIf(options, engine, session.start);
     RunWatch watch;
-    engine.log().setSink([&session, &recording, &watch](std::string_view line) {
-        std::cerr << line << '\n';
+    engine.log().setSink([&session, &recording, &watch, &output = game->logOutput()](std::string_view line) {
+        output.line(line);
         watch.see(line);
         if (session.logWatcher) session.logWatcher(line);
         if (recording) recording->noteLogLine(line);

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 
+#include "app/log_file.h"
 #include "app/options.h"
 #include "app/run_command.h"
 #include "engine/loop/engine.h"
@@ -52,13 +53,15 @@ public:
     GlRenderer& renderer() { return *renderer_; }  // owned by the engine
     SdlWindow& window() { return *window_; }
     ManualClock* manualClock() { return clock_; }  // null on the system clock; owned by the engine
+    LogOutput& logOutput() { return *output_; }     // the game's log goes here
 
 private:
     WindowedGame() = default;
 
-    Log storeLog_;  // stderr; must outlive the store
-    Log audioLog_;  // stderr; must outlive the sound device
-    Log settingsLog_;  // stderr; must outlive the settings
+    std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
+    Log storeLog_;  // problems: stderr; must outlive the store
+    Log audioLog_;  // problems: stderr; must outlive the sound device
+    Log settingsLog_;  // problems: stderr; must outlive the settings
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;
