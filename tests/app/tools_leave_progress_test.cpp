@@ -55,6 +55,19 @@ TEST_F(ToolsTest, ScreenshotsLeaveTheSavedProgressByteIdentical) {
     }
 }
 
+TEST_F(ToolsTest, AHeadlessReplayLeavesTheSavedProgressByteIdentical) {
+    const fs::path recording = dir / "run.cfreplay";
+    ASSERT_EQ(run({"run", "--headless", "--level", "2", "--record", recording.string()}).exitCode, 0);
+    const std::string keys = dump();
+    const std::string bytes = test::readBytes(data / "progress.sqlite");
+    const std::string log = test::readBytes(data / "colourflight.log");
+    const test::RunResult replay = run({"replay", recording.string(), "--headless"});
+    ASSERT_EQ(replay.exitCode, 0) << replay.out << replay.err;
+    EXPECT_EQ(dump(), keys);
+    EXPECT_EQ(test::readBytes(data / "progress.sqlite"), bytes);
+    EXPECT_EQ(test::readBytes(data / "colourflight.log"), log) << "a replay keeps no log in the data folder";
+}
+
 TEST_F(ToolsTest, AScreenshotOfAnEmptyFolderMakesNoProgress) {
     const test::RunResult result = run({"screenshot", (dir / "shot.png").string(), "--scene", "mainmenu"}, kOffscreen);
     ASSERT_EQ(result.exitCode, 0) << result.err;
