@@ -129,8 +129,10 @@ TEST_F(Screenshot, ColourAssistDrawsTheAssistLookWithoutASettingsFile) {
     std::size_t differ = 0;
     for (std::size_t i = 0; i < a->rgba.size(); i += 4) differ += a->rgba[i] != b->rgba[i] ? 1u : 0u;
     EXPECT_GT(differ, 20000u) << "the track's dots and the assist's paints";
-    for (const auto& entry : fs::recursive_directory_iterator(data_))
-        EXPECT_EQ(entry.path().filename().string().find("settings"), std::string::npos) << entry.path();
+    if (fs::exists(data_)) {
+        for (const auto& entry : fs::recursive_directory_iterator(data_))
+            EXPECT_EQ(entry.path().filename().string().find("settings"), std::string::npos) << entry.path();
+    }
 }
 
 TEST_F(Screenshot, EachMenuScreenIsDrawnAndLooksItsOwn) {
