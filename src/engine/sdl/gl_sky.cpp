@@ -83,8 +83,8 @@ struct Nebula {
     Vec3 tint;
 };
 const Nebula kNebulae[] = {
-    {glm::normalize(Vec3{-0.8f, 0.35f, 0.5f}), 0.76f, {0.16f, 0.05f, 0.20f}},  // violet, ahead on the left
-    {glm::normalize(Vec3{0.85f, 0.2f, 0.45f}), 0.82f, {0.02f, 0.12f, 0.16f}},  // teal, ahead on the right
+    {glm::normalize(Vec3{-0.8f, 0.35f, 0.5f}), 0.66f, {0.16f, 0.05f, 0.20f}},  // violet, ahead on the left
+    {glm::normalize(Vec3{0.85f, 0.2f, 0.45f}), 0.72f, {0.02f, 0.12f, 0.16f}},  // teal, ahead on the right
 };
 
 // The gradient the sky always had: the horizon colour at eye level, darker above
