@@ -35,8 +35,11 @@ float starUnit(std::size_t i, unsigned salt) {
 
 void RunEndShow::onFrame() {
     const RunEndCause why = ship->endCause;
-    if (Label* c = cause.get()) c->text = std::string(endCauseTitle(why));
-    if (Label* h = hint.get()) h->text = std::string(endCauseHint(why));
+    if (why != shownCause_) {
+        shownCause_ = why;
+        if (Label* c = cause.get()) c->text = std::string(endCauseTitle(why));
+        if (Label* h = hint.get()) h->text = std::string(endCauseHint(why));
+    }
     const float dt = runtime().time().unscaledDeltaTime();
 
     if (why == RunEndCause::Fell && shown(gameOverPanel) && !fallStarted_) startFall();

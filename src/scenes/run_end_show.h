@@ -40,6 +40,7 @@ private:
     void startFall();
     void showFall(float t);
     void showClear(float t);
+    RunEndCause shownCause_ = RunEndCause::None;
     bool fallStarted_ = false;
     bool clearStarted_ = false;
     float fallTime_ = 0.0f;

@@ -27,6 +27,10 @@ std::string upper(std::string text) {
     return text;
 }
 
+void show(GameObject& object, bool shown) {
+    if (object.activeSelf() != shown) object.setActive(shown);
+}
+
 }  // namespace
 
 void placeProgress(ProgressBarParts& parts, float share, int bestPercent, bool ended) {
@@ -36,11 +40,11 @@ void placeProgress(ProgressBarParts& parts, float share, int bestPercent, bool e
         if (mark) mark->anchoredPosition.x = (s - 0.5f) * parts.width;
     };
     if (RectTransform* best = parts.bestMark.get()) {
-        best->gameObject().setActive(bestPercent > 0);
+        show(best->gameObject(), bestPercent > 0);
         at(best, static_cast<float>(bestPercent) / 100.0f);
     }
     if (RectTransform* end = parts.endMark.get()) {
-        end->gameObject().setActive(ended);
+        show(end->gameObject(), ended);
         at(end, share);
     }
     at(parts.shipMark.get(), share);
@@ -65,7 +69,7 @@ void RunHud::onFrame() {
     placeProgress(bar, share, best_, ended);
     placeProgress(endBar, share, best_, ended);
     if (followplayer::countdown == 0.0f) liveFor_ += runtime().time().unscaledDeltaTime();
-    if (Label* t = title.get()) t->gameObject().setActive(liveFor_ < kTitleSeconds && !ended);
+    if (Label* t = title.get()) show(t->gameObject(), liveFor_ < kTitleSeconds && !ended);
     showColours();
 }
 

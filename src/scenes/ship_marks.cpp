@@ -27,15 +27,13 @@ void show(const Ref<GameObject>& object, bool shown) {
 
 }  // namespace
 
-bool ShipMarks::blockTopUnder(const std::vector<GameObject*>& surfaces, float x, float z, float below, float& top) {
+bool ShipMarks::blockTopUnder(const std::vector<Block>& blocks, float x, float z, float below, float& top) {
+    auto it = std::upper_bound(blocks.begin(), blocks.end(), z, [](float v, const Block& b) { return v < b.zMin; });
     bool found = false;
-    for (const GameObject* s : surfaces) {
-        const Vec3 c = s->transform().position();
-        const Vec3 size = s->transform().lossyScale();
-        if (std::abs(x - c.x) > 0.5f * size.x || std::abs(z - c.z) > 0.5f * size.z) continue;
-        const float t = c.y + 0.5f * size.y;
-        if (t > below || (found && t <= top)) continue;
-        top = t;
+    for (int i = 0; i < 2 && it != blocks.begin(); ++i) {
+        const Block& b = *--it;
+        if (z > b.zMax || x < b.xMin || x > b.xMax || b.top > below || (found && b.top <= top)) continue;
+        top = b.top;
         found = true;
     }
     return found;
@@ -64,14 +62,18 @@ void ShipMarks::placeShadow() {
         show(landing, false);
         return;
     }
-    if (surfaces_.empty()) {
-        for (GameObject* s : runtime().scenes().findObjectsWithTag("surface"))
-            if (s->activeInHierarchy()) surfaces_.push_back(s);
+    if (blocks_.empty()) {
+        for (const GameObject* s : runtime().scenes().findObjectsWithTag("surface")) {
+            const Vec3 c = s->transform().position();
+            const Vec3 h = 0.5f * s->transform().lossyScale();
+            blocks_.push_back({c.z - h.z, c.z + h.z, c.x - h.x, c.x + h.x, c.y + h.y});
+        }
+        std::sort(blocks_.begin(), blocks_.end(), [](const Block& a, const Block& b) { return a.zMin < b.zMin; });
     }
     const Vec3 at = ship->transform().position();
     const float bottom = at.y - shipHalfHeight;
     float top = 0.0f;
-    const bool over = blockTopUnder(surfaces_, at.x, at.z, bottom + 0.05f, top);
+    const bool over = blockTopUnder(blocks_, at.x, at.z, bottom + 0.05f, top);
     show(shadow, over);
     const float height = over ? std::max(bottom - top, 0.0f) : 0.0f;
     if (over) {
@@ -86,11 +88,11 @@ void ShipMarks::placeShadow() {
     if (body && height > kAirborne && gravity > 0.0f) {
         // The ship is carried forward by its own speed, not by the body's velocity.
         const Vec3 v{0.0f, body->velocity().y, ship->MoveSpeed};
-        for (float t = 0.02f; t <= kMaxLookAhead; t += 0.02f) {
+        for (float t = 0.03f; t <= kMaxLookAhead; t += 0.03f) {
             const float y = bottom + v.y * t - 0.5f * gravity * t * t;
             const float z = at.z + v.z * t;
             float landTop = 0.0f;
-            if (!blockTopUnder(surfaces_, at.x, z, y + 0.6f, landTop)) {
+            if (!blockTopUnder(blocks_, at.x, z, y + 0.6f, landTop)) {
                 if (y < -1.0f) break;  // below every block: it falls
                 continue;
             }

@@ -31,8 +31,14 @@ public:
     float gravity = 0.0f;                    // m/s^2 downward, as the physics has it
     float shipHalfHeight = 0.0f;             // from the body's centre to its underside
 
-    // The top of the highest block under (x, z) no higher than `below`, or false over a gap.
-    static bool blockTopUnder(const std::vector<GameObject*>& surfaces, float x, float z, float below, float& top);
+    // A block's footprint and top, world space; blocks are kept in order of zMin.
+    struct Block {
+        float zMin, zMax, xMin, xMax, top;
+    };
+    // The top of the highest block under (x, z) no higher than `below`, or false
+    // over a gap. `blocks` in order of zMin; blocks of a track overlap in z only
+    // where they meet, so the two nearest below z are all that can hold it.
+    static bool blockTopUnder(const std::vector<Block>& blocks, float x, float z, float below, float& top);
 
 protected:
     void onFrame() override;
@@ -40,7 +46,7 @@ protected:
 private:
     void colourOutline();
     void placeShadow();
-    std::vector<GameObject*> surfaces_;  // of the shown level, found once it is active
+    std::vector<Block> blocks_;  // of the shown level, found once it is active
 };
 
 }  // namespace cf::game
