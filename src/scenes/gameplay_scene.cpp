@@ -186,14 +186,20 @@ struct Tracks {
     std::vector<std::string> names;
 };
 
-// Every track is built; the controller activates the chosen one when the scene loads.
+// Every track is built; the controller activates the chosen one (the menu's
+// selectlevel) when the scene loads.
 Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     GameObject& root = scene.createObject("Levels");
     const auto count = static_cast<std::size_t>(commonfunction::totalLevels);
     Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f),
                   std::vector<std::string>(count)};
+    // Only the flown level wears the hazard decoration: the others are never shown,
+    // and their thousand decorative objects would cost every frame.
+    TrackLook plain = paint.track;
+    plain.hazard = nullptr;
     for (const LevelData& level : builtInLevels()) {
-        GameObject& track = buildTrack(scene, &root, level, paint.track);
+        const bool flown = level.number == _MENU::selectlevel;
+        GameObject& track = buildTrack(scene, &root, level, flown ? paint.track : plain);
         track.setActive(false);
         if (level.number < 1 || level.number > commonfunction::totalLevels) continue;
         const auto i = static_cast<std::size_t>(level.number - 1);
