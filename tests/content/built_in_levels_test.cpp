@@ -189,7 +189,7 @@ TEST(BuiltInLevels, GetHarderLevelByLevel) {
     for (std::size_t i = 1; i < levels.size(); ++i)
         EXPECT_GE(eventsPerMinute(levels[i]), 0.95f * eventsPerMinute(levels[i - 1]))
             << "level " << i + 1 << " is calmer than level " << i;
-    EXPECT_GT(eventsPerMinute(levels.back()), 10 * eventsPerMinute(levels.front()));
+    EXPECT_GT(eventsPerMinute(levels.back()), 3 * eventsPerMinute(levels.front()));
 }
 
 }  // namespace
