@@ -6,7 +6,8 @@
 //   - reaction: it cannot act on something before it has noticed it. A switch is
 //     noticed when the ship first touches the block before the one that needs the
 //     other colour (switching earlier would be wrong), a jump when the ship is on the
-//     ground again after the last one (or at going live). From that cue it needs a
+//     ground again after the last one (the countdown gives it time to get ready for
+//     the first). From that cue it needs a
 //     reaction delay drawn each time: 250 ms on average, 50 ms jitter (standard
 //     deviation), never under 150 ms;
 //   - switch timing: it aims to press the colour key 0.2 s before the nose reaches
