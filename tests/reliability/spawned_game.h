@@ -72,6 +72,14 @@ public:
         return status;
     }
 
+    // True once the process has ended, with its status as waitpid gives it; never blocks.
+    bool exited(int& status) {
+        if (waited_) return true;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        waited_ = true;
+        return true;
+    }
+
     std::string errText() const { return readBytes(errFile_); }
 
 private:
