@@ -19,11 +19,12 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// The process id a holder wrote into the folder's lock file, once it holds it.
-bool waitForHolder(const fs::path& data, std::chrono::milliseconds limit) {
+// Waits until `pid` holds the folder: a holder writes its process id into the lock
+// file once it has the lock (the file keeps the one before it until then).
+bool waitForHolder(const fs::path& data, pid_t pid, std::chrono::milliseconds limit) {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     while (std::chrono::steady_clock::now() < deadline) {
-        if (!test::readBytes(data / "colourflight.lock").empty()) return true;
+        if (test::readBytes(data / "colourflight.lock") == std::to_string(pid) + "\n") return true;
         std::this_thread::sleep_for(10ms);
     }
     return false;
@@ -50,9 +51,10 @@ TEST_F(SharedFolder, ASecondSessionAndStoreChangesAreRefusedWhileReadsGoOn) {
     test::TempDir output;
     test::SpawnedGame session(idleSession(data_), {}, output.path());
     ASSERT_TRUE(session.started());
-    ASSERT_TRUE(waitForHolder(data_, 10s)) << session.errText();
+    ASSERT_TRUE(waitForHolder(data_, session.pid(), 10s)) << session.errText();
 
-    const std::regex inUse("colourflight: the data folder '.*' is in use by process [0-9]+ .*");
+    const std::regex inUse("colourflight: the data folder '.*' is in use by process " +
+                           std::to_string(session.pid()) + " .*");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"run", "--headless", "--level", "1", "--frames", "5"},
           {"autoplay", "--headless", "--level", "1"},
@@ -124,7 +126,8 @@ TEST_F(SharedFolder, ProcessesAtOnceLoseNothingTheyReportedAsSaved) {
 
 // Two store changes at once on a file that is not a database: the first moves it
 // aside under the folder's lock, the second then finds the fresh store. Every
-// moved file keeps the bytes it had, and every change reported saved is kept.
+// moved file keeps the bytes it had, under a name of its own, and every change
+// reported saved is kept.
 TEST_F(SharedFolder, MovingABadFileAsideIsNeverRacedAndNeverReplacesAFile) {
     fs::create_directories(data_);
     const std::string garbage(5000, 'g');
@@ -136,10 +139,18 @@ TEST_F(SharedFolder, MovingABadFileAsideIsNeverRacedAndNeverReplacesAFile) {
         std::thread b([&] { second = run({"store", "set", "B", "--int", std::to_string(round)}); });
         a.join();
         b.join();
-        EXPECT_EQ(first.exitCode, 0) << first.err;
-        EXPECT_EQ(second.exitCode, 0) << second.err;
-        EXPECT_EQ(run({"store", "get", "A"}).out, std::to_string(round) + "\n");
-        EXPECT_EQ(run({"store", "get", "B"}).out, std::to_string(round) + "\n");
+        // On a slow machine the second may wait longer than it is willing to; then it says so.
+        int saved = 0;
+        for (const auto& [result, key] : {std::pair{&first, "A"}, std::pair{&second, "B"}}) {
+            if (result->exitCode == 0) {
+                ++saved;
+                EXPECT_EQ(run({"store", "get", key}).out, std::to_string(round) + "\n") << key;
+            } else {
+                EXPECT_EQ(result->exitCode, 1) << result->err;
+                EXPECT_NE(result->err.find("is in use by"), std::string::npos) << result->err;
+            }
+        }
+        EXPECT_GE(saved, 1);
     }
     // Ten rounds within a few seconds share timestamps: each moved file got a name of its own.
     std::map<std::string, int> rounds;

@@ -45,6 +45,7 @@ public:
     SpawnedGame& operator=(const SpawnedGame&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Waits (at most `limit`) until the process catches both SIGINT and SIGTERM,
     // read from /proc: from then on a signal reaches the game's own handling.
