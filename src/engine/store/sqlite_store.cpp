@@ -90,8 +90,10 @@ bool nameTaken(const std::string& name) {
 // Renames `from` to `to` unless `to` exists; 0 or the errno. Where the file
 // system has no such rename, a hard link (which never replaces) and an unlink.
 int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     if (::link(from.c_str(), to.c_str()) != 0) return errno;
     return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
