@@ -20,9 +20,7 @@ std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home) 
     return {};
 }
 
-std::filesystem::path defaultDataDir() {
-    return defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-}
+std::filesystem::path defaultDataDir() { return defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
 DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     DataFolderClaim claim;
@@ -55,7 +53,8 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
     const std::filesystem::path file = folder / SqliteStore::kFileName;
     if (::lstat(file.c_str(), &status) == 0) {
         if (S_ISLNK(status.st_mode)) {
-            return refuse("'" + file.string() + "' is a symbolic link; the game opens its progress file only itself", 1);
+            return refuse("'" + file.string() + "' is a symbolic link; the game opens its progress file only itself",
+                          1);
         }
         if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) {
             return refuse("'" + file.string() + "' is " + fileKindName(status.st_mode) + ", not a progress file", 2);

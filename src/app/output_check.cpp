@@ -21,7 +21,8 @@ int finishStandardOutput(int exitCode) {
     // errno names the cause when one of these flushes just failed; the cause of an
     // earlier failed write is long overwritten.
     const int cause = flushError != 0 ? flushError : streamError;
-    const std::string why = cause != 0 ? std::string(": ") + std::strerror(cause) : std::string(" (a write to it failed)");
+    const std::string why =
+        cause != 0 ? std::string(": ") + std::strerror(cause) : std::string(" (a write to it failed)");
     std::cerr << "colourflight: cannot write the output" << why << '\n';
     return exitCode != 0 ? exitCode : 1;
 }

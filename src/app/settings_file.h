@@ -2,8 +2,9 @@
 // The settings file: $XDG_CONFIG_HOME/colourflight/settings.json (else
 // ~/.config/colourflight/settings.json). Every field is optional; a missing file
 // means the shipped defaults. A file that cannot be read or parsed (not a regular
-// file, over 4 MiB, nested deeper than 64) or a field of the wrong type is one log line naming the file and the problem, and the
-// defaults for what could not be used: never a crash, never an identifier logged.
+// file, over 4 MiB, nested deeper than 64) or a field of the wrong type is one log
+// line naming the file and the problem, and the defaults for what could not be
+// used: never a crash, never an identifier logged.
 //
 //   { "ads":    { "appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..." },
 //     "share":  { "message": "...", "link": "..." },

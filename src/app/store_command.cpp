@@ -51,14 +51,14 @@ StoreRequestParse parseStoreRequest(const std::vector<std::string>& words, std::
     return parse;
 }
 
-int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out,
-                    std::ostream& err) {
+int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
     Log log;
     log.setSink([&err](std::string_view line) { err << line << '\n'; });
     // A change waits for the folder as a session does; a read goes on beside a
     // session, through a connection that writes nothing.
     const bool changes = request.action == StoreRequest::Action::Set || request.action == StoreRequest::Action::Wipe;
-    const DataFolderClaim claim = claimDataFolder(options.dataDir, changes ? kDataFolderWait : std::chrono::milliseconds(0));
+    const DataFolderClaim claim =
+        claimDataFolder(options.dataDir, changes ? kDataFolderWait : std::chrono::milliseconds(0));
     if (claim.refused() && (changes || !claim.inUse)) {
         err << "colourflight: " << claim.refusal << '\n';
         return claim.exitCode;
@@ -67,7 +67,7 @@ int runStoreCommand(const StoreRequest& request, const CommonOptions& options, s
                                    : SqliteStore::open(options.dataDir, log);
     // The store has logged why; a command on a memory-only store would read or
     // change nothing that lasts.
-    if (!claim.inUse && !store->isPersistent()) return 1;
+    if (!store || (!claim.inUse && !store->isPersistent())) return 1;
 
     switch (request.action) {
         case StoreRequest::Action::Dump:

@@ -167,8 +167,8 @@ TEST_F(OtherUsersFolders, ADataFolderOfAnotherUserOrBelowAnOpenFolderIsRefused) 
     const fs::path open = dir_ / "open";
     fs::create_directories(open / "data");
     fs::permissions(open, fs::perms::all);
-    result = test::runColourflight(
-        {"store", "set", "Mainscore", "--int", "5", "--data-dir", (open / "data").string()}, env());
+    result = test::runColourflight({"store", "set", "Mainscore", "--int", "5", "--data-dir", (open / "data").string()},
+                                   env());
     EXPECT_NE(test::refusalLine(result, 1).find("which every user may write"), std::string::npos);
     EXPECT_TRUE(fs::is_empty(open / "data"));
 }

@@ -75,8 +75,7 @@ TEST_F(PlainErrors, AReplayWithCrLfLineEndsPlays) {
     std::string crlf;
     for (const char c : text) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
     test::writeBytes(recording, crlf);
-    const test::RunResult replayed =
-        test::runColourflight(with({"replay", recording.string(), "--headless"}), env());
+    const test::RunResult replayed = test::runColourflight(with({"replay", recording.string(), "--headless"}), env());
     EXPECT_EQ(replayed.exitCode, 0) << replayed.err.substr(0, 2000);
 }
 

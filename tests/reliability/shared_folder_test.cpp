@@ -53,8 +53,8 @@ TEST_F(SharedFolder, ASecondSessionAndStoreChangesAreRefusedWhileReadsGoOn) {
     ASSERT_TRUE(session.started());
     ASSERT_TRUE(waitForHolder(data_, session.pid(), 10s)) << session.errText();
 
-    const std::regex inUse("colourflight: the data folder '.*' is in use by process " +
-                           std::to_string(session.pid()) + " .*");
+    const std::regex inUse("colourflight: the data folder '.*' is in use by process " + std::to_string(session.pid()) +
+                           " .*");
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{"run", "--headless", "--level", "1", "--frames", "5"},
           {"autoplay", "--headless", "--level", "1"},
@@ -171,8 +171,8 @@ TEST_F(SharedFolder, ABusyDatabaseIsWaitedForNotGivenUp) {
     ASSERT_EQ(run({"store", "set", "Mainscore", "--int", "100"}).exitCode, 0);
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open((data_ / "progress.sqlite").c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES('Other', 0, 1)", nullptr,
-                           nullptr, nullptr),
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES('Other', 0, 1)", nullptr, nullptr,
+                           nullptr),
               SQLITE_OK)
         << sqlite3_errmsg(other);
     std::thread release([other] {

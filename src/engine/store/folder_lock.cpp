@@ -5,10 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
-#include <algorithm>
 #include <new>
 #include <thread>
 
@@ -79,7 +79,9 @@ FolderLock::Attempt FolderLock::take(const std::filesystem::path& folder, std::c
 }
 
 FolderLock::FolderLock(FolderLock&& other) noexcept
-    : fd_(other.fd_), file_(std::move(other.file_)), folder_(std::move(other.folder_)),
+    : fd_(other.fd_),
+      file_(std::move(other.file_)),
+      folder_(std::move(other.folder_)),
       createdFrom_(std::move(other.createdFrom_)) {
     other.fd_ = -1;
 }

@@ -6,11 +6,11 @@
 // holds the holder's process id for the message a second process gives. The
 // kernel drops the lock when the process ends, however it ends: a kill never
 // leaves the folder locked. Readers (`store dump`) take no lock.
+#include <sys/types.h>
 #include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <sys/types.h>
 
 namespace cf {
 
@@ -42,15 +42,15 @@ private:
     FolderLock(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}
     int fd_ = -1;
     std::filesystem::path file_;
-    std::filesystem::path folder_;       // set by removeIfUnused
+    std::filesystem::path folder_;  // set by removeIfUnused
     std::filesystem::path createdFrom_;
 };
 
 struct FolderLock::Attempt {
     std::optional<FolderLock> lock;
-    bool inUse = false;      // another process holds it
-    pid_t holder = 0;        // its process id when known, else 0
-    std::string problem;     // why the lock could not be taken, when not in use
+    bool inUse = false;   // another process holds it
+    pid_t holder = 0;     // its process id when known, else 0
+    std::string problem;  // why the lock could not be taken, when not in use
 };
 
 }  // namespace cf

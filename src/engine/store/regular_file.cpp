@@ -11,14 +11,22 @@ namespace cf {
 
 const char* fileKindName(unsigned mode) {
     switch (mode & S_IFMT) {
-        case S_IFREG: return "a regular file";
-        case S_IFDIR: return "a folder";
-        case S_IFIFO: return "a FIFO";
-        case S_IFSOCK: return "a socket";
-        case S_IFCHR: return "a character device";
-        case S_IFBLK: return "a block device";
-        case S_IFLNK: return "a symbolic link";
-        default: return "not a regular file";
+        case S_IFREG:
+            return "a regular file";
+        case S_IFDIR:
+            return "a folder";
+        case S_IFIFO:
+            return "a FIFO";
+        case S_IFSOCK:
+            return "a socket";
+        case S_IFCHR:
+            return "a character device";
+        case S_IFBLK:
+            return "a block device";
+        case S_IFLNK:
+            return "a symbolic link";
+        default:
+            return "not a regular file";
     }
 }
 
@@ -41,9 +49,7 @@ RegularFileRead readRegularFile(const std::filesystem::path& path, std::size_t m
         ::close(fd);
         return read;
     }
-    const auto tooLarge = [&read, maxBytes] {
-        read.problem = "is larger than " + std::to_string(maxBytes) + " bytes";
-    };
+    const auto tooLarge = [&read, maxBytes] { read.problem = "is larger than " + std::to_string(maxBytes) + " bytes"; };
     if (static_cast<std::uintmax_t>(status.st_size) > maxBytes) {
         tooLarge();
         ::close(fd);

@@ -157,8 +157,8 @@ SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file
     std::string problem;
     OpenOutcome outcome = openFile(problem);
     // Another process writing for a while (a backup, an sqlite3 shell) is waited for.
-    for (int waited = kBusyTimeoutMs; outcome == OpenOutcome::Unwritable && openFoundBusy_ &&
-                                      waited < kBusyFlushTimeoutMs;
+    for (int waited = kBusyTimeoutMs;
+         outcome == OpenOutcome::Unwritable && openFoundBusy_ && waited < kBusyFlushTimeoutMs;
          waited += kBusyTimeoutMs) {
         closeDatabase();
         cache_.deleteAll();

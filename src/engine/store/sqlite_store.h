@@ -18,11 +18,11 @@
 // A file that is not a database or is corrupt is never overwritten: it is moved
 // aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
 // (never over an existing file: "-2", "-3", ... follow) and a fresh file started.
-// A progress file that is a symbolic link or no regular file is not opened. When the file cannot be opened for writing (a read-only
-// file or folder, a full disk) the progress it holds is still read through a
-// read-only connection and the store carries on in memory (isPersistent() false);
-// a write that fails later does the same, keeping every value read or written so
-// far. Each such event logs one line; no constructor or operation throws for them.
+// A progress file that is a symbolic link or no regular file is not opened.
+// When the file cannot be opened for writing (a read-only file or folder, a full
+// disk) the progress it holds is still read through a read-only connection and
+// the store carries on in memory (isPersistent() false); a write that fails later
+// does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation throws for them.
 #include <filesystem>
 #include <memory>
 #include <set>
