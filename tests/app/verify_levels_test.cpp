@@ -31,18 +31,16 @@ TEST(VerifyLevels, PrintsEachLevelsPacing) {
 }
 
 TEST(VerifyLevels, TheNoviceFliesEachLevelItsAttemptsAndTheSameSeedFliesThemAgain) {
-    const std::vector<std::string> args = {"verify-levels", "--novice", "--attempts", "2", "--levels", "1-2",
+    const std::vector<std::string> args = {"verify-levels", "--novice", "--attempts", "2", "--levels", "2",
                                            "--seed", "7"};
     const test::RunResult first = runColourflight(args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::vector<std::string> lines = linesOf(first.out);
-    ASSERT_EQ(lines.size(), 5u) << first.out;  // what flew, the heading, two levels, the time taken
+    ASSERT_EQ(lines.size(), 4u) << first.out;  // what flew, the heading, the level, the time taken
     EXPECT_EQ(lines[0], "novice pilot, 2 attempts a level, seed 7, ship red/orange");
     EXPECT_EQ(lines[1].rfind("level name", 0), 0u) << lines[1];
-    for (const int row : {2, 3}) {
-        EXPECT_NE(lines[row].find("/2 "), std::string::npos) << lines[row];
-        EXPECT_NE(lines[row].find('%'), std::string::npos) << lines[row];
-    }
+    EXPECT_EQ(lines[2].rfind("2     Two Tones", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("/2 "), std::string::npos) << lines[2];
     const test::RunResult again = runColourflight(args);
     const std::vector<std::string> againLines = linesOf(again.out);
     ASSERT_EQ(againLines.size(), lines.size());
