@@ -98,9 +98,9 @@ std::string cell(const RunResult& run, float finishZ) {
     return text;
 }
 
-
 // A seed of its own for every attempt, from the command's seed, the level and the
-// attempt's number (splitmix64's mixing), so one attempt can be flown again alone.
+// attempt's number (splitmix64's mixing): a level's attempts fly the same whatever
+// range of levels is asked for.
 std::uint64_t attemptSeed(std::uint64_t seed, int level, int attempt) {
     std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(level * 100003 + attempt + 1);
     z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
@@ -120,7 +120,7 @@ int flyNovice(const VerifyLevelsRequest& request, const CommonOptions& options, 
     double gameSeconds = 0.0;
     for (const game::LevelData& level : game::builtInLevels()) {
         if (level.number < request.range.first || level.number > request.range.last) continue;
-        int ends[5] = {};  // by RunEnd
+        int ends[static_cast<int>(RunEnd::Fell) + 1] = {};  // by RunEnd
         float reachedSum = 0.0f;
         for (int attempt = 0; attempt < request.attempts; ++attempt) {
             const RunResult run =
