@@ -16,6 +16,7 @@
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
 #include "menu/_MENU.h"
+#include "replay/replay_file.h"
 
 namespace cf::app {
 namespace {
@@ -50,13 +51,15 @@ commands:
                              ship, colour, outcome, seconds, points earned);
                              exit 0 when cleared. --unlock-all first opens every
                              locked ship and level. In the window it is a demo
-  verify-levels [--headless] [--levels A-B]
+  verify-levels [--headless] [--levels A-B] [--novice [--attempts N] [--seed S]]
                              the pilot plays all 30 levels (or levels A to B)
                              with a ship of each
                              colour pair and once without input (headless, a
                              fresh store in memory each time); prints each
                              level's figures and results; exit 0 only when all
-                             are cleared and none is cleared without input
+                             are cleared and none is cleared without input.
+                             --novice: N attempts a level (default 20) by a
+                             pilot with a person's timing; prints clear rates
   replay FILE                play back a recording made with --record (in the
                              window, or --headless) from the progress it started
                              with, in memory; exit 0 when it ends as recorded
@@ -282,6 +285,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
                                                 line.words.end());
     const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+    // A session that keeps progress holds its data folder until it returns, and
+    // checks the file it will record into before it plays.
+    DataFolderClaim claim;
+    const auto claimForSession = [&] {
+        if (options.record) {
+            if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty())
+                return usageError(why);
+        }
+        claim = claimDataFolder(options.dataDir, kDataFolderWait);
+        if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
+        return claim.exitCode;
+    };
 
     if (command == "store") {
         const StoreRequestParse store = parseStoreRequest(commandWords, line.intValue, line.textValue);
@@ -304,10 +319,13 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
     if (ownArguments.colourAssist && command != "screenshot")
         return usageError("--colour-assist is only for 'screenshot'");
+    if ((ownArguments.novice || ownArguments.attempts) && command != "verify-levels")
+        return usageError(std::string(ownArguments.novice ? "--novice" : "--attempts") + " is only for 'verify-levels'");
     if (command == "autoplay") {
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runAutoplayCommand({run.request, ownArguments.unlockAll}, options, out, err);
     }
@@ -319,7 +337,15 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return usageError("'verify-levels' takes --levels A-B, not a run's options");
         const std::optional<LevelRange> range = parseLevelRange(ownArguments.levels.value_or("1-30"));
         if (!range) return usageError(badRunOptionValue("--levels", *ownArguments.levels));
-        return runVerifyLevelsCommand(*range, options, out, err);
+        VerifyLevelsRequest request{*range, ownArguments.novice};
+        if (ownArguments.attempts) {
+            const std::optional<int> attempts = parseNumber<int>(*ownArguments.attempts);
+            if (!attempts || *attempts < 1 || *attempts > kMaxNoviceAttempts)
+                return usageError(badRunOptionValue("--attempts", *ownArguments.attempts));
+            if (!request.novice) return usageError("--attempts is only for 'verify-levels --novice'");
+            request.attempts = *attempts;
+        }
+        return runVerifyLevelsCommand(request, options, out, err);
     }
     if (command == "replay") {
         if (commandWords.size() != 1)
@@ -332,6 +358,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runRunCommand(run.request, options, out, err);
     }
@@ -340,10 +367,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!screenshot.error.empty()) return usageError(screenshot.error);
         if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runScreenshotCommand(screenshot.request, options, err);
     }
     if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
+    if (const int refused = claimForSession()) return refused;
     loadSettings();
     return runGame(options);
 }
