@@ -1,5 +1,9 @@
 // The ship's marks on the track: a shadow on the block below, smaller the higher
 // the ship, gone over a gap; a landing ring ahead while it is in the air.
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 #include "run_fixture.h"
 
 namespace cf::game::test {
@@ -31,8 +35,18 @@ TEST_F(ShipMarksTest, ShadowShrinksWithHeightTheRingShowsTheLandingAndAGapHasNei
     ASSERT_TRUE(driver.runUntil([&] { return ship().transform().position().y < 0.6f; }, 120));
     EXPECT_NEAR(ship().transform().position().z, landingZ, 1.5f) << "it came down where the ring was";
 
-    // Over the first gap (the first block ends 105 m down the track), high up.
-    placeShip({0.0f, 3.0f, 107.5f});
+    // High over the middle of the level's first gap.
+    std::vector<std::pair<float, float>> spans;  // z from, to
+    for (GameObject* s : tagged("surface")) {
+        const float z = s->transform().position().z, h = 0.5f * s->transform().lossyScale().z;
+        spans.emplace_back(z - h, z + h);
+    }
+    std::sort(spans.begin(), spans.end());
+    float gap = 0.0f;
+    for (std::size_t i = 1; i < spans.size() && gap == 0.0f; ++i)
+        if (spans[i].first > spans[i - 1].second + 1.0f) gap = 0.5f * (spans[i].first + spans[i - 1].second);
+    ASSERT_NE(gap, 0.0f) << "level 2 has a gap";
+    placeShip({0.0f, 3.0f, gap});
     game.step(1);
     EXPECT_FALSE(shadow().activeSelf());
 }
