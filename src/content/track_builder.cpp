@@ -1,6 +1,9 @@
 // Level pieces to scene objects.
 #include "content/track_builder.h"
 
+#include <array>
+#include <cstdint>
+#include <map>
 #include <string>
 
 #include "platform/physics.h"
@@ -17,18 +20,45 @@ GameObject& addDecoration(Scene& scene, GameObject& parent, const char* name, co
     return object;
 }
 
-// Posts a little outside the obstacle's sides, standing on its foot, in metres
-// whatever the obstacle's size: their scale undoes the obstacle's.
-void addHazardLook(Scene& scene, GameObject& obstacle, Vec3 size, const TrackLook& look) {
-    addDecoration(scene, obstacle, "hazard", look.hazardBody, look.hazard);
-    if (!look.post) return;
-    constexpr float kPostClearance = 0.45f;  // m outside the obstacle's side
-    for (float side : {-1.0f, 1.0f}) {
-        GameObject& post = addDecoration(scene, obstacle, "hazard post", look.post, look.hazard);
-        post.transform().setLocalPosition({side * (0.5f + kPostClearance / size.x), -0.5f, 0.0f});
-        post.transform().setLocalScale(1.0f / size);
-        if (look.beaconMesh) addDecoration(scene, post, "beacon", look.beaconMesh, look.beacon);
+// `mesh` (metres, standing on y = 0) appended to `into` (the unit box of an
+// obstacle of `size`) at `offset` metres from the middle of the obstacle's foot:
+// divided by the size, so the obstacle's scale brings it back to metres.
+void appendInObstacle(Mesh& into, const Mesh& mesh, Vec3 size, Vec3 offset) {
+    const auto base = static_cast<std::uint32_t>(into.positions.size());
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+        into.positions.push_back((mesh.positions[i] + offset) / size + Vec3{0.0f, -0.5f, 0.0f});
+        into.normals.push_back(glm::normalize(mesh.normals[i] * size));  // as the scale's inverse transpose undoes
     }
+    for (const std::uint32_t index : mesh.indices) into.indices.push_back(base + index);
+}
+
+// The hazard look of an obstacle of one size: the striped body and its two posts
+// a little outside its sides in one mesh, the posts' lamps in another.
+struct HazardMeshes {
+    std::shared_ptr<Mesh> body, lamps;
+};
+HazardMeshes hazardMeshes(const TrackLook& look, Vec3 size) {
+    constexpr float kPostClearance = 0.45f;  // m outside the obstacle's side
+    HazardMeshes made{std::make_shared<Mesh>(*look.hazardBody), std::make_shared<Mesh>()};
+    made.body->name = "obstacle hazard";
+    made.lamps->name = "beacons";
+    if (!look.post) return made;
+    for (float side : {-1.0f, 1.0f}) {
+        const Vec3 at{side * (0.5f * size.x + kPostClearance), 0.0f, 0.0f};
+        appendInObstacle(*made.body, *look.post, size, at);
+        if (look.beaconMesh) appendInObstacle(*made.lamps, *look.beaconMesh, size, at);
+    }
+    return made;
+}
+
+// Two decorations an obstacle: its hazard body with posts, and the lamps; meshes
+// shared by the obstacles of one size.
+void addHazardLook(Scene& scene, GameObject& obstacle, Vec3 size, const TrackLook& look,
+                   std::map<std::array<float, 3>, HazardMeshes>& made) {
+    auto [it, fresh] = made.try_emplace({size.x, size.y, size.z});
+    if (fresh) it->second = hazardMeshes(look, size);
+    addDecoration(scene, obstacle, "hazard", it->second.body, look.hazard);
+    if (!it->second.lamps->indices.empty()) addDecoration(scene, obstacle, "beacons", it->second.lamps, look.beacon);
 }
 
 GameObject& addPiece(Scene& scene, GameObject& root, const TrackPiece& piece, std::string name, const char* tag,
@@ -58,12 +88,13 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
             addPiece(scene, root, piece, "surface " + std::to_string(++surfaces), "surface",
                      built(piece, look.builtGreen, look.builtBlue), look.block);
     int obstacles = 0;
+    std::map<std::array<float, 3>, HazardMeshes> hazards;
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Obstacle) {
             GameObject& obstacle =
                 addPiece(scene, root, piece, "obstacle " + std::to_string(++obstacles), "destroysip",
                          built(piece, look.obstacleGreen, look.obstacleBlue), look.obstacle ? look.obstacle : look.block);
-            if (look.hazard && look.hazardBody) addHazardLook(scene, obstacle, piece.size, look);
+            if (look.hazard && look.hazardBody) addHazardLook(scene, obstacle, piece.size, look, hazards);
         }
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Finish)
