@@ -1,7 +1,6 @@
 // Level pieces to scene objects.
 #include "content/track_builder.h"
 
-#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -20,45 +19,45 @@ GameObject& addDecoration(Scene& scene, GameObject& parent, const char* name, co
     return object;
 }
 
-// `mesh` (metres, standing on y = 0) appended to `into` (the unit box of an
-// obstacle of `size`) at `offset` metres from the middle of the obstacle's foot:
-// divided by the size, so the obstacle's scale brings it back to metres.
-void appendInObstacle(Mesh& into, const Mesh& mesh, Vec3 size, Vec3 offset) {
+// `mesh` appended to `into`, moved by `offset`.
+void appendMoved(Mesh& into, const Mesh& mesh, Vec3 offset) {
     const auto base = static_cast<std::uint32_t>(into.positions.size());
-    for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
-        into.positions.push_back((mesh.positions[i] + offset) / size + Vec3{0.0f, -0.5f, 0.0f});
-        into.normals.push_back(glm::normalize(mesh.normals[i] * size));  // as the scale's inverse transpose undoes
-    }
+    for (const Vec3& p : mesh.positions) into.positions.push_back(p + offset);
+    into.normals.insert(into.normals.end(), mesh.normals.begin(), mesh.normals.end());
     for (const std::uint32_t index : mesh.indices) into.indices.push_back(base + index);
 }
 
-// The hazard look of an obstacle of one size: the striped body and its two posts
-// a little outside its sides in one mesh, the posts' lamps in another.
-struct HazardMeshes {
-    std::shared_ptr<Mesh> body, lamps;
+// The posts beside an obstacle `width` metres wide, and their lamps: metres, from
+// the middle of the obstacle's foot.
+struct PostMeshes {
+    std::shared_ptr<Mesh> posts, lamps;
 };
-HazardMeshes hazardMeshes(const TrackLook& look, Vec3 size) {
+PostMeshes postMeshes(const TrackLook& look, float width) {
     constexpr float kPostClearance = 0.45f;  // m outside the obstacle's side
-    HazardMeshes made{std::make_shared<Mesh>(*look.hazardBody), std::make_shared<Mesh>()};
-    made.body->name = "obstacle hazard";
+    PostMeshes made{std::make_shared<Mesh>(), std::make_shared<Mesh>()};
+    made.posts->name = "hazard posts";
     made.lamps->name = "beacons";
-    if (!look.post) return made;
     for (float side : {-1.0f, 1.0f}) {
-        const Vec3 at{side * (0.5f * size.x + kPostClearance), 0.0f, 0.0f};
-        appendInObstacle(*made.body, *look.post, size, at);
-        if (look.beaconMesh) appendInObstacle(*made.lamps, *look.beaconMesh, size, at);
+        const Vec3 at{side * (0.5f * width + kPostClearance), 0.0f, 0.0f};
+        appendMoved(*made.posts, *look.post, at);
+        if (look.beaconMesh) appendMoved(*made.lamps, *look.beaconMesh, at);
     }
     return made;
 }
 
-// Two decorations an obstacle: its hazard body with posts, and the lamps; meshes
-// shared by the obstacles of one size.
-void addHazardLook(Scene& scene, GameObject& obstacle, Vec3 size, const TrackLook& look,
-                   std::map<std::array<float, 3>, HazardMeshes>& made) {
-    auto [it, fresh] = made.try_emplace({size.x, size.y, size.z});
-    if (fresh) it->second = hazardMeshes(look, size);
-    addDecoration(scene, obstacle, "hazard", it->second.body, look.hazard);
-    if (!it->second.lamps->indices.empty()) addDecoration(scene, obstacle, "beacons", it->second.lamps, look.beacon);
+// The striped body over the obstacle's own mesh, as its child; the posts and
+// lamps beside it as children of the track, so they keep their size in metres.
+// Meshes are shared by the obstacles of one width.
+void addHazardLook(Scene& scene, GameObject& root, GameObject& obstacle, const TrackPiece& piece,
+                   const TrackLook& look, std::map<float, PostMeshes>& made) {
+    addDecoration(scene, obstacle, "hazard", look.hazardBody, look.hazard);
+    if (!look.post) return;
+    auto [it, fresh] = made.try_emplace(piece.size.x);
+    if (fresh) it->second = postMeshes(look, piece.size.x);
+    const Vec3 foot = piece.center - Vec3{0.0f, 0.5f * piece.size.y, 0.0f};
+    addDecoration(scene, root, "hazard posts", it->second.posts, look.hazard).transform().setLocalPosition(foot);
+    if (!it->second.lamps->indices.empty())
+        addDecoration(scene, root, "beacons", it->second.lamps, look.beacon).transform().setLocalPosition(foot);
 }
 
 GameObject& addPiece(Scene& scene, GameObject& root, const TrackPiece& piece, std::string name, const char* tag,
@@ -88,13 +87,13 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
             addPiece(scene, root, piece, "surface " + std::to_string(++surfaces), "surface",
                      built(piece, look.builtGreen, look.builtBlue), look.block);
     int obstacles = 0;
-    std::map<std::array<float, 3>, HazardMeshes> hazards;
+    std::map<float, PostMeshes> posts;
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Obstacle) {
             GameObject& obstacle =
                 addPiece(scene, root, piece, "obstacle " + std::to_string(++obstacles), "destroysip",
                          built(piece, look.obstacleGreen, look.obstacleBlue), look.obstacle ? look.obstacle : look.block);
-            if (look.hazard && look.hazardBody) addHazardLook(scene, obstacle, piece.size, look, hazards);
+            if (look.hazard && look.hazardBody) addHazardLook(scene, root, obstacle, piece, look, posts);
         }
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Finish)

@@ -32,9 +32,10 @@ struct TrackLook {
 // piece, surfaces first, then obstacles, then the finish:
 //   "surface <i>"  tag "surface"     "obstacle <i>"  tag "destroysip"     "finish"  tag "Finish"
 // An obstacle, given look.hazard, also holds "hazard" (look.hazardBody over its own
-// mesh, with two look.post posts just outside its sides) and "beacons" (a
-// look.beaconMesh on each post): decoration only, with no collider and the
-// default tag, in metres whatever the obstacle's size.
+// mesh), and the track holds beside it "hazard posts" (a look.post just outside
+// each side, standing on the obstacle's foot) and "beacons" (a look.beaconMesh on
+// each): decoration only, with no collider and the default tag. Posts and beacons
+// come after the obstacle among the track's children.
 // Each child sits at the piece's centre with localScale = the piece's size, and holds
 // a MeshRenderer (look.block and the material of its built colour, shared) and a
 // static BoxCollider of size 1 (the collider takes the object's scale).

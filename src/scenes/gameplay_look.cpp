@@ -89,7 +89,7 @@ std::shared_ptr<Mesh> hazardBodyMesh() {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "obstacle hazard";
     addBox(*mesh, {0.0f, -0.14f, 0.0f}, {0.96f, 0.4f, 0.92f});
-    for (float x : {-0.36f, -0.12f, 0.12f, 0.36f}) addPrism(*mesh, {x, 0.2f, 0.0f}, 0.15f, 0.86f, 3);
+    for (float x : {-0.3f, 0.0f, 0.3f}) addPrism(*mesh, {x, 0.2f, 0.0f}, 0.18f, 0.86f, 3);
     return mesh;
 }
 std::shared_ptr<Mesh> postMesh() {
@@ -101,7 +101,7 @@ std::shared_ptr<Mesh> postMesh() {
 std::shared_ptr<Mesh> beaconMesh() {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "beacon";
-    addPrism(*mesh, {0.0f, 2.4f, 0.0f}, 0.26f, 0.5f, 6);
+    addBox(*mesh, {0.0f, 2.4f, 0.0f}, {0.42f, 0.4f, 0.42f});
     return mesh;
 }
 

@@ -284,7 +284,7 @@ void buildShipMarks(Scene& scene, Ship& ship) {
     GameObject& root = scene.createObject("ShipMarks");
     auto marks = root.addComponent<ShipMarks>();
     static const std::shared_ptr<Mesh> disc = makeDiscMesh(24);
-    static const std::shared_ptr<Mesh> ring = makeRingMesh(0.85f, 0.05f);
+    static const std::shared_ptr<Mesh> ring = makeAnnulusMesh(0.72f, 0.86f, 24);
     GameObject& shadow = addShipPart(scene, "ship shadow", root, disc,
                                      std::make_shared<Material>(Material{"ShipShadow", look::kShadowColour, 0.0f}));
     GameObject& landing =

@@ -987,9 +987,15 @@ TEST_F(GameRenderTest, ObstacleReadsAsAHazardFromThirtyMetres) {
     body.setPosition({0.0f, body.position().y, at.z - 30.0f});
     game_.step(1);  // the camera follows
     const Shot shot = render();
-    obstacle.setActive(false);
+    // The obstacle, and the posts and lamps that stand beside it.
+    std::vector<GameObject*> parts{&obstacle};
+    for (GameObject* o : engine().scenes().liveObjects())
+        if ((o->name() == "hazard posts" || o->name() == "beacons") && o->activeInHierarchy() &&
+            std::abs(o->transform().position().z - at.z) < 0.01f)
+            parts.push_back(o);
+    for (GameObject* o : parts) o->setActive(false);
     const Shot without = render();
-    obstacle.setActive(true);
+    for (GameObject* o : parts) o->setActive(true);
     context_->resize(kWidth, kHeight);
     renderer().setViewport(kWidth, kHeight);
 

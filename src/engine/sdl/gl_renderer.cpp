@@ -281,7 +281,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        s.stats.drawCalls += s.sky.draw(turnProjection, horizon, s.width, s.height);
+        s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
         s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
             s.particles,

@@ -35,28 +35,21 @@ void main() {
 )";
 
 constexpr const char* kStarVertex = R"(
-layout(location = 0) in vec2 aCorner;  // -1..1
-layout(location = 1) in vec4 aStar;    // direction, brightness 0..1
+layout(location = 0) in vec4 aStar;  // direction, brightness 0..1
 uniform mat4 uTurnProjection;
-uniform vec2 uPixel;                   // clip-space size of one pixel
-out vec2 vCorner;
 out float vBrightness;
 void main() {
-    vec4 centre = uTurnProjection * vec4(aStar.xyz, 1.0);
-    float radius = 0.8 + 1.4 * aStar.w;  // pixels
-    centre.xy += aCorner * radius * uPixel * centre.w;
-    vCorner = aCorner;
     vBrightness = aStar.w;
-    gl_Position = centre.xyww;
+    gl_PointSize = 2.0 + 3.0 * aStar.w;  // pixels across
+    gl_Position = (uTurnProjection * vec4(aStar.xyz, 1.0)).xyww;
 }
 )";
 
 constexpr const char* kStarFragment = R"(
-in vec2 vCorner;
 in float vBrightness;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    float falloff = 1.0 - smoothstep(0.0, 1.0, length(vCorner));
+    float falloff = 1.0 - smoothstep(0.0, 0.5, length(gl_PointCoord - 0.5));
     fragColor = vec4(vec3(0.85, 0.88, 1.0) * falloff * (0.35 + 0.75 * vBrightness), 1.0);  // added one + one
 }
 )";
@@ -123,11 +116,11 @@ std::vector<Vec4> starField() {
 }  // namespace
 
 GlSky::GlSky(GlslDialect dialect)
-    : dome_(kDomeShader, dialect),
+    : programPointSize_(dialect == GlslDialect::Desktop330),
+      dome_(kDomeShader, dialect),
       stars_(kStarShader, dialect),
       domeTurnProjection_(dome_.uniform("uTurnProjection")),
-      starTurnProjection_(stars_.uniform("uTurnProjection")),
-      starPixel_(stars_.uniform("uPixel")) {
+      starTurnProjection_(stars_.uniform("uTurnProjection")) {
     std::vector<Vec3> directions;
     for (int ring = 0; ring <= kRings; ++ring)
         for (int segment = 0; segment <= kSegments; ++segment) directions.push_back(ringDirection(ring, segment));
@@ -158,28 +151,21 @@ GlSky::GlSky(GlslDialect dialect)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
 
-    const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};
     const std::vector<Vec4> field = starField();
     glGenVertexArrays(1, &starArray_);
     glBindVertexArray(starArray_);
-    glGenBuffers(1, &starCorners_);
-    glBindBuffer(GL_ARRAY_BUFFER, starCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(corners), corners, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), bufferOffset(0));
-    glGenBuffers(1, &starInstances_);
-    glBindBuffer(GL_ARRAY_BUFFER, starInstances_);
+    glGenBuffers(1, &starPoints_);
+    glBindBuffer(GL_ARRAY_BUFFER, starPoints_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(field.size() * sizeof(Vec4)), field.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), bufferOffset(0));
-    glVertexAttribDivisor(1, 1);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), bufferOffset(0));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GlSky::~GlSky() {
-    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starCorners_, starInstances_};
-    glDeleteBuffers(5, buffers);
+    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starPoints_};
+    glDeleteBuffers(4, buffers);
     const GLuint arrays[] = {domeArray_, starArray_};
     glDeleteVertexArrays(2, arrays);
 }
@@ -197,7 +183,7 @@ void GlSky::colourDome(Vec3 horizon) {
     ++colourings_;
 }
 
-int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
     if (!coloured_ || horizon != horizon_) colourDome(horizon);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
@@ -213,9 +199,10 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, int width, int height)
     glBlendFunc(GL_ONE, GL_ONE);
     glUseProgram(stars_.id());
     glUniformMatrix4fv(starTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
-    glUniform2f(starPixel_, 2.0f / static_cast<float>(width), 2.0f / static_cast<float>(height));
     glBindVertexArray(starArray_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, kStars);
+    if (programPointSize_) glEnable(GL_PROGRAM_POINT_SIZE);  // desktop GL: the shader's gl_PointSize
+    glDrawArrays(GL_POINTS, 0, kStars);
+    if (programPointSize_) glDisable(GL_PROGRAM_POINT_SIZE);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);

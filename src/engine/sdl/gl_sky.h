@@ -4,7 +4,7 @@
 // after the meshes with the depth test, so only pixels no mesh covers are shaded,
 // and those by shaders that fetch no texture and hash nothing. Its colours depend
 // only on the direction of view and the horizon colour (the camera's clear
-// colour, which the fog fades to as well); the dome's vertex colours are worked
+// colour, which the fog fades to as well); the stars are points of a few pixels; the dome's vertex colours are worked
 // out again only when that colour changes.
 #include <epoxy/gl.h>
 
@@ -20,27 +20,28 @@ public:
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
 
-    // After the meshes, into the bound framebuffer of `width` x `height` pixels:
-    // `turnProjection` is the projection times the view's turn alone, no
-    // translation. Leaves depth writes on, blending off. Returns the draw calls made.
-    int draw(const Mat4& turnProjection, Vec3 horizon, int width, int height);
+    // After the meshes, into the bound framebuffer: `turnProjection` is the
+    // projection times the view's turn alone, no translation. Leaves depth writes
+    // on, blending off. Returns the draw calls made.
+    int draw(const Mat4& turnProjection, Vec3 horizon);
 
     long colourings() const { return colourings_; }  // times the dome's colours were worked out
 
     static constexpr int kStars = 600;
-    static constexpr int kRings = 12;     // of the dome, from the nadir to the zenith
-    static constexpr int kSegments = 24;  // round the horizon
+    static constexpr int kRings = 8;     // of the dome, from the nadir to the zenith
+    static constexpr int kSegments = 16;  // round the horizon
     static constexpr int kDrawCalls = 2;  // the dome and the stars
-    static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;
+    static constexpr long kTriangles = 2L * kRings * kSegments;  // the stars are points
 
 private:
     void colourDome(Vec3 horizon);
 
+    bool programPointSize_;  // desktop GL sizes points from the shader only when asked
     GlProgram dome_;
     GlProgram stars_;
-    GLint domeTurnProjection_, starTurnProjection_, starPixel_;
+    GLint domeTurnProjection_, starTurnProjection_;
     GLuint domeArray_ = 0, domeVertices_ = 0, domeColours_ = 0, domeIndices_ = 0;
-    GLuint starArray_ = 0, starCorners_ = 0, starInstances_ = 0;
+    GLuint starArray_ = 0, starPoints_ = 0;
     GLsizei domeIndexCount_ = 0;
     bool coloured_ = false;
     Vec3 horizon_{0.0f};
