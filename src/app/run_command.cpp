@@ -1,23 +1,15 @@
 // A run started from the command line: played headless until it ends, or in the window.
 #include "app/run_command.h"
 
-#include "app/platform_services.h"
-
 #include <charconv>
+#include <climits>
 #include <ostream>
 #include <string_view>
 
-#include "app/headless_session.h"
-#include "app/windowed_game.h"
-#include "engine/headless/headless_game.h"
-#include "engine/services/store_notice.h"
-#include "engine/store/sqlite_store.h"
+#include "app/session.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
 #include "platform/kv_store.h"
-#include "platform/scene_manager.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
 
 namespace cf::app {
 namespace {
@@ -70,9 +62,9 @@ const char* outcome(const game::playerscript* ship) {
 
 // A run has ended once time stands still under one of its end panels (a pause
 // also stops time, but shows none of them).
-bool runEnded(HeadlessGame& game) {
+bool runEnded(Engine& engine) {
     const game::playerscript* ship = game::playerscript::objplayer.get();
-    return ship && game.engine().time().timeScale() == 0.0f && std::string_view(outcome(ship)) != "still flying";
+    return ship && engine.time().timeScale() == 0.0f && std::string_view(outcome(ship)) != "still flying";
 }
 
 }  // namespace
@@ -109,7 +101,7 @@ std::string badRunOptionValue(std::string_view name, const std::string& value) {
     return std::string(name) + " expects " + (option ? option->expects : "another value") + ", got '" + value + "'";
 }
 
-std::string readRunValues(const RunArguments& arguments, RunRequest& request) {
+std::string readRunValues(const RunArguments& arguments, RunChoice& request) {
     int* targets[] = {&request.level, &request.ship, &request.colour};
     for (std::size_t i = 0; i < std::size(targets); ++i) {
         const RunOption& option = kRunOptions[i];
@@ -148,60 +140,34 @@ RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector
     return parse;
 }
 
-std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log& storeLog, const Log::Sink& sink,
-                                               std::unique_ptr<KeyValueStore> store) {
-    storeLog.setSink(sink);
-    HeadlessOptions headless;
-    headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
-    headless.platform = options.platform;
-    headless.seed = options.seed;
-    // A store in memory (a replay's, a level check's) keeps its scores in memory too.
-    const bool inMemory = store && !store->isPersistent();
-    headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);
-    PlatformAds ads = adsFor(options.platform);
-    headless.ads = std::move(ads.service);
-    // Headless there is no clipboard: a share copies nothing.
-    PlatformNative native = nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, {});
-    headless.native = std::move(native.service);
-    auto game = std::make_unique<HeadlessGame>(std::move(headless));
-    game->engine().setRunStats(runStatsFor(game->engine().store(), options.dataDir, storeLog));
-    attachAds(ads, game->engine());
-    attachNative(native, game->engine());
-    game->engine().log().setSink(sink);
-    game::installGame(game->engine());
-    game::startAdService();
-    return game;
-}
-
-int runRunCommand(const RunRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
-    if (!options.headless) {
-        WindowedSession session;
-        session.start = request;
-        session.progressMustBeKept = true;
-        return playWindowed(session, options, err);
-    }
-    HeadlessSession session(options, err, request);
-    HeadlessGame& game = session.game();
-    game::prepareRun(request.level, request.ship, request.colour);
-    game.engine().scenes().loadScene(game::kGameplayBuildIndex);
-
-    const long limit = options.frames.value_or(kMaxRunFrames);
+int runRunCommand(const RunChoice& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
+    SessionSetup setup;
+    setup.opening = SessionSetup::Opening::Run;
+    setup.run = request;
+    const std::unique_ptr<Session> session = openSession(options, setup, err);
+    if (!session) return 1;
+    // Headless the run stops once it has ended and its end panel has shown a
+    // moment; in the window the player goes on until closing it.
+    const bool untilTheEnd = !session->windowed() && !options.frames;
+    const long limit = options.frames.value_or(session->windowed() ? LONG_MAX : kMaxRunFrames);
     long frames = 0;
     long endedAt = -1;
-    while (frames < limit && session.step()) {
+    while (frames < limit && session->step()) {
         ++frames;
-        if (options.frames) continue;  // a fixed number of frames, whatever happens
-        if (endedAt < 0 && runEnded(game)) endedAt = frames;
+        if (!untilTheEnd) continue;
+        if (endedAt < 0 && runEnded(session->engine())) endedAt = frames;
         if (endedAt >= 0 && frames - endedAt >= kFramesAfterEnd) break;
     }
 
-    const std::string problem = session.finish();
+    const std::string problem = session->finish();
     if (!problem.empty()) err << "colourflight: " << problem << '\n';
-    KeyValueStore& store = game.engine().store();
-    out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
-        << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
-        << store.getInt("Mainscore") << '\n';
-    if (session.interrupted()) return session.interruptionExitCode();
+    KeyValueStore& store = session->engine().store();
+    if (!session->windowed()) {
+        out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
+            << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
+            << store.getInt("Mainscore") << '\n';
+    }
+    if (session->interrupted()) return session->interruptionExitCode();
     // The store has said why; a run whose progress is not kept did not do its job.
     return store.isPersistent() && problem.empty() ? 0 : 1;
 }

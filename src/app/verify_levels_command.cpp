@@ -10,15 +10,13 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_session.h"
 #include "app/pilot_feel.h"
+#include "app/run_command.h"
+#include "app/session.h"
 #include "content/level_data.h"
 #include "content/level_figures.h"
 #include "engine/store/memory_store.h"
 #include "pilot/pilot.h"
-#include "platform/scene_manager.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
 #include "scenes/gameplay_tuning.h"
 #include "state/class_values.h"
 
@@ -52,9 +50,14 @@ struct RunResult {
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     game::resetClassWideValues();
     std::ostringstream quiet;
-    HeadlessSession session(options, quiet, std::nullopt, std::make_unique<MemoryStore>());
-    game::prepareRun(level, flyer.ship, flyer.colour);
-    session.engine().scenes().loadScene(game::kGameplayBuildIndex);
+    CommonOptions headless = options;
+    headless.headless = true;
+    SessionSetup setup;
+    setup.opening = SessionSetup::Opening::Run;
+    setup.run = {level, flyer.ship, flyer.colour};
+    setup.store = [] { return std::make_unique<MemoryStore>(); };
+    const std::unique_ptr<Session> opened = openSession(headless, setup, quiet);
+    Session& session = *opened;  // headless always opens
     pilot::PilotPlan plan;
     plan.level = level;
     plan.ship = flyer.ship;

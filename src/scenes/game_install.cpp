@@ -36,15 +36,15 @@ std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view name) {
     return std::nullopt;
 }
 
-void prepareRun(int level, int ship, int colour) {
+void prepareRun(const RunChoice& choice) {
     auto menu = std::make_shared<_MENU>();
-    menu->indexShips = ship;
-    menu->indexcolor = colour;
+    menu->indexShips = choice.ship;
+    menu->indexcolor = choice.colour;
     _MENU::script = menu;
-    _MENU::selectlevel = level;
+    _MENU::selectlevel = choice.level;
     // The menu reads the name off its showroom renderer, whose first read makes the instance.
     const std::string shown =
-        std::string(look::kShipMaterialNames.at(static_cast<std::size_t>(colour))) + " (Instance)";
+        std::string(look::kShipMaterialNames.at(static_cast<std::size_t>(choice.colour))) + " (Instance)";
     if (const auto pair = colourPairOfMaterial(shown)) _MENU::shipcolor = *pair;
 
     KeyValueStore& store = commonfunction::platform->store();
@@ -52,6 +52,11 @@ void prepareRun(int level, int ship, int colour) {
     commonfunction::getPlayerData();
     if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
     commonfunction::getShipData();
+}
+
+void launchRun(SceneManager& scenes, const RunChoice& choice) {
+    prepareRun(choice);
+    scenes.loadScene(kGameplayBuildIndex);
 }
 
 }  // namespace cf::game
