@@ -1,9 +1,7 @@
 #pragma once
 // Puts the game into an engine, and stands in for the menu's launch of a run.
-#include <optional>
-#include <string_view>
-
 #include "menu/_MENU.h"
+#include "menu/colour_pairs.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
 
 namespace cf {
 class Engine;
@@ -38,9 +36,5 @@ void prepareRun(const RunChoice& choice);
 // The menu's hand-over to a run: prepareRun, then "Gameplay" loads (at the end of
 // the next frame). The commands and the tests start every run this way.
 void launchRun(SceneManager& scenes, const RunChoice& choice);
-
-// The menu's rule from a ship material's instance name ("SpaceshipRed (Instance)")
-// to its pair; empty for a name of no pair.
-std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view instanceName);
 
 }  // namespace cf::game
