@@ -1,7 +1,6 @@
 // A run started from the command line: played headless until it ends, or in the window.
 #include "app/run_command.h"
 
-#include <charconv>
 #include <climits>
 #include <ostream>
 #include <string_view>
@@ -13,38 +12,6 @@
 
 namespace cf::app {
 namespace {
-
-struct RunOption {
-    std::string_view name;
-    std::optional<std::string> RunArguments::*value;
-    const char* expects;
-    int lowest = 0;  // numbers (the first three): the accepted range; words are checked by their command
-    int highest = 0;
-};
-
-constexpr RunOption kRunOptions[] = {
-    {"--level", &RunArguments::level, "a level number from 1 to 30", 1, 30},
-    {"--ship", &RunArguments::ship, "a ship index from 0 to 12", 0, 12},
-    {"--colour", &RunArguments::colour, "a colour index from 0 to 5", 0, 5},
-    {"--scene", &RunArguments::scene, "mainmenu or gameplay"},
-    {"--screen", &RunArguments::screen, "start, showroom or levels"},
-    {"--levels", &RunArguments::levels, "a level or a range of levels, like 7 or 1-15"},
-};
-
-const RunOption* findRunOption(std::string_view name) {
-    for (const RunOption& option : kRunOptions)
-        if (option.name == name) return &option;
-    return nullptr;
-}
-
-// The whole text must be the number, as for the common options.
-std::optional<int> parseIndex(const std::string& text) {
-    int value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
-    return value;
-}
 
 bool shown(const Ref<GameObject>& panel) {
     const GameObject* object = panel.get();
@@ -69,74 +36,30 @@ bool runEnded(Engine& engine) {
 
 }  // namespace
 
-RunArguments extractRunOptions(const std::vector<std::string>& args) {
-    RunArguments result;
-    bool optionsEnded = false;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& arg = args[i];
-        if (arg == "--") optionsEnded = true;
-        if (!optionsEnded && arg == "--unlock-all") {
-            result.unlockAll = true;
-            continue;
-        }
-        const std::size_t equals = arg.find('=');
-        const RunOption* option = optionsEnded ? nullptr : findRunOption(std::string_view(arg).substr(0, equals));
-        if (!option) {
-            result.rest.push_back(arg);
-            continue;
-        }
-        if (equals != std::string::npos) {
-            result.*(option->value) = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            result.*(option->value) = args[++i];
-        } else if (result.error.empty()) {
-            result.error = std::string(option->name) + " expects " + option->expects + ", but nothing follows it";
-        }
-    }
-    return result;
-}
-
-std::string badRunOptionValue(std::string_view name, const std::string& value) {
-    const RunOption* option = findRunOption(name);
-    return std::string(name) + " expects " + (option ? option->expects : "another value") + ", got '" + value + "'";
-}
-
-std::string readRunValues(const RunArguments& arguments, RunChoice& request) {
-    int* targets[] = {&request.level, &request.ship, &request.colour};
-    for (std::size_t i = 0; i < std::size(targets); ++i) {
-        const RunOption& option = kRunOptions[i];
-        const std::optional<std::string>& text = arguments.*(option.value);
-        if (!text) continue;  // the request's default
-        const std::optional<int> value = parseIndex(*text);
-        if (!value || *value < option.lowest || *value > option.highest) {
-            return badRunOptionValue(option.name, *text);
-        }
-        *targets[i] = *value;
+std::string readRunChoice(const GivenOptions& given, RunChoice& choice) {
+    const std::pair<Option, int*> targets[] = {
+        {Option::Level, &choice.level}, {Option::Ship, &choice.ship}, {Option::Colour, &choice.colour}};
+    for (const auto& [id, target] : targets) {
+        const std::optional<std::string>& text = given[id];
+        if (!text) continue;  // the choice's default
+        const std::optional<int> value = parseRangedOption(id, *text);
+        if (!value) return badOptionValue(id, *text);
+        *target = *value;
     }
     return {};
 }
 
-RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words,
-                                std::string_view command) {
+RunChoiceParse parseRunChoice(const GivenOptions& given, const std::vector<std::string>& words,
+                              std::string_view command) {
     const std::string quoted = "'" + std::string(command) + "'";
-    RunRequestParse parse;
-    if (!arguments.error.empty()) {
-        parse.error = arguments.error;
-        return parse;
-    }
+    RunChoiceParse parse;
     if (!words.empty()) {
         parse.error = quoted + " got an unexpected argument '" + words.front() + "'";
-        return parse;
-    }
-    if (arguments.scene || arguments.screen) {
-        parse.error = std::string(arguments.scene ? "--scene" : "--screen") + " is only for 'screenshot'";
-        return parse;
-    }
-    if (!arguments.level) {
+    } else if (!given.has(Option::Level)) {
         parse.error = quoted + " expects --level L, a level number from 1 to 30";
-        return parse;
+    } else {
+        parse.error = readRunChoice(given, parse.choice);
     }
-    parse.error = readRunValues(arguments, parse.request);
     return parse;
 }
 

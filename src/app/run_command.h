@@ -4,12 +4,11 @@
 // earned in the store. With --headless it is played without input and one line on
 // stdout tells how it ended; otherwise it opens the game's window.
 #include <iosfwd>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "app/cli_options.h"
 #include "app/options.h"
 #include "scenes/game_install.h"
 
@@ -17,36 +16,17 @@ namespace cf::app {
 
 using game::RunChoice;
 
-// The options of `run` and `screenshot` taken out of a command line, values still
-// as text; each command says which of them it takes.
-struct RunArguments {
-    std::vector<std::string> rest;                   // every other argument, in order
-    std::optional<std::string> level, ship, colour;  // the last of each given
-    std::optional<std::string> scene, screen;        // screenshot only
-    std::optional<std::string> levels;               // verify-levels only
-    bool unlockAll = false;                          // autoplay only
-    std::string error;                               // an option with nothing after it; one line, empty when fine
-};
-
-// Takes --level, --ship, --colour, --scene, --screen, --levels (as `--name value` or
-// `--name=value`) and the flag --unlock-all out of `args`; after "--" nothing is taken.
-RunArguments extractRunOptions(const std::vector<std::string>& args);
-
-// Reads the given --level, --ship and --colour into `request`, keeping its values
+// Reads the given --level, --ship and --colour into `choice`, keeping its values
 // for those not given. Returns the first bad value's line, empty when fine.
-std::string readRunValues(const RunArguments& arguments, RunChoice& request);
+std::string readRunChoice(const GivenOptions& given, RunChoice& choice);
 
-// "--scene expects mainmenu or gameplay, got 'x'": the line for a bad value of one
-// of the options above.
-std::string badRunOptionValue(std::string_view name, const std::string& value);
-
-struct RunRequestParse {
-    RunChoice request;
+struct RunChoiceParse {
+    RunChoice choice;
     std::string error;  // one line without the program name; empty when fine
 };
-// `words` are the command words after `command` ("run" or "autoplay").
-RunRequestParse parseRunRequest(const RunArguments& arguments, const std::vector<std::string>& words,
-                                std::string_view command = "run");
+// `words` are the command words after `command` ("run" or "autoplay"); --level must be given.
+RunChoiceParse parseRunChoice(const GivenOptions& given, const std::vector<std::string>& words,
+                              std::string_view command);
 
 // Without --frames a run is played until it has ended and this many frames more
 // (the end panel's first second), or for at most kMaxRunFrames frames.

@@ -43,41 +43,38 @@ std::string unwritable(const std::filesystem::path& file) {
 
 }  // namespace
 
-ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, const std::vector<std::string>& words) {
+ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const std::vector<std::string>& words) {
     ScreenshotRequestParse parse;
     ScreenshotRequest& request = parse.request;
     const auto fail = [&parse](std::string error) {
         parse.error = std::move(error);
         return parse;
     };
-    if (!arguments.error.empty()) return fail(arguments.error);
     if (words.empty() || words.front().empty()) return fail("'screenshot' expects FILE, the PNG to write");
     if (words.size() > 1) return fail("'screenshot' got an unexpected argument '" + words[1] + "'");
     request.file = words.front();
 
-    if (arguments.scene) {
-        if (*arguments.scene == "mainmenu") {
+    if (const std::optional<std::string>& scene = given[Option::Scene]) {
+        if (*scene == "mainmenu") {
             request.scene = ScreenshotRequest::Scene::Mainmenu;
-        } else if (*arguments.scene != "gameplay") {
-            return fail(badRunOptionValue("--scene", *arguments.scene));
+        } else if (*scene != "gameplay") {
+            return fail(badOptionValue(Option::Scene, *scene));
         }
     }
     const bool menu = request.scene == ScreenshotRequest::Scene::Mainmenu;
-    if (arguments.screen) {
-        if (!isScreen(*arguments.screen)) return fail(badRunOptionValue("--screen", *arguments.screen));
+    if (const std::optional<std::string>& screen = given[Option::Screen]) {
+        if (!isScreen(*screen)) return fail(badOptionValue(Option::Screen, *screen));
         if (!menu) return fail("--screen is only for --scene mainmenu");
-        request.screen = arguments.screen;
+        request.screen = screen;
     }
     if (menu) {
         // The menu opens on its own ship, colour and level page.
-        const std::pair<const char*, const std::optional<std::string>*> runOnly[] = {
-            {"--level", &arguments.level}, {"--ship", &arguments.ship}, {"--colour", &arguments.colour}};
-        for (const auto& [name, value] : runOnly) {
-            if (*value) return fail(std::string(name) + " is only for --scene gameplay");
+        for (const Option runOnly : {Option::Level, Option::Ship, Option::Colour}) {
+            if (given.has(runOnly)) return fail(std::string(optionRow(runOnly).name) + " is only for --scene gameplay");
         }
         return parse;
     }
-    parse.error = readRunValues(arguments, request.run);
+    parse.error = readRunChoice(given, request.run);
     return parse;
 }
 

@@ -2,7 +2,6 @@
 #include "app/verify_levels_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,6 +9,7 @@
 #include <sstream>
 #include <string>
 
+#include "app/cli_options.h"
 #include "app/pilot_feel.h"
 #include "app/run_command.h"
 #include "app/session.h"
@@ -96,12 +96,7 @@ std::string cell(const RunResult& run, float finishZ) {
 }  // namespace
 
 std::optional<LevelRange> parseLevelRange(const std::string& text) {
-    const auto number = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-        return value;
-    };
+    const auto number = [](std::string_view digits) { return parseNumber<int>(digits); };
     const std::size_t dash = text.find('-');
     const std::optional<int> first = number(std::string_view(text).substr(0, dash));
     const std::optional<int> last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));
