@@ -117,7 +117,7 @@ private:
     Lifecycle lifecycle_{runtime_};
     std::unique_ptr<SceneManager> scenes_;
     UiInput ui_;
-    FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
+    FrameClock frameClock_{GameTime::kPhysicsStep, GameTime::kDefaultMaximumFrameTime};
     std::function<void(double)> frameListener_;
     bool timeRender_ = false;
     std::int64_t renderCpuNanoseconds_ = 0;
