@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/headless/headless_game.h"
+#include "engine/ui/input_collector.h"
 #include "pilot/pilot.h"
 #include "platform/log.h"
 #include "platform/scene_manager.h"
