@@ -14,6 +14,7 @@ constexpr OptionRow kOptions[] = {
     {"--platform", Option::Platform, "desktop or android-sim", true},
     {"--record", Option::Record, "a file", true},
     {"--dev", Option::Dev, nullptr, true},
+    {"--verbose", Option::Verbose, nullptr, true},
     {"--help", Option::Help, nullptr, true},
     {"--version", Option::Version, nullptr, true},
     {"--int", Option::Int, "a 32-bit signed integer", true},

@@ -14,7 +14,7 @@ namespace cf::app {
 
 enum class Option : std::size_t {
     // common
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text,
+    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text,
     // run options
     Level, Ship, Colour, Scene, Screen, Levels, UnlockAll,
 };
