@@ -146,7 +146,14 @@ int handleVerifyLevels(const Invocation& call) {
     const std::string levels = call.given()[Option::Levels].value_or("1-30");
     const std::optional<LevelRange> range = parseLevelRange(levels);
     if (!range) return call.usage(badOptionValue(Option::Levels, levels));
-    return runVerifyLevelsCommand(*range, call.options, call.out, call.err);
+    VerifyLevelsRequest request{*range, call.given().has(Option::Novice)};
+    if (const std::optional<std::string>& text = call.given()[Option::Attempts]) {
+        const std::optional<int> attempts = parseRangedOption(Option::Attempts, *text);
+        if (!attempts) return call.usage(badOptionValue(Option::Attempts, *text));
+        if (!request.novice) return call.usage("--attempts is only for 'verify-levels --novice'");
+        request.attempts = *attempts;
+    }
+    return runVerifyLevelsCommand(request, call.options, call.out, call.err);
 }
 
 int handleReplay(const Invocation& call) {
@@ -204,14 +211,17 @@ const CommandRow kCommands[] = {
      "                             exit 0 when cleared. --unlock-all first opens every\n"
      "                             locked ship and level. In the window it is a demo\n",
      handleAutoplay},
-    {"verify-levels", true, {Option::Levels}, false, "'verify-levels' takes --levels A-B, not a run's options",
-     "  verify-levels [--headless] [--levels A-B]\n"
+    {"verify-levels", true, {Option::Levels, Option::Novice, Option::Attempts}, false,
+     "'verify-levels' takes --levels A-B, not a run's options",
+     "  verify-levels [--headless] [--levels A-B] [--novice [--attempts N] [--seed S]]\n"
      "                             the pilot plays all 30 levels (or levels A to B)\n"
      "                             with a ship of each\n"
      "                             colour pair and once without input (headless, a\n"
      "                             fresh store in memory each time); prints each\n"
      "                             level's figures and results; exit 0 only when all\n"
-     "                             are cleared and none is cleared without input\n",
+     "                             are cleared and none is cleared without input.\n"
+     "                             --novice: N attempts a level (default 20) by a\n"
+     "                             pilot with a person's timing; prints clear rates\n",
      handleVerifyLevels},
     {"replay", false, {}, false, nullptr,
      "  replay FILE                play back a recording made with --record (in the\n"
