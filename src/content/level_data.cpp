@@ -338,16 +338,18 @@ LevelLoad loadLevelFile(const std::filesystem::path& path) {
     return parseLevel(text, source);
 }
 
+std::vector<LevelData> parseShippedLevels(std::span<const EmbeddedLevel> embedded) {
+    std::vector<LevelData> parsed;
+    for (const EmbeddedLevel& level : embedded) {
+        LevelLoad load = parseLevel(level.json, std::string(level.fileName));
+        if (!load.level) throw std::logic_error("a built-in level does not parse: " + load.error);
+        parsed.push_back(std::move(*load.level));
+    }
+    return parsed;
+}
+
 const std::vector<LevelData>& builtInLevels() {
-    static const std::vector<LevelData> levels = [] {
-        std::vector<LevelData> parsed;
-        for (const EmbeddedLevel& embedded : embeddedLevels()) {
-            LevelLoad load = parseLevel(embedded.json, std::string(embedded.fileName));
-            if (!load.level) throw std::logic_error("a built-in level does not parse: " + load.error);
-            parsed.push_back(std::move(*load.level));
-        }
-        return parsed;
-    }();
+    static const std::vector<LevelData> levels = parseShippedLevels(embeddedLevels());
     return levels;
 }
 
