@@ -161,13 +161,10 @@ TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
 
 // The app's adapter, as a test double: the game's clips seen as device data.
 ClipProvider gameClips() {
-    auto shelf = std::make_shared<std::map<std::string, ClipData>>();
-    return [shelf](const std::string& name) -> const ClipData* {
+    return [](const std::string& name) -> std::optional<ClipData> {
         const game::Pcm* pcm = game::soundClip(name);
-        if (!pcm) return nullptr;
-        auto [it, added] =
-            shelf->try_emplace(name, ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()});
-        return &it->second;
+        if (!pcm) return std::nullopt;
+        return ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
     };
 }
 
