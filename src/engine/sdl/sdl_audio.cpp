@@ -289,6 +289,11 @@ bool SdlAudio::clipsSettled() const {
     return std::none_of(clips_.begin(), clips_.end(), [](const auto& entry) { return entry.second->making.valid(); });
 }
 
+const void* SdlAudio::clipSamples(const std::string& clip) const {
+    auto found = clips_.find(clip);
+    return found == clips_.end() || !found->second->chunk ? nullptr : found->second->chunk->abuf;
+}
+
 SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk) {
     auto found = clips_.find(name);
     if (found == clips_.end()) {

@@ -105,6 +105,8 @@ public:
     int channelsPaused() const;
     // No clip is still being made.
     bool clipsSettled() const;
+    // Where the mixer reads the clip's samples from; null until it has been taken in.
+    const void* clipSamples(const std::string& clip) const;
 
 private:
     struct Device {
