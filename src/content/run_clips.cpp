@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
 
 #include "content/synth_kit.h"
 
@@ -38,7 +39,7 @@ Pcm makeJump() {
         b.right[i] = static_cast<float>(v * gr);
     }
     fadeEdges(b, 0.002, 0.05);
-    return toPcm(b, -4.0);
+    return toPcm(std::move(b), -4.0);
 }
 
 Pcm makeSwitch() {
@@ -62,7 +63,7 @@ Pcm makeSwitch() {
         }
     }
     fadeEdges(b, 0.001, 0.03);
-    return toPcm(b, -6.0);
+    return toPcm(std::move(b), -6.0);
 }
 
 Pcm makeLand() {
@@ -82,7 +83,7 @@ Pcm makeLand() {
         b.left[i] = b.right[i] = static_cast<float>(smoothEdge(t / 0.0015) * (thud + tap + metal));
     }
     fadeEdges(b, 0.001, 0.05);
-    return toPcm(b, -6.0);
+    return toPcm(std::move(b), -6.0);
 }
 
 Pcm makeFall() {
@@ -109,7 +110,7 @@ Pcm makeFall() {
         b.right[i] = static_cast<float>(envelope * (tone + 0.9 * windRight.process(0.8f * common + 0.4f * own.next()).band));
     }
     fadeEdges(b, 0.002, 0.05);
-    return toPcm(b, -5.0);
+    return toPcm(std::move(b), -5.0);
 }
 
 Pcm makeCrash() {
@@ -150,7 +151,7 @@ Pcm makeCrash() {
         b.right[i] = static_cast<float>(r);
     }
     fadeEdges(b, 0.001, 0.15);
-    return toPcm(b, -4.0);
+    return toPcm(std::move(b), -4.0);
 }
 
 Pcm makeCelebration() {
@@ -202,7 +203,7 @@ Pcm makeCelebration() {
         });
     }
     fadeEdges(b, 0.001, 0.3);
-    return toPcm(b, -4.0);
+    return toPcm(std::move(b), -4.0);
 }
 
 Pcm makeAmbience() {
@@ -243,7 +244,7 @@ Pcm makeAmbience() {
         b.left[i] += breath * air[i];
         b.right[i] += breath * air[(i + 441) % air.size()];
     }
-    return toPcm(b, -12.0, quietStart(b, 0.01));
+    return toPcm(std::move(b), -12.0, quietStart(b, 0.01));
 }
 
 }  // namespace cf::game

@@ -5,6 +5,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <utility>
+#include <vector>
 
 #include "content/synth_kit.h"
 
@@ -64,7 +66,6 @@ public:
         : style_(style),
           sixteenth_(60.0 / style.bpm / 4.0),
           mix_(framesFor(sixteenth_ * kSixteenthsPerBar * kBars)),
-          echo_(mix_.frames(), 0.0f),
           noise_(style.seed) {}
 
     Pcm render() {
@@ -85,8 +86,8 @@ public:
             if (bar % 2 == 0) pad(chord, sixteenth_ * bar * kSixteenthsPerBar, sixteenth_ * 2 * kSixteenthsPerBar);
             if (secondHalf) tuneBar(bar);
         }
-        addEchoes();
-        return toPcm(mix_, -6.0, quietStart(mix_, 0.01));
+        const std::size_t quiet = quietStart(mix_, 0.01);
+        return toPcm(std::move(mix_), -6.0, quiet);
     }
 
 private:
@@ -168,19 +169,33 @@ private:
         });
     }
 
-    // Soft square-ish plucks an octave over the chord, into the echo line.
+    // Soft square-ish plucks an octave over the chord, in the middle, with
+    // dotted-eighth echoes bouncing between the sides.
     void arpeggio(int note, double at, double level) {
         static const Wavetable pluck{1.0, 0.0, 0.3, 0.0, 0.12, 0.0, 0.05};
         FastOscillator osc;
         osc.setFrequency(midiHz(note));
         Decay fall(0.12);
         const std::size_t count = framesFor(0.35);
-        const std::size_t first = frameAt(at);
-        const std::size_t n = echo_.size();
-        for (std::size_t k = 0, i = first; k < count; ++k, i = i + 1 == n ? 0 : i + 1) {
+        std::vector<float>& sound = note_;
+        sound.assign(count, 0.0f);
+        for (std::size_t k = 0; k < count; ++k) {
             const double t = static_cast<double>(k) / kRate;
             const double release = smoothEdge(static_cast<double>(count - k) / framesFor(0.04));
-            echo_[i] += static_cast<float>(level * std::min(1.0, t / 0.003) * fall.next() * release * pluck(osc.advance()));
+            sound[k] = static_cast<float>(level * std::min(1.0, t / 0.003) * fall.next() * release * pluck(osc.advance()));
+        }
+        struct Tap {
+            int echoes;
+            float left, right;
+        };
+        constexpr std::array<Tap, 5> kTaps{{{0, 1.0f, 1.0f}, {1, 0.35f, 0.0f}, {2, 0.0f, 0.22f}, {3, 0.12f, 0.0f}, {4, 0.0f, 0.08f}}};
+        const std::size_t n = mix_.frames();
+        for (const Tap& tap : kTaps) {
+            const std::size_t first = (frameAt(at) + static_cast<std::size_t>(tap.echoes) * framesFor(sixteenth_ * 3.0)) % n;
+            for (std::size_t k = 0, i = first; k < count; ++k, i = i + 1 == n ? 0 : i + 1) {
+                mix_.left[i] += tap.left * sound[k];
+                mix_.right[i] += tap.right * sound[k];
+            }
         }
     }
 
@@ -231,21 +246,10 @@ private:
         }
     }
 
-    // The arpeggio in the middle with dotted-eighth echoes bouncing between the sides.
-    void addEchoes() {
-        const std::size_t n = mix_.frames();
-        const std::size_t delay = framesFor(sixteenth_ * 3.0);
-        const auto tap = [&](std::size_t i, std::size_t r) { return echo_[(i + n - (r * delay) % n) % n]; };
-        for (std::size_t i = 0; i < n; ++i) {
-            mix_.left[i] += echo_[i] + 0.35f * tap(i, 1) + 0.12f * tap(i, 3);
-            mix_.right[i] += echo_[i] + 0.22f * tap(i, 2) + 0.08f * tap(i, 4);
-        }
-    }
-
     const Style& style_;
     double sixteenth_;  // seconds
     Buffer mix_;
-    std::vector<float> echo_;  // mono send of the arpeggio
+    std::vector<float> note_;  // one arpeggio note, before its echoes
     Noise noise_;
 };
 

@@ -42,7 +42,7 @@ Pcm makeClick() {
         b.left[i] = b.right[i] = static_cast<float>(body + snap);
     }
     fadeEdges(b, 0.0007, 0.01);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 Pcm makeSwipe() {
@@ -66,7 +66,7 @@ Pcm makeSwipe() {
         b.right[i] = static_cast<float>(envelope * gr) * right.process(0.8f * common + 0.4f * own.next()).band;
     }
     fadeEdges(b, 0.002, 0.01);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 // Every periodic part of the 2 s loop has a whole number of cycles in it, so
@@ -132,7 +132,7 @@ Pcm makeEngine() {
             return highPass.process(body).high + 0.3f * body;
         });
     }
-    return toPcm(b, -6.0, quietStart(b, 0.01));  // a steady hum: lower, to sit under the effects
+    return toPcm(std::move(b), -8.0, quietStart(b, 0.01));  // a steady drone: lower, to sit under the effects
 }
 
 // The jet of the jump button: a roar of noise weighted towards the low mids,
@@ -163,7 +163,7 @@ Pcm makeThrust() {
             return static_cast<float>(gain * (1.1 * mid + 0.6 * upper + 0.6 * low));
         });
     }
-    return toPcm(b, -5.0, quietStart(b, 0.01));
+    return toPcm(std::move(b), -7.0, quietStart(b, 0.01));
 }
 
 Pcm makeExplosion() {
@@ -195,7 +195,7 @@ Pcm makeExplosion() {
         b.right[i] = static_cast<float>(0.8 * blast * r + tail + boom);
     }
     fadeEdges(b, 0.001, 0.12);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 // A note of a bell-like pluck added to `b`: `start` and `length` in seconds,
@@ -231,7 +231,7 @@ Pcm makeFinish() {
     for (double note : kRise) addPluck(b, bell, note, 0.3, 1.2, 0.5, 0.18, 0.0);
     addPluck(b, sineTable(), 96.0, 0.3, 0.8, 0.2, 0.12, 0.5);
     fadeEdges(b, 0.001, 0.1);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 Pcm makeFail() {
@@ -262,7 +262,7 @@ Pcm makeFail() {
         }
     }
     fadeEdges(b, 0.001, 0.02);
-    return toPcm(b, -8.0);  // sustained and dense, it sounds as loud as the others this way
+    return toPcm(std::move(b), -8.0);  // sustained and dense, it sounds as loud as the others this way
 }
 
 // The menu loop: 8 chords of 2 bars each at 96 beats a minute, in C major.
@@ -288,7 +288,7 @@ public:
                                                    {38, {60, 64, 65, 69}},
                                                    {43, {60, 62, 65, 67}}}};
 
-    MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), arp_(mix_.frames(), 0.0f) {}
+    MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), note_(framesFor(0.9), 0.0f) {}
 
     Pcm render() {
         for (std::size_t c = 0; c < kChords.size(); ++c) {
@@ -297,8 +297,8 @@ public:
             addBass(kChords[c].bass, start);
             addArpeggio(kChords[c], c, start);
         }
-        addEchoes();
-        return toPcm(mix_, -6.0, quietStart(mix_, 0.01));
+        const std::size_t quiet = quietStart(mix_, 0.01);
+        return toPcm(std::move(mix_), -6.0, quiet);
     }
 
 private:
@@ -382,25 +382,29 @@ private:
             FastOscillator osc;
             osc.setFrequency(midiHz(note));
             Decay fall(0.28);
-            for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
+            for (std::size_t k = 0; k < count; ++k) {
                 const double t = static_cast<double>(k) / kRate;
                 double envelope = std::min(1.0, t / 0.004) * fall.next();
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
-                arp_[at] += static_cast<float>(level * envelope * glass(osc.advance()));
+                note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));
             }
+            addWithEchoes(first, count);
         }
     }
 
-    // The arpeggio in the middle with dotted-eighth echoes bouncing between the sides.
-    void addEchoes() {
+    // A note in the middle with dotted-eighth echoes bouncing between the sides.
+    void addWithEchoes(std::size_t first, std::size_t count) {
         const std::size_t delay = framesFor(kBeat * 0.75);
-        const std::size_t n = mix_.frames();
-        std::array<std::size_t, 5> tap{};  // tap[r]: the frame heard r echoes ago
-        for (std::size_t r = 0; r < tap.size(); ++r) tap[r] = wrap(n - wrap(r * delay));
-        for (std::size_t i = 0; i < n; ++i) {
-            mix_.left[i] += 0.8f * arp_[i] + 0.28f * arp_[tap[2]] + 0.1f * arp_[tap[4]];
-            mix_.right[i] += 0.8f * arp_[i] + 0.34f * arp_[tap[1]] + 0.14f * arp_[tap[3]];
-            for (std::size_t& at : tap) at = next(at);
+        struct Tap {
+            std::size_t echoes;
+            float left, right;
+        };
+        constexpr std::array<Tap, 5> kTaps{{{0, 0.8f, 0.8f}, {1, 0.0f, 0.34f}, {2, 0.28f, 0.0f}, {3, 0.0f, 0.14f}, {4, 0.1f, 0.0f}}};
+        for (const Tap& tap : kTaps) {
+            for (std::size_t k = 0, at = wrap(first + tap.echoes * delay); k < count; ++k, at = next(at)) {
+                mix_.left[at] += tap.left * note_[k];
+                mix_.right[at] += tap.right * note_[k];
+            }
         }
     }
 
@@ -414,7 +418,7 @@ private:
     }
 
     Buffer mix_;
-    std::vector<float> arp_;  // mono; spread into the mix by addEchoes
+    std::vector<float> note_;  // one arpeggio note, before its echoes
     Noise phases_{0x3C0DE};
 };
 

@@ -14,10 +14,10 @@
 //                actions and ends (content/run_clips.h)
 //   "runmusic1".."runmusic3": the run's music by group of levels (content/run_music.h)
 //
-// Peaks sit at -3 dBFS, lower for the dense sustained ones (engine and music -6,
-// fail -8), so that at one volume they sound about equally loud. One-shots fade in
-// and out over a few milliseconds; loops join their end to their start and begin
-// near silence.
+// Peaks sit at -3 dBFS, lower for the dense sustained ones (music -6, thrust -7,
+// engine and fail -8), so that at one volume they sound about equally loud and a
+// run's sounds together leave headroom. One-shots fade in and out over a few
+// milliseconds; loops join their end to their start and begin near silence.
 #include <cstdint>
 #include <optional>
 #include <string>

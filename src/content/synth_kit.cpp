@@ -1,6 +1,8 @@
 // The shared pieces of the sound synthesis that are not small enough to inline.
 #include "content/synth_kit.h"
 
+#include <cstring>
+
 namespace cf::game::synth {
 
 const Wavetable& sineTable() {
@@ -38,20 +40,30 @@ std::size_t quietStart(const Buffer& buffer, double searchSeconds) {
     return best;
 }
 
-Pcm toPcm(const Buffer& buffer, double peakDb, std::size_t firstFrame) {
+Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame) {
+    const std::size_t n = buffer.frames();
     float peak = 0.0f;
-    for (std::size_t i = 0; i < buffer.frames(); ++i)
-        peak = std::max({peak, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
+    for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
     const double gain = peak > 0.0f ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0;
+    // A frame's two 16-bit samples take the four bytes of its left float, read just
+    // before: the conversion needs no second buffer, which matters for the music
+    // (a 40 s loop is 14 MB of floats).
+    static_assert(sizeof(float) == 2 * sizeof(std::int16_t));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::array<std::int16_t, 2> frame{quantize(buffer.left[i] * gain), quantize(buffer.right[i] * gain)};
+        std::memcpy(&buffer.left[i], frame.data(), sizeof frame);
+    }
+    std::vector<float>().swap(buffer.right);
     Pcm pcm;
     pcm.sampleRate = kRate;
     pcm.channels = 2;
-    pcm.samples.resize(buffer.frames() * 2);
-    for (std::size_t i = 0, from = firstFrame; i < buffer.frames(); ++i, ++from) {
-        if (from == buffer.frames()) from = 0;
-        pcm.samples[2 * i] = quantize(buffer.left[from] * gain);
-        pcm.samples[2 * i + 1] = quantize(buffer.right[from] * gain);
-    }
+    pcm.samples.resize(n * 2);
+    const std::size_t first = n == 0 ? 0 : firstFrame % n;
+    const auto* packed = reinterpret_cast<const unsigned char*>(buffer.left.data());
+    constexpr std::size_t kFrameBytes = 2 * sizeof(std::int16_t);
+    std::memcpy(pcm.samples.data(), packed + first * kFrameBytes, (n - first) * kFrameBytes);
+    std::memcpy(pcm.samples.data() + 2 * (n - first), packed, first * kFrameBytes);
+    std::vector<float>().swap(buffer.left);
     return pcm;
 }
 

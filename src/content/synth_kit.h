@@ -182,8 +182,9 @@ std::size_t quietStart(const Buffer& buffer, double searchSeconds);
 inline std::int16_t quantize(double value) { return static_cast<std::int16_t>(value + (value >= 0.0 ? 0.5 : -0.5)); }
 
 // Scales the peak to `peakDb` dBFS and interleaves to 16-bit stereo, beginning at
-// `firstFrame` and wrapping around (for loops; one-shots begin at 0).
-Pcm toPcm(const Buffer& buffer, double peakDb, std::size_t firstFrame = 0);
+// `firstFrame` and wrapping around (for loops; one-shots begin at 0). Converts in
+// the buffer's own memory and leaves it empty.
+Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame = 0);
 
 // Left and right gains for a pan of -1 (left) .. 1 (right), equal power.
 std::pair<float, float> panGains(double pan);

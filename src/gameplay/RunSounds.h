@@ -30,7 +30,7 @@ public:
     Ref<AudioSource> ambience;               // group Music, looping
     Ref<AudioSource> jump, colourSwitch, land, fall, crash, celebration;  // group Effects
 
-    float musicVolume = 0.8f;     // of the music source, 0..1, while the run goes on
+    float musicVolume = 0.6f;     // of the music source, 0..1, while the run goes on
     float pausedMusicShare = 0.45f;  // of musicVolume under the pause panel
     float ambienceVolume = 0.4f;
     float musicFadeSeconds = 1.2f;     // real seconds, after the end

@@ -25,12 +25,19 @@ void addRunSounds(Scene& scene, GameObject& sounds, const std::shared_ptr<player
     ambience->group = SoundGroup::Music;
     watcher->music = music;
     watcher->ambience = ambience;
-    watcher->jump = ui::addSound(scene, "jumpsound", sounds, "jump", false);
-    watcher->colourSwitch = ui::addSound(scene, "switchsound", sounds, "switch", false);
-    watcher->land = ui::addSound(scene, "landsound", sounds, "land", false);
-    watcher->fall = ui::addSound(scene, "fallsound", sounds, "fall", false);
-    watcher->crash = ui::addSound(scene, "crashsound", sounds, "crash", false);
-    watcher->celebration = ui::addSound(scene, "celebrationsound", sounds, "celebration", false);
+    // Levels that leave room for the ship's own sounds they sound with (engine,
+    // thrust, explosion, finish jingle) without the sum clipping.
+    const auto effect = [&](const char* name, const char* clip, float volume) {
+        auto source = ui::addSound(scene, name, sounds, clip, false);
+        source->setVolume(volume);
+        return source;
+    };
+    watcher->jump = effect("jumpsound", "jump", 0.6f);
+    watcher->colourSwitch = effect("switchsound", "switch", 0.6f);
+    watcher->land = effect("landsound", "land", 0.7f);
+    watcher->fall = effect("fallsound", "fall", 0.8f);
+    watcher->crash = effect("crashsound", "crash", 0.5f);
+    watcher->celebration = effect("celebrationsound", "celebration", 0.7f);
 }
 
 }  // namespace cf::game
