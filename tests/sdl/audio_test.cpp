@@ -402,6 +402,19 @@ TEST_F(DummyDevice, ManySourcesAllPlayAndALoadSilencesThem) {
     EXPECT_TRUE(pumpUntil(scene->sdl(), [&] { return scene->sdl().channelsPlaying() == 0; }));
 }
 
+TEST_F(DummyDevice, APreparedClipIsMadeBeforeItsFirstPlay) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    SdlAudio& sdl = scene->sdl();
+    EXPECT_EQ(sdl.clipSamples("thrust"), nullptr);
+    scene->jet->prepare();
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.clipsSettled(); }));
+    sdl.update();
+    EXPECT_EQ(sdl.clipSamples("thrust"), game::soundClip("thrust")->samples.data());
+    EXPECT_EQ(sdl.channelsPlaying(), 0) << "preparing plays nothing";
+    scene->jet->play();
+    EXPECT_EQ(sdl.channelsPlaying(), 1) << "a prepared clip starts at once";
+}
+
 TEST_F(DummyDevice, UnknownClipIsReportedOnceAndStaysSilent) {
     ASSERT_NO_FATAL_FAILURE(open());
     scene->mystery->play();

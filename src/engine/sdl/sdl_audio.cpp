@@ -256,6 +256,11 @@ bool SdlAudio::finished(const AudioSource& source) const {
     return voice->channel < 0 || Mix_Playing(voice->channel) == 0;
 }
 
+void SdlAudio::prepare(const std::string& clip) {
+    Mix_Chunk* chunk = nullptr;
+    (void)clipFor(clip, chunk);
+}
+
 void SdlAudio::update() {
     const std::uint64_t now = SDL_GetTicks64();
     for (auto& [name, clip] : clips_) {

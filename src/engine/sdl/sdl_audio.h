@@ -94,6 +94,7 @@ public:
     void volumeChanged(const AudioSource& source) override;
     // A non-looping clip was started and its channel has played it to the end.
     bool finished(const AudioSource& source) const override;
+    void prepare(const std::string& clip) override;  // starts making it on a worker
 
     // Starts the delayed plays whose time has come (SDL_GetTicks64 milliseconds)
     // and the plays whose clip has been made; pauses and frees the channels whose
