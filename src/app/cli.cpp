@@ -16,6 +16,7 @@
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
 #include "menu/_MENU.h"
+#include "replay/replay_file.h"
 
 namespace cf::app {
 namespace {
@@ -73,6 +74,8 @@ options (before or after the command; --name VALUE or --name=VALUE):
   --record FILE              record the session (play, run, autoplay): every
                              frame's time and input, to replay it exactly
   --dev                      developer mode
+  --verbose                  print the whole game log on stderr too (else only
+                             its warnings and errors)
   --help                     print this text
   --version                  print the version
   --                         every later argument is a command word
@@ -82,7 +85,9 @@ files:
                              volumes, fullscreen, vsync, colour assist and keys,
                              as changed on the settings screen (Esc)
   $XDG_DATA_HOME/colourflight (else ~/.local/share/colourflight)
-                             progress and screenshots (F12)
+                             progress, screenshots (F12) and the game log
+                             colourflight.log (the one before in
+                             colourflight.log.1)
 
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
@@ -109,7 +114,7 @@ std::optional<Number> parseNumber(const std::string& text) {
 }
 
 enum class OptionId {
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text
+    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text
 };
 
 struct KnownOption {
@@ -128,6 +133,7 @@ constexpr KnownOption kOptions[] = {
     {"--platform", OptionId::Platform, "desktop or android-sim"},
     {"--record", OptionId::Record, "a file"},
     {"--dev", OptionId::Dev, nullptr},
+    {"--verbose", OptionId::Verbose, nullptr},
     {"--help", OptionId::Help, nullptr},
     {"--version", OptionId::Version, nullptr},
     {"--int", OptionId::Int, "a 32-bit signed integer"},
@@ -148,6 +154,7 @@ bool applyOption(OptionId id, const std::string& value, CommandLine& line) {
         case OptionId::Headless: options.headless = true; return true;
         case OptionId::NoVsync: options.vsync = false; return true;
         case OptionId::Dev: options.dev = true; return true;
+        case OptionId::Verbose: options.verbose = true; return true;
         case OptionId::Help: line.help = true; return true;
         case OptionId::Version: line.version = true; return true;
         case OptionId::Frames: {
@@ -275,6 +282,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
                                                 line.words.end());
     const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+    // A session that keeps progress holds its data folder until it returns, and
+    // checks the file it will record into before it plays.
+    DataFolderClaim claim;
+    const auto claimForSession = [&] {
+        if (options.record) {
+            if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty())
+                return usageError(why);
+        }
+        claim = claimDataFolder(options.dataDir, kDataFolderWait);
+        if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
+        return claim.exitCode;
+    };
 
     if (command == "store") {
         const StoreRequestParse store = parseStoreRequest(commandWords, line.intValue, line.textValue);
@@ -299,6 +318,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runAutoplayCommand({run.request, ownArguments.unlockAll}, options, out, err);
     }
@@ -323,6 +343,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runRunCommand(run.request, options, out, err);
     }
@@ -331,10 +352,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!screenshot.error.empty()) return usageError(screenshot.error);
         if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runScreenshotCommand(screenshot.request, options, err);
     }
     if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
+    if (const int refused = claimForSession()) return refused;
     loadSettings();
     return runGame(options);
 }

@@ -8,8 +8,10 @@
 #include <system_error>
 #include <utility>
 
+#include "app/progress_copy.h"
 #include "app/windowed_game.h"
 #include "engine/sdl/png_writer.h"
+#include "engine/store/regular_file.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
@@ -109,6 +111,11 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         err << "colourflight: " << reason << '\n';
         return 1;
     }
+    // A FIFO or a device at FILE is bad usage, not a failure to write.
+    if (const std::string why = whyNotWritableFile(request.file); !why.empty()) {
+        err << "colourflight: png " << request.file.string() << ": " << why << '\n';
+        return 2;
+    }
     useOffscreenWithoutDisplay();
     WindowedGameOptions windowed;
     windowed.window.width = kScreenshotWidth;
@@ -117,6 +124,10 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     windowed.window.vsync = false;  // nothing is shown; frames need not wait for a display
     windowed.manualClock = true;
     windowed.sound = false;
+    // Drawn from a copy of the progress: a screenshot is no menu start or run of the player's.
+    Log copyLog;
+    windowed.store = [&] { return progressCopy(options.dataDir, copyLog); };
+    windowed.runStats = [&] { return runRecordsCopy(options.dataDir, copyLog); };
     std::string error;
     const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) {
@@ -151,7 +162,6 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         err << "colourflight: " << error << '\n';
         return 1;
     }
-    engine.store().flush();
     return 0;
 }
 
