@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <limits>
+#include <system_error>
 
 namespace cf {
 
@@ -147,8 +148,9 @@ void SdlAudio::start(Voice& voice) {
     fader.step = 1.0f / (kLoopFadeIn * kFrequency);
     Mix_HaltChannel(voice.channel);
     Mix_UnregisterAllEffects(voice.channel);
-    Mix_RegisterEffect(voice.channel, applyFader, nullptr, &fader);
-    Mix_Volume(voice.channel, MIX_MAX_VOLUME);
+    // Without its fader (the mixer refused it) the channel at least keeps its volume.
+    const bool faded = Mix_RegisterEffect(voice.channel, applyFader, nullptr, &fader) != 0;
+    Mix_Volume(voice.channel, faded ? MIX_MAX_VOLUME : voiceVolume(voice));
     if (Mix_PlayChannelTimed(voice.channel, chunk, voice.loop ? -1 : 0, -1) < 0) {
         reportOnce(voice.clip, "sound: cannot play '" + voice.clip + "' (" + Mix_GetError() + ")");
         return;
@@ -303,12 +305,16 @@ SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk
     auto found = clips_.find(name);
     if (found == clips_.end()) {
         auto clip = std::make_unique<Clip>();
-        clip->making = std::async(std::launch::async, provider_, name);
+        try {
+            clip->making = std::async(std::launch::async, provider_, name);
+        } catch (const std::system_error&) {
+            clip->making = std::async(std::launch::deferred, provider_, name);  // no thread to be had: made here
+        }
         found = clips_.emplace(name, std::move(clip)).first;
     }
     Clip& clip = *found->second;
     if (clip.making.valid()) {
-        if (clip.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return ClipState::Making;
+        if (clip.making.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return ClipState::Making;
         std::optional<ClipData> data;
         try {
             data = clip.making.get();
@@ -325,8 +331,7 @@ SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk
     return chunk ? ClipState::Ready : ClipState::Unusable;
 }
 
-bool SdlAudio::takeIn(const std::string& name, Clip& clip, const std::optional<ClipData>& given) {
-    const ClipData& data = *given;
+bool SdlAudio::takeIn(const std::string& name, Clip& clip, const ClipData& data) {
     const bool usable = data.samples && data.sampleRate > 0 && (data.channels == 1 || data.channels == 2) &&
                         data.sampleCount > 0 && data.sampleCount % static_cast<std::size_t>(data.channels) == 0 &&
                         data.sampleCount < std::numeric_limits<int>::max() / 16;

@@ -10,7 +10,7 @@
 // old channel over to fade out and starts on a fresh one.
 //
 // Clips come from a provider that runs on a worker thread, one call per clip, on
-// its first play: a long clip (the music) is made while the game goes on, and the
+// its first play or prepare(): a long clip (the music) is made while the game goes on, and the
 // source starts at the first update() after it is ready. A clip already in the
 // device format is played from the provider's samples in place; only a clip that
 // needs converting gets a copy of its own.
@@ -20,9 +20,9 @@
 // Sources are known by their address only; one is never dereferenced outside the
 // call that passed it, so a source may be destroyed at any time (it stops first
 // when its object is disabled).
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
-#include <atomic>
 #include <functional>
 #include <future>
 #include <memory>
@@ -154,7 +154,7 @@ private:
     float fadeOutSeconds(const Voice& voice) const;
     int takeChannel();
     ClipState clipFor(const std::string& name, Mix_Chunk*& chunk);  // starts making it on first ask
-    bool takeIn(const std::string& name, Clip& clip, const std::optional<ClipData>& data);
+    bool takeIn(const std::string& name, Clip& clip, const ClipData& data);
     void releaseChannels();
     void reportOnce(const std::string& clip, const std::string& line);
 
