@@ -16,12 +16,13 @@ void RunSounds::onFirstFrame() {
         jumps_ = sensor->jumps();
         landings_ = sensor->landings();
     }
-    // The action sounds are made now, so that the first jump is heard on time.
-    for (const Ref<AudioSource>* sound : {&jump, &colourSwitch, &land, &fall, &crash, &celebration, &ambience})
-        if (const AudioSource* source = sound->get()) source->prepare();
     musicLevel_ = musicVolume;
     music->setVolume(musicLevel_);
     music->play();
+    // The action sounds are made now (after the music: the device makes clips in
+    // the order asked), so that the first jump is heard on time.
+    for (const Ref<AudioSource>* sound : {&jump, &colourSwitch, &land, &fall, &crash, &celebration, &ambience})
+        if (const AudioSource* source = sound->get()) source->prepare();
 }
 
 void RunSounds::onFrame() {

@@ -10,7 +10,6 @@
 #include <cstring>
 #include <exception>
 #include <limits>
-#include <system_error>
 
 namespace cf {
 
@@ -69,7 +68,7 @@ void SdlAudio::applyFader(int, void* stream, int length, void* data) {
 }
 
 SdlAudio::SdlAudio(ClipProvider provider, Log& log, Device device)
-    : provider_(std::move(provider)), log_(log), device_(device) {
+    : worker_(std::move(provider)), log_(log), device_(device) {
     channelCount_ = Mix_AllocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
     while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
@@ -83,7 +82,6 @@ SdlAudio::~SdlAudio() {
     }
     Mix_HaltChannel(-1);
     for (auto& [name, clip] : clips_) {
-        if (clip->making.valid()) clip->making.wait();  // a worker may still be making it
         if (clip->chunk) Mix_FreeChunk(clip->chunk);  // QuickLoad chunks leave the samples alone
     }
     clips_.clear();
@@ -305,16 +303,12 @@ SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk
     auto found = clips_.find(name);
     if (found == clips_.end()) {
         auto clip = std::make_unique<Clip>();
-        try {
-            clip->making = std::async(std::launch::async, provider_, name);
-        } catch (const std::system_error&) {
-            clip->making = std::async(std::launch::deferred, provider_, name);  // no thread to be had: made here
-        }
+        clip->making = worker_.make(name);
         found = clips_.emplace(name, std::move(clip)).first;
     }
     Clip& clip = *found->second;
     if (clip.making.valid()) {
-        if (clip.making.wait_for(std::chrono::seconds(0)) == std::future_status::timeout) return ClipState::Making;
+        if (clip.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return ClipState::Making;
         std::optional<ClipData> data;
         try {
             data = clip.making.get();

@@ -9,9 +9,10 @@
 // volume change ramps. A source that plays again while it still sounds hands its
 // old channel over to fade out and starts on a fresh one.
 //
-// Clips come from a provider that runs on a worker thread, one call per clip, on
-// its first play or prepare(): a long clip (the music) is made while the game goes on, and the
-// source starts at the first update() after it is ready. A clip already in the
+// Clips come from a provider that runs on a worker thread (ClipWorker), one clip
+// after another, each on its first play or prepare(): a long clip (the music) is
+// made while the game goes on, and the source starts at the first update() after
+// it is ready. A clip already in the
 // device format is played from the provider's samples in place; only a clip that
 // needs converting gets a copy of its own.
 //
@@ -32,26 +33,13 @@
 #include <unordered_set>
 #include <vector>
 
+#include "engine/sdl/clip_worker.h"
 #include "platform/audio.h"
 #include "platform/log.h"
 
 struct Mix_Chunk;
 
 namespace cf {
-
-// A clip as the device takes it: signed 16-bit samples in native byte order,
-// interleaved.
-struct ClipData {
-    int sampleRate;              // frames per second
-    int channels;                // 1 or 2
-    const std::int16_t* samples;
-    std::size_t sampleCount;     // frames × channels
-};
-
-// The clip of that name, or nothing when there is none. Called on a worker thread,
-// at most once per name, possibly for several names at once. The samples must
-// stay valid until the output is destroyed: they are played in place.
-using ClipProvider = std::function<std::optional<ClipData>(const std::string& name)>;
 
 // No sound device: every call does nothing and no clip ever ends.
 class SilentAudio : public AudioOutput {
@@ -158,7 +146,7 @@ private:
     void releaseChannels();
     void reportOnce(const std::string& clip, const std::string& line);
 
-    ClipProvider provider_;
+    ClipWorker worker_;
     Log& log_;
     Device device_;
     std::vector<Voice> voices_;  // one per source that has played and not stopped
