@@ -195,7 +195,7 @@ Pcm makeExplosion() {
         b.right[i] = static_cast<float>(0.8 * blast * r + tail + boom);
     }
     fadeEdges(b, 0.001, 0.12);
-    return toPcm(std::move(b), -3.0);
+    return toPcm(std::move(b), -5.0);  // sounds over the engine, the music and the crash
 }
 
 // A note of a bell-like pluck added to `b`: `start` and `length` in seconds,

@@ -36,7 +36,7 @@ void addRunSounds(Scene& scene, GameObject& sounds, const std::shared_ptr<player
     watcher->colourSwitch = effect("switchsound", "switch", 0.6f);
     watcher->land = effect("landsound", "land", 0.7f);
     watcher->fall = effect("fallsound", "fall", 0.8f);
-    watcher->crash = effect("crashsound", "crash", 0.5f);
+    watcher->crash = effect("crashsound", "crash", 0.4f);
     watcher->celebration = effect("celebrationsound", "celebration", 0.7f);
 }
 
