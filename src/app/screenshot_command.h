@@ -1,7 +1,7 @@
 #pragma once
 // `colourflight screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S]
-// [--colour C] [--colour-assist] [--frames N]`: draws a scene in a hidden 1280 x 720 window and writes
-// the last frame as a PNG. Deterministic: a fixed frame time (--fixed-dt, default
+// [--colour C] [--colour-assist] [--frames N]`: draws a scene in a hidden 1280 x 720
+// window and writes the last frame as a PNG. Deterministic: a fixed frame time (--fixed-dt, default
 // 1/60 s), a wall clock that moves only with the frames, no sound device. Without
 // a display or $SDL_VIDEODRIVER it draws with SDL's offscreen driver.
 #include <filesystem>
@@ -23,7 +23,7 @@ struct ScreenshotRequest {
     enum class Scene { Mainmenu, Gameplay };
     std::filesystem::path file;  // the PNG to write
     Scene scene = Scene::Gameplay;
-    RunRequest run;                     // gameplay: the run started, as `run` takes it
+    RunChoice run;                     // gameplay: the run started, as `run` takes it
     std::optional<std::string> screen;  // mainmenu: start, showroom or levels
     bool colourAssist = false;          // drawn with the colour assist on, for this process only
 };
@@ -33,10 +33,9 @@ struct ScreenshotRequestParse {
     std::string error;  // one line without the program name; empty when fine
 };
 
-// `words` are the command words after "screenshot"; `arguments` as extractRunOptions
-// took them. --level, --ship and --colour belong to the gameplay scene, --screen to
-// the main menu.
-ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, const std::vector<std::string>& words);
+// `words` are the command words after "screenshot". --level, --ship and --colour
+// belong to the gameplay scene, --screen to the main menu.
+ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const std::vector<std::string>& words);
 
 // Game and store lines go to `err`, nothing to stdout. Exit code: 0 written;
 // 1 no window or GL context, --screen or --record asked for, or the PNG not written

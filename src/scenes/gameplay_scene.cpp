@@ -7,7 +7,8 @@
 //   camera     "Main Camera" (followplayer, the intro clip, RunOpening)
 //   controller "GameManger"; tracks "level1".."level30" under "Levels"
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
-//              "explosionsound", "firesound", "soundclick", "soundfinish"
+//              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
+//              music and action sounds (run_sounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
 //   bar        "gobtngameplay": "btncolor" ("colournow", "colournext"), "btnjump" (hold), "btnpause"
@@ -57,6 +58,7 @@
 #include "scenes/run_end_show.h"
 #include "scenes/run_hud.h"
 #include "scenes/run_opening.h"
+#include "scenes/run_sounds.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ship_marks.h"
 #include "scenes/ui_builder.h"
@@ -163,6 +165,7 @@ AnimationClip introClip() {
 
 
 struct Sounds {
+    GameObject& root;
     std::shared_ptr<AudioSource> click, engine, finish, fail, explosion, fire, soundclick, soundfinish;
 };
 
@@ -170,7 +173,8 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
-    return {addSound(scene, "clicksound", sounds, "click", false),
+    return {sounds,
+            addSound(scene, "clicksound", sounds, "click", false),
             addSound(scene, "enginesound", sounds, "engine", true),
             addSound(scene, "finishsound", sounds, "finish", false),
             addSound(scene, "failsound", sounds, "fail", false),
@@ -648,6 +652,9 @@ void buildGameplayScene(Scene& scene) {
     show->clearedPanel = panels.cleared.root.shared();
     show->fallingShip = scene.find("falling ship")->shared();
     show->gravity = tuning::kGravity;
+    addRunSounds(scene, sounds.root, ship.script,
+                 {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
+                 panels.pause.root.shared(), _MENU::selectlevel);
 }
 
 }  // namespace cf::game
