@@ -6,6 +6,7 @@
 #include "run_fixture.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/run_end_show.h"
+#include "scenes/run_hud.h"
 
 namespace cf::game::test {
 namespace {
@@ -133,6 +134,22 @@ TEST(EndCauseText, EveryEndHasItsWords) {
     EXPECT_EQ(endCauseTitle(RunEndCause::Fell), "FELL");
     EXPECT_EQ(endCauseTitle(RunEndCause::None), "");
     EXPECT_EQ(endCauseHint(RunEndCause::None), "");
+}
+
+}  // namespace
+}  // namespace cf::game::test
+
+namespace cf::game::test {
+namespace {
+
+TEST_F(EndShowTest, TheLevelsNumberAndNameShowWhileTheRunOpens) {
+    startRun(2);
+    game.step(30);
+    EXPECT_TRUE(driver.get("leveltitle").activeSelf());
+    EXPECT_EQ(text("leveltitle"), "LEVEL 2   TWO TONES");
+    untilLive();
+    game.step(static_cast<int>(RunHud::kTitleSeconds * 60.0f) + 2);
+    EXPECT_FALSE(driver.get("leveltitle").activeSelf());
 }
 
 }  // namespace

@@ -1059,6 +1059,34 @@ TEST_F(GameRenderTest, AFallShowsTheShipBeforeThePanelAndAClearItsStars) {
     EXPECT_GT(stars, 100);
 }
 
+// In the air, the shadow and the landing ring are drawn on the track: hiding
+// them changes the picture there.
+TEST_F(GameRenderTest, AJumpShowsTheShadowAndTheLandingRing) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(2, 2, true);  // over two blocks end to end, so the jump comes down on the track
+    driver_.pressButton("btnjump");
+    game_.step(12);
+    const Shot air = render();
+    int marked = 0;
+    for (const char* mark : {"ship shadow", "landing ring"}) {
+        GameObject& object = driver_.get(mark);
+        ASSERT_TRUE(object.activeSelf()) << mark;
+        object.setActive(false);
+        const Shot without = render();
+        object.setActive(true);
+        int changed = 0;
+        for (int y = 0; y < air.height; ++y)
+            for (int x = 0; x < air.width; ++x) changed += channelDifference(air.at(x, y), without.at(x, y)) > 0.1f;
+        EXPECT_GT(changed, 60) << mark;
+        marked += changed;
+    }
+    driver_.releaseButton("btnjump");
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+    RecordProperty("marked_pixels", marked);
+}
+
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {
     for (int level : {1, 30}) {
         SCOPED_TRACE(level);
