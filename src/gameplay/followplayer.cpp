@@ -1,6 +1,7 @@
 // The run's opening fade, the start countdown, and the chase camera.
 #include "gameplay/followplayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/GameManger.h"
@@ -63,7 +64,19 @@ void followplayer::follow() {
             shakeTime_ += runtime().time().unscaledDeltaTime();
         }
     }
-    transform().setPosition(player->transform().position() + offset + shake);
+    Vec3 lift{0.0f};
+    if (const playerscript* ship = playerscript::objplayer.get(); ship && ship->endCause == RunEndCause::Fell) {
+        if (fallTime_ < 0.0f) {
+            fallTime_ = 0.0f;
+            fallFromAngles_ = transform().localEulerAngles();
+        }
+        fallTime_ += runtime().time().unscaledDeltaTime();
+        const float share = std::min(fallTime_ / kFallViewSeconds, 1.0f);
+        const float eased = share * share * (3.0f - 2.0f * share);
+        lift = kFallViewLift * eased;
+        transform().setLocalEulerAngles(fallFromAngles_ + Vec3{kFallViewTilt * eased, 0.0f, 0.0f});
+    }
+    transform().setPosition(player->transform().position() + offset + shake + lift);
 }
 
 void followplayer::onFrame() {

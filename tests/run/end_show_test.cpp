@@ -80,8 +80,11 @@ TEST_F(EndShowTest, AFallShowsTheShipDroppingBeforeThePanel) {
     ASSERT_TRUE(falling.activeSelf());
     EXPECT_LT(panelOffset(), -500.0f);
     const float startY = falling.transform().position().y;
+    Transform& camera = driver.get("Main Camera").transform();
+    const float cameraFrom = camera.position().y;
     game.step(30);
     EXPECT_LT(falling.transform().position().y, startY - 1.0f) << "dropping in real time";
+    EXPECT_GT(camera.position().y, cameraFrom + 2.0f) << "the camera rises to keep the drop in view";
     EXPECT_LT(panelOffset(), -500.0f) << "the panel still below";
     EXPECT_EQ(timeScale(), 0.0f);
     game.step(static_cast<int>(std::ceil((RunEndShow::kFallSeconds + RunEndShow::kSlideSeconds) * 60.0f)));
