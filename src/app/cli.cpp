@@ -40,8 +40,11 @@ commands:
                              draw the scene (default gameplay, level 1) in a
                              hidden 1280x720 window for --frames frames
                              (default 120) and write the last one to FILE as
-                             a PNG; needs no display. --screen
-                             start|showroom|levels picks the menu's screen
+                             a PNG; needs no display. --screen picks the
+                             menu's screen: start, title (the start screen
+                             without the first start's rating question),
+                             showroom, colours, levels, or a panel: settings,
+                             reset, share, unlock, offer, trial, bonus, pause
   autoplay --level L [--ship S] [--colour C] [--unlock-all]
                              the built-in pilot walks the menu from the start
                              screen to ship S, colour C and level L, plays the

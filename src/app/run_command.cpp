@@ -35,7 +35,7 @@ constexpr RunOption kRunOptions[] = {
     {"--ship", &RunArguments::ship, "a ship index from 0 to 12", 0, 12},
     {"--colour", &RunArguments::colour, "a colour index from 0 to 5", 0, 5},
     {"--scene", &RunArguments::scene, "mainmenu or gameplay"},
-    {"--screen", &RunArguments::screen, "start, showroom or levels"},
+    {"--screen", &RunArguments::screen, "start, title, showroom, colours, levels, settings, reset, share, unlock, offer, trial, bonus or pause"},
     {"--levels", &RunArguments::levels, "a level or a range of levels, like 7 or 1-15"},
 };
 
