@@ -19,7 +19,7 @@
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"

@@ -15,7 +15,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_mesh_cache.h"
 #include "engine/sdl/gl_particle_simulation.h"
 #include "engine/sdl/gl_particles.h"

@@ -20,7 +20,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_shaders.h"
 #include "engine/sdl/gl_ui_shaders.h"
 #include "platform/game_object.h"

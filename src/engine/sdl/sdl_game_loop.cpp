@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/loop/engine.h"
-#include "engine/sdl/frame_time_overlay.h"
+#include "engine/ui/frame_time_overlay.h"
 #include "engine/loop/frame_trace.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
