@@ -76,6 +76,8 @@ options (before or after the command; --name VALUE or --name=VALUE):
   --record FILE              record the session (play, run, autoplay): every
                              frame's time and input, to replay it exactly
   --dev                      developer mode
+  --verbose                  print the whole game log on stderr too (else only
+                             its warnings and errors)
   --help                     print this text
   --version                  print the version
   --                         every later argument is a command word
@@ -85,7 +87,9 @@ files:
                              volumes, fullscreen, vsync, colour assist and keys,
                              as changed on the settings screen (Esc)
   $XDG_DATA_HOME/colourflight (else ~/.local/share/colourflight)
-                             progress and screenshots (F12)
+                             progress, screenshots (F12) and the game log
+                             colourflight.log (the one before in
+                             colourflight.log.1)
 
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
@@ -112,7 +116,7 @@ std::optional<Number> parseNumber(const std::string& text) {
 }
 
 enum class OptionId {
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text
+    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text
 };
 
 struct KnownOption {
@@ -131,6 +135,7 @@ constexpr KnownOption kOptions[] = {
     {"--platform", OptionId::Platform, "desktop or android-sim"},
     {"--record", OptionId::Record, "a file"},
     {"--dev", OptionId::Dev, nullptr},
+    {"--verbose", OptionId::Verbose, nullptr},
     {"--help", OptionId::Help, nullptr},
     {"--version", OptionId::Version, nullptr},
     {"--int", OptionId::Int, "a 32-bit signed integer"},
@@ -151,6 +156,7 @@ bool applyOption(OptionId id, const std::string& value, CommandLine& line) {
         case OptionId::Headless: options.headless = true; return true;
         case OptionId::NoVsync: options.vsync = false; return true;
         case OptionId::Dev: options.dev = true; return true;
+        case OptionId::Verbose: options.verbose = true; return true;
         case OptionId::Help: line.help = true; return true;
         case OptionId::Version: line.version = true; return true;
         case OptionId::Frames: {

@@ -7,9 +7,11 @@ namespace cf::app {
 
 HeadlessSession::HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
                                  std::unique_ptr<KeyValueStore> store)
-    : log_(err), ownStore_(store != nullptr) {
-    game_ = openHeadlessGame(options, storeLog_, [&err](std::string_view line) { err << line << '\n'; },
-                             std::move(store));
+    // A session on a store of its own (a replay's, a level check's) keeps no log in the data folder.
+    : output_(store ? std::filesystem::path{} : options.dataDir, options.verbose, err),
+      log_([this](std::string_view line) { output_.line(line); }),
+      ownStore_(store != nullptr) {
+    game_ = openHeadlessGame(options, storeLog_, output_.problemSink(), std::move(store));
     log_.add([this](std::string_view line) { watch_.see(line, game_->engine().time().time()); });
     recording_ = SessionRecording::startIf(options, game_->engine(), run);
     if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });

@@ -1,7 +1,8 @@
 #pragma once
 // A headless game for one command's session: the store (the data folder's, or
-// one the caller gives), the game installed, its log to stderr and to a run watch,
-// the recording when --record is given, and Ctrl+C / SIGTERM caught while it lives.
+// one the caller gives), the game installed, its log to the data folder's log file
+// (app/log_file.h; none on a store the caller gives) and to a run watch, the
+// recording when --record is given, and Ctrl+C / SIGTERM caught while it lives.
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -9,6 +10,7 @@
 
 #include "app/exit_signals.h"
 #include "app/log_fan_out.h"
+#include "app/log_file.h"
 #include "app/options.h"
 #include "app/recording.h"
 #include "app/run_command.h"
@@ -44,6 +46,7 @@ public:
     std::string finish();
 
 private:
+    LogOutput output_;  // the data folder's log file, and stderr; outlives every log below
     Log storeLog_;
     std::unique_ptr<HeadlessGame> game_;
     LogFanOut log_;

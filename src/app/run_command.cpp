@@ -155,6 +155,9 @@ std::unique_ptr<HeadlessGame> openHeadlessGame(const CommonOptions& options, Log
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
     headless.platform = options.platform;
     headless.seed = options.seed;
+    // The wall clock starts at the real local time and moves with the frames (a
+    // replay sets it from its recording every frame).
+    headless.startTicks = SystemClock().nowTicks();
     // A store in memory (a replay's, a level check's) keeps its scores in memory too.
     const bool inMemory = store && !store->isPersistent();
     headless.store = store ? std::move(store) : SqliteStore::open(options.dataDir, storeLog);

@@ -8,6 +8,7 @@
 #include <system_error>
 #include <utility>
 
+#include "app/progress_copy.h"
 #include "app/windowed_game.h"
 #include "engine/sdl/png_writer.h"
 #include "platform/kv_store.h"
@@ -142,6 +143,10 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     windowed.window.vsync = false;  // nothing is shown; frames need not wait for a display
     windowed.manualClock = true;
     windowed.sound = false;
+    // Drawn from a copy of the progress: a screenshot is no menu start or run of the player's.
+    Log copyLog;
+    windowed.store = [&] { return progressCopy(options.dataDir, copyLog); };
+    windowed.runStats = [&] { return runRecordsCopy(options.dataDir, copyLog); };
     std::string error;
     const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) {
@@ -176,7 +181,6 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         err << "colourflight: " << error << '\n';
         return 1;
     }
-    engine.store().flush();
     return 0;
 }
 

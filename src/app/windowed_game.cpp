@@ -87,6 +87,11 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
+    // Progress in memory (a screenshot's copy, a replay's) keeps no log in the data folder either.
+    game->output_ = std::make_unique<LogOutput>(windowed.store ? std::filesystem::path{} : options.dataDir,
+                                                options.verbose, std::cerr);
+    for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
+        problems->setSink(game->output_->problemSink());
     // The font bakes while the window and its GL context open: both take a while.
     std::future<std::shared_ptr<const FontAtlas>> font =
         std::async(std::launch::async, [] { return std::make_shared<const FontAtlas>(); });
@@ -122,9 +127,11 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.platform = options.platform;
     config.seed = options.seed;
     config.store = windowed.store ? windowed.store() : SqliteStore::open(options.dataDir, game->storeLog_);
-    config.runStats = runStatsFor(*config.store, options.dataDir, game->storeLog_);
+    config.runStats =
+        windowed.runStats ? windowed.runStats() : runStatsFor(*config.store, options.dataDir, game->storeLog_);
     if (windowed.manualClock) {
-        auto clock = std::make_unique<ManualClock>();
+        // From the real local time: whatever the session writes is dated now, never 1970.
+        auto clock = std::make_unique<ManualClock>(SystemClock().nowTicks());
         game->clock_ = clock.get();
         config.clock = std::move(clock);
     } else {
@@ -135,10 +142,14 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.renderer = std::move(renderer);
     PlatformAds ads = adsFor(options.platform);
     config.ads = std::move(ads.service);
-    PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
+    // Progress kept in memory keeps its scores in memory too.
+    const bool inMemory = !config.store->isPersistent();
+    PlatformNative native =
+        nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, copyToClipboard);
     config.native = std::move(native.service);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
+    game->engine_->log().setSink(game->output_->lineSink());
     attachAds(ads, *game->engine_);
     attachNative(native, *game->engine_);
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
@@ -172,8 +183,8 @@ int playWindowed(const WindowedSession& session, const CommonOptions& options, s
     Engine& engine = game->engine();
     const std::unique_ptr<SessionRecording> recording = SessionRecording::startIf(options, engine, session.start);
     RunWatch watch;
-    engine.log().setSink([&session, &recording, &watch](std::string_view line) {
-        std::cerr << line << '\n';
+    engine.log().setSink([&session, &recording, &watch, &output = game->logOutput()](std::string_view line) {
+        output.line(line);
         watch.see(line);
         if (session.logWatcher) session.logWatcher(line);
         if (recording) recording->noteLogLine(line);

@@ -44,6 +44,10 @@ public:
     static void changeShipDictionary(const std::string& key, const std::string& val);
     static void saveShipData();
     static void getShipData();
+    // A progress reset: every key of the store deleted, both maps back to their
+    // first-start contents and seeded into the store again, and the run records
+    // forgotten. The "Highest Points" board is a history and stays. No flush.
+    static void resetProgress();
 
     // Advertising. Every operation does nothing unless the game runs on Android.
     // The identifiers are settings (GameSettings); these start at its defaults.

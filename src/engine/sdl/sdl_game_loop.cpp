@@ -3,9 +3,12 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
 #include <optional>
+#include <thread>
 
 #include "engine/loop/engine.h"
+#include "engine/loop/frame_pacer.h"
 #include "engine/ui/frame_time_overlay.h"
 #include "engine/loop/frame_trace.h"
 #include "engine/sdl/sdl_input.h"
@@ -44,6 +47,8 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
 
     // As last given to the window: a window that cannot go fullscreen is asked once, not every frame.
     std::optional<bool> vsync, fullscreen;
+    std::optional<FramePacer> pacer;
+    std::string pacingSaid;  // the pacing last written to the log
     auto applySettings = [&] {
         const PlayerSettings& settings = engine.settings().current();
         input.setKeyBindings(settings.keys);
@@ -53,7 +58,7 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         }
         const bool wanted = settings.vsync && options.vsyncAllowed;
         if (vsync != wanted) {
-            window.setVsync(wanted);
+            pacer.emplace(window.refreshHz(), wanted, window.setVsync(wanted));
             vsync = wanted;
         }
     };
@@ -106,6 +111,12 @@ int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
         window.swap();
         if (trace) trace->presented(cpuStart, cpuSwapStart, engine.lastRenderCpuNanoseconds());
         if (options.afterFrame) options.afterFrame();
+        const double wait = pacer->afterSwap(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond);
+        if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+        if (const std::string said = pacer->describe(); !said.empty() && said != pacingSaid) {
+            SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", said.c_str());
+            pacingSaid = said;
+        }
         // A minimised window may swap at once without waiting for the display;
         // a short sleep keeps the loop from spinning a core meanwhile.
         if (window.minimized()) SDL_Delay(10);
