@@ -43,8 +43,10 @@ inline constexpr Color kLockedTextColour{0.55f, 0.58f, 0.68f, 1.0f};
 inline constexpr Color kLevelGridCard{0.06f, 0.08f, 0.17f, 1.0f};
 inline constexpr Color kLevelGridEdge{0.16f, 0.22f, 0.42f, 1.0f};
 inline constexpr Color kLoadingBackdrop{0.0f, 0.0f, 0.0f, 1.0f};
-inline constexpr Color kPlanetColour{0.16f, 0.08f, 0.26f, 1.0f};
-inline constexpr Color kPlanetRim{0.42f, 0.25f, 0.62f, 1.0f};
+// A planet low on the right: its lit side, and the night side over it a little up and left.
+inline constexpr Color kPlanetLit{0.45f, 0.26f, 0.66f, 1.0f};
+inline constexpr Color kPlanetNight{0.10f, 0.06f, 0.18f, 1.0f};
+inline constexpr Vec2 kPlanetNightOffset{-22.0f, 16.0f};
 inline constexpr Color kPairNameColour{1.0f, 0.86f, 0.45f, 1.0f};
 
 // Start screen. The title logo: the name in amber over a dark shadow, on a stripe
@@ -63,7 +65,6 @@ inline constexpr std::array<Color, 6> kTitleStripeColours{{{0.92f, 0.22f, 0.22f,
                                                            {0.55f, 0.57f, 0.64f, 1.0f},
                                                            {0.66f, 0.32f, 0.92f, 1.0f}}};
 inline constexpr Placement kPlanet{{1.0f, 0.0f}, {0.5f, 0.5f}, {-150.0f, 120.0f}, {240.0f, 240.0f}};
-inline constexpr float kPlanetRimWidth = 6.0f;
 inline constexpr Placement kStartPoints{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 86.0f}, {600.0f, 50.0f}};
 inline constexpr Placement kPlayButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {320.0f, 90.0f}};
 inline constexpr Placement kLeaderboardButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -120.0f}, {320.0f, 70.0f}};

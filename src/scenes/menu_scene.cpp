@@ -192,9 +192,10 @@ struct StartScreen {
 StartScreen buildStartScreen(Scene& scene, GameObject& screens, const std::shared_ptr<_MENU>& menu) {
     GameObject& start = addGroup(scene, "goShipMenu", screens);
     addBackdrop(start, look::kMenuBackdrop);
-    auto planet = addShape(scene, "planet", start, look::kPlanet, Image::Shape::Circle, look::kPlanetColour);
-    planet->outlineColor = look::kPlanetRim;
-    planet->outlineWidth = look::kPlanetRimWidth;
+    addShape(scene, "planet", start, look::kPlanet, Image::Shape::Circle, look::kPlanetLit);
+    Placement night = look::kPlanet;
+    night.position += look::kPlanetNightOffset;
+    addShape(scene, "planet night", start, night, Image::Shape::Circle, look::kPlanetNight);
     addTitleLogo(scene, start);
     menu->totalscoremainpanel = addLabel(scene, "totalscoremainpanel", start, look::kStartPoints, "", look::kPointsFont);
     addButton(scene, "btnPlay", start, look::kPlayButton, "PLAY", look::kBigButtonFont, ButtonRole::Primary)

@@ -647,6 +647,51 @@ TEST_F(RenderTest, CanvasesBySortOrderAndLaterSiblingsOnTop) {
     EXPECT_EQ(renderer().stats().uiDrawCalls, 1);
 }
 
+// Only an opaque plain rectangle over the whole screen hides the 3D scene, which is
+// then not drawn at all; what lies over it still shows.
+TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
+    // `seen` checks the pixel that tells: the box through the dimmer, the sky in a rounded corner.
+    const struct {
+        const char* name;
+        Image::Shape shape;
+        float alpha;
+        bool sceneDrawn;
+        std::function<bool(const Shot&)> seen;
+    } cases[] = {
+        {"opaque", Image::Shape::Rectangle, 1.0f, false, nullptr},
+        {"dimmer", Image::Shape::Rectangle, 0.8f, true, [](const Shot& s) { return s.at(kWidth / 2, kHeight / 2).r > 0.1f; }},
+        {"rounded", Image::Shape::RoundedRectangle, 1.0f, true, [](const Shot& s) { return s.at(0, 0).b < 0.2f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](Scene& scene) {
+            addCamera(scene, {0.0f, 0.0f, -5.0f});
+            addBox(scene, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 1.0f, Vec3{3.0f});
+            GameObject& canvas = addCanvas(scene);
+            GameObject& screen = scene.createObject("screen", &canvas);
+            auto rect = screen.addComponent<RectTransform>();
+            rect->anchorMin = Vec2{0.0f};
+            rect->anchorMax = Vec2{1.0f};
+            rect->sizeDelta = Vec2{0.0f};
+            auto image = screen.addComponent<Image>();
+            image->shape = c.shape;
+            image->color = {0.0f, 0.0f, 0.8f, c.alpha};
+            addWidget(scene, screen, "green", {400.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
+                0.0f, 1.0f, 0.0f, 1.0f};
+        });
+        const Shot shot = render();
+        EXPECT_EQ(renderer().stats().meshDrawCalls > 0, c.sceneDrawn);
+        EXPECT_TRUE(isGreen(shot.at(kWidth / 2 + 100, kHeight / 2))) << "what lies over the screen shows";
+        if (c.sceneDrawn) {
+            EXPECT_TRUE(c.seen(shot));
+        } else {
+            const Vec3 centre = shot.at(kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(centre.b, 0.8f, 0.01f);
+            EXPECT_EQ(centre.r, 0.0f) << "nothing of the box under the opaque screen";
+        }
+    }
+}
+
 TEST_F(RenderTest, SliderFillsBackByItsValue) {
     const Vec2 size{800.0f, 80.0f};
     load([&](Scene& scene) {

@@ -294,7 +294,20 @@ void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outli
     const Vec2 min = rect.min - Vec2(1.0f);
     Vec2 max = rect.max + Vec2(1.0f);
     if (fill < 1.0f) max.x = rect.min.x + size.x * fill;
-    addQuad(min, max, min - centre, max - centre, color, Vec4{static_cast<float>(kind), outline, radius, 0.0f}, half);
+    const Vec4 shape{static_cast<float>(kind), outline, radius, 0.0f};
+    // A rectangle's ring is drawn as four strips along its sides: its middle would
+    // only be shaded to nothing.
+    const float band = radius + outline + 1.0f;
+    if (outline > 0.0f && fill >= 1.0f && (kind == kRectangle || kind == kRounded) &&
+        max.y - min.y > 2.0f * band + 2.0f && max.x - min.x > 2.0f * band + 2.0f) {
+        const Rect strips[] = {{{min.x, max.y - band}, max},
+                               {min, {max.x, min.y + band}},
+                               {{min.x, min.y + band}, {min.x + band, max.y - band}},
+                               {{max.x - band, min.y + band}, {max.x, max.y - band}}};
+        for (const Rect& r : strips) addQuad(r.min, r.max, r.min - centre, r.max - centre, color, shape, half);
+        return;
+    }
+    addQuad(min, max, min - centre, max - centre, color, shape, half);
     // Where it is fully opaque (coverage 1 lies half a pixel inside the edge).
     if (color.a < 1.0f || outline > 0.0f || fill < 1.0f) return;
     Quad& q = quads_.back();

@@ -41,12 +41,13 @@ GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anch
                    std::function<void()> clicked) {
     GameObject& object = widget(scene, parent, name, anchor, position, {240, 90});
     auto image = object.addComponent<Image>();
-    image->color = {0.9f, 0.9f, 0.95f, 1.0f};
+    // The game's own button look: slate with a lighter edge, white words.
+    image->color = {0.17f, 0.22f, 0.38f, 1.0f};
     image->shape = Image::Shape::RoundedRectangle;
-    image->outlineColor = {1.0f, 1.0f, 1.0f, 1.0f};
+    image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
     image->outlineWidth = 3.0f;
     object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = text(scene, object, "caption", {0, 0}, words, 34, {0.1f, 0.1f, 0.15f, 1.0f});
+    auto caption = text(scene, object, "caption", {0, 0}, words, 34);
     caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 90};
     return object;
 }
@@ -113,7 +114,7 @@ void LocalServices::syncView() {
         rating.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
         GameObject& panel = widget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
         auto card = panel.addComponent<Image>();
-        card->color = {0.16f, 0.2f, 0.34f, 1.0f};
+        card->color = {0.09f, 0.11f, 0.22f, 1.0f};
         card->shape = Image::Shape::RoundedRectangle;
         card->outlineColor = {0.30f, 0.45f, 0.85f, 1.0f};
         card->outlineWidth = 3.0f;
