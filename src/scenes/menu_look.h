@@ -35,6 +35,8 @@ inline constexpr Color kTitleShadowColour{0.30f, 0.08f, 0.32f, 1.0f};
 inline constexpr Color kPickerButtonColour{0.12f, 0.50f, 0.72f, 1.0f};  // the showroom's colour buttons
 inline constexpr Color kLevelOpenColour{0.13f, 0.40f, 0.76f, 1.0f};
 inline constexpr Color kLevelOpenEdge{0.45f, 0.70f, 1.0f, 1.0f};
+inline constexpr Color kLevelPlayedColour{0.12f, 0.24f, 0.46f, 1.0f};
+inline constexpr Color kLevelPlayedEdge{0.95f, 0.76f, 0.30f, 1.0f};  // gold, as the cleared star
 inline constexpr Color kLevelLockedColour{0.10f, 0.11f, 0.18f, 1.0f};
 inline constexpr Color kLevelLockedEdge{0.20f, 0.23f, 0.34f, 1.0f};
 inline constexpr float kLevelEdgeWidth = 3.0f;

@@ -290,7 +290,9 @@ GameObject& addLevelButton(Scene& scene, GameObject& page, int index, int slot, 
     const std::string name = "level button " + std::to_string(index + 1);
     GameObject& object = scene.createObject(name, &page);
     place(object, {{0.5f, 0.5f}, {0.5f, 0.5f}, position, look::kLevelButtonSize});
-    addTileFace(object, look::kLevelLockedColour, look::kLevelLockedEdge);
+    // The tile's own face is a played level's; "Unlocked" (the level to fly next) and
+    // "locked" draw their faces over it.
+    addTileFace(object, look::kLevelPlayedColour, look::kLevelPlayedEdge);
     object.addComponent<Button>()->onClick.bind(menu, "levelclick", index);
 
     // Until the grid is laid out, and for a state the game does not know, a level shows as locked.
@@ -298,6 +300,7 @@ GameObject& addLevelButton(Scene& scene, GameObject& page, int index, int slot, 
     addTileFace(unlocked, look::kLevelOpenColour, look::kLevelOpenEdge);
     unlocked.setActive(false);
     GameObject& locked = addGroup(scene, "locked", object);
+    addTileFace(locked, look::kLevelLockedColour, look::kLevelLockedEdge);
     addLabel(scene, "locked text", locked, look::kLockedCaption, "LOCKED", look::kSmallFont, look::kLockedTextColour);
     addLabel(scene, "number", object, look::kLevelNumber, std::to_string(index + 1), look::kLevelNumberFont);
     GameObject& cleared = scene.createObject("Cleared", &object);
