@@ -16,6 +16,7 @@
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
 #include "menu/_MENU.h"
+#include "replay/replay_file.h"
 
 namespace cf::app {
 namespace {
@@ -284,6 +285,18 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
                                                 line.words.end());
     const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
+    // A session that keeps progress holds its data folder until it returns, and
+    // checks the file it will record into before it plays.
+    DataFolderClaim claim;
+    const auto claimForSession = [&] {
+        if (options.record) {
+            if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty())
+                return usageError(why);
+        }
+        claim = claimDataFolder(options.dataDir, kDataFolderWait);
+        if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
+        return claim.exitCode;
+    };
 
     if (command == "store") {
         const StoreRequestParse store = parseStoreRequest(commandWords, line.intValue, line.textValue);
@@ -308,6 +321,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runAutoplayCommand({run.request, ownArguments.unlockAll}, options, out, err);
     }
@@ -332,6 +346,7 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
         if (!run.error.empty()) return usageError(run.error);
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runRunCommand(run.request, options, out, err);
     }
@@ -340,10 +355,12 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
         if (!screenshot.error.empty()) return usageError(screenshot.error);
         if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
         if (options.dataDir.empty()) return usageError(noDataFolder);
+        if (const int refused = claimForSession()) return refused;
         loadSettings();
         return runScreenshotCommand(screenshot.request, options, err);
     }
     if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
+    if (const int refused = claimForSession()) return refused;
     loadSettings();
     return runGame(options);
 }

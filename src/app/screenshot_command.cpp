@@ -11,6 +11,7 @@
 #include "app/progress_copy.h"
 #include "app/windowed_game.h"
 #include "engine/sdl/png_writer.h"
+#include "engine/store/regular_file.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
@@ -134,6 +135,11 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     if (const std::string reason = unwritable(request.file); !reason.empty()) {
         err << "colourflight: " << reason << '\n';
         return 1;
+    }
+    // A FIFO or a device at FILE is bad usage, not a failure to write.
+    if (const std::string why = whyNotWritableFile(request.file); !why.empty()) {
+        err << "colourflight: png " << request.file.string() << ": " << why << '\n';
+        return 2;
     }
     useOffscreenWithoutDisplay();
     WindowedGameOptions windowed;

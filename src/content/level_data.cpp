@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "content/embedded_levels.h"
+#include "platform/json_nesting.h"
 
 namespace cf::game {
 namespace {
@@ -192,6 +193,8 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
     if (text.size() > kMaxLevelTextBytes)
         fail("the text is " + std::to_string(text.size()) + " bytes, more than a level can be (" +
              std::to_string(kMaxLevelTextBytes) + ")");
+    if (!jsonNestingWithin(text))
+        fail("nested deeper than " + std::to_string(kMaxJsonNesting) + " levels, more than a level can be");
     const Json root = parseJson(text);
     if (!root.is_object()) fail("a level must be a JSON object, got " + describe(root));
     const Fields top(root, "", {"level", "name", "start", "track", "note"});

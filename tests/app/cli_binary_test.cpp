@@ -72,13 +72,11 @@ TEST_F(CliStore, WipeDeletesEveryKey) {
     EXPECT_EQ(run({"store", "get", "Mainscore"}).exitCode, 1);
 }
 
-TEST_F(CliStore, UnusableDataFolderExitsOneWithTheStoresLogLine) {
+TEST_F(CliStore, ADataFolderBelowAFileIsRefusedAtOnce) {
     test::writeBytes(dir_ / "plain", "a file");
     const test::RunResult result =
         runColourflight({"store", "set", "k", "--int", "1", "--data-dir", (dir_ / "plain" / "sub").string()});
-    EXPECT_EQ(result.exitCode, 1);
-    ASSERT_EQ(result.errLines().size(), 1u) << result.err;
-    EXPECT_EQ(result.errLines()[0].find("store: progress cannot be saved"), 0u) << result.err;
+    EXPECT_NE(test::refusalLine(result, 2).find("lies below a file, not a folder"), std::string::npos) << result.err;
 }
 
 struct BadUsage {
