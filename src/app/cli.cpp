@@ -53,13 +53,15 @@ commands:
                              ship, colour, outcome, seconds, points earned);
                              exit 0 when cleared. --unlock-all first opens every
                              locked ship and level. In the window it is a demo
-  verify-levels [--headless] [--levels A-B]
+  verify-levels [--headless] [--levels A-B] [--novice [--attempts N] [--seed S]]
                              the pilot plays all 30 levels (or levels A to B)
                              with a ship of each
                              colour pair and once without input (headless, a
                              fresh store in memory each time); prints each
                              level's figures and results; exit 0 only when all
-                             are cleared and none is cleared without input
+                             are cleared and none is cleared without input.
+                             --novice: N attempts a level (default 20) by a
+                             pilot with a person's timing; prints clear rates
   replay FILE                play back a recording made with --record (in the
                              window, or --headless) from the progress it started
                              with, in memory; exit 0 when it ends as recorded
@@ -317,6 +319,8 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     }
     if (ownArguments.levels && command != "verify-levels") return usageError("--levels is only for 'verify-levels'");
     if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
+    if ((ownArguments.novice || ownArguments.attempts) && command != "verify-levels")
+        return usageError(std::string(ownArguments.novice ? "--novice" : "--attempts") + " is only for 'verify-levels'");
     if (command == "autoplay") {
         const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
         if (!run.error.empty()) return usageError(run.error);
@@ -333,7 +337,15 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
             return usageError("'verify-levels' takes --levels A-B, not a run's options");
         const std::optional<LevelRange> range = parseLevelRange(ownArguments.levels.value_or("1-30"));
         if (!range) return usageError(badRunOptionValue("--levels", *ownArguments.levels));
-        return runVerifyLevelsCommand(*range, options, out, err);
+        VerifyLevelsRequest request{*range, ownArguments.novice};
+        if (ownArguments.attempts) {
+            const std::optional<int> attempts = parseNumber<int>(*ownArguments.attempts);
+            if (!attempts || *attempts < 1 || *attempts > kMaxNoviceAttempts)
+                return usageError(badRunOptionValue("--attempts", *ownArguments.attempts));
+            if (!request.novice) return usageError("--attempts is only for 'verify-levels --novice'");
+            request.attempts = *attempts;
+        }
+        return runVerifyLevelsCommand(request, options, out, err);
     }
     if (command == "replay") {
         if (commandWords.size() != 1)

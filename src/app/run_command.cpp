@@ -37,6 +37,7 @@ constexpr RunOption kRunOptions[] = {
     {"--scene", &RunArguments::scene, "mainmenu or gameplay"},
     {"--screen", &RunArguments::screen, "start, title, showroom, colours, levels, settings, reset, share, unlock, offer, trial, bonus or pause"},
     {"--levels", &RunArguments::levels, "a level or a range of levels, like 7 or 1-15"},
+    {"--attempts", &RunArguments::attempts, "a whole number of attempts from 1 to 10000"},
 };
 
 const RunOption* findRunOption(std::string_view name) {
@@ -85,6 +86,10 @@ RunArguments extractRunOptions(const std::vector<std::string>& args) {
         if (arg == "--") optionsEnded = true;
         if (!optionsEnded && arg == "--unlock-all") {
             result.unlockAll = true;
+            continue;
+        }
+        if (!optionsEnded && arg == "--novice") {
+            result.novice = true;
             continue;
         }
         const std::size_t equals = arg.find('=');

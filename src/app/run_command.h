@@ -32,13 +32,15 @@ struct RunArguments {
     std::vector<std::string> rest;                   // every other argument, in order
     std::optional<std::string> level, ship, colour;  // the last of each given
     std::optional<std::string> scene, screen;        // screenshot only
-    std::optional<std::string> levels;               // verify-levels only
+    std::optional<std::string> levels, attempts;     // verify-levels only
     bool unlockAll = false;                          // autoplay only
+    bool novice = false;                             // verify-levels only
     std::string error;                               // an option with nothing after it; one line, empty when fine
 };
 
-// Takes --level, --ship, --colour, --scene, --screen, --levels (as `--name value` or
-// `--name=value`) and the flag --unlock-all out of `args`; after "--" nothing is taken.
+// Takes --level, --ship, --colour, --scene, --screen, --levels, --attempts (as
+// `--name value` or `--name=value`) and the flags --unlock-all and --novice out of
+// `args`; after "--" nothing is taken.
 RunArguments extractRunOptions(const std::vector<std::string>& args);
 
 // Reads the given --level, --ship and --colour into `request`, keeping its values

@@ -142,7 +142,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "--levels expects a level or a range of levels, like 7 or 1-15, got '9-3'"},
         BadUsage{"VerifyLevelsPastTheLast", {"verify-levels", "--levels=20-31"}, "got '20-31'"},
         BadUsage{"VerifyWithARunOption", {"verify-levels", "--level", "3"}, "takes --levels A-B"},
-        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"}),
+        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
+        BadUsage{"NoviceOutsideVerify", {"run", "--level", "3", "--novice"}, "--novice is only for 'verify-levels'"},
+        BadUsage{"AttemptsWithoutNovice", {"verify-levels", "--attempts", "3"}, "only for 'verify-levels --novice'"},
+        BadUsage{"AttemptsZero", {"verify-levels", "--novice", "--attempts", "0"}, "--attempts expects a whole number"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliHelpAndVersion, PrintToStdoutAndExitZero) {

@@ -11,6 +11,7 @@
 
 #include "content/embedded_levels.h"
 #include "content/level_data.h"
+#include "content/level_figures.h"
 #include "flight_check.h"
 #include "scenes/gameplay_tuning.h"
 #include "store/temp_dir.h"
@@ -168,6 +169,20 @@ TEST(BuiltInLevels, AreFlownByTheIdealPlayerAndFailedByNoInput) {
     }
 }
 
+// Something to do soon after going live on every level, and from level 4 on never
+// more than 4 s without a jump or a switch (the track's figures, not a pilot's).
+TEST(BuiltInLevels, AskForTheFirstDecisionWithinThreeSecondsAndLeaveNoLongIdle) {
+    for (const LevelData& level : builtInLevels()) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        const LevelFigures figures =
+            levelFigures(level, tuning::kMoveSpeed, tuning::kShipStart.z, tuning::kShipCollider.z / 2);
+        EXPECT_LE(figures.firstAction, 3.0f);
+        if (level.number > 3) {
+            EXPECT_LE(figures.longestIdle, 4.0f);
+        }
+    }
+}
+
 // What a player must do per minute of flight: colour changes between blocks, gaps,
 // obstacles and height changes.
 float eventsPerMinute(const LevelData& level) {
@@ -189,7 +204,8 @@ TEST(BuiltInLevels, GetHarderLevelByLevel) {
     for (std::size_t i = 1; i < levels.size(); ++i)
         EXPECT_GE(eventsPerMinute(levels[i]), 0.95f * eventsPerMinute(levels[i - 1]))
             << "level " << i + 1 << " is calmer than level " << i;
-    EXPECT_GT(eventsPerMinute(levels.back()), 10 * eventsPerMinute(levels.front()));
+    // Level 1 asks for something every 4 s from the start; the last level for more than three times as much.
+    EXPECT_GT(eventsPerMinute(levels.back()), 3 * eventsPerMinute(levels.front()));
 }
 
 }  // namespace

@@ -880,7 +880,7 @@ protected:
         if (live) {
             ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));
         }
-        game_.step(live ? 240 : 120);  // live: 4 s of flight, short of level 2's first gap
+        game_.step(live ? 90 : 120);  // live: 1.5 s of flight, short of level 2's first gap
     }
 };
 
