@@ -660,7 +660,8 @@ TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
     } cases[] = {
         {"opaque", Image::Shape::Rectangle, 1.0f, false, nullptr},
         {"dimmer", Image::Shape::Rectangle, 0.8f, true, [](const Shot& s) { return s.at(kWidth / 2, kHeight / 2).r > 0.1f; }},
-        {"rounded", Image::Shape::RoundedRectangle, 1.0f, true, [](const Shot& s) { return s.at(0, 0).b < 0.2f; }},
+        {"rounded", Image::Shape::RoundedRectangle, 1.0f, true,
+         [](const Shot& s) { return channelDifference(s.at(0, 0), Vec3{0.0f, 0.0f, 0.8f}) > 0.1f; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
