@@ -102,10 +102,7 @@ void _MENU::onFirstFrame() {
     runtime().native().setRatingEnabled(true);
     commonfunction::showBannerAds();
     commonfunction::startreview();
-    if (!store.hasKey(commonfunction::levelKey(0))) commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
-    if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
-    commonfunction::getShipData();
+    commonfunction::loadLockMaps();
     setLevels();
     touch = false;
     touch2 = false;

@@ -4,8 +4,10 @@
 #include <string>
 
 #include "menu/_MENU.h"
+#include "menu/colour_pairs.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
+#include "state/build_indices.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -50,14 +52,9 @@ std::string _MENU::shownShipMaterialName() {
 // Three separate tests, the name read afresh for each; a launch does not change
 // it, so at most one of them launches.
 void _MENU::launchFromShownShip() {
-    if (shownShipMaterialName() == "SpaceshipBlack (Instance)" ||
-        shownShipMaterialName() == "SpaceshipRPuprle (Instance)")
-        blackpurple();
-    if (shownShipMaterialName() == "SpaceshipBluea (Instance)" ||
-        shownShipMaterialName() == "SpaceshipGreen (Instance)")
-        bluegreen();
-    if (shownShipMaterialName() == "SpaceshipOrange (Instance)" || shownShipMaterialName() == "SpaceshipRed (Instance)")
-        redorange();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::BlackPurpule)) blackpurple();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::BlueGreen)) bluegreen();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::RedOrange)) redorange();
 }
 
 void _MENU::redorange() {
@@ -82,7 +79,7 @@ _MENU::LoadingBar _MENU::loadingBar(float progress) {
 
 Sequence _MENU::loadingscene() {
     loadingscreen->setActive(true);
-    const std::shared_ptr<AsyncLoad> load = runtime().scenes().loadSceneAsync(1);
+    const std::shared_ptr<AsyncLoad> load = runtime().scenes().loadSceneAsync(kGameplayBuildIndex);
     load->setAllowActivation(false);
     while (true) {
         if (load->isDone()) co_return;

@@ -25,6 +25,17 @@ struct Contact {
     Vec3 normal;        // world normal pointing from the other collider to this one
 };
 
+enum class ContactKind { Enter, Stay, Exit };
+
+// Where a physics step's contact events go: the engine hands the step its object
+// model, which calls the components' contact hooks.
+class ContactSink {
+public:
+    virtual ~ContactSink() = default;
+    // `self` is the object whose components hear of touching `contact.other`.
+    virtual void contact(GameObject& self, ContactKind kind, const Contact& contact) = 0;
+};
+
 struct PhysicsHandle {
     std::uint32_t index = UINT32_MAX;
     std::uint32_t generation = 0;
@@ -49,7 +60,7 @@ public:
     void setVelocity(Vec3 worldVelocity);
     Vec3 position() const;  // the body's world position (its object's, between steps)
 
-    PhysicsHandle handle() const { return handle_; }
+    PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 
 protected:
     void onEnabled() override;
@@ -57,7 +68,6 @@ protected:
     void onDestroyed() override;
 
 private:
-    friend class BulletWorld;
     PhysicsHandle handle_;
 };
 
@@ -68,7 +78,7 @@ public:
     float friction = 0.5f;
     float restitution = 0.0f;
 
-    PhysicsHandle handle() const { return handle_; }
+    PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 
 protected:
     void onEnabled() override;
@@ -76,7 +86,6 @@ protected:
     void onDestroyed() override;
 
 private:
-    friend class BulletWorld;
     PhysicsHandle handle_;
 };
 
@@ -88,15 +97,17 @@ public:
     virtual Vec3 gravity() const = 0;
 
     // Engine side: one fixed step - sync moved transforms in, step, write poses back,
-    // then raise the contact events of this step.
-    virtual void step(float seconds) = 0;
+    // then tell `contacts` this step's contact events.
+    virtual void step(float seconds, ContactSink& contacts) = 0;
     virtual std::size_t bodyCount() const = 0;
     virtual std::size_t colliderCount() const = 0;
 
-    // Component side (called from the components' hooks).
-    virtual void addBody(RigidBody& body) = 0;
+    // Component side (called from the components' hooks). An add returns the handle
+    // the component keeps from then on (the one it has when it is in the world
+    // already); after a remove the component forgets its handle.
+    virtual PhysicsHandle addBody(RigidBody& body) = 0;
     virtual void removeBody(RigidBody& body) = 0;
-    virtual void addCollider(BoxCollider& collider) = 0;
+    virtual PhysicsHandle addCollider(BoxCollider& collider) = 0;
     virtual void removeCollider(BoxCollider& collider) = 0;
     virtual void applyImpulse(const RigidBody& body, Vec3 worldImpulse) = 0;
     virtual Vec3 velocity(const RigidBody& body) const = 0;

@@ -1,12 +1,12 @@
 #pragma once
 // Puts the game into an engine, and stands in for the menu's launch of a run.
-#include <optional>
-#include <string_view>
-
 #include "menu/_MENU.h"
+#include "menu/colour_pairs.h"
+#include "platform/run_choice.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
 
 namespace cf {
-class Engine;
+class Runtime;
+class SceneManager;
 }
 
 namespace cf::game {
@@ -14,20 +14,22 @@ namespace cf::game {
 // Attaches commonfunction to the engine's services and registers "Mainmenu" (0)
 // and "Gameplay" (1), before any load. Calling it again on the same engine only
 // attaches again (the class-wide values may have been reset).
-void installGame(Engine& engine);
+void installGame(Runtime& runtime);
 
 // Starts the ad service once as the program starts (commonfunction's initads; off
 // Android it does nothing). The app calls it right after installGame.
 void startAdService();
 
-// What the menu leaves behind before it launches a run: a fresh controller holding
-// the shown ship (0..12) and colour (0..5), the level (1..30), the colour pair of
-// that colour, and the level and ship lock maps read from the store (seeded first
-// when the store has none). Needs installGame first; loads nothing.
-void prepareRun(int level, int ship, int colour);
+using cf::RunChoice;  // platform/run_choice.h
 
-// The menu's rule from a ship material's instance name ("SpaceshipRed (Instance)")
-// to its pair; empty for a name of no pair.
-std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view instanceName);
+// What the menu leaves behind before it launches a run: a fresh controller holding
+// the shown ship and colour, the level, the colour pair of that colour, and the
+// level and ship lock maps read from the store (seeded first when the store has
+// none). Needs installGame first; loads nothing.
+void prepareRun(const RunChoice& choice);
+
+// The menu's hand-over to a run: prepareRun, then "Gameplay" loads (at the end of
+// the next frame). The commands and the tests start every run this way.
+void launchRun(SceneManager& scenes, const RunChoice& choice);
 
 }  // namespace cf::game

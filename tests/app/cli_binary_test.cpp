@@ -145,7 +145,15 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
         BadUsage{"NoviceOutsideVerify", {"run", "--level", "3", "--novice"}, "--novice is only for 'verify-levels'"},
         BadUsage{"AttemptsWithoutNovice", {"verify-levels", "--attempts", "3"}, "only for 'verify-levels --novice'"},
-        BadUsage{"AttemptsZero", {"verify-levels", "--novice", "--attempts", "0"}, "--attempts expects a whole number"}),
+        BadUsage{"AttemptsZero", {"verify-levels", "--novice", "--attempts", "0"}, "--attempts expects a whole number"},
+        // An option's name is never taken for the value of the one before it.
+        BadUsage{"ValueIsAnOption", {"run", "--level", "--ship", "3"},
+                 "--level expects a level number from 1 to 30, but the option --ship follows it"},
+        BadUsage{"ValueIsAnOptionWithItsValue", {"store", "set", "k", "--int", "--frames=3"},
+                 "--int expects a 32-bit signed integer, but the option --frames=3 follows it"},
+        BadUsage{"OptionGivenTwice", {"run", "--level", "2", "--level", "3"}, "--level is given more than once"},
+        BadUsage{"FlagGivenTwice", {"--headless", "store", "dump", "--headless"}, "--headless is given more than once"},
+        BadUsage{"RecordForReplay", {"replay", "a.rec", "--record", "b.rec"}, "--record is not for 'replay'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliHelpAndVersion, PrintToStdoutAndExitZero) {

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -78,6 +79,21 @@ const TrackPiece* standsOn(const Layout& layout, const TrackPiece& piece) {
 
 float flightSeconds(const LevelData& level) {
     return (level.finishZ - tuning::kShipStart.z) / tuning::kMoveSpeed;
+}
+
+// A shipped level that does not parse stops the game loudly, naming the file,
+// instead of leaving a gap in the level list.
+TEST(BuiltInLevels, AShippedLevelThatDoesNotParseIsAFaultNotAGap) {
+    const auto embedded = embeddedLevels();
+    ASSERT_GE(embedded.size(), 3u);
+    const EmbeddedLevel broken[] = {embedded[0], {"level02.json", "{\"name\": \"half a file\""}, embedded[2]};
+    try {
+        parseShippedLevels(broken);
+        ADD_FAILURE() << "a broken level was passed over";
+    } catch (const std::logic_error& fault) {
+        EXPECT_NE(std::string(fault.what()).find("level02.json"), std::string::npos) << fault.what();
+    }
+    EXPECT_EQ(parseShippedLevels(embedded.first(2)).size(), 2u);
 }
 
 TEST(BuiltInLevels, KeepTheDesignRules) {

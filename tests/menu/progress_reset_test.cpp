@@ -72,8 +72,7 @@ TEST_F(ResetTest, AResetClearsEverythingShownAndARunThenTheMenuKeepItCleared) {
     }
 
     // A run of level 2 (launched as the menu would), lost after 3 whole seconds.
-    prepareRun(2, 0, 0);
-    engine().scenes().loadScene(kGameplayBuildIndex);
+    launchRun(engine().scenes(), {2, 0, 0});
     ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && playerscript::objplayer; }, 10));
     ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600));
     playerscript::scorecounter = 3.5f;
@@ -103,7 +102,7 @@ TEST_F(ResetTest, PadlocksFollowTheStoredLockStates) {
     openMenu();
     store().setText("ship1locked", "no");
     resetClassWideValues();
-    installGame(engine());
+    installGame(engine().runtime());
     openMenu();
     EXPECT_EQ(shipState(1), "no");
     EXPECT_FALSE(markerShown(1));

@@ -102,7 +102,7 @@ TEST_F(DesktopMenuTest, OffThePhoneTheOffersButtonsStartTheTrialAtOnce) {
     for (const char* button : {"btnWatchVideo", "btnWatchVideoClose"}) {
         SCOPED_TRACE(button);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         store().deleteAll();
         openMenu();
         toLevelGrid();

@@ -144,9 +144,8 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
         game::resetClassWideValues();
         HeadlessGame game;
         CapturedLog log{game.engine().log()};
-        game::installGame(game.engine());
-        game::prepareRun(level, 0, 0);
-        game.engine().scenes().loadScene(game::kGameplayBuildIndex);
+        game::installGame(game.engine().runtime());
+        game::launchRun(game.engine().scenes(), {level, 0, 0});
         PilotPlan plan;
         plan.level = level;
         plan.throughMenu = false;

@@ -22,12 +22,11 @@ struct AdRunTest : ::testing::Test {
     CapturedLog log{game.engine().log()};
     void SetUp() override {
         resetClassWideValues();
-        installGame(game.engine());
+        installGame(game.engine().runtime());
     }
     void TearDown() override { resetClassWideValues(); }
     void startRun(int level) {
-        prepareRun(level, 0, 0);
-        game.engine().scenes().loadScene(1);
+        launchRun(game.engine().scenes(), {level, 0, 0});
         game.step(2);
     }
     void fall() {

@@ -27,9 +27,8 @@ Flight fly(int level, double frameSeconds) {
     HeadlessOptions options;
     options.frameSeconds = frameSeconds;
     HeadlessGame game(std::move(options));
-    installGame(game.engine());
-    prepareRun(level, 0, 0);
-    game.engine().scenes().loadScene(1);
+    installGame(game.engine().runtime());
+    launchRun(game.engine().scenes(), {level, 0, 0});
     Flight flight;
     const double limit = 40.0;  // game seconds
     double before = 0.0;
@@ -95,10 +94,9 @@ TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
         HeadlessOptions options;
         options.frameSeconds = frameSeconds;
         HeadlessGame game(std::move(options));
-        installGame(game.engine());
+        installGame(game.engine().runtime());
         Driver driver(game);
-        prepareRun(2, 0, 0);
-        game.engine().scenes().loadScene(1);
+        launchRun(game.engine().scenes(), {2, 0, 0});
         game.step(2);
         ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 2000));
         game.step(30);

@@ -46,7 +46,7 @@ TEST_F(SceneTest, EndPanelKeysPressTheirButtons) {
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);
         object(c.panel).setActive(true);

@@ -867,16 +867,15 @@ class GameRenderTest : public RenderTest {
 protected:
     GameRenderTest() {
         game::resetClassWideValues();
-        game::installGame(engine());
+        game::installGame(engine().runtime());
     }
     ~GameRenderTest() override { game::resetClassWideValues(); }
 
     // Level 1 opens on its instruction panel, so only other levels go live by themselves.
     void startRun(int level, int colour, bool live) {
         game::resetClassWideValues();
-        game::installGame(engine());
-        game::prepareRun(level, 0, colour);
-        engine().scenes().loadScene(1);
+        game::installGame(engine().runtime());
+        game::launchRun(engine().scenes(), {level, 0, colour});
         game_.step(2);
         if (live) {
             ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));

@@ -34,9 +34,7 @@ Engine::Engine(EngineConfig config)
     runtime_.native_ = native_.get();
     runtime_.settings_ = settings_.get();
     runtime_.runStats_ = runStats_.get();
-    runtime_.lifecycle_ = &lifecycle_;
-    runtime_.sequences_ = &sequences_;
-    runtime_.scheduler_ = &scheduler_;
+    runtime_.engineParts_ = &parts_;
     scenes_ = std::make_unique<SceneManager>(runtime_, lifecycle_);
     runtime_.scenes_ = scenes_.get();
 }
@@ -51,7 +49,7 @@ void Engine::setRunStats(std::unique_ptr<RunStats> stats) {
 
 void Engine::runPhysicsStep() {
     lifecycle_.runPhysicsStepHooks();
-    physics_->step(GameTime::kPhysicsStep);  // raises this step's contact events
+    physics_->step(GameTime::kPhysicsStep, lifecycle_);  // the step's contact events go to the components
 }
 
 void Engine::frame(double realSeconds) {

@@ -7,11 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/lifecycle.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/pose_stamp.h"
 #include "platform/game_object.h"
-#include "platform/slot_pool.h"
+#include "engine/core/slot_pool.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
 
@@ -166,7 +165,7 @@ struct BulletWorld::Impl {
     void removeBody(PhysicsHandle& handle);
     void addCollider(BoxCollider& component, PhysicsHandle& handle);
     void removeCollider(PhysicsHandle& handle);
-    void step(float seconds);
+    void step(float seconds, ContactSink& contacts);
 
     void applySettings(BodySlot& b, const BodySettings& settings, bool inWorld);
     void applyMass(BodySlot& b);
@@ -184,7 +183,7 @@ struct BulletWorld::Impl {
     void syncMaterial(ColliderSlot& c);  // a static box's friction and restitution
     void writeBack();
     void collectContacts();
-    void deliverContacts();
+    void deliverContacts(ContactSink& contacts);
     std::uint64_t serialOf(const btCollisionObject* object) {
         const auto index = static_cast<std::uint32_t>(object->getUserIndex());
         return object->getUserIndex2() == kBodyKind ? bodies[index].serial : colliders[index].serial;
@@ -533,19 +532,19 @@ void BulletWorld::Impl::collectContacts() {
     }
 }
 
-void BulletWorld::Impl::deliverContacts() {
+void BulletWorld::Impl::deliverContacts(ContactSink& contacts) {
     // Handlers may add, remove or destroy anything, so deliver from a list of our own.
     std::vector<Delivery> pending;
     pending.swap(deliveries);
     for (const Delivery& d : pending) {
         if (d.self->isDestroyed() || !d.self->activeInHierarchy()) continue;
-        d.self->runtime().lifecycle().dispatchContact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
+        contacts.contact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
     }
     pending.clear();
     if (deliveries.empty()) deliveries.swap(pending);  // keep the memory for the next step
 }
 
-void BulletWorld::Impl::step(float seconds) {
+void BulletWorld::Impl::step(float seconds, ContactSink& contacts) {
     if (!(seconds > 0.0f)) return;
     syncIn();
     // maxSubSteps 0: exactly one internal step of `seconds`, no interpolated poses.
@@ -555,7 +554,7 @@ void BulletWorld::Impl::step(float seconds) {
     world.performDiscreteCollisionDetection();
     writeBack();
     collectContacts();
-    deliverContacts();
+    deliverContacts(contacts);
 }
 
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {}
@@ -567,18 +566,32 @@ void BulletWorld::setGravity(Vec3 gravity) {
 }
 
 Vec3 BulletWorld::gravity() const { return impl_->gravity; }
-void BulletWorld::step(float seconds) { impl_->step(seconds); }
+void BulletWorld::step(float seconds, ContactSink& contacts) { impl_->step(seconds, contacts); }
 std::size_t BulletWorld::bodyCount() const { return impl_->bodies.count(); }
 std::size_t BulletWorld::colliderCount() const { return impl_->colliders.count(); }
 std::size_t BulletWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }
 
-void BulletWorld::addBody(RigidBody& body) { impl_->addBody(body, body.handle_); }
-void BulletWorld::removeBody(RigidBody& body) { impl_->removeBody(body.handle_); }
-void BulletWorld::addCollider(BoxCollider& collider) { impl_->addCollider(collider, collider.handle_); }
-void BulletWorld::removeCollider(BoxCollider& collider) { impl_->removeCollider(collider.handle_); }
+PhysicsHandle BulletWorld::addBody(RigidBody& body) {
+    PhysicsHandle handle = body.handle();
+    impl_->addBody(body, handle);
+    return handle;
+}
+void BulletWorld::removeBody(RigidBody& body) {
+    PhysicsHandle handle = body.handle();
+    impl_->removeBody(handle);
+}
+PhysicsHandle BulletWorld::addCollider(BoxCollider& collider) {
+    PhysicsHandle handle = collider.handle();
+    impl_->addCollider(collider, handle);
+    return handle;
+}
+void BulletWorld::removeCollider(BoxCollider& collider) {
+    PhysicsHandle handle = collider.handle();
+    impl_->removeCollider(handle);
+}
 
 void BulletWorld::applyImpulse(const RigidBody& body, Vec3 worldImpulse) {
-    BodySlot* b = impl_->bodies.find(body.handle_);
+    BodySlot* b = impl_->bodies.find(body.handle());
     if (!b) return;
     impl_->refreshSettings(*b);  // the impulse divides by the mass the component has now
     if (b->applied.isKinematic) return;
@@ -587,12 +600,12 @@ void BulletWorld::applyImpulse(const RigidBody& body, Vec3 worldImpulse) {
 }
 
 Vec3 BulletWorld::velocity(const RigidBody& body) const {
-    const BodySlot* b = impl_->bodies.find(body.handle_);
+    const BodySlot* b = impl_->bodies.find(body.handle());
     return b ? toVec3(b->body->getLinearVelocity()) : Vec3(0.0f);
 }
 
 void BulletWorld::setVelocity(RigidBody& body, Vec3 worldVelocity) {
-    BodySlot* b = impl_->bodies.find(body.handle_);
+    BodySlot* b = impl_->bodies.find(body.handle());
     if (!b) return;
     b->body->activate(true);
     b->body->setLinearVelocity(toBt(worldVelocity));

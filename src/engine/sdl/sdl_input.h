@@ -26,6 +26,7 @@
 
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_input.h"
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/player_settings.h"
