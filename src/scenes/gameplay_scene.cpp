@@ -5,7 +5,8 @@
 //   camera     "Main Camera" (followplayer, the intro clip, RunOpening)
 //   controller "GameManger"; tracks "level1".."level30" under "Levels"
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
-//              "explosionsound", "firesound", "soundclick", "soundfinish"
+//              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
+//              music and action sounds (run_sounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber"
 //   bar        "gobtngameplay": "btncolor", "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
@@ -50,6 +51,7 @@
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
 #include "scenes/run_opening.h"
+#include "scenes/run_sounds.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "state/commonfunction.h"
@@ -379,6 +381,9 @@ void buildGameplayScene(Scene& scene) {
     controller->nextevelnumber = nextevelnumber;
     controller->soundclick = soundclick;
     controller->soundfinish = soundfinish;
+
+    addRunSounds(scene, sounds, ship, {gameOver.root.shared(), cleared.root.shared(), trial.root.shared()},
+                 pause.root.shared(), _MENU::selectlevel);
 }
 
 }  // namespace cf::game
