@@ -70,26 +70,6 @@ Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* t
     return panel;
 }
 
-struct PanelButton {
-    const char* name;
-    const char* text;
-    std::shared_ptr<Component> target;
-    const char* operation;
-};
-
-// One row of buttons, centred along the card's bottom edge, each bound to its click.
-void addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons) {
-    const float count = static_cast<float>(buttons.size());
-    const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
-    float x = -0.5f * (count - 1.0f) * step;
-    for (const PanelButton& b : buttons) {
-        const Placement p{{0.5f, 0.0f}, {0.5f, 0.5f}, {x, look::kPanelButtonY}, look::kPanelButtonSize};
-        addButton(scene, b.name, card, p, b.text, look::kButtonFont, look::kButtonColour)
-            ->onClick.bind(b.target, b.operation);
-        x += step;
-    }
-}
-
 void styleEmitter(ParticleEmitter& emitter, const look::EmitterLook& l) {
     emitter.startColor = l.color;
     emitter.startLifetime = l.lifetime;
@@ -293,7 +273,8 @@ void buildGameplayScene(Scene& scene) {
 
     Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
-                 {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+                 {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+                  {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     auto gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
 
@@ -305,14 +286,17 @@ void buildGameplayScene(Scene& scene) {
         ->align = Label::Align::Right;
     auto nextevelnumber = addLabel(scene, "nextevelnumber", cleared.card, numberPlace, "", look::kTitleFont);
     nextevelnumber->align = Label::Align::Left;
+    // Space and Enter fly on: the next level, or the last one again.
     std::vector<PanelButton> clearedButtons;
     if (lastLevel) {
         nextevelnumber->gameObject().setActive(false);  // there is no level after the last
     } else {
-        clearedButtons.push_back({"btnNext", "Next", controller, "btnnextlevel"});
+        clearedButtons.push_back({"btnNext", "Next", controller, "btnnextlevel", look::ButtonRole::Primary, kDefaultKeys});
     }
-    clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
-    clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
+    clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel",
+                              lastLevel ? look::ButtonRole::Primary : look::ButtonRole::Normal,
+                              lastLevel ? std::vector<Key>{Key::Space, Key::Return, Key::R} : std::vector<Key>{Key::R}});
+    clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys});
     addButtonRow(scene, cleared.card, clearedButtons);
     auto clearedprogress =
         addLabel(scene, "clearedprogress", cleared.card, look::kRunProgressLabel, "", look::kBodyFont);
@@ -328,7 +312,9 @@ void buildGameplayScene(Scene& scene) {
 
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvasObject, "THANKS FOR TRYING", "Unlock this level to fly it again.");
-    addButtonRow(scene, trial.card, {{"btnTrialMenu", "Menu", controller, "buttonhome"}});
+    addButtonRow(scene, trial.card,
+                 {{"btnTrialMenu", "Menu", controller, "buttonhome", look::ButtonRole::Primary,
+                   {Key::Space, Key::Return, Key::Escape}}});
 
     for (GameObject* panel :
          {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})
