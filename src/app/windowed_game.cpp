@@ -13,7 +13,7 @@
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/sdl_audio.h"
 
 namespace cf::app {

@@ -79,26 +79,6 @@ Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* t
     return panel;
 }
 
-struct PanelButton {
-    const char* name;
-    const char* text;
-    std::shared_ptr<Component> target;
-    const char* operation;
-};
-
-// One row of buttons, centred along the card's bottom edge, each bound to its click.
-void addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons) {
-    const float count = static_cast<float>(buttons.size());
-    const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
-    float x = -0.5f * (count - 1.0f) * step;
-    for (const PanelButton& b : buttons) {
-        const Placement p{{0.5f, 0.0f}, {0.5f, 0.5f}, {x, look::kPanelButtonY}, look::kPanelButtonSize};
-        addButton(scene, b.name, card, p, b.text, look::kButtonFont, look::kButtonColour)
-            ->onClick.bind(b.target, b.operation);
-        x += step;
-    }
-}
-
 void styleEmitter(ParticleEmitter& emitter, const look::EmitterLook& l) {
     emitter.startColor = l.color;
     emitter.startLifetime = l.lifetime;
@@ -442,7 +422,8 @@ Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<G
                        EndLabels& labels, RunEndShow& show, RunHud& hud) {
     Panel gameOver = addPanel(scene, "GAME", canvas, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
-                 {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+                 {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+                  {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     labels.gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
     show.cause = addLabel(scene, "gameovercause", gameOver.card, look::kEndCauseLabel, "", look::kEndCauseFont,
@@ -478,14 +459,17 @@ Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<Ga
         ->align = Label::Align::Right;
     labels.nextevelnumber = addLabel(scene, "nextevelnumber", cleared.card, numberPlace, "", look::kTitleFont);
     labels.nextevelnumber->align = Label::Align::Left;
+    // Space and Enter fly on: the next level, or the last one again.
     std::vector<PanelButton> buttons;
     if (lastLevel) {
         labels.nextevelnumber->gameObject().setActive(false);  // there is no level after the last
     } else {
-        buttons.push_back({"btnNext", "Next", controller, "btnnextlevel"});
+        buttons.push_back({"btnNext", "Next", controller, "btnnextlevel", look::ButtonRole::Primary, kDefaultKeys});
     }
-    buttons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
-    buttons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
+    buttons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel",
+                       lastLevel ? look::ButtonRole::Primary : look::ButtonRole::Normal,
+                       lastLevel ? std::vector<Key>{Key::Space, Key::Return, Key::R} : std::vector<Key>{Key::R}});
+    buttons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys});
     addButtonRow(scene, cleared.card, buttons);
     labels.clearedprogress =
         addLabel(scene, "clearedprogress", cleared.card, look::kRunProgressLabel, "", look::kBodyFont);
@@ -522,7 +506,9 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
 
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvas, "THANKS FOR TRYING", "Unlock this level to fly it again.");
-    addButtonRow(scene, trial.card, {{"btnTrialMenu", "Menu", controller, "buttonhome"}});
+    addButtonRow(scene, trial.card,
+                 {{"btnTrialMenu", "Menu", controller, "buttonhome", look::ButtonRole::Primary,
+                   {Key::Space, Key::Return, Key::Escape}}});
 
     for (GameObject* panel :
          {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})

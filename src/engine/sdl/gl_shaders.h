@@ -32,9 +32,8 @@ inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 
 extern const ShaderSource kMeshShader;
 // Additive round billboards, instanced.
 extern const ShaderSource kParticleShader;
-// Widget shapes with smooth edges, and text from the glyph atlas.
-extern const ShaderSource kUiShader;
-const std::array<const ShaderSource*, 3>& allShaders();  // the sky's are gl_sky's own
+// (The interface's programs are in gl_ui_shaders.h, the sky's in gl_sky.cpp.)
+const std::array<const ShaderSource*, 2>& allShaders();
 
 // A byte offset into the bound buffer, as the GL attribute calls take it.
 inline const void* bufferOffset(std::size_t bytes) {
