@@ -33,6 +33,7 @@ public:
     bool key(Key k) const { return held_.count(k) != 0; }
     bool keyDown(Key k) const { return down_.count(k) != 0; }  // went down this frame
     bool keyUp(Key k) const { return up_.count(k) != 0; }      // was released this frame
+    bool anyKeyDown() const { return !down_.empty(); }         // some key went down this frame
 
     // The primary pointer (mouse left button, or the first finger on a touch screen).
     bool pointerHeld() const { return pointerHeld_; }

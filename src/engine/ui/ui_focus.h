@@ -21,6 +21,8 @@ public:
     // The focused button, or nullptr; a focus that can no longer be reached is dropped.
     std::shared_ptr<Button> current(const SceneManager& scenes, Vec2 screenSize);
     void move(const SceneManager& scenes, FocusDirection direction, Vec2 screenSize);
+    // Whether this focus holds a button it set or found (a cheap test: no scene walk).
+    bool holdsButton() const { return !focus_.expired(); }
 
 private:
     void set(const std::shared_ptr<Button>& button);

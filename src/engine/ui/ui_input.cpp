@@ -168,7 +168,10 @@ void UiInput::dispatchKeys(const Input& input, const SceneManager& scenes) {
         if (button && !button->isDestroyed()) release(*button, true);
     }
     // A focus whose button was hidden or covered goes now, not when it comes back.
-    focus_.current(scenes, screen);
+    if (focus_.holdsButton()) focus_.current(scenes, screen);
+    // The rest walks the scenes' buttons: only in a frame in which some key went down
+    // (a run's scene holds thousands of objects, and nothing to press most frames).
+    if (!input.anyKeyDown()) return;
     for (const auto& [key, direction] : kArrows)
         if (input.keyDown(key)) focus_.move(scenes, direction, screen);
 
