@@ -16,6 +16,7 @@
 #include "app/screenshot_command.h"
 #include "app/store_command.h"
 #include "menu/_MENU.h"
+#include "platform/exact_float.h"
 
 namespace cf::app {
 namespace {
@@ -102,9 +103,13 @@ bool isOneOf(std::string_view command, const std::string_view (&commands)[N]) {
 template <typename Number>
 std::optional<Number> parseNumber(const std::string& text) {
     Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!exact_float::readDecimalText(text, value)) return std::nullopt;
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    }
     return value;
 }
 

@@ -26,6 +26,7 @@
 #include "engine/services/store_notice.h"
 #include "engine/store/private_folder.h"
 #include "engine/store/sqlite_store.h"
+#include "platform/background_work.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
@@ -89,7 +90,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     std::unique_ptr<WindowedGame> game(new WindowedGame());
     // The font bakes while the window and its GL context open: both take a while.
     std::future<std::shared_ptr<const FontAtlas>> font =
-        std::async(std::launch::async, [] { return std::make_shared<const FontAtlas>(); });
+        std::async(kBackgroundLaunch, [] { return std::make_shared<const FontAtlas>(); });
     std::unique_ptr<PlayerSettingsService> settings;
     if (windowed.settingsFile.empty())
         settings = std::make_unique<MemorySettings>();
@@ -135,7 +136,8 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.renderer = std::move(renderer);
     PlatformAds ads = adsFor(options.platform);
     config.ads = std::move(ads.service);
-    PlatformNative native = nativeFor(options.platform, options.dataDir, copyToClipboard);
+    PlatformNative native = nativeFor(options.platform, options.dataDir,
+                                        windowed.share ? windowed.share : copyToClipboard);
     config.native = std::move(native.service);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
