@@ -32,7 +32,7 @@ struct Fixture {
         game.engine().log().setSink({});  // the run's lines would drown the report
         game::resetClassWideValues();
         game::installGame(game.engine());
-        game::prepareRun(kLevel, 0, 0);
+        game::prepareRun({kLevel, 0, 0});
     }
     ~Fixture() { game::resetClassWideValues(); }
 };

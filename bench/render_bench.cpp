@@ -51,8 +51,7 @@ bool openRun(Bench& b, int level, int colour) {
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
     cf::game::resetClassWideValues();
     cf::game::installGame(b.game->engine());
-    cf::game::prepareRun(level, 0, colour);
-    b.game->engine().scenes().loadScene(1);
+    cf::game::launchRun(b.game->engine().scenes(), {level, 0, colour});
     b.game->step(2);
     for (int i = 0; i < 900 && cf::game::followplayer::countdown != 0.0f; ++i) b.game->step(1);
     b.game->step(60);

@@ -108,5 +108,17 @@ function dynCall(signature, pointer, args) {
       bubbles: true, cancelable: true, touches: all, targetTouches: all, changedTouches: [touch] }));
     Module.cfPilotTouches++;
   };
+  Module.cfWidgetPoint = function (name) { return Module.ccall('cf_widget_point', 'string', ['string'], [name]); };
+  // The bytes of a file of the data folder, base64 (the tests read the progress with SQLite).
+  Module.cfFileBase64 = function (path) {
+    try {
+      var bytes = FS.readFile(path), text = '';
+      for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      return btoa(text);
+    } catch (e) { return ''; }
+  };
+  Module.cfDataFiles = function () {
+    try { return FS.readdir('/data/colourflight').filter(function (n) { return n[0] !== '.'; }); } catch (e) { return []; }
+  };
   Module.cfPilotState = function () { return Module.ccall('cf_pilot_state', 'string', [], []); };
 })();

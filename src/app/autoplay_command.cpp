@@ -1,13 +1,13 @@
 // The pilot plays from the start screen to the end of a run.
 #include "app/autoplay_command.h"
 
+#include <climits>
 #include <cstdio>
 #include <memory>
 #include <ostream>
 
-#include "app/headless_session.h"
 #include "app/pilot_feel.h"
-#include "app/windowed_game.h"
+#include "app/session.h"
 #include "pilot/pilot.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
@@ -96,41 +96,22 @@ void unlockAll() {
 
 int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& options, std::ostream& out,
                        std::ostream& err) {
-    if (!options.headless) {
-        std::unique_ptr<Autoplay> autoplay;
-        RunWatch watch;
-        Engine* engine = nullptr;
-        WindowedSession session;
-        session.ignorePlayerInput = true;
-        session.progressMustBeKept = true;
-        session.begin = [&](WindowedGame& game) {
-            engine = &game.engine();
-            autoplay = std::make_unique<Autoplay>(game.engine(), request);
-            autoplay->begin();
-        };
-        session.beforeFrame = [&] { return autoplay->beforeFrame(); };
-        session.logWatcher = [&](std::string_view line) {
-            watch.see(line, engine->time().time());
-        };
-        int code = 0;
-        session.end = [&](WindowedGame&) {
-            code = autoplay->report(watch.end(), watch.endTime() - autoplay->runStartTime(), out);
-        };
-        const int windowCode = playWindowed(session, options, err);
-        if (windowCode != 0) return windowCode;
-        return autoplay ? code : 1;  // no autoplay: the window never opened its game
-    }
-    HeadlessSession session(options, err, std::nullopt);
-    Autoplay autoplay(session.engine(), request);
+    SessionSetup setup;
+    setup.opening = SessionSetup::Opening::ByCaller;  // the menu, once the locks are opened
+    setup.ignorePlayerInput = true;
+    const std::unique_ptr<Session> session = openSession(options, setup, err);
+    if (!session) return 1;
+    Autoplay autoplay(session->engine(), request);
     autoplay.begin();
-    while (autoplay.beforeFrame() && session.step()) {
+    const long limit = options.frames.value_or(LONG_MAX);
+    for (long frames = 0; frames < limit && autoplay.beforeFrame() && session->step(); ++frames) {
     }
-    const std::string problem = session.finish();
+    const std::string problem = session->finish();
     if (!problem.empty()) err << "colourflight: " << problem << '\n';
-    const int code =
-        autoplay.report(session.watch().end(), session.watch().endTime() - autoplay.runStartTime(), out);
-    if (session.interrupted()) return session.interruptionExitCode();
-    if (!session.engine().store().isPersistent() || !problem.empty()) return 1;
+    const RunWatch& watch = session->watch();
+    const int code = autoplay.report(watch.end(), watch.endTime() - autoplay.runStartTime(), out);
+    if (session->interrupted()) return session->interruptionExitCode();
+    if (!session->engine().store().isPersistent() || !problem.empty()) return 1;
     return code;
 }
 

@@ -18,7 +18,7 @@ class Engine;
 namespace cf::app {
 
 struct AutoplayRequest {
-    RunRequest run;
+    RunChoice run;
     bool unlockAll = false;  // every lock that reads "yes" is opened first
 };
 

@@ -1,7 +1,9 @@
+// The command line: the table of commands, the parse of the options, and the
+// checks every command shares before its handler runs.
 #include "app/cli.h"
 
-#include <charconv>
 #include <cmath>
+#include <initializer_list>
 #include <iostream>
 #include <limits>
 #include <string_view>
@@ -9,59 +11,21 @@
 #include "app/autoplay_command.h"
 #include "app/data_dir.h"
 #include "app/replay_command.h"
-#include "app/verify_levels_command.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
-#include "app/settings_file.h"
 #include "app/screenshot_command.h"
+#include "app/settings_file.h"
 #include "app/store_command.h"
+#include "app/verify_levels_command.h"
 #include "menu/_MENU.h"
-#include "platform/exact_float.h"
 
 namespace cf::app {
 namespace {
 
-constexpr const char* kUsage = R"(usage: colourflight [COMMAND] [options]
+constexpr const char* kUsageHead = "usage: colourflight [COMMAND] [options]\n\ncommands:\n";
 
-commands:
-  play                       open the window on the main menu and play (the
-                             default)
-  store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE
-                             (\ tab newline return written as \\ \t \n \r)
-  store get KEY              print the value of KEY; exit 1 when absent
-  store set KEY --int N      store a 32-bit signed integer
-  store set KEY --text T     store a text
-  store wipe                 delete every key
-  run --level L [--ship S] [--colour C]
-                             start a run as the menu would (L 1..30, ship S
-                             0..12, colour C 0..5; default 0) in the window;
-                             with --headless fly it with no input until it
-                             ends and print how it ended
-  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]
-                             draw the scene (default gameplay, level 1) in a
-                             hidden 1280x720 window for --frames frames
-                             (default 120) and write the last one to FILE as
-                             a PNG; needs no display. --screen
-                             start|showroom|levels picks the menu's screen
-  autoplay --level L [--ship S] [--colour C] [--unlock-all]
-                             the built-in pilot walks the menu from the start
-                             screen to ship S, colour C and level L, plays the
-                             run through real input and prints one line (level,
-                             ship, colour, outcome, seconds, points earned);
-                             exit 0 when cleared. --unlock-all first opens every
-                             locked ship and level. In the window it is a demo
-  verify-levels [--headless] [--levels A-B]
-                             the pilot plays all 30 levels (or levels A to B)
-                             with a ship of each
-                             colour pair and once without input (headless, a
-                             fresh store in memory each time); prints each
-                             level's figures and results; exit 0 only when all
-                             are cleared and none is cleared without input
-  replay FILE                play back a recording made with --record (in the
-                             window, or --headless) from the progress it started
-                             with, in memory; exit 0 when it ends as recorded
-
-options (before or after the command; --name VALUE or --name=VALUE):
+constexpr const char* kUsageTail = R"(
+options (before or after the command; --name VALUE or --name=VALUE, each once):
   --data-dir DIR             where progress is kept (default
                              $XDG_DATA_HOME/colourflight or ~/.local/share/colourflight)
   --platform desktop|android-sim
@@ -88,114 +52,272 @@ files:
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
 
-// Commands with options of their own (--level, --scene, ...; see extractRunOptions).
-constexpr std::string_view kCommandsWithOwnOptions[] = {"run", "screenshot", "autoplay", "verify-levels"};
+// What a handler gets: the parsed line, the resolved options, the words after the
+// command, the streams, and the shared refusals.
+struct Invocation {
+    const CommandLine& line;
+    CommonOptions options;
+    std::vector<std::string> words;  // after the command word
+    std::ostream& out;
+    std::ostream& err;
 
-template <std::size_t N>
-bool isOneOf(std::string_view command, const std::string_view (&commands)[N]) {
-    for (const std::string_view listed : commands) {
-        if (command == listed) return true;
+    const GivenOptions& given() const { return line.given; }
+    int usage(const std::string& message) const {
+        err << "colourflight: " << message << '\n';
+        return 2;
     }
-    return false;
-}
-
-// The whole text must be the number: no sign where none is allowed, no spaces, no tail.
-template <typename Number>
-std::optional<Number> parseNumber(const std::string& text) {
-    Number value{};
-    if constexpr (std::is_floating_point_v<Number>) {
-        if (!exact_float::readDecimalText(text, value)) return std::nullopt;
-    } else {
-        const char* end = text.data() + text.size();
-        const auto [stop, ec] = std::from_chars(text.data(), end, value);
-        if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
-    }
-    return value;
-}
-
-enum class OptionId {
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text
+    // The store's commands and the game need a data folder; empty only without HOME.
+    bool lacksDataFolder() const { return options.dataDir.empty(); }
+    int noDataFolder() const { return usage("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir"); }
 };
 
-struct KnownOption {
+// The settings file matters to the game, not to the store commands.
+void loadSettings() {
+    const Log log;
+    game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
+    game::GameSettings::current().applyToServices();
+}
+
+int handlePlay(const Invocation& call) {
+    if (!call.words.empty()) return call.usage("'play' got an unexpected argument '" + call.words.front() + "'");
+    loadSettings();
+    return runGame(call.options);
+}
+
+int handleStore(const Invocation& call) {
+    const StoreRequestParse store = parseStoreRequest(call.words, call.line.intValue, call.line.textValue);
+    if (!store.error.empty()) return call.usage(store.error);
+    if (call.lacksDataFolder()) return call.noDataFolder();
+    return runStoreCommand(store.request, call.options, call.out, call.err);
+}
+
+int handleRun(const Invocation& call) {
+    const RunChoiceParse run = parseRunChoice(call.given(), call.words, "run");
+    if (!run.error.empty()) return call.usage(run.error);
+    if (call.lacksDataFolder()) return call.noDataFolder();
+    loadSettings();
+    return runRunCommand(run.choice, call.options, call.out, call.err);
+}
+
+int handleScreenshot(const Invocation& call) {
+    const ScreenshotRequestParse screenshot = parseScreenshotRequest(call.given(), call.words);
+    if (!screenshot.error.empty()) return call.usage(screenshot.error);
+    if (call.options.headless) return call.usage("'screenshot' draws in a hidden window and takes no --headless");
+    if (call.lacksDataFolder()) return call.noDataFolder();
+    loadSettings();
+    return runScreenshotCommand(screenshot.request, call.options, call.err);
+}
+
+int handleAutoplay(const Invocation& call) {
+    const RunChoiceParse run = parseRunChoice(call.given(), call.words, "autoplay");
+    if (!run.error.empty()) return call.usage(run.error);
+    if (call.lacksDataFolder()) return call.noDataFolder();
+    loadSettings();
+    return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll)}, call.options, call.out, call.err);
+}
+
+int handleVerifyLevels(const Invocation& call) {
+    if (!call.words.empty())
+        return call.usage("'verify-levels' got an unexpected argument '" + call.words.front() + "'");
+    const std::string levels = call.given()[Option::Levels].value_or("1-30");
+    const std::optional<LevelRange> range = parseLevelRange(levels);
+    if (!range) return call.usage(badOptionValue(Option::Levels, levels));
+    return runVerifyLevelsCommand(*range, call.options, call.out, call.err);
+}
+
+int handleReplay(const Invocation& call) {
+    if (call.words.size() != 1)
+        return call.usage(call.words.empty() ? "'replay' expects the recording's FILE"
+                                             : "'replay' got an unexpected argument '" + call.words[1] + "'");
+    return runReplayCommand(call.words.front(), call.options, call.out, call.err);
+}
+
+struct CommandRow {
     std::string_view name;
-    OptionId id;
-    const char* expects;  // what the value must be, for messages; null for flags
+    // The run options it takes; `runOptions` false: it knows none of them.
+    bool runOptions;
+    std::initializer_list<Option> takes;
+    bool records;               // --record is for it (screenshot refuses it itself, as not in this build)
+    const char* refusal;        // a run option of several other commands given to it; null: none is
+    const char* usage;          // its lines of the usage text
+    int (*handler)(const Invocation&);
 };
 
-constexpr KnownOption kOptions[] = {
-    {"--headless", OptionId::Headless, nullptr},
-    {"--no-vsync", OptionId::NoVsync, nullptr},
-    {"--frames", OptionId::Frames, "a positive integer"},
-    {"--fixed-dt", OptionId::FixedDt, "a number of seconds more than 0 and at most 1"},
-    {"--data-dir", OptionId::DataDir, "a folder"},
-    {"--seed", OptionId::Seed, "an unsigned 64-bit integer"},
-    {"--platform", OptionId::Platform, "desktop or android-sim"},
-    {"--record", OptionId::Record, "a file"},
-    {"--dev", OptionId::Dev, nullptr},
-    {"--help", OptionId::Help, nullptr},
-    {"--version", OptionId::Version, nullptr},
-    {"--int", OptionId::Int, "a 32-bit signed integer"},
-    {"--text", OptionId::Text, "a text"},
+const CommandRow kCommands[] = {
+    {"play", false, {}, true, nullptr,
+     "  play                       open the window on the main menu and play (the\n"
+     "                             default)\n",
+     handlePlay},
+    {"store", false, {}, true, nullptr,
+     "  store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE\n"
+     "                             (\\ tab newline return written as \\\\ \\t \\n \\r)\n"
+     "  store get KEY              print the value of KEY; exit 1 when absent\n"
+     "  store set KEY --int N      store a 32-bit signed integer\n"
+     "  store set KEY --text T     store a text\n"
+     "  store wipe                 delete every key\n",
+     handleStore},
+    {"run", true, {Option::Level, Option::Ship, Option::Colour}, true, nullptr,
+     "  run --level L [--ship S] [--colour C]\n"
+     "                             start a run as the menu would (L 1..30, ship S\n"
+     "                             0..12, colour C 0..5; default 0) in the window;\n"
+     "                             with --headless fly it with no input until it\n"
+     "                             ends and print how it ended\n",
+     handleRun},
+    {"screenshot", true, {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen}, true, nullptr,
+     "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
+     "                             draw the scene (default gameplay, level 1) in a\n"
+     "                             hidden 1280x720 window for --frames frames\n"
+     "                             (default 120) and write the last one to FILE as\n"
+     "                             a PNG; needs no display. --screen\n"
+     "                             start|showroom|levels picks the menu's screen\n",
+     handleScreenshot},
+    {"autoplay", true, {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll}, true, nullptr,
+     "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"
+     "                             the built-in pilot walks the menu from the start\n"
+     "                             screen to ship S, colour C and level L, plays the\n"
+     "                             run through real input and prints one line (level,\n"
+     "                             ship, colour, outcome, seconds, points earned);\n"
+     "                             exit 0 when cleared. --unlock-all first opens every\n"
+     "                             locked ship and level. In the window it is a demo\n",
+     handleAutoplay},
+    {"verify-levels", true, {Option::Levels}, false, "'verify-levels' takes --levels A-B, not a run's options",
+     "  verify-levels [--headless] [--levels A-B]\n"
+     "                             the pilot plays all 30 levels (or levels A to B)\n"
+     "                             with a ship of each\n"
+     "                             colour pair and once without input (headless, a\n"
+     "                             fresh store in memory each time); prints each\n"
+     "                             level's figures and results; exit 0 only when all\n"
+     "                             are cleared and none is cleared without input\n",
+     handleVerifyLevels},
+    {"replay", false, {}, false, nullptr,
+     "  replay FILE                play back a recording made with --record (in the\n"
+     "                             window, or --headless) from the progress it started\n"
+     "                             with, in memory; exit 0 when it ends as recorded\n",
+     handleReplay},
 };
 
-const KnownOption* findOption(std::string_view name) {
-    for (const KnownOption& option : kOptions) {
-        if (option.name == name) return &option;
-    }
+const CommandRow* findCommand(std::string_view name) {
+    for (const CommandRow& row : kCommands)
+        if (row.name == name) return &row;
     return nullptr;
 }
 
-// Stores one option's value; false when the value is not acceptable.
-bool applyOption(OptionId id, const std::string& value, CommandLine& line) {
+bool takes(const CommandRow& row, Option id) {
+    for (const Option taken : row.takes)
+        if (taken == id) return true;
+    return false;
+}
+
+std::string usageText() {
+    std::string text = kUsageHead;
+    for (const CommandRow& row : kCommands) text += row.usage;
+    return text + kUsageTail;
+}
+
+// Stores one common option's value; false when the value is not acceptable.
+bool applyCommonOption(Option id, const std::string& value, CommandLine& line) {
     CommonOptions& options = line.options;
     switch (id) {
-        case OptionId::Headless: options.headless = true; return true;
-        case OptionId::NoVsync: options.vsync = false; return true;
-        case OptionId::Dev: options.dev = true; return true;
-        case OptionId::Help: line.help = true; return true;
-        case OptionId::Version: line.version = true; return true;
-        case OptionId::Frames: {
+        case Option::Headless: options.headless = true; return true;
+        case Option::NoVsync: options.vsync = false; return true;
+        case Option::Dev: options.dev = true; return true;
+        case Option::Help: line.help = true; return true;
+        case Option::Version: line.version = true; return true;
+        case Option::Frames: {
             const auto frames = parseNumber<long>(value);
             if (!frames || *frames <= 0) return false;
             options.frames = *frames;
             return true;
         }
-        case OptionId::FixedDt: {
+        case Option::FixedDt: {
             const auto seconds = parseNumber<double>(value);
             if (!seconds || !std::isfinite(*seconds) || *seconds <= 0.0 || *seconds > 1.0) return false;
             options.fixedDt = *seconds;
             return true;
         }
-        case OptionId::Seed: {
+        case Option::Seed: {
             const auto seed = parseNumber<std::uint64_t>(value);
             if (!seed) return false;
             options.seed = *seed;
             return true;
         }
-        case OptionId::Platform: {
+        case Option::Platform: {
             const auto platform = parsePlatformProfile(value);
             if (!platform) return false;
             options.platform = *platform;
             return true;
         }
-        case OptionId::DataDir:
+        case Option::DataDir:
+        case Option::Record:
             if (value.empty()) return false;
-            options.dataDir = value;
+            (id == Option::DataDir ? options.dataDir : options.record.emplace()) = value;
             return true;
-        case OptionId::Record:
-            if (value.empty()) return false;
-            options.record = value;
-            return true;
-        case OptionId::Int: {
+        case Option::Int: {
             const auto number = parseNumber<std::int32_t>(value);
             if (!number) return false;
             line.intValue = *number;
             return true;
         }
-        case OptionId::Text: line.textValue = value; return true;
+        case Option::Text: line.textValue = value; return true;
+        default: return true;  // a run option: read by its command
     }
-    return false;
+}
+
+// The value of the option at args[i] (moving i past a value that stands apart),
+// or the line saying what is wrong with it.
+std::optional<std::string> optionValue(const OptionRow& option, const std::vector<std::string>& args, std::size_t& i,
+                                       std::string& error) {
+    const std::string& arg = args[i];
+    const std::size_t equals = arg.find('=');
+    const std::string name(option.name);
+    if (!option.expects) {
+        if (equals != std::string::npos) error = name + " takes no value, got '" + arg.substr(equals + 1) + "'";
+        return std::string();
+    }
+    if (equals != std::string::npos) return arg.substr(equals + 1);
+    if (i + 1 >= args.size()) {
+        error = name + " expects " + option.expects + ", but nothing follows it";
+        return std::nullopt;
+    }
+    // An option's name is never a value: `--level --ship 3` lacks the level.
+    const std::string& next = args[i + 1];
+    if (findOption(std::string_view(next).substr(0, next.find('=')))) {
+        error = name + " expects " + option.expects + ", but the option " + next + " follows it";
+        return std::nullopt;
+    }
+    return args[++i];
+}
+
+// The refusal of the run options the command does not take, or "".
+std::string runOptionRefusal(const CommandRow& command, const GivenOptions& given) {
+    for (std::size_t i = 0; i < kOptionCount; ++i) {
+        const OptionRow& option = optionRow(static_cast<Option>(i));
+        if (option.common || !given.has(option.id) || takes(command, option.id)) continue;
+        if (!command.runOptions) return "unknown option '" + std::string(option.name) + "'";
+        const CommandRow* owner = nullptr;
+        int owners = 0;
+        for (const CommandRow& row : kCommands) {
+            if (!takes(row, option.id)) continue;
+            owner = &row;
+            ++owners;
+        }
+        if (owners > 1 && command.refusal) return command.refusal;
+        if (owner) return std::string(option.name) + " is only for '" + std::string(owner->name) + "'";
+    }
+    return {};
+}
+
+// The checks every command shares, before its handler: "" when the line suits it.
+std::string sharedRefusal(const CommandRow& command, const CommandLine& line) {
+    const CommonOptions& options = line.options;
+    if (command.name != "store" && (line.intValue || line.textValue))
+        return std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'";
+    // The window runs on real time; only the headless loop and screenshots step a fixed time.
+    if (command.name != "screenshot" && command.name != "store" && options.fixedDt && !options.headless)
+        return "--fixed-dt needs --headless: the window runs on real time";
+    if (const std::string refusal = runOptionRefusal(command, line.given); !refusal.empty()) return refusal;
+    if (options.record && !command.records) return "--record is not for '" + std::string(command.name) + "'";
+    return {};
 }
 
 }  // namespace
@@ -218,130 +340,50 @@ CommandLineParse parseCommandLine(const std::vector<std::string>& args) {
             optionsEnded = true;
             continue;
         }
-        const std::size_t equals = arg.find('=');
-        const std::string name = arg.substr(0, equals);
-        const KnownOption* known = findOption(name);
-        if (!known) {
+        const std::string name = arg.substr(0, arg.find('='));
+        const OptionRow* option = findOption(name);
+        if (!option) {
             noteError("unknown option '" + name + "'");
             continue;
         }
-        std::string value;
-        if (!known->expects) {
-            if (equals != std::string::npos) noteError(name + " takes no value, got '" + arg.substr(equals + 1) + "'");
-        } else if (equals != std::string::npos) {
-            value = arg.substr(equals + 1);
-        } else if (i + 1 < args.size()) {
-            value = args[++i];
-        } else {
-            noteError(name + " expects " + known->expects + ", but nothing follows it");
-            continue;
-        }
-        if (!applyOption(known->id, value, line)) {
-            noteError(name + " expects " + known->expects + ", got '" + value + "'");
-        }
+        std::string error;
+        const std::optional<std::string> value = optionValue(*option, args, i, error);
+        if (!error.empty()) noteError(error);
+        if (!value) continue;
+        // A bad value is named first, even in an option given twice.
+        const bool repeated = line.given.has(option->id);
+        line.given.set(option->id, *value);
+        if (!applyCommonOption(option->id, *value, line))
+            noteError(badOptionValue(option->id, *value));
+        else if (repeated)
+            noteError(name + " is given more than once");
     }
     return parse;
 }
 
 int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    // Only `run` and `screenshot` know --level, --scene and the like; every other
-    // command reads the line as it stands, so those options stay unknown to it.
-    const RunArguments ownArguments = extractRunOptions(args);
-    const CommandLineParse ownParse = parseCommandLine(ownArguments.rest);
-    const bool hasOwnOptions =
-        !ownParse.commandLine.words.empty() && isOneOf(ownParse.commandLine.words.front(), kCommandsWithOwnOptions);
-    const CommandLineParse parse = hasOwnOptions ? ownParse : parseCommandLine(args);
+    const CommandLineParse parse = parseCommandLine(args);
     const CommandLine& line = parse.commandLine;
     if (line.help) {
-        out << kUsage;
+        out << usageText();
         return 0;
     }
     if (line.version) {
         out << kVersionLine << '\n';
         return 0;
     }
-    const std::string command = line.words.empty() ? "play" : line.words.front();
-    // The settings file matters to the game, not to the store commands.
-    const auto loadSettings = [] {
-        const Log log;
-        game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
-        game::GameSettings::current().applyToServices();
-    };
-    const auto usageError = [&err](const std::string& message) {
-        err << "colourflight: " << message << '\n';
-        return 2;
-    };
-    if (!parse.error.empty()) return usageError(parse.error);
+    Invocation call{line, line.options, {}, out, err};
+    if (!parse.error.empty()) return call.usage(parse.error);
+    const std::string name = line.words.empty() ? "play" : line.words.front();
+    const CommandRow* command = findCommand(name);
+    if (!command) return call.usage("unknown command '" + name + "' (see --help)");
+    if (const std::string refusal = sharedRefusal(*command, line); !refusal.empty()) return call.usage(refusal);
 
-    CommonOptions options = line.options;
-    if (options.dataDir.empty()) options.dataDir = defaultDataDir();
+    if (call.options.dataDir.empty()) call.options.dataDir = defaultDataDir();
     // The menu's debug key D wipes the store only for developers.
-    game::_MENU::developerMode = options.dev;
-    const std::vector<std::string> commandWords(line.words.empty() ? line.words.end() : line.words.begin() + 1,
-                                                line.words.end());
-    const char* const noDataFolder = "no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir";
-
-    if (command == "store") {
-        const StoreRequestParse store = parseStoreRequest(commandWords, line.intValue, line.textValue);
-        if (!store.error.empty()) return usageError(store.error);
-        if (options.dataDir.empty()) return usageError(noDataFolder);
-        return runStoreCommand(store.request, options, out, err);
-    }
-    if (command != "play" && command != "run" && command != "screenshot" && command != "autoplay" &&
-        command != "verify-levels" && command != "replay") {
-        return usageError("unknown command '" + command + "' (see --help)");
-    }
-    if (line.intValue || line.textValue) {
-        return usageError(std::string(line.intValue ? "--int" : "--text") + " is only for 'store set'");
-    }
-    // The window runs on real time; only the headless loop and screenshots step a fixed time.
-    if (command != "screenshot" && options.fixedDt && !options.headless) {
-        return usageError("--fixed-dt needs --headless: the window runs on real time");
-    }
-    if (ownArguments.levels && command != "verify-levels") return usageError("--levels is only for 'verify-levels'");
-    if (ownArguments.unlockAll && command != "autoplay") return usageError("--unlock-all is only for 'autoplay'");
-    if (command == "autoplay") {
-        const RunRequestParse run = parseRunRequest(ownArguments, commandWords, "autoplay");
-        if (!run.error.empty()) return usageError(run.error);
-        if (options.dataDir.empty()) return usageError(noDataFolder);
-        loadSettings();
-        return runAutoplayCommand({run.request, ownArguments.unlockAll}, options, out, err);
-    }
-    if (command == "verify-levels") {
-        if (!commandWords.empty())
-            return usageError("'verify-levels' got an unexpected argument '" + commandWords.front() + "'");
-        if (options.record) return usageError("--record is not for 'verify-levels'");
-        if (ownArguments.level || ownArguments.ship || ownArguments.colour || ownArguments.scene || ownArguments.screen)
-            return usageError("'verify-levels' takes --levels A-B, not a run's options");
-        const std::optional<LevelRange> range = parseLevelRange(ownArguments.levels.value_or("1-30"));
-        if (!range) return usageError(badRunOptionValue("--levels", *ownArguments.levels));
-        return runVerifyLevelsCommand(*range, options, out, err);
-    }
-    if (command == "replay") {
-        if (commandWords.size() != 1)
-            return usageError(commandWords.empty() ? "'replay' expects the recording's FILE"
-                                                   : "'replay' got an unexpected argument '" + commandWords[1] + "'");
-        if (options.record) return usageError("--record is not for 'replay'");
-        return runReplayCommand(commandWords.front(), options, out, err);
-    }
-    if (command == "run") {
-        const RunRequestParse run = parseRunRequest(ownArguments, commandWords);
-        if (!run.error.empty()) return usageError(run.error);
-        if (options.dataDir.empty()) return usageError(noDataFolder);
-        loadSettings();
-        return runRunCommand(run.request, options, out, err);
-    }
-    if (command == "screenshot") {
-        const ScreenshotRequestParse screenshot = parseScreenshotRequest(ownArguments, commandWords);
-        if (!screenshot.error.empty()) return usageError(screenshot.error);
-        if (options.headless) return usageError("'screenshot' draws in a hidden window and takes no --headless");
-        if (options.dataDir.empty()) return usageError(noDataFolder);
-        loadSettings();
-        return runScreenshotCommand(screenshot.request, options, err);
-    }
-    if (!commandWords.empty()) return usageError("'play' got an unexpected argument '" + commandWords.front() + "'");
-    loadSettings();
-    return runGame(options);
+    game::_MENU::developerMode = call.options.dev;
+    if (!line.words.empty()) call.words.assign(line.words.begin() + 1, line.words.end());
+    return command->handler(call);
 }
 
 int runCommandLine(int argc, char** argv) {

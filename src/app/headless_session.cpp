@@ -1,35 +1,40 @@
-// A command's headless session.
+// A command's session without a window.
 #include "app/headless_session.h"
 
-#include "platform/game_time.h"
+#include <ostream>
+
+#include "app/game_composition.h"
 
 namespace cf::app {
 
-HeadlessSession::HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
-                                 std::unique_ptr<KeyValueStore> store)
-    : log_(err), ownStore_(store != nullptr) {
-    game_ = openHeadlessGame(options, storeLog_, [&err](std::string_view line) { err << line << '\n'; },
-                             std::move(store));
-    log_.add([this](std::string_view line) { watch_.see(line, game_->engine().time().time()); });
-    recording_ = SessionRecording::startIf(options, game_->engine(), run);
-    if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });
-    game_->engine().log().setSink(log_.sink());
+HeadlessSession::HeadlessSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err)
+    : Session(err), dataFolderStore_(!setup.store) {
+    storeLog_.setSink([&err](std::string_view line) { err << line << '\n'; });
+    HeadlessOptions headless;
+    headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
+    EngineConfig services;
+    // Headless there is no clipboard: a share copies nothing.
+    GameComposition composition(services, options, {setup.store ? setup.store() : nullptr, {}}, storeLog_);
+    game_ = std::make_unique<HeadlessGame>(std::move(headless), std::move(services));
+    begin(game_->engine(), options, setup, &composition);
 }
 
-HeadlessSession::~HeadlessSession() = default;
+HeadlessSession::~HeadlessSession() { releaseEngine(); }
+
+void HeadlessSession::setNextFrame(double realSeconds, std::int64_t wallTicks) {
+    next_ = RecordedFrame{realSeconds, wallTicks};
+}
 
 bool HeadlessSession::step() {
     if (interrupted()) return false;
-    game_->step();
-    if (!ownStore_) storeNotice_.update(game_->engine().runtime(), game_->engine().store());
-    return !interrupted();
-}
-
-std::string HeadlessSession::finish() {
-    KeyValueStore& store = game_->engine().store();
-    store.flush();
-    if (!recording_) return {};
-    return recording_->save(runEndWord(watch_.end()));
+    if (next_) {
+        game_->stepRecorded(next_->realSeconds, next_->wallTicks);
+        next_.reset();
+    } else {
+        game_->step();
+    }
+    if (dataFolderStore_) storeNotice_.update(game_->engine().runtime(), game_->engine().store());
+    return true;
 }
 
 }  // namespace cf::app

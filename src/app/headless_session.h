@@ -1,57 +1,44 @@
 #pragma once
-// A headless game for one command's session: the store (the data folder's, or
-// one the caller gives), the game installed, its log to stderr and to a run watch,
-// the recording when --record is given, and Ctrl+C / SIGTERM caught while it lives.
+// The session without a window: a fixed frame time (--fixed-dt, default 1/60 s), a
+// wall clock that moves with the frames, no sound device; Ctrl+C and SIGTERM are
+// caught while it lives and end it after the frame they arrive in.
+#include <iosfwd>
 #include <memory>
 #include <optional>
-#include <ostream>
-#include <string>
 
 #include "app/exit_signals.h"
-#include "app/log_fan_out.h"
-#include "app/options.h"
-#include "app/recording.h"
-#include "app/run_command.h"
-#include "app/run_watch.h"
+#include "app/session.h"
 #include "engine/headless/headless_game.h"
 #include "engine/services/store_notice.h"
-#include "platform/kv_store.h"
 #include "platform/log.h"
 
 namespace cf::app {
 
-class HeadlessSession {
+class HeadlessSession final : public Session {
 public:
-    // `run`: the run the session starts with (as the recording notes it), or the menu.
-    // `store`: empty for the data folder's store.
-    HeadlessSession(const CommonOptions& options, std::ostream& err, const std::optional<RunRequest>& run,
-                    std::unique_ptr<KeyValueStore> store = nullptr);
-    ~HeadlessSession();
+    HeadlessSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err);
+    ~HeadlessSession() override;
+
+    bool step() override;
+    void setNextFrame(double realSeconds, std::int64_t wallTicks) override;
+    std::string finish() override { return flushAndSave(); }
+    bool interrupted() const override { return signals_.received() != 0; }
+    int interruptionExitCode() const override { return signals_.exitCode(); }
+    bool windowed() const override { return false; }
 
     HeadlessGame& game() { return *game_; }
-    Engine& engine() { return game_->engine(); }
-    const RunWatch& watch() const { return watch_; }
-    LogFanOut& log() { return log_; }
-
-    // One frame, then the notice that progress cannot be saved when that is so (on
-    // the data folder's store only). False once Ctrl+C or SIGTERM asked the program
-    // to end: the caller stops and finishes.
-    bool step();
-    bool interrupted() const { return signals_.received() != 0; }
-    int interruptionExitCode() const { return signals_.exitCode(); }
-
-    // Flushes the store and writes the recording; "" or the line saying what could not be kept.
-    std::string finish();
 
 private:
-    Log storeLog_;
+    struct RecordedFrame {
+        double realSeconds;
+        std::int64_t wallTicks;
+    };
+    Log storeLog_;  // must outlive the store
     std::unique_ptr<HeadlessGame> game_;
-    LogFanOut log_;
-    RunWatch watch_;
-    std::unique_ptr<SessionRecording> recording_;
-    bool ownStore_ = false;  // given by the caller: no notice about the data folder
-    ExitSignals signals_;
+    bool dataFolderStore_ = true;  // the notice about unsaved progress is for the player's own store only
     StoreNotice storeNotice_;
+    std::optional<RecordedFrame> next_;
+    ExitSignals signals_;
 };
 
 }  // namespace cf::app

@@ -21,7 +21,7 @@ std::string buildIdentity() {
     return std::string(kVersionLine) + " levels " + std::string(hex, end);
 }
 
-replay::StartingPoint startingPoint(const CommonOptions& options, const std::optional<RunRequest>& run) {
+replay::StartingPoint startingPoint(const CommonOptions& options, const std::optional<game::RunChoice>& run) {
     replay::StartingPoint start;
     start.build = buildIdentity();
     start.seed = options.seed;
@@ -38,7 +38,7 @@ replay::StartingPoint startingPoint(const CommonOptions& options, const std::opt
 }
 
 std::unique_ptr<SessionRecording> SessionRecording::startIf(const CommonOptions& options, Engine& engine,
-                                                            const std::optional<RunRequest>& run) {
+                                                            const std::optional<game::RunChoice>& run) {
     if (!options.record) return nullptr;
     return std::unique_ptr<SessionRecording>(new SessionRecording(
         *options.record, std::make_unique<replay::Recorder>(engine, startingPoint(options, run))));

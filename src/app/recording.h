@@ -6,7 +6,7 @@
 #include <string>
 
 #include "app/options.h"
-#include "app/run_command.h"
+#include "scenes/game_install.h"
 #include "replay/recorder.h"
 
 namespace cf {
@@ -20,13 +20,13 @@ namespace cf::app {
 std::string buildIdentity();
 
 // What a session of these options starts from (the store is read by the recorder).
-replay::StartingPoint startingPoint(const CommonOptions& options, const std::optional<RunRequest>& run);
+replay::StartingPoint startingPoint(const CommonOptions& options, const std::optional<game::RunChoice>& run);
 
 class SessionRecording {
 public:
     // Starts recording the engine now, before its first frame; null without --record.
     static std::unique_ptr<SessionRecording> startIf(const CommonOptions& options, Engine& engine,
-                                                     const std::optional<RunRequest>& run);
+                                                     const std::optional<game::RunChoice>& run);
     void noteLogLine(std::string_view line) { recorder_->noteLogLine(line); }
     // Writes the file; "" or one line saying why it could not.
     std::string save(const std::string& outcome);

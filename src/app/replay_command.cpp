@@ -3,16 +3,11 @@
 
 #include <ostream>
 
-#include "app/headless_session.h"
 #include "app/recording.h"
-#include "app/windowed_game.h"
+#include "app/session.h"
 #include "engine/store/memory_store.h"
 #include "menu/_MENU.h"
-#include "platform/scene_manager.h"
 #include "replay/recorder.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
-#include "scenes/menu_scene.h"
 #include "state/game_settings.h"
 
 namespace cf::app {
@@ -28,16 +23,6 @@ std::unique_ptr<KeyValueStore> storeOf(const std::vector<StoredEntry>& entries) 
             store->setText(entry.key, entry.textValue);
     }
     return store;
-}
-
-// The scene the recorded session began with.
-void beginAsRecorded(Engine& engine, const replay::StartingPoint& start) {
-    if (start.startsInRun) {
-        game::prepareRun(start.level, start.ship, start.colour);
-        engine.scenes().loadScene(game::kGameplayBuildIndex);
-    } else {
-        engine.scenes().loadScene(game::kMainmenuBuildIndex);
-    }
 }
 
 int verdict(const replay::Replay& recorded, const replay::Result& played, std::size_t frames, std::ostream& out,
@@ -78,67 +63,35 @@ int runReplayCommand(const std::filesystem::path& file, const CommonOptions& giv
     game::_MENU::developerMode = start.developerMode;
     game::GameSettings::current().chestWaitMs = start.chestWaitMs;
 
+    SessionSetup setup;
+    setup.opening = start.startsInRun ? SessionSetup::Opening::Run : SessionSetup::Opening::Mainmenu;
+    setup.run = {start.level, start.ship, start.colour};
+    // The recorded progress, in memory only: a replay never touches the saved progress.
+    setup.store = [&start] { return storeOf(start.store); };
+    setup.ignorePlayerInput = true;
+    setup.recordedFrames = true;
+    setup.screenSize = start.screenSize;
     replay::LogDigest log;
-    RunWatch watch;
+    setup.logWatcher = [&log](std::string_view line) { log.add(line); };
+    const std::unique_ptr<Session> session = openSession(options, setup, err);
+    if (!session) return 1;
     replay::Playback playback(recording);
-    const auto playedResult = [&](Engine& engine) {
-        replay::Result result;
-        result.outcome = runEndWord(watch.end());
-        result.points = engine.store().getInt("Mainscore");
-        result.logCount = log.count;
-        result.logDigest = log.digest;
-        result.store = engine.store().entries();
-        return result;
-    };
-
-    if (!options.headless) {
-        ManualClock* clock = nullptr;
-        Engine* engine = nullptr;
-        int code = 1;
-        WindowedSession session;
-        session.ignorePlayerInput = true;
-        session.manualClock = true;
-        session.begin = [&](WindowedGame& game) {
-            engine = &game.engine();
-            clock = game.manualClock();
-            game.engine().input().setScreenSize(start.screenSize);
-            // The recorded progress replaces what the window's store opened with, in memory only.
-            beginAsRecorded(game.engine(), start);
-        };
-        double nextSeconds = 0.0;
-        session.beforeFrame = [&] {
-            if (playback.done()) return false;
-            const replay::RecordedFrame& frame = playback.feedNext(engine->input());
-            clock->set(frame.wallTicks);
-            nextSeconds = frame.realSeconds;
-            return true;
-        };
-        session.frameSeconds = [&](double) { return nextSeconds; };
-        session.logWatcher = [&](std::string_view line) {
-            log.add(line);
-            watch.see(line);
-        };
-        session.end = [&](WindowedGame& game) {
-            code = verdict(recording, playedResult(game.engine()), playback.framesPlayed(), out, err);
-        };
-        session.store = [&] { return storeOf(start.store); };
-        const int windowCode = playWindowed(session, options, err);
-        return windowCode != 0 ? windowCode : code;
-    }
-
-    HeadlessSession session(options, err, std::nullopt, storeOf(start.store));
-    session.log().add([&](std::string_view line) {
-        log.add(line);
-        watch.see(line);
-    });
-    session.game().setScreenSize(start.screenSize);
-    beginAsRecorded(session.engine(), start);
     while (!playback.done()) {
-        if (session.interrupted()) return session.interruptionExitCode();
-        const replay::RecordedFrame& frame = playback.feedNext(session.engine().input());
-        session.game().stepRecorded(frame.realSeconds, frame.wallTicks);
+        const replay::RecordedFrame& frame = playback.feedNext(session->engine().input());
+        session->setNextFrame(frame.realSeconds, frame.wallTicks);
+        if (!session->step()) break;
     }
-    return verdict(recording, playedResult(session.engine()), playback.framesPlayed(), out, err);
+    session->finish();  // nothing to keep: the store is in memory and nothing is recorded
+    if (session->interrupted()) return session->interruptionExitCode();
+
+    Engine& engine = session->engine();
+    replay::Result played;
+    played.outcome = runEndWord(session->watch().end());
+    played.points = engine.store().getInt("Mainscore");
+    played.logCount = log.count;
+    played.logDigest = log.digest;
+    played.store = engine.store().entries();
+    return verdict(recording, played, playback.framesPlayed(), out, err);
 }
 
 }  // namespace cf::app

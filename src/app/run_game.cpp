@@ -1,16 +1,10 @@
 // `colourflight play`: the main menu in the game window, or headless.
 #include "app/run_game.h"
 
+#include <climits>
 #include <iostream>
 
-#include "app/headless_session.h"
-#include "app/run_command.h"
-#include "app/windowed_game.h"
-#include "engine/headless/headless_game.h"
-#include "engine/services/store_notice.h"
-#include "platform/kv_store.h"
-#include "platform/scene_manager.h"
-#include "scenes/menu_scene.h"
+#include "app/session.h"
 
 namespace cf::app {
 
@@ -26,15 +20,15 @@ int runGame(const CommonOptions& options) {
         std::cerr << "colourflight: no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir\n";
         return 2;
     }
-    if (!options.headless) return playWindowed(WindowedSession{}, options, std::cerr);
-    HeadlessSession session(options, std::cerr, std::nullopt);
-    session.engine().scenes().loadScene(game::kMainmenuBuildIndex);
-    const long frames = options.frames.value_or(kHeadlessPlayFrames);
-    for (long i = 0; i < frames && session.step(); ++i) {
+    const std::unique_ptr<Session> session = openSession(options, SessionSetup{}, std::cerr);
+    if (!session) return 1;
+    // The window plays until the player closes it.
+    const long frames = options.frames.value_or(session->windowed() ? LONG_MAX : kHeadlessPlayFrames);
+    for (long i = 0; i < frames && session->step(); ++i) {
     }
-    const std::string problem = session.finish();
+    const std::string problem = session->finish();
     if (!problem.empty()) std::cerr << "colourflight: " << problem << '\n';
-    if (session.interrupted()) return session.interruptionExitCode();
+    if (session->interrupted()) return session->interruptionExitCode();
     return problem.empty() ? 0 : 1;
 }
 

@@ -8,19 +8,12 @@
 #include <system_error>
 #include <utility>
 
-#include "app/windowed_game.h"
+#include "app/window_session.h"
 #include "engine/sdl/png_writer.h"
-#include "platform/kv_store.h"
-#include "platform/scene_manager.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
 #include "menu/_MENU.h"
-#include "scenes/menu_scene.h"
 
 namespace cf::app {
 namespace {
-
-constexpr double kDefaultFrameSeconds = 1.0 / 60.0;
 
 constexpr std::string_view kScreens[] = {"start", "showroom", "levels"};
 
@@ -50,41 +43,38 @@ std::string unwritable(const std::filesystem::path& file) {
 
 }  // namespace
 
-ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, const std::vector<std::string>& words) {
+ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const std::vector<std::string>& words) {
     ScreenshotRequestParse parse;
     ScreenshotRequest& request = parse.request;
     const auto fail = [&parse](std::string error) {
         parse.error = std::move(error);
         return parse;
     };
-    if (!arguments.error.empty()) return fail(arguments.error);
     if (words.empty() || words.front().empty()) return fail("'screenshot' expects FILE, the PNG to write");
     if (words.size() > 1) return fail("'screenshot' got an unexpected argument '" + words[1] + "'");
     request.file = words.front();
 
-    if (arguments.scene) {
-        if (*arguments.scene == "mainmenu") {
+    if (const std::optional<std::string>& scene = given[Option::Scene]) {
+        if (*scene == "mainmenu") {
             request.scene = ScreenshotRequest::Scene::Mainmenu;
-        } else if (*arguments.scene != "gameplay") {
-            return fail(badRunOptionValue("--scene", *arguments.scene));
+        } else if (*scene != "gameplay") {
+            return fail(badOptionValue(Option::Scene, *scene));
         }
     }
     const bool menu = request.scene == ScreenshotRequest::Scene::Mainmenu;
-    if (arguments.screen) {
-        if (!isScreen(*arguments.screen)) return fail(badRunOptionValue("--screen", *arguments.screen));
+    if (const std::optional<std::string>& screen = given[Option::Screen]) {
+        if (!isScreen(*screen)) return fail(badOptionValue(Option::Screen, *screen));
         if (!menu) return fail("--screen is only for --scene mainmenu");
-        request.screen = arguments.screen;
+        request.screen = screen;
     }
     if (menu) {
         // The menu opens on its own ship, colour and level page.
-        const std::pair<const char*, const std::optional<std::string>*> runOnly[] = {
-            {"--level", &arguments.level}, {"--ship", &arguments.ship}, {"--colour", &arguments.colour}};
-        for (const auto& [name, value] : runOnly) {
-            if (*value) return fail(std::string(name) + " is only for --scene gameplay");
+        for (const Option runOnly : {Option::Level, Option::Ship, Option::Colour}) {
+            if (given.has(runOnly)) return fail(std::string(optionRow(runOnly).name) + " is only for --scene gameplay");
         }
         return parse;
     }
-    parse.error = readRunValues(arguments, request.run);
+    parse.error = readRunChoice(given, request.run);
     return parse;
 }
 
@@ -110,48 +100,38 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         return 1;
     }
     useOffscreenWithoutDisplay();
-    WindowedGameOptions windowed;
-    windowed.window.width = kScreenshotWidth;
-    windowed.window.height = kScreenshotHeight;
-    windowed.window.hidden = true;
-    windowed.window.vsync = false;  // nothing is shown; frames need not wait for a display
-    windowed.manualClock = true;
-    windowed.sound = false;
+    WindowSessionOptions window;
+    window.windowed.window.width = kScreenshotWidth;
+    window.windowed.window.height = kScreenshotHeight;
+    window.windowed.window.hidden = true;
+    window.windowed.window.vsync = false;  // nothing is shown; frames need not wait for a display
+    window.windowed.manualClock = true;
+    window.windowed.sound = false;
+    window.stillFrames = true;
+    SessionSetup setup;
+    if (request.scene == ScreenshotRequest::Scene::Gameplay) {
+        setup.opening = SessionSetup::Opening::Run;
+        setup.run = request.run;
+    }
     std::string error;
-    const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
-    if (!game) {
+    const std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, err, error);
+    if (!session) {
         err << "colourflight: cannot take a screenshot: " << error << '\n';
         return 1;
     }
-    Engine& engine = game->engine();
-    if (request.scene == ScreenshotRequest::Scene::Gameplay) {
-        game::prepareRun(request.run.level, request.run.ship, request.run.colour);
-        engine.scenes().loadScene(game::kGameplayBuildIndex);
-    } else {
-        engine.scenes().loadScene(game::kMainmenuBuildIndex);
-    }
-
-    const double frameSeconds = options.fixedDt.value_or(kDefaultFrameSeconds);
     const long frames = options.frames.value_or(kScreenshotFrames);
-    ManualClock& clock = *game->manualClock();
-    const std::int64_t startTicks = clock.nowTicks();
-    // Every frame draws into the back buffer, never swapped: nothing is shown, and
-    // the last frame stays there to be read.
-    for (long frame = 1; frame <= frames; ++frame) {
-        // From the running total, so that many frames do not drift off whole ticks.
-        clock.set(startTicks + std::llround(static_cast<double>(frame) * frameSeconds * kTicksPerSecond));
-        engine.frame(frameSeconds);
+    for (long frame = 1; frame <= frames && session->step(); ++frame) {
         // The menu's screens are reached as a player reaches them, once its first frame ran.
         if (frame == 2 && request.screen && game::_MENU::script) showMenuScreen(*request.screen);
     }
 
     int width = 0, height = 0;
-    const std::vector<std::uint8_t> pixels = game->renderer().readPixels(width, height);
+    const std::vector<std::uint8_t> pixels = session->game().renderer().readPixels(width, height);
     if (!writePng(request.file, width, height, pixels, &error)) {
         err << "colourflight: " << error << '\n';
         return 1;
     }
-    engine.store().flush();
+    session->finish();
     return 0;
 }
 

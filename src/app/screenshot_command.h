@@ -23,7 +23,7 @@ struct ScreenshotRequest {
     enum class Scene { Mainmenu, Gameplay };
     std::filesystem::path file;  // the PNG to write
     Scene scene = Scene::Gameplay;
-    RunRequest run;                     // gameplay: the run started, as `run` takes it
+    RunChoice run;                     // gameplay: the run started, as `run` takes it
     std::optional<std::string> screen;  // mainmenu: start, showroom or levels
 };
 
@@ -32,10 +32,9 @@ struct ScreenshotRequestParse {
     std::string error;  // one line without the program name; empty when fine
 };
 
-// `words` are the command words after "screenshot"; `arguments` as extractRunOptions
-// took them. --level, --ship and --colour belong to the gameplay scene, --screen to
-// the main menu.
-ScreenshotRequestParse parseScreenshotRequest(const RunArguments& arguments, const std::vector<std::string>& words);
+// `words` are the command words after "screenshot". --level, --ship and --colour
+// belong to the gameplay scene, --screen to the main menu.
+ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const std::vector<std::string>& words);
 
 // Game and store lines go to `err`, nothing to stdout. Exit code: 0 written;
 // 1 no window or GL context, --screen or --record asked for, or the PNG not written

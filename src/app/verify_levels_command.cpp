@@ -2,7 +2,6 @@
 #include "app/verify_levels_command.h"
 
 #include <algorithm>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -10,15 +9,14 @@
 #include <sstream>
 #include <string>
 
-#include "app/headless_session.h"
+#include "app/cli_options.h"
 #include "app/pilot_feel.h"
+#include "app/run_command.h"
+#include "app/session.h"
 #include "content/level_data.h"
 #include "content/level_figures.h"
 #include "engine/store/memory_store.h"
 #include "pilot/pilot.h"
-#include "platform/scene_manager.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
 #include "scenes/gameplay_tuning.h"
 #include "state/class_values.h"
 
@@ -52,9 +50,14 @@ struct RunResult {
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     game::resetClassWideValues();
     std::ostringstream quiet;
-    HeadlessSession session(options, quiet, std::nullopt, std::make_unique<MemoryStore>());
-    game::prepareRun(level, flyer.ship, flyer.colour);
-    session.engine().scenes().loadScene(game::kGameplayBuildIndex);
+    CommonOptions headless = options;
+    headless.headless = true;
+    SessionSetup setup;
+    setup.opening = SessionSetup::Opening::Run;
+    setup.run = {level, flyer.ship, flyer.colour};
+    setup.store = [] { return std::make_unique<MemoryStore>(); };
+    const std::unique_ptr<Session> opened = openSession(headless, setup, quiet);
+    Session& session = *opened;  // headless always opens
     pilot::PilotPlan plan;
     plan.level = level;
     plan.ship = flyer.ship;
@@ -93,12 +96,7 @@ std::string cell(const RunResult& run, float finishZ) {
 }  // namespace
 
 std::optional<LevelRange> parseLevelRange(const std::string& text) {
-    const auto number = [](std::string_view digits) -> std::optional<int> {
-        int value = 0;
-        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-        if (digits.empty() || ec != std::errc() || end != digits.data() + digits.size()) return std::nullopt;
-        return value;
-    };
+    const auto number = [](std::string_view digits) { return parseNumber<int>(digits); };
     const std::size_t dash = text.find('-');
     const std::optional<int> first = number(std::string_view(text).substr(0, dash));
     const std::optional<int> last = dash == std::string::npos ? first : number(std::string_view(text).substr(dash + 1));

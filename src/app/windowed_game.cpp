@@ -2,37 +2,18 @@
 #include "app/windowed_game.h"
 
 #include "app/file_settings.h"
-#include "app/platform_services.h"
-#include "app/recording.h"
-#include "app/run_watch.h"
-#include "app/settings_file.h"
+#include "app/game_composition.h"
 
-#include <algorithm>
-#include <climits>
 #include <cstdlib>
 #include <future>
-#include <iostream>
-#include <ostream>
 #include <stdexcept>
 #include <string_view>
-#include <system_error>
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
 #include "engine/sdl/font_atlas.h"
-#include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
-#include "engine/sdl/sdl_game_loop.h"
-#include "engine/services/store_notice.h"
-#include "engine/store/private_folder.h"
-#include "engine/store/sqlite_store.h"
 #include "platform/background_work.h"
-#include "platform/kv_store.h"
-#include "platform/scene_manager.h"
-#include "scenes/game_install.h"
-#include "scenes/gameplay_scene.h"
-#include "scenes/menu_scene.h"
-#include "scenes/pause_request.h"
 
 namespace cf::app {
 namespace {
@@ -40,9 +21,6 @@ namespace {
 constexpr std::string_view kProgramPrefix = "colourflight: ";
 // SdlWindow's own advice; the commands give advice that fits them instead.
 constexpr std::string_view kWindowAdvice = "; try --headless, or run under xvfb-run";
-
-constexpr const char* kNoDisplayAdvice =
-    "; play headless with --headless, or take a screenshot under Xvfb: xvfb-run -a colourflight screenshot out.png";
 
 bool hasValue(const char* variable) {
     const char* value = std::getenv(variable);
@@ -58,29 +36,6 @@ ClipProvider gameClips() {
         data = ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
         return &data;
     };
-}
-
-// F12: the frame just drawn, before the swap, into the data folder's screenshots.
-void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
-    Log& log = game.engine().log();
-    const std::filesystem::path folder = dataDir / "screenshots";
-    std::error_code ec;
-    if (!createPrivateFolders(folder, ec)) {
-        log.write("screenshot: cannot make the folder " + folder.string() + ": " + ec.message());
-        return;
-    }
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    const std::filesystem::path path = nextScreenshotPath(folder, local);
-    int width = 0, height = 0;
-    const std::vector<std::uint8_t> pixels = game.renderer().readPixels(width, height);
-    std::string error;
-    if (writePng(path, width, height, pixels, &error)) {
-        log.write("Screenshot saved to " + path.string());
-    } else {
-        log.write(error);
-    }
 }
 
 }  // namespace
@@ -120,10 +75,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     game->renderer_ = renderer.get();
 
     EngineConfig config;
-    config.platform = options.platform;
-    config.seed = options.seed;
-    config.store = windowed.store ? windowed.store() : SqliteStore::open(options.dataDir, game->storeLog_);
-    config.runStats = runStatsFor(*config.store, options.dataDir, game->storeLog_);
+    GameComposition composition(config, options, {windowed.store ? windowed.store() : nullptr,
+                                                        windowed.share ? windowed.share : copyToClipboard},
+                                game->storeLog_);
     if (windowed.manualClock) {
         auto clock = std::make_unique<ManualClock>();
         game->clock_ = clock.get();
@@ -134,97 +88,16 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_) : std::make_unique<SilentAudio>();
     config.physics = std::make_unique<BulletWorld>();
     config.renderer = std::move(renderer);
-    PlatformAds ads = adsFor(options.platform);
-    config.ads = std::move(ads.service);
-    PlatformNative native = nativeFor(options.platform, options.dataDir,
-                                        windowed.share ? windowed.share : copyToClipboard);
-    config.native = std::move(native.service);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
-    attachAds(ads, *game->engine_);
-    attachNative(native, *game->engine_);
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
-    game::installGame(*game->engine_);
-    game::startAdService();
+    composition.install(*game->engine_);
     return game;
 }
 
 WindowedGame::~WindowedGame() {
     if (engine_) engine_->store().flush();
     engine_.reset();
-}
-
-int playWindowed(const WindowedSession& session, const CommonOptions& options, std::ostream& err) {
-    if (!displayInEnvironment()) {
-        err << kProgramPrefix << "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" << kNoDisplayAdvice << '\n';
-        return 1;
-    }
-    WindowedGameOptions windowed;
-    windowed.window.vsync = options.vsync;
-    // A recording needs one wall-clock reading per frame, which it keeps.
-    windowed.manualClock = session.manualClock || options.record.has_value();
-    windowed.store = session.store;
-    windowed.settingsFile = defaultSettingsFile();
-    std::string error;
-    const std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
-    if (!game) {
-        err << kProgramPrefix << error << kNoDisplayAdvice << '\n';
-        return 1;
-    }
-    Engine& engine = game->engine();
-    const std::unique_ptr<SessionRecording> recording = SessionRecording::startIf(options, engine, session.start);
-    RunWatch watch;
-    engine.log().setSink([&session, &recording, &watch](std::string_view line) {
-        std::cerr << line << '\n';
-        watch.see(line);
-        if (session.logWatcher) session.logWatcher(line);
-        if (recording) recording->noteLogLine(line);
-    });
-    if (session.begin) {
-        session.begin(*game);
-    } else if (session.start) {
-        // The run the menu would launch; its menu buttons lead to the Mainmenu scene.
-        game::prepareRun(session.start->level, session.start->ship, session.start->colour);
-        engine.scenes().loadScene(game::kGameplayBuildIndex);
-    } else {
-        engine.scenes().loadScene(game::kMainmenuBuildIndex);
-    }
-
-    LoopOptions loop;
-    loop.maxFrames = options.frames ? static_cast<int>(std::min<long>(*options.frames, INT_MAX)) : 0;
-    loop.onResize = [&game](int width, int height) { game->renderer().setViewport(width, height); };
-    StoreNotice storeNotice;
-    loop.afterFrame = [&engine, &storeNotice] {
-        updateAudio(engine.audio());
-        storeNotice.update(engine.runtime(), engine.store());
-    };
-    loop.onScreenshot = [&game, &options] { saveScreenshot(*game, options.dataDir); };
-    loop.onPauseRequest = [] { game::pauseLiveRun(); };
-    ManualClock* clock = game->manualClock();
-    const bool clockFollowsSystem = clock && !session.manualClock;
-    loop.beforeFrame = [&session, clock, clockFollowsSystem] {
-        if (clockFollowsSystem) clock->set(SystemClock().nowTicks());
-        return !session.beforeFrame || session.beforeFrame();
-    };
-    loop.frameSeconds = session.frameSeconds;
-    loop.ignorePlayerInput = session.ignorePlayerInput;
-    loop.vsyncAllowed = options.vsync;
-    const int code = runWindowed(engine, game->window(), loop);
-    if (session.end) session.end(*game);
-
-    KeyValueStore& store = engine.store();
-    store.flush();
-    bool kept = true;
-    if (recording) {
-        const std::string problem = recording->save(runEndWord(watch.end()));
-        if (!problem.empty()) {
-            err << kProgramPrefix << problem << '\n';
-            kept = false;
-        }
-    }
-    if (code != 0) return code;
-    // The store has said why it keeps nothing.
-    return (session.progressMustBeKept && !store.isPersistent()) || !kept ? 1 : 0;
 }
 
 bool displayInEnvironment() {

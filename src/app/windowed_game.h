@@ -1,16 +1,13 @@
 #pragma once
-// The game in a real window: `play` and `run` without --headless, and the set-up
-// of window, GL renderer and engine that `screenshot` shares with them.
+// The game in a real window: the window, its GL renderer, the sound device and
+// the engine holding the game, as the window session and `screenshot` open it.
 #include <ctime>
 #include <functional>
 #include <filesystem>
-#include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/options.h"
-#include "app/run_command.h"
 #include "engine/loop/engine.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_window.h"
@@ -32,8 +29,8 @@ struct WindowedGameOptions {
     std::function<void(const std::string&)> share;
 };
 
-// A window with its GL renderer and an engine holding the game (installGame), on
-// the store in options.dataDir, with the options' seed and platform. The engine
+// A window with its GL renderer and an engine holding the game (GameComposition),
+// on the store in options.dataDir, with the options' seed and platform. The engine
 // goes first when this is destroyed (its renderer owns GL objects of the window's
 // context), then the window, then the logs the store and the sound device write to.
 class WindowedGame {
@@ -63,29 +60,6 @@ private:
     GlRenderer* renderer_ = nullptr;
     ManualClock* clock_ = nullptr;
 };
-
-// What a windowed session does besides showing the game to the player.
-struct WindowedSession {
-    std::optional<RunRequest> start;  // the run to start as the menu would; empty: the main menu
-    bool progressMustBeKept = false;  // exit 1 when the store could not keep progress in a file
-    // Replaces the start above: loads the first scene itself (a pilot's walk).
-    std::function<void(WindowedGame&)> begin;
-    std::function<bool()> beforeFrame;  // false ends the session
-    std::function<double(double measuredSeconds)> frameSeconds;
-    bool ignorePlayerInput = false;  // a pilot or a replay plays
-    bool manualClock = false;        // the wall clock moves only when told (a replay)
-    std::function<void(std::string_view)> logWatcher;  // sees every game log line too
-    std::function<void(WindowedGame&)> end;             // after the last frame, before the flush
-    std::function<std::unique_ptr<KeyValueStore>()> store;  // empty: the data folder's
-};
-
-// Plays in the window until it closes, after --frames frames, or when the
-// session's beforeFrame says so. F12 saves a screenshot to <data folder>/screenshots
-// (see nextScreenshotPath); losing focus or a controller's Start pauses a live run
-// (game::pauseLiveRun). With --record the session is recorded to that file. Without
-// a display it writes one line to `err` and returns 1. Otherwise returns 0, or 1
-// when the progress or the recording could not be kept.
-int playWindowed(const WindowedSession& session, const CommonOptions& options, std::ostream& err);
 
 // Whether DISPLAY, WAYLAND_DISPLAY or SDL_VIDEODRIVER is set (and not empty).
 // Without any of them SDL has no display to try; its Wayland attempt would even

@@ -2,6 +2,7 @@
 // the pair, and switching between the pair's two states.
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
+#include "menu/colour_pairs.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
@@ -25,7 +26,12 @@ constexpr PairSlots kRedOrange{{true, 0, 3}, {false, 1, 2}};
 constexpr PairSlots kBlueGreen{{true, 3, 1}, {false, 2, 0}};
 constexpr PairSlots kBlackPurple{{true, 4, 4}, {false, 5, 5}};
 
-bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+bool contains(const std::string& text, std::string_view part) { return text.find(part) != std::string::npos; }
+
+// A level's blocks wear the blue/green pair's materials until the run paints them:
+// the blue one marks the blue state's blocks, the green one the green state's.
+constexpr std::string_view kBlueBlockWord = kColourPairs[1].shipMaterials[0];   // "SpaceshipBluea"
+constexpr std::string_view kGreenBlockWord = kColourPairs[1].shipMaterials[1];  // "SpaceshipGreen"
 
 }  // namespace
 
@@ -50,8 +56,8 @@ void playerscript::cubecolorset() {
     for (GameObject* piece : pieces) {
         auto* renderer = piece->getComponent<MeshRenderer>();
         const std::string name = renderer->material()->name;
-        const bool blue = contains(name, "SpaceshipBluea");
-        const bool green = contains(name, "SpaceshipGreen");
+        const bool blue = contains(name, kBlueBlockWord);
+        const bool green = contains(name, kGreenBlockWord);
         // First matching rule wins, in this order.
         if (blue && isredorange)
             renderer->setMaterial(groundmaterial[1]);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "menu/_MENU.h"
+#include "menu/colour_pairs.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
@@ -50,14 +51,9 @@ std::string _MENU::shownShipMaterialName() {
 // Three separate tests, the name read afresh for each; a launch does not change
 // it, so at most one of them launches.
 void _MENU::launchFromShownShip() {
-    if (shownShipMaterialName() == "SpaceshipBlack (Instance)" ||
-        shownShipMaterialName() == "SpaceshipRPuprle (Instance)")
-        blackpurple();
-    if (shownShipMaterialName() == "SpaceshipBluea (Instance)" ||
-        shownShipMaterialName() == "SpaceshipGreen (Instance)")
-        bluegreen();
-    if (shownShipMaterialName() == "SpaceshipOrange (Instance)" || shownShipMaterialName() == "SpaceshipRed (Instance)")
-        redorange();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::BlackPurpule)) blackpurple();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::BlueGreen)) bluegreen();
+    if (isMaterialOfPair(shownShipMaterialName(), ShipColor::RedOrange)) redorange();
 }
 
 void _MENU::redorange() {

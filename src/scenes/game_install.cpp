@@ -28,23 +28,22 @@ void startAdService() {
     starter.initads();
 }
 
-std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view name) {
-    using Pair = _MENU::ShipColor;
-    if (name == "SpaceshipBlack (Instance)" || name == "SpaceshipRPuprle (Instance)") return Pair::BlackPurpule;
-    if (name == "SpaceshipBluea (Instance)" || name == "SpaceshipGreen (Instance)") return Pair::BlueGreen;
-    if (name == "SpaceshipOrange (Instance)" || name == "SpaceshipRed (Instance)") return Pair::RedOrange;
-    return std::nullopt;
+// The run's materials and the pairs' table name the same ship materials slot by slot.
+constexpr bool pairsNameTheRunsMaterials() {
+    for (int slot = 0; slot < look::kColourSlots; ++slot)
+        if (shipMaterialOfSlot(slot) != look::kShipMaterialNames[static_cast<std::size_t>(slot)]) return false;
+    return true;
 }
+static_assert(pairsNameTheRunsMaterials());
 
-void prepareRun(int level, int ship, int colour) {
+void prepareRun(const RunChoice& choice) {
     auto menu = std::make_shared<_MENU>();
-    menu->indexShips = ship;
-    menu->indexcolor = colour;
+    menu->indexShips = choice.ship;
+    menu->indexcolor = choice.colour;
     _MENU::script = menu;
-    _MENU::selectlevel = level;
+    _MENU::selectlevel = choice.level;
     // The menu reads the name off its showroom renderer, whose first read makes the instance.
-    const std::string shown =
-        std::string(look::kShipMaterialNames.at(static_cast<std::size_t>(colour))) + " (Instance)";
+    const std::string shown = std::string(shipMaterialOfSlot(choice.colour)) + std::string(kInstanceSuffix);
     if (const auto pair = colourPairOfMaterial(shown)) _MENU::shipcolor = *pair;
 
     KeyValueStore& store = commonfunction::platform->store();
@@ -52,6 +51,11 @@ void prepareRun(int level, int ship, int colour) {
     commonfunction::getPlayerData();
     if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
     commonfunction::getShipData();
+}
+
+void launchRun(SceneManager& scenes, const RunChoice& choice) {
+    prepareRun(choice);
+    scenes.loadScene(kGameplayBuildIndex);
 }
 
 }  // namespace cf::game

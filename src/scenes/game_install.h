@@ -1,12 +1,11 @@
 #pragma once
 // Puts the game into an engine, and stands in for the menu's launch of a run.
-#include <optional>
-#include <string_view>
-
 #include "menu/_MENU.h"
+#include "menu/colour_pairs.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
 
 namespace cf {
 class Engine;
+class SceneManager;
 }
 
 namespace cf::game {
@@ -20,14 +19,22 @@ void installGame(Engine& engine);
 // Android it does nothing). The app calls it right after installGame.
 void startAdService();
 
-// What the menu leaves behind before it launches a run: a fresh controller holding
-// the shown ship (0..12) and colour (0..5), the level (1..30), the colour pair of
-// that colour, and the level and ship lock maps read from the store (seeded first
-// when the store has none). Needs installGame first; loads nothing.
-void prepareRun(int level, int ship, int colour);
+// The run a player picks in the menu: the level, the showroom's ship and its colour slot.
+struct RunChoice {
+    int level = 1;   // 1..30
+    int ship = 0;    // 0..12
+    int colour = 0;  // 0..5, the showroom's colour slot
+    bool operator==(const RunChoice&) const = default;
+};
 
-// The menu's rule from a ship material's instance name ("SpaceshipRed (Instance)")
-// to its pair; empty for a name of no pair.
-std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view instanceName);
+// What the menu leaves behind before it launches a run: a fresh controller holding
+// the shown ship and colour, the level, the colour pair of that colour, and the
+// level and ship lock maps read from the store (seeded first when the store has
+// none). Needs installGame first; loads nothing.
+void prepareRun(const RunChoice& choice);
+
+// The menu's hand-over to a run: prepareRun, then "Gameplay" loads (at the end of
+// the next frame). The commands and the tests start every run this way.
+void launchRun(SceneManager& scenes, const RunChoice& choice);
 
 }  // namespace cf::game

@@ -144,7 +144,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "--levels expects a level or a range of levels, like 7 or 1-15, got '9-3'"},
         BadUsage{"VerifyLevelsPastTheLast", {"verify-levels", "--levels=20-31"}, "got '20-31'"},
         BadUsage{"VerifyWithARunOption", {"verify-levels", "--level", "3"}, "takes --levels A-B"},
-        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"}),
+        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
+        // An option's name is never taken for the value of the one before it.
+        BadUsage{"ValueIsAnOption", {"run", "--level", "--ship", "3"},
+                 "--level expects a level number from 1 to 30, but the option --ship follows it"},
+        BadUsage{"ValueIsAnOptionWithItsValue", {"store", "set", "k", "--int", "--frames=3"},
+                 "--int expects a 32-bit signed integer, but the option --frames=3 follows it"},
+        BadUsage{"OptionGivenTwice", {"run", "--level", "2", "--level", "3"}, "--level is given more than once"},
+        BadUsage{"FlagGivenTwice", {"--headless", "store", "dump", "--headless"}, "--headless is given more than once"},
+        BadUsage{"RecordForReplay", {"replay", "a.rec", "--record", "b.rec"}, "--record is not for 'replay'"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CliHelpAndVersion, PrintToStdoutAndExitZero) {

@@ -52,8 +52,7 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
         HeadlessGame run;
         CapturedLog runLog{run.engine().log()};
         game::installGame(run.engine());
-        game::prepareRun(2, 0, 0);
-        run.engine().scenes().loadScene(game::kGameplayBuildIndex);
+        game::launchRun(run.engine().scenes(), {2, 0, 0});
         PilotPlan plan;
         plan.level = 2;
         plan.throughMenu = false;

@@ -69,8 +69,7 @@ Played playASession(const fs::path& data, std::uint64_t seed, long frames, const
             notice.update(game->engine().runtime(), game->engine().store());
             if (noticeShowing(*game)) ++played.noticeFrames;
             if (i == frames / 4) {  // a run, as the menu starts one
-                game::prepareRun(2, 0, 0);
-                game->engine().scenes().loadScene(game::kGameplayBuildIndex);
+                game::launchRun(game->engine().scenes(), {2, 0, 0});
             }
             if (i == frames / 2 && midway) midway(*game);
         }

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "app/run_command.h"
+#include "app/game_composition.h"
 #include "engine/headless/headless_game.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
@@ -35,10 +35,15 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
     options.dataDir = dataDir;
     options.seed = start.seed;
     options.platform = start.platform;
-    auto game = app::openHeadlessGame(options, storeLog, sink, std::move(store));
+    storeLog.setSink(sink);
+    EngineConfig services;
+    app::GameComposition composition(services, options, {std::move(store), {}}, storeLog);
+    auto game = std::make_unique<HeadlessGame>(HeadlessOptions{}, std::move(services));
+    game->engine().log().setSink(sink);
+    composition.install(game->engine());
     if (start.runLevel > 0) {
-        game::prepareRun(start.runLevel, static_cast<int>(start.seed % 13), static_cast<int>(start.seed / 13 % 6));
-        game->engine().scenes().loadScene(game::kGameplayBuildIndex);
+        game::launchRun(game->engine().scenes(), {start.runLevel, static_cast<int>(start.seed % 13),
+                                                  static_cast<int>(start.seed / 13 % 6)});
     } else {
         game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
     }

@@ -26,8 +26,7 @@ struct AdRunTest : ::testing::Test {
     }
     void TearDown() override { resetClassWideValues(); }
     void startRun(int level) {
-        prepareRun(level, 0, 0);
-        game.engine().scenes().loadScene(1);
+        launchRun(game.engine().scenes(), {level, 0, 0});
         game.step(2);
     }
     void fall() {

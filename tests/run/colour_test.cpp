@@ -83,7 +83,7 @@ TEST_F(RunTest, TagAndStateThatDisagreeBlockEverySwitch) {
 }
 
 TEST_F(RunTest, WithoutAPairNothingIsPaintedAndNothingSwitches) {
-    prepareRun(2, 0, 0);
+    prepareRun({2, 0, 0});
     _MENU::shipcolor = static_cast<_MENU::ShipColor>(7);
     engine().scenes().loadScene(1);
     game.step(2);
@@ -104,8 +104,7 @@ TEST_F(RunTest, AMaterialNamingBothColoursTakesTheFirstRule) {
     for (const Case& c : {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
         resetClassWideValues();
         installGame(engine());
-        prepareRun(2, 0, c.colourIndex);
-        engine().scenes().loadScene(1);
+        launchRun(engine().scenes(), {2, 0, c.colourIndex});
         game.step(1);  // loaded, first frame not yet run
         GameObject* piece = tagged("surface").front();
         piece->getComponent<MeshRenderer>()->setMaterial(

@@ -34,7 +34,7 @@ TEST_F(RunTest, PauseButtonTogglesTheRunWithAClickEachTime) {
 }
 
 TEST_F(RunTest, TrialRunHasNoPauseButtonOnceLive) {
-    prepareRun(6, 0, 0);
+    prepareRun({6, 0, 0});
     _MENU::isTrialLevel = true;
     engine().scenes().loadScene(1);
     game.step(2);
@@ -106,7 +106,7 @@ TEST_F(RunTest, GameOverRetryLoadsTheSameLevelAtOnce) {
 }
 
 TEST_F(RunTest, LeavingTheRunClearsTheTrialFlag) {
-    prepareRun(6, 0, 0);
+    prepareRun({6, 0, 0});
     _MENU::isTrialLevel = true;
     engine().scenes().loadScene(1);
     game.step(2);

@@ -28,8 +28,7 @@ Flight fly(int level, double frameSeconds) {
     options.frameSeconds = frameSeconds;
     HeadlessGame game(std::move(options));
     installGame(game.engine());
-    prepareRun(level, 0, 0);
-    game.engine().scenes().loadScene(1);
+    launchRun(game.engine().scenes(), {level, 0, 0});
     Flight flight;
     const double limit = 40.0;  // game seconds
     double before = 0.0;
@@ -95,8 +94,7 @@ TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
         HeadlessGame game(std::move(options));
         installGame(game.engine());
         Driver driver(game);
-        prepareRun(2, 0, 0);
-        game.engine().scenes().loadScene(1);
+        launchRun(game.engine().scenes(), {2, 0, 0});
         game.step(2);
         ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 2000));
         game.step(30);

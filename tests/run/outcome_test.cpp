@@ -141,8 +141,7 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
         store().deleteAll();
         log.clear();
         game.audio().clear();
-        prepareRun(4, 0, 0);
-        engine().scenes().loadScene(1);
+        launchRun(engine().scenes(), {4, 0, 0});
         game.step(1);
         // Raised after the switch: leaving the previous run's scene clears the flag.
         _MENU::isTrialLevel = true;

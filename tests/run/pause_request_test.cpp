@@ -110,7 +110,7 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       NotLive{"TrialRunWithoutAPauseButton",
                               [](PauseRequestTest& t) {
-                                  prepareRun(6, 0, 0);
+                                  prepareRun({6, 0, 0});
                                   _MENU::isTrialLevel = true;
                                   t.engine().scenes().loadScene(kGameplayBuildIndex);
                                   t.game.step(2);

@@ -44,8 +44,7 @@ struct RunTest : ::testing::Test {
 
     // Launches level `level` with showroom ship `shipIndex` in colour `colour` and runs its first frame.
     void startRun(int level, int shipIndex = 0, int colour = 0) {
-        prepareRun(level, shipIndex, colour);
-        engine().scenes().loadScene(1);
+        launchRun(engine().scenes(), {level, shipIndex, colour});
         game.step(2);
     }
     // Steps until the countdown has reached exactly 0 (the tutorial of level 1 is not passed here).

@@ -55,8 +55,7 @@ TEST_F(RunProgressTest, AClearIsTheWholeTrack) {
 }
 
 TEST_F(RunProgressTest, TrialRunsCountForNothing) {
-    prepareRun(4, 0, 0);
-    engine().scenes().loadScene(1);
+    launchRun(engine().scenes(), {4, 0, 0});
     game.step(1);
     _MENU::isTrialLevel = true;  // raised after the switch, as the menu's trial does
     game.step(2);

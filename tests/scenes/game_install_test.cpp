@@ -18,7 +18,7 @@ TEST_F(SceneTest, EachShowroomColourGivesItsPair) {
     for (const auto& c : cases) {
         // Start from a value no colour gives, so a colour that sets nothing shows.
         _MENU::shipcolor = static_cast<_MENU::ShipColor>(9);
-        prepareRun(7, 11, c.colour);
+        prepareRun({7, 11, c.colour});
         EXPECT_EQ(_MENU::shipcolor, c.pair) << c.colour;
         ASSERT_TRUE(_MENU::script);
         EXPECT_EQ(_MENU::script->indexShips, 11);
@@ -30,16 +30,16 @@ TEST_F(SceneTest, EachShowroomColourGivesItsPair) {
 }
 
 TEST_F(SceneTest, EveryLaunchHasItsOwnMenuController) {
-    prepareRun(2, 0, 0);
+    prepareRun({2, 0, 0});
     const std::shared_ptr<_MENU> first = _MENU::script;
-    prepareRun(2, 0, 0);
+    prepareRun({2, 0, 0});
     EXPECT_NE(_MENU::script, first);
     EXPECT_FALSE(_MENU::script->isCreated()) << "not part of any scene";
 }
 
 TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     KeyValueStore& store = engine().store();
-    prepareRun(1, 0, 0);
+    prepareRun({1, 0, 0});
     EXPECT_EQ(store.getText("level0locked"), "no");
     EXPECT_EQ(store.getText("level29locked"), "yes");
     EXPECT_EQ(store.getText("ship0locked"), "no");
@@ -52,7 +52,7 @@ TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     store.setText("ship3locked", "no");
     resetClassWideValues();
     installGame(engine());
-    prepareRun(2, 3, 0);
+    prepareRun({2, 3, 0});
     EXPECT_EQ(commonfunction::getGameDictionaryData("level0locked"), "clear");
     EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "no");
     EXPECT_EQ(commonfunction::getGameDictionaryData("level2locked"), "");

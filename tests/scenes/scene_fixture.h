@@ -37,8 +37,7 @@ struct SceneTest : ::testing::Test {
 
     // The scene is switched in at the end of the first frame; the second runs its first-frame hooks.
     void startRun(int level, int ship = 0, int colour = 0) {
-        prepareRun(level, ship, colour);
-        engine().scenes().loadScene(1);
+        launchRun(engine().scenes(), {level, ship, colour});
         game.step(2);
     }
     void untilLive() {

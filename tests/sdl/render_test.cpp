@@ -867,8 +867,7 @@ protected:
     void startRun(int level, int colour, bool live) {
         game::resetClassWideValues();
         game::installGame(engine());
-        game::prepareRun(level, 0, colour);
-        engine().scenes().loadScene(1);
+        game::launchRun(engine().scenes(), {level, 0, colour});
         game_.step(2);
         if (live) {
             ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));

@@ -8,8 +8,31 @@
 
 namespace cf {
 
+namespace {
+
+EngineConfig servicesOf(HeadlessOptions& options) {
+    EngineConfig config;
+    config.platform = options.platform;
+    config.seed = options.seed;
+    config.store = options.store ? std::move(options.store) : std::make_unique<MemoryStore>();
+    config.ads = std::move(options.ads);
+    config.native = std::move(options.native);
+    return config;
+}
+
+}  // namespace
+
 HeadlessGame::HeadlessGame(HeadlessOptions options)
     : frameSeconds_(options.frameSeconds), screenSize_(options.screenSize) {
+    start(options, servicesOf(options));
+}
+
+HeadlessGame::HeadlessGame(HeadlessOptions options, EngineConfig services)
+    : frameSeconds_(options.frameSeconds), screenSize_(options.screenSize) {
+    start(options, std::move(services));
+}
+
+void HeadlessGame::start(const HeadlessOptions& options, EngineConfig config) {
     auto clock = std::make_unique<ManualClock>(options.startTicks);
     auto audio = std::make_unique<HeadlessAudio>();
     auto renderer = std::make_unique<HeadlessRenderer>();
@@ -17,16 +40,11 @@ HeadlessGame::HeadlessGame(HeadlessOptions options)
     audio_ = audio.get();
     renderer_ = renderer.get();
 
-    EngineConfig config;
-    config.platform = options.platform;
-    config.seed = options.seed;
-    config.store = options.store ? std::move(options.store) : std::make_unique<MemoryStore>();
+    if (!config.store) config.store = std::make_unique<MemoryStore>();
     config.clock = std::move(clock);
     config.audio = std::move(audio);
     config.physics = options.physics ? options.physics() : std::make_unique<BulletWorld>();
     config.renderer = std::move(renderer);
-    config.ads = std::move(options.ads);
-    config.native = std::move(options.native);
     engine_ = std::make_unique<Engine>(std::move(config));
     engine_->input().setScreenSize(screenSize_);
 }

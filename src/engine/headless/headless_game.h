@@ -28,6 +28,11 @@ struct HeadlessOptions {
 class HeadlessGame {
 public:
     explicit HeadlessGame(HeadlessOptions options = {});
+    // Around services composed by the caller: `services` brings the store, the run
+    // records, ads, native services, settings, platform and seed; the clock, sound
+    // and renderer are the headless ones, the physics as `options` say. The
+    // options' own store, ads, native, platform and seed are not used.
+    HeadlessGame(HeadlessOptions options, EngineConfig services);
     ~HeadlessGame();
     HeadlessGame(const HeadlessGame&) = delete;
     HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -50,6 +55,8 @@ public:
     double frameSeconds() const { return frameSeconds_; }
 
 private:
+    void start(const HeadlessOptions& options, EngineConfig config);
+
     double frameSeconds_;
     double exactTicks_ = 0.0;      // frame time run so far, in 100 ns ticks
     std::int64_t addedTicks_ = 0;  // of which the clock has been given this many

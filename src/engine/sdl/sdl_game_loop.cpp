@@ -1,13 +1,11 @@
-// The windowed game's real-time loop.
+// The windowed game's real-time frames.
 #include "engine/sdl/sdl_game_loop.h"
 
 #include <SDL2/SDL.h>
 
-#include <optional>
-
 #include "engine/loop/engine.h"
-#include "engine/sdl/frame_time_overlay.h"
 #include "engine/loop/frame_trace.h"
+#include "engine/sdl/frame_time_overlay.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
 
@@ -19,96 +17,145 @@ Vec2 asVec(PixelSize size) { return {static_cast<float>(size.width), static_cast
 
 }  // namespace
 
-int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
-    InputCollector ignored;
-    SdlInput input(options.ignorePlayerInput ? ignored : engine.input(), engine.scenes());
-    FrameTimeOverlay frameTimes(engine.scenes());
-    input.onPauseRequest = options.onPauseRequest;
+struct SdlFrameLoop::State {
+    State(Engine& engine, SdlWindow& window, LoopOptions options);
+    void applySettings();
+    void syncSizes();
+    bool pumpEvents(bool& screenshot);  // false: quit
+    bool frame(std::optional<double> seconds);
 
-    PixelSize windowSize, drawableSize;
-    bool sized = false;
-    // Polled every frame rather than taken from resize events: a HiDPI change or a
-    // fullscreen switch moves the drawable without every platform saying so.
-    auto syncSizes = [&] {
-        const PixelSize nowWindow = window.windowSize();
-        const PixelSize nowDrawable = window.drawableSize();
-        if (sized && nowWindow == windowSize && nowDrawable == drawableSize) return;
-        sized = true;
-        windowSize = nowWindow;
-        drawableSize = nowDrawable;
-        input.setSizes(asVec(windowSize), asVec(drawableSize));
-        // A pilot or a replay keeps the screen size its input was made for.
-        if (!options.ignorePlayerInput) engine.input().setScreenSize(asVec(drawableSize));
-        if (options.onResize) options.onResize(drawableSize.width, drawableSize.height);
-    };
-
+    Engine& engine_;
+    SdlWindow& window_;
+    LoopOptions options_;
+    InputCollector ignored_;  // where the player's input goes while a pilot or a replay plays
+    SdlInput input_;
+    FrameTimeOverlay frameTimes_;
+    PixelSize windowSize_, drawableSize_;
+    bool sized_ = false;
     // As last given to the window: a window that cannot go fullscreen is asked once, not every frame.
-    std::optional<bool> vsync, fullscreen;
-    auto applySettings = [&] {
-        const PlayerSettings& settings = engine.settings().current();
-        input.setKeyBindings(settings.keys);
-        if (fullscreen != settings.fullscreen) {
-            if (window.fullscreen() != settings.fullscreen) window.setFullscreen(settings.fullscreen);
-            fullscreen = settings.fullscreen;
-        }
-        const bool wanted = settings.vsync && options.vsyncAllowed;
-        if (vsync != wanted) {
-            window.setVsync(wanted);
-            vsync = wanted;
-        }
-    };
+    std::optional<bool> vsync_, fullscreen_;
+    double ticksPerSecond_;
+    Uint64 previous_;
+    std::unique_ptr<FrameTrace> trace_;  // bench/run's measurements
+    bool quit_ = false;
+};
+
+SdlFrameLoop::SdlFrameLoop(Engine& engine, SdlWindow& window, LoopOptions options)
+    : state_(std::make_unique<State>(engine, window, std::move(options))) {}
+
+SdlFrameLoop::~SdlFrameLoop() = default;
+
+bool SdlFrameLoop::frame(std::optional<double> seconds) { return state_->frame(seconds); }
+
+SdlFrameLoop::State::State(Engine& engine, SdlWindow& window, LoopOptions options)
+    : engine_(engine),
+      window_(window),
+      options_(std::move(options)),
+      input_(options_.ignorePlayerInput ? ignored_ : engine.input(), engine.scenes()),
+      frameTimes_(engine.scenes()),
+      ticksPerSecond_(static_cast<double>(SDL_GetPerformanceFrequency())),
+      previous_(SDL_GetPerformanceCounter()),
+      trace_(FrameTrace::fromEnvironment()) {
+    input_.onPauseRequest = options_.onPauseRequest;
     applySettings();
+    if (trace_) engine_.setRenderTiming(true);
+}
 
-    const double ticksPerSecond = static_cast<double>(SDL_GetPerformanceFrequency());
-    Uint64 previous = SDL_GetPerformanceCounter();
-    const std::unique_ptr<FrameTrace> trace = FrameTrace::fromEnvironment();  // bench/run's measurements
-    if (trace) engine.setRenderTiming(true);
-    for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
-        const std::int64_t cpuStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
-        bool quit = false, screenshot = false;
-        SDL_Event event;
-        while (SDL_PollEvent(&event)) {
-            switch (input.handle(event)) {
-                case WindowAction::Quit:
-                    quit = true;
-                    break;
-                case WindowAction::ToggleFullscreen: {
-                    PlayerSettings settings = engine.settings().current();
-                    settings.fullscreen = !window.fullscreen();
-                    engine.settings().change(settings);
-                    break;
-                }
-                case WindowAction::Screenshot:
-                    screenshot = true;
-                    break;
-                case WindowAction::ToggleFrameTimes:
-                    frameTimes.toggle();
-                    break;
-                case WindowAction::None:
-                    break;
+// Polled every frame rather than taken from resize events: a HiDPI change or a
+// fullscreen switch moves the drawable without every platform saying so.
+void SdlFrameLoop::State::syncSizes() {
+    const PixelSize nowWindow = window_.windowSize();
+    const PixelSize nowDrawable = window_.drawableSize();
+    if (sized_ && nowWindow == windowSize_ && nowDrawable == drawableSize_) return;
+    sized_ = true;
+    windowSize_ = nowWindow;
+    drawableSize_ = nowDrawable;
+    input_.setSizes(asVec(windowSize_), asVec(drawableSize_));
+    // A pilot or a replay keeps the screen size its input was made for.
+    if (!options_.ignorePlayerInput) engine_.input().setScreenSize(asVec(drawableSize_));
+    if (options_.onResize) options_.onResize(drawableSize_.width, drawableSize_.height);
+}
+
+void SdlFrameLoop::State::applySettings() {
+    const PlayerSettings& settings = engine_.settings().current();
+    input_.setKeyBindings(settings.keys);
+    if (fullscreen_ != settings.fullscreen) {
+        if (window_.fullscreen() != settings.fullscreen) window_.setFullscreen(settings.fullscreen);
+        fullscreen_ = settings.fullscreen;
+    }
+    const bool wanted = settings.vsync && options_.vsyncAllowed;
+    if (vsync_ != wanted) {
+        window_.setVsync(wanted);
+        vsync_ = wanted;
+    }
+}
+
+bool SdlFrameLoop::State::pumpEvents(bool& screenshot) {
+    bool quit = false;
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        switch (input_.handle(event)) {
+            case WindowAction::Quit:
+                quit = true;
+                break;
+            case WindowAction::ToggleFullscreen: {
+                PlayerSettings settings = engine_.settings().current();
+                settings.fullscreen = !window_.fullscreen();
+                engine_.settings().change(settings);
+                break;
             }
+            case WindowAction::Screenshot:
+                screenshot = true;
+                break;
+            case WindowAction::ToggleFrameTimes:
+                frameTimes_.toggle();
+                break;
+            case WindowAction::None:
+                break;
         }
-        if (quit) break;
-        applySettings();
-        syncSizes();
+    }
+    return !quit;
+}
 
-        const Uint64 now = SDL_GetPerformanceCounter();
-        const double measured = static_cast<double>(now - previous) / ticksPerSecond;
-        previous = now;
-        if (options.beforeFrame && !options.beforeFrame()) break;
-        const double seconds = options.frameSeconds ? options.frameSeconds(measured) : measured;
-        input.update(seconds);
-        frameTimes.frame(seconds);
-        engine.frame(seconds);  // the engine clamps a long hitch itself
+bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
+    if (quit_) return false;
+    const std::int64_t cpuStart = trace_ ? FrameTrace::threadCpuNanoseconds() : 0;
+    bool screenshot = false;
+    if (!pumpEvents(screenshot)) {
+        quit_ = true;
+        return false;
+    }
+    applySettings();
+    syncSizes();
 
-        if (screenshot && options.onScreenshot) options.onScreenshot();
-        const std::int64_t cpuSwapStart = trace ? FrameTrace::threadCpuNanoseconds() : 0;
-        window.swap();
-        if (trace) trace->presented(cpuStart, cpuSwapStart, engine.lastRenderCpuNanoseconds());
-        if (options.afterFrame) options.afterFrame();
-        // A minimised window may swap at once without waiting for the display;
-        // a short sleep keeps the loop from spinning a core meanwhile.
-        if (window.minimized()) SDL_Delay(10);
+    const Uint64 now = SDL_GetPerformanceCounter();
+    const double measured = static_cast<double>(now - previous_) / ticksPerSecond_;
+    previous_ = now;
+    if (options_.beforeFrame && !options_.beforeFrame()) {
+        quit_ = true;
+        return false;
+    }
+    double frameSeconds = seconds.value_or(measured);
+    if (!seconds && options_.frameSeconds) frameSeconds = options_.frameSeconds(measured);
+    input_.update(frameSeconds);
+    frameTimes_.frame(frameSeconds);
+    engine_.frame(frameSeconds);  // the engine clamps a long hitch itself
+
+    if (screenshot && options_.onScreenshot) options_.onScreenshot();
+    const std::int64_t cpuSwapStart = trace_ ? FrameTrace::threadCpuNanoseconds() : 0;
+    if (options_.present) window_.swap();
+    if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
+    if (options_.afterFrame) options_.afterFrame();
+    // A minimised window may swap at once without waiting for the display;
+    // a short sleep keeps the loop from spinning a core meanwhile.
+    if (window_.minimized()) SDL_Delay(10);
+    return true;
+}
+
+int runWindowed(Engine& engine, SdlWindow& window, const LoopOptions& options) {
+    SdlFrameLoop loop(engine, window, options);
+    for (int frames = 0; options.maxFrames <= 0 || frames < options.maxFrames; ++frames) {
+        if (!loop.frame()) break;
     }
     return 0;
 }

@@ -2,12 +2,14 @@
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
-// main opens the canvas's window and the game and returns; the browser then calls
-// one frame per animation frame. A frame never blocks: no waits, no threads.
+// main opens the game's window session on the canvas and returns; the browser then
+// calls the session's step() once per animation frame. A frame never blocks: no
+// waits, no threads.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <cstdio>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,18 +17,14 @@
 
 #include "app/options.h"
 #include "app/pilot_feel.h"
-#include "app/windowed_game.h"
+#include "app/window_session.h"
 #include "engine/loop/engine.h"
-#include "engine/sdl/sdl_audio.h"
-#include "engine/services/store_notice.h"
 #include "engine/web/touch_pilot.h"
-#include "engine/web/web_frame.h"
 #include "engine/web/web_share.h"
 #include "engine/web/web_storage.h"
 #include "pilot/pilot.h"
+#include "pilot/scene_view.h"
 #include "platform/kv_store.h"
-#include "platform/scene_manager.h"
-#include "scenes/menu_scene.h"
 #include "scenes/pause_request.h"
 
 namespace cf::web {
@@ -36,10 +34,8 @@ namespace {
 constexpr const char* kDataDir = "/data/colourflight";
 
 struct WebGame {
-    std::unique_ptr<app::WindowedGame> game;
-    std::unique_ptr<WebFrame> frame;
+    std::unique_ptr<app::WindowSession> session;
     std::unique_ptr<TouchPilot> pilot;
-    StoreNotice storeNotice;
     WebStorage storage{kDataDir};
     bool firstFrameTold = false;
 };
@@ -48,11 +44,8 @@ WebGame* theGame = nullptr;  // the page's one game, for the browser's callbacks
 
 void oneFrame() {
     WebGame& web = *theGame;
-    Engine& engine = web.game->engine();
     if (web.pilot) web.pilot->act();
-    web.frame->step();
-    updateAudio(engine.audio());
-    web.storeNotice.update(engine.runtime(), engine.store());
+    web.session->step();  // a page is never closed by the game: no end to act on
     web.storage.syncIfChanged();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
@@ -86,7 +79,7 @@ PageOptions readArguments(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
     game::pauseLiveRun();
-    theGame->game->engine().store().flush();
+    theGame->session->engine().store().flush();
     WebStorage::syncNow();
 }
 
@@ -97,6 +90,21 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_pilot_state() {
     return state.c_str();
 }
 
+// For the tests, which tap the page as a finger would: where a press on the named
+// widget lands now, as "x y" shares of the canvas from its top left; "" when it
+// cannot be pressed (hidden, covered, not there). It only reads the scene.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_widget_point(const char* name) {
+    static std::string answer;
+    answer.clear();
+    if (!theGame) return answer.c_str();
+    Engine& engine = theGame->session->engine();
+    const std::optional<Vec2> point = pilot::pressablePoint(engine, pilot::findLive(engine.scenes(), name));
+    const Vec2 screen = engine.input().screenSize();
+    if (point && screen.x > 0 && screen.y > 0)
+        answer = std::to_string(point->x / screen.x) + " " + std::to_string(1.0f - point->y / screen.y);
+    return answer.c_str();
+}
+
 }  // namespace cf::web
 
 int main(int argc, char** argv) {
@@ -105,7 +113,8 @@ int main(int argc, char** argv) {
     app::CommonOptions options;
     options.platform = page.platform;
     options.dataDir = web::kDataDir;
-    app::WindowedGameOptions windowed;
+    app::WindowSessionOptions window;
+    app::WindowedGameOptions& windowed = window.windowed;
     double cssWidth = 0, cssHeight = 0;
     emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
     if (cssWidth >= 1 && cssHeight >= 1) {
@@ -115,23 +124,20 @@ int main(int argc, char** argv) {
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
     std::string error;
-    auto game = app::WindowedGame::open(options, windowed, error);
-    if (!game) {
+    auto session = app::WindowSession::open(options, app::SessionSetup{}, window, std::cerr, error);
+    if (!session) {
         std::fprintf(stderr, "colourflight: %s\n", error.c_str());
         EM_ASM({ if (Module.cfFailed) Module.cfFailed(UTF8ToString($0)); }, error.c_str());
         return 1;
     }
     auto* web = new web::WebGame();  // lives as long as the page
-    web->game = std::move(game);
-    Engine& engine = web->game->engine();
-    engine.log().setSink([](std::string_view line) { std::fprintf(stderr, "%.*s\n", int(line.size()), line.data()); });
+    web->session = std::move(session);
+    Engine& engine = web->session->engine();
     if (page.pilotLevel) {
         pilot::PilotPlan plan;
         plan.level = *page.pilotLevel;
         web->pilot = std::make_unique<web::TouchPilot>(engine, plan, app::pilotFeel());
     }
-    engine.scenes().loadScene(game::kMainmenuBuildIndex);
-    web->frame = std::make_unique<web::WebFrame>(*web->game, [] { game::pauseLiveRun(); });
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.
     emscripten_set_main_loop(web::oneFrame, 0, false);

@@ -1,0 +1,60 @@
+// The command line's options.
+#include "app/cli_options.h"
+
+namespace cf::app {
+namespace {
+
+constexpr OptionRow kOptions[] = {
+    {"--headless", Option::Headless, nullptr, true},
+    {"--no-vsync", Option::NoVsync, nullptr, true},
+    {"--frames", Option::Frames, "a positive integer", true},
+    {"--fixed-dt", Option::FixedDt, "a number of seconds more than 0 and at most 1", true},
+    {"--data-dir", Option::DataDir, "a folder", true},
+    {"--seed", Option::Seed, "an unsigned 64-bit integer", true},
+    {"--platform", Option::Platform, "desktop or android-sim", true},
+    {"--record", Option::Record, "a file", true},
+    {"--dev", Option::Dev, nullptr, true},
+    {"--help", Option::Help, nullptr, true},
+    {"--version", Option::Version, nullptr, true},
+    {"--int", Option::Int, "a 32-bit signed integer", true},
+    {"--text", Option::Text, "a text", true},
+    {"--level", Option::Level, "a level number from 1 to 30", false, 1, 30},
+    {"--ship", Option::Ship, "a ship index from 0 to 12", false, 0, 12},
+    {"--colour", Option::Colour, "a colour index from 0 to 5", false, 0, 5},
+    {"--scene", Option::Scene, "mainmenu or gameplay", false},
+    {"--screen", Option::Screen, "start, showroom or levels", false},
+    {"--levels", Option::Levels, "a level or a range of levels, like 7 or 1-15", false},
+    {"--unlock-all", Option::UnlockAll, nullptr, false},
+};
+static_assert(std::size(kOptions) == kOptionCount);
+
+constexpr bool rowsInOrder() {
+    for (std::size_t i = 0; i < kOptionCount; ++i)
+        if (static_cast<std::size_t>(kOptions[i].id) != i) return false;
+    return true;
+}
+static_assert(rowsInOrder(), "optionRow indexes the table by the option");
+
+}  // namespace
+
+const OptionRow& optionRow(Option id) { return kOptions[static_cast<std::size_t>(id)]; }
+
+const OptionRow* findOption(std::string_view name) {
+    for (const OptionRow& option : kOptions)
+        if (option.name == name) return &option;
+    return nullptr;
+}
+
+std::string badOptionValue(Option id, const std::string& value) {
+    const OptionRow& option = optionRow(id);
+    return std::string(option.name) + " expects " + option.expects + ", got '" + value + "'";
+}
+
+std::optional<int> parseRangedOption(Option id, std::string_view text) {
+    const OptionRow& option = optionRow(id);
+    const std::optional<int> value = parseNumber<int>(text);
+    if (!value || *value < option.lowest || *value > option.highest) return std::nullopt;
+    return value;
+}
+
+}  // namespace cf::app

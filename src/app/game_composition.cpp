@@ -1,0 +1,29 @@
+// The game's services for a session's engine.
+#include "app/game_composition.h"
+
+#include "engine/store/sqlite_store.h"
+#include "scenes/game_install.h"
+
+namespace cf::app {
+
+GameComposition::GameComposition(EngineConfig& config, const CommonOptions& options, CompositionChoices choices,
+                                 Log& storeLog) {
+    config.platform = options.platform;
+    config.seed = options.seed;
+    const bool inMemory = choices.store && !choices.store->isPersistent();
+    config.store = choices.store ? std::move(choices.store) : SqliteStore::open(options.dataDir, storeLog);
+    config.runStats = runStatsFor(*config.store, options.dataDir, storeLog);
+    ads_ = adsFor(options.platform);
+    config.ads = std::move(ads_.service);
+    native_ = nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
+    config.native = std::move(native_.service);
+}
+
+void GameComposition::install(Engine& engine) {
+    attachAds(ads_, engine);
+    attachNative(native_, engine);
+    game::installGame(engine);
+    game::startAdService();
+}
+
+}  // namespace cf::app

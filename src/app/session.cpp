@@ -1,0 +1,67 @@
+// What every session does the same way: the game's log, the run watch, --record,
+// the first scene, and the flush at the end.
+#include "app/session.h"
+
+#include <ostream>
+
+#include "app/game_composition.h"
+#include "app/headless_session.h"
+#include "app/recording.h"
+#include "app/settings_file.h"
+#include "app/window_session.h"
+#include "platform/scene_manager.h"
+#include "scenes/menu_scene.h"
+
+namespace cf::app {
+
+Session::Session(std::ostream& err) : log_(err) {}
+
+Session::~Session() = default;
+
+void Session::begin(Engine& engine, const CommonOptions& options, const SessionSetup& setup,
+                    GameComposition* composition) {
+    engine_ = &engine;
+    log_.add([this](std::string_view line) { watch_.see(line, engine_->time().time()); });
+    engine.log().setSink(log_.sink());
+    if (composition) composition->install(engine);
+    if (setup.screenSize) engine.input().setScreenSize(*setup.screenSize);
+    const bool startsInRun = setup.opening == SessionSetup::Opening::Run;
+    recording_ = SessionRecording::startIf(options, engine, startsInRun ? std::optional(setup.run) : std::nullopt);
+    if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });
+    if (setup.logWatcher) log_.add(setup.logWatcher);
+    switch (setup.opening) {
+        case SessionSetup::Opening::Mainmenu:
+            engine.scenes().loadScene(game::kMainmenuBuildIndex);
+            break;
+        case SessionSetup::Opening::Run:
+            game::launchRun(engine.scenes(), setup.run);
+            break;
+        case SessionSetup::Opening::ByCaller:
+            break;
+    }
+}
+
+std::string Session::flushAndSave() {
+    engine_->store().flush();
+    if (!recording_) return {};
+    return recording_->save(runEndWord(watch_.end()));
+}
+
+void Session::releaseEngine() { recording_.reset(); }
+
+std::unique_ptr<Session> openSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err) {
+    if (options.headless) return std::make_unique<HeadlessSession>(options, setup, err);
+    if (!displayInEnvironment()) {
+        err << "colourflight: no display (neither DISPLAY nor WAYLAND_DISPLAY is set)" << kNoWindowAdvice << '\n';
+        return nullptr;
+    }
+    WindowSessionOptions window;
+    window.windowed.window.vsync = options.vsync;
+    window.windowed.settingsFile = defaultSettingsFile();
+    std::string error;
+    std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, err, error);
+    if (!session) err << "colourflight: " << error << kNoWindowAdvice << '\n';
+    return session;
+}
+
+}  // namespace cf::app

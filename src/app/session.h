@@ -1,0 +1,90 @@
+#pragma once
+// A running game, as every command drives it: open a session, call step() once per
+// frame until it says to stop (or the command has seen enough), then finish().
+// The loop is the caller's: a terminal command loops on step() itself, a host that
+// calls back once per display frame (a browser) calls step() from its callback.
+// step() never waits for anything but the frame's own work and the display.
+//
+// Two kinds: in the game's window (SDL's events, real time, the GL renderer, the
+// sound device, the swap) and headless (a fixed frame time, no window or sound,
+// Ctrl+C and SIGTERM caught). Both are composed the same way (GameComposition).
+#include <cstdint>
+#include <functional>
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "app/log_fan_out.h"
+#include "app/options.h"
+#include "app/run_watch.h"
+#include "engine/loop/engine.h"
+#include "platform/kv_store.h"
+#include "platform/math.h"
+#include "scenes/game_install.h"
+
+namespace cf::app {
+
+struct SessionSetup {
+    // The scene the session opens on: the main menu, the run in `run` launched as
+    // the menu would launch it, or none (the caller loads one: a pilot's walk).
+    enum class Opening { Mainmenu, Run, ByCaller };
+    Opening opening = Opening::Mainmenu;
+    game::RunChoice run;
+    // The store to play on instead of the data folder's (a replay's recorded
+    // progress, a fresh one in memory); empty: the data folder's. Only on the data
+    // folder's store does the player get told that progress cannot be saved.
+    std::function<std::unique_ptr<KeyValueStore>()> store;
+    bool ignorePlayerInput = false;  // a pilot or a replay plays (the window's input is not the game's)
+    bool recordedFrames = false;     // every step() gets its frame's time from setNextFrame (a replay)
+    std::optional<Vec2> screenSize;  // the input's screen, pixels, before the first frame (a replay's)
+    // Sees every game line from the first scene's launch on (a replay's digest of the log).
+    std::function<void(std::string_view)> logWatcher;
+};
+
+class Session {
+public:
+    virtual ~Session();
+
+    // Runs exactly one frame. False, with no frame run, once the session is over:
+    // the window was closed, or Ctrl+C / SIGTERM asked the program to end.
+    virtual bool step() = 0;
+    // The next step() runs with this real time and wall clock (a recorded frame).
+    virtual void setNextFrame(double realSeconds, std::int64_t wallTicks) = 0;
+    // Flushes the store and writes the recording (--record); "" or the one line
+    // saying what could not be kept. Call once, after the last step().
+    virtual std::string finish() = 0;
+    // Whether a signal ended the session, and the exit code it asks for (128 + its number).
+    virtual bool interrupted() const = 0;
+    virtual int interruptionExitCode() const = 0;
+    virtual bool windowed() const = 0;
+
+    Engine& engine() { return *engine_; }
+    const RunWatch& watch() const { return watch_; }
+    LogFanOut& log() { return log_; }
+
+protected:
+    explicit Session(std::ostream& err);
+    // Once the subclass has made the engine: the game's lines to the fan-out (err,
+    // the run watch, the recording), the game installed when `composition` is given
+    // (a window's is installed as it opens), the recording started, the first scene.
+    void begin(Engine& engine, const CommonOptions& options, const SessionSetup& setup,
+               class GameComposition* composition);
+    // Flushes the store, then writes the recording; "" or what could not be kept.
+    std::string flushAndSave();
+    // Before the subclass lets its engine go: the recording stops listening to it.
+    void releaseEngine();
+
+private:
+    Engine* engine_ = nullptr;
+    LogFanOut log_;
+    RunWatch watch_;
+    std::unique_ptr<class SessionRecording> recording_;
+};
+
+// A window session without --headless, a headless one with it. Null when the
+// window cannot open (no display, no GL): the line saying why is written to `err`.
+// Game, store and sound lines go to `err` as well.
+std::unique_ptr<Session> openSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err);
+
+}  // namespace cf::app

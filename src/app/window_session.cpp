@@ -1,0 +1,112 @@
+// A command's session in the game's window.
+#include "app/window_session.h"
+
+#include <cmath>
+#include <ctime>
+#include <system_error>
+#include <vector>
+
+#include "app/settings_file.h"
+#include "engine/sdl/png_writer.h"
+#include "engine/sdl/sdl_audio.h"
+#include "engine/sdl/sdl_game_loop.h"
+#include "engine/store/private_folder.h"
+#include "platform/game_time.h"
+#include "scenes/pause_request.h"
+
+namespace cf::app {
+namespace {
+
+constexpr double kStillFrameSeconds = 1.0 / 60.0;
+
+// F12: the frame just drawn, before the swap, into the data folder's screenshots.
+void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
+    Log& log = game.engine().log();
+    const std::filesystem::path folder = dataDir / "screenshots";
+    std::error_code ec;
+    if (!createPrivateFolders(folder, ec)) {
+        log.write("screenshot: cannot make the folder " + folder.string() + ": " + ec.message());
+        return;
+    }
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::filesystem::path path = nextScreenshotPath(folder, local);
+    int width = 0, height = 0;
+    const std::vector<std::uint8_t> pixels = game.renderer().readPixels(width, height);
+    std::string error;
+    if (writePng(path, width, height, pixels, &error)) {
+        log.write("Screenshot saved to " + path.string());
+    } else {
+        log.write(error);
+    }
+}
+
+}  // namespace
+
+std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options, const SessionSetup& setup,
+                                                   const WindowSessionOptions& window, std::ostream& err,
+                                                   std::string& error) {
+    WindowedGameOptions windowed = window.windowed;
+    windowed.store = setup.store;
+    // A recording needs one wall-clock reading per frame, which it keeps.
+    windowed.manualClock = windowed.manualClock || setup.recordedFrames || options.record.has_value();
+    std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
+    if (!game) return nullptr;
+
+    std::unique_ptr<WindowSession> session(new WindowSession(err));
+    WindowSession& self = *session;
+    self.game_ = std::move(game);
+    self.dataFolderStore_ = !setup.store;
+    self.clockFollowsSystem_ = self.game_->manualClock() && !setup.recordedFrames && !window.stillFrames;
+    if (window.stillFrames) {
+        self.stillSeconds_ = options.fixedDt.value_or(kStillFrameSeconds);
+        self.startTicks_ = self.game_->manualClock()->nowTicks();
+    }
+    Engine& engine = self.game_->engine();
+    LoopOptions loop;
+    loop.onResize = [&self](int width, int height) { self.game_->renderer().setViewport(width, height); };
+    loop.afterFrame = [&self, &engine] {
+        updateAudio(engine.audio());
+        if (self.dataFolderStore_) self.storeNotice_.update(engine.runtime(), engine.store());
+    };
+    loop.onScreenshot = [&self, dataDir = options.dataDir] { saveScreenshot(*self.game_, dataDir); };
+    loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    loop.ignorePlayerInput = setup.ignorePlayerInput || window.stillFrames;
+    loop.vsyncAllowed = options.vsync && windowed.window.vsync;
+    loop.present = !window.stillFrames;
+    self.loop_ = std::make_unique<SdlFrameLoop>(engine, self.game_->window(), std::move(loop));
+    self.begin(engine, options, setup, nullptr);  // the window installed the game as it opened
+    return session;
+}
+
+WindowSession::WindowSession(std::ostream& err) : Session(err) {}
+
+WindowSession::~WindowSession() {
+    releaseEngine();
+    loop_.reset();  // before the engine and the window it reads
+}
+
+void WindowSession::setNextFrame(double realSeconds, std::int64_t wallTicks) {
+    next_ = RecordedFrame{realSeconds, wallTicks};
+}
+
+bool WindowSession::step() {
+    ManualClock* clock = game_->manualClock();
+    if (next_) {
+        const RecordedFrame frame = *next_;
+        next_.reset();
+        clock->set(frame.wallTicks);
+        return loop_->frame(frame.realSeconds);
+    }
+    if (stillSeconds_) {
+        // From the running total, so that many frames do not drift off whole ticks.
+        ++stillFrames_;
+        clock->set(startTicks_ + std::llround(static_cast<double>(stillFrames_) * *stillSeconds_ * kTicksPerSecond));
+        return loop_->frame(*stillSeconds_);
+    }
+    if (clockFollowsSystem_) clock->set(SystemClock().nowTicks());
+    return loop_->frame();
+}
+
+}  // namespace cf::app
