@@ -67,10 +67,12 @@ class Chromium:
             raise RuntimeError("chromium is not installed: run scripts/setup.sh --web")
         self.own_profile = profile is None
         self.profile = profile or tempfile.mkdtemp(prefix="cf-chromium-")
+        port_file = os.path.join(self.profile, "DevToolsActivePort")
+        if os.path.exists(port_file):
+            os.remove(port_file)  # a previous browser's on this profile
         self.proc = subprocess.Popen(
             [exe, *CHROMIUM_FLAGS, "--remote-debugging-port=0", f"--user-data-dir={self.profile}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
-        port_file = os.path.join(self.profile, "DevToolsActivePort")
         deadline = time.time() + timeout
         while not os.path.exists(port_file) or not open(port_file).read().strip():
             if self.proc.poll() is not None or time.time() > deadline:
