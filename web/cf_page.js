@@ -76,6 +76,7 @@
         printErr: function (text) { console.warn(text); },
         cfFirstFrame: function () {
           window.cfTimes.firstFrame = performance.now() - started;
+          window.cfTimes.firstFrameSinceNavigation = performance.now();
           cover.className = 'gone';
           Module.canvas.focus();
         },
