@@ -31,7 +31,7 @@ struct Fixture {
     Fixture() {
         game.engine().log().setSink({});  // the run's lines would drown the report
         game::resetClassWideValues();
-        game::installGame(game.engine());
+        game::installGame(game.engine().runtime());
         game::prepareRun({kLevel, 0, 0});
     }
     ~Fixture() { game::resetClassWideValues(); }

@@ -50,7 +50,7 @@ bool openRun(Bench& b, int level, int colour) {
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
     cf::game::resetClassWideValues();
-    cf::game::installGame(b.game->engine());
+    cf::game::installGame(b.game->engine().runtime());
     cf::game::launchRun(b.game->engine().scenes(), {level, 0, colour});
     b.game->step(2);
     for (int i = 0; i < 900 && cf::game::followplayer::countdown != 0.0f; ++i) b.game->step(1);
@@ -64,7 +64,7 @@ void openMenu(Bench& b) {
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
     cf::game::resetClassWideValues();
-    cf::game::installGame(b.game->engine());
+    cf::game::installGame(b.game->engine().runtime());
     b.game->engine().scenes().loadScene(cf::game::kMainmenuBuildIndex);
     b.game->step(60);
 }

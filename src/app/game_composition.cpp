@@ -22,7 +22,7 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
 void GameComposition::install(Engine& engine) {
     attachAds(ads_, engine);
     attachNative(native_, engine);
-    game::installGame(engine);
+    game::installGame(engine.runtime());
     game::startAdService();
 }
 

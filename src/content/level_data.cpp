@@ -8,6 +8,7 @@
 #include <fstream>
 #include <iterator>
 #include <new>
+#include <stdexcept>
 #include <nlohmann/json.hpp>
 #include <system_error>
 
@@ -21,8 +22,6 @@ using Json = nlohmann::json;
 constexpr double kDefaultStart = -10.0;  // m: where the first segment begins
 constexpr double kEarliestStart = -100.0;
 constexpr double kShipFrontZ = 3.0;  // m: the ship body spans z 1..3 at the start
-constexpr double kTrackWidth = 4.0;  // m: x -2..2
-constexpr double kBlockThickness = 1.0;
 constexpr double kMaxObstacleHeight = 5.0;
 constexpr double kFinishWidth = 4.0;  // the gate: 4 wide, 4 high, 1 deep, standing on its surface
 constexpr double kFinishHeight = 4.0;
@@ -341,7 +340,8 @@ const std::vector<LevelData>& builtInLevels() {
         std::vector<LevelData> parsed;
         for (const EmbeddedLevel& embedded : embeddedLevels()) {
             LevelLoad load = parseLevel(embedded.json, std::string(embedded.fileName));
-            if (load.level) parsed.push_back(std::move(*load.level));
+            if (!load.level) throw std::logic_error("a built-in level does not parse: " + load.error);
+            parsed.push_back(std::move(*load.level));
         }
         return parsed;
     }();

@@ -37,6 +37,10 @@ struct LevelLoad {
     std::string error;               // one line "<source>: <problem>"; empty on success
 };
 
+// Track geometry every level is built on (the run's tuning reads the same values).
+inline constexpr float kTrackWidth = 4.0f;      // m: surfaces span x -2..2
+inline constexpr float kBlockThickness = 1.0f;  // m: a surface at height h spans y h-1..h
+
 // Limits past which a level is taken for a broken file rather than a design.
 inline constexpr std::size_t kMaxLevelPieces = 2000;
 inline constexpr float kMaxTrackLength = 5000.0f;  // m, all segments together
@@ -50,8 +54,9 @@ LevelLoad parseLevel(std::string_view json, const std::string& sourceName);
 // Reads and parses a file; a file that cannot be read is an error like any other.
 LevelLoad loadLevelFile(const std::filesystem::path& path);
 // The 30 levels compiled into the game, parsed on the first call; index 0 is level 1.
-// Lives for the whole program. A level that failed to parse is missing (the content
-// tests catch that).
+// Lives for the whole program. A shipped level that does not parse is a fault of
+// the build, never a gap: the call throws std::logic_error naming the file and the
+// problem (the content tests and verify-levels fail on it).
 const std::vector<LevelData>& builtInLevels();
 
 }  // namespace cf::game

@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
+#include "state/build_indices.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -67,7 +68,7 @@ void GameManger::btnpausegame() {
 void GameManger::btnrestartcurrentlevel() {
     soundclick->play();
     runtime().time().setTimeScale(1.0f);
-    runtime().scenes().loadSceneAsync(1);
+    runtime().scenes().loadSceneAsync(kGameplayBuildIndex);
 }
 
 void GameManger::btnnextlevel() {
@@ -80,25 +81,25 @@ void GameManger::btnnextlevel() {
     runtime().time().setTimeScale(1.0f);
     _MENU::selectlevel = selectedlevelnumber + 1;
     levels[static_cast<std::size_t>(_MENU::selectlevel - 1)]->setActive(true);
-    runtime().scenes().loadSceneAsync(1);
+    runtime().scenes().loadSceneAsync(kGameplayBuildIndex);
 }
 
 void GameManger::btnmainmenu() {
     runtime().time().setTimeScale(0.0f);
     soundclick->play();
-    runtime().scenes().loadScene(0);
+    runtime().scenes().loadScene(kMainmenuBuildIndex);
     isshipmenu = true;
 }
 
 void GameManger::buttonhome() {
     commonfunction::adLoad();
-    runtime().scenes().loadScene(0);
+    runtime().scenes().loadScene(kMainmenuBuildIndex);
 }
 
 void GameManger::gameover() {
     soundclick->play();
     runtime().time().setTimeScale(1.0f);
-    runtime().scenes().loadScene(1);
+    runtime().scenes().loadScene(kGameplayBuildIndex);
 }
 
 void GameManger::finishgame() {

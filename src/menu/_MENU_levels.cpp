@@ -7,6 +7,7 @@
 #include "menu/colour_pairs.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
+#include "state/build_indices.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
@@ -78,7 +79,7 @@ _MENU::LoadingBar _MENU::loadingBar(float progress) {
 
 Sequence _MENU::loadingscene() {
     loadingscreen->setActive(true);
-    const std::shared_ptr<AsyncLoad> load = runtime().scenes().loadSceneAsync(1);
+    const std::shared_ptr<AsyncLoad> load = runtime().scenes().loadSceneAsync(kGameplayBuildIndex);
     load->setAllowActivation(false);
     while (true) {
         if (load->isDone()) co_return;

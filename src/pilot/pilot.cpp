@@ -1,5 +1,6 @@
 // The pilot's walk through the menu and its part in the run.
 #include "pilot/pilot.h"
+#include "engine/ui/input_collector.h"
 
 #include <cmath>
 

@@ -16,6 +16,7 @@
 
 #include "pilot/flight_controller.h"
 #include "pilot/scene_view.h"
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 
 namespace cf {

@@ -9,6 +9,9 @@ namespace cf {
 class GameTime {
 public:
     static constexpr float kPhysicsStep = 0.02f;  // seconds of game time per physics step
+    // The longest real frame time a frame is given by default (a hitch beyond it is
+    // clamped), seconds; setMaximumFrameTime changes it.
+    static constexpr float kDefaultMaximumFrameTime = 1.0f / 3.0f;
 
     // The scaled frame time; inside physics-step hooks and contact calls, the physics step.
     float deltaTime() const { return inPhysicsStep_ ? kPhysicsStep : deltaTime_; }
@@ -32,7 +35,7 @@ private:
     double unscaledTime_ = 0.0;
     long frameCount_ = 0;
     float timeScale_ = 1.0f;
-    float maximumFrameTime_ = 1.0f / 3.0f;
+    float maximumFrameTime_ = kDefaultMaximumFrameTime;
     bool inPhysicsStep_ = false;
 };
 

@@ -49,7 +49,7 @@ public:
     void setVelocity(Vec3 worldVelocity);
     Vec3 position() const;  // the body's world position (its object's, between steps)
 
-    PhysicsHandle handle() const { return handle_; }
+    PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 
 protected:
     void onEnabled() override;
@@ -57,7 +57,6 @@ protected:
     void onDestroyed() override;
 
 private:
-    friend class BulletWorld;
     PhysicsHandle handle_;
 };
 
@@ -68,7 +67,7 @@ public:
     float friction = 0.5f;
     float restitution = 0.0f;
 
-    PhysicsHandle handle() const { return handle_; }
+    PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 
 protected:
     void onEnabled() override;
@@ -76,7 +75,6 @@ protected:
     void onDestroyed() override;
 
 private:
-    friend class BulletWorld;
     PhysicsHandle handle_;
 };
 
@@ -93,10 +91,12 @@ public:
     virtual std::size_t bodyCount() const = 0;
     virtual std::size_t colliderCount() const = 0;
 
-    // Component side (called from the components' hooks).
-    virtual void addBody(RigidBody& body) = 0;
+    // Component side (called from the components' hooks). An add returns the handle
+    // the component keeps from then on (the one it has when it is in the world
+    // already); after a remove the component forgets its handle.
+    virtual PhysicsHandle addBody(RigidBody& body) = 0;
     virtual void removeBody(RigidBody& body) = 0;
-    virtual void addCollider(BoxCollider& collider) = 0;
+    virtual PhysicsHandle addCollider(BoxCollider& collider) = 0;
     virtual void removeCollider(BoxCollider& collider) = 0;
     virtual void applyImpulse(const RigidBody& body, Vec3 worldImpulse) = 0;
     virtual Vec3 velocity(const RigidBody& body) const = 0;

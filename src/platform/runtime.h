@@ -19,9 +19,7 @@ class Random;
 class SceneManager;
 class Tweens;
 class WallClock;
-class Lifecycle;
-class SequenceRunner;
-class Scheduler;
+struct EngineParts;
 
 class Runtime {
 public:
@@ -41,10 +39,9 @@ public:
     PlayerSettingsService& settings() const { return *settings_; }
     RunStats& runStats() const { return *runStats_; }
 
-    // Engine internals reached by the object model; game code does not use these.
-    Lifecycle& lifecycle() const { return *lifecycle_; }
-    SequenceRunner& sequences() const { return *sequences_; }
-    Scheduler& scheduler() const { return *scheduler_; }
+    // The engine's own parts, for the object model's implementation; opaque here
+    // (their definition is engine code, which game code does not include).
+    EngineParts& engineParts() const { return *engineParts_; }
 
 private:
     friend class Engine;
@@ -63,9 +60,7 @@ private:
     NativeServices* native_ = nullptr;
     PlayerSettingsService* settings_ = nullptr;
     RunStats* runStats_ = nullptr;
-    Lifecycle* lifecycle_ = nullptr;
-    SequenceRunner* sequences_ = nullptr;
-    Scheduler* scheduler_ = nullptr;
+    EngineParts* engineParts_ = nullptr;
 };
 
 }  // namespace cf

@@ -11,11 +11,11 @@
 // - A tween ends with its target object's destruction; it keeps running on an
 //   inactive object.
 // Handles are values; a handle of a finished tween is detected, never followed.
+#include <cstddef>
 #include <cstdint>
-#include <vector>
+#include <memory>
 
 #include "platform/math.h"
-#include "platform/slot_pool.h"
 
 namespace cf {
 
@@ -64,7 +64,8 @@ private:
     void apply(Item& item, float t);
 
     struct Slot;
-    SlotPool<Slot, TweenHandle> slots_;
+    struct Pool;  // the engine's slot pool of the tweens
+    std::unique_ptr<Pool> slots_;
 };
 
 }  // namespace cf

@@ -1,5 +1,6 @@
 // Recording a session and feeding it back.
 #include "replay/recorder.h"
+#include "engine/ui/input_collector.h"
 
 #include "engine/loop/engine.h"
 #include "platform/clock.h"

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "replay/replay_file.h"
+#include "engine/ui/input_collector.h"
 
 namespace cf {
 class Engine;

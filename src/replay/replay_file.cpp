@@ -1,5 +1,6 @@
 // Writing and reading replay files.
 #include "replay/replay_file.h"
+#include "engine/ui/input_collector.h"
 
 #include <array>
 #include <charconv>

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/kv_store.h"
 #include "platform/platform_profile.h"

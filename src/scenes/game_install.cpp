@@ -4,7 +4,6 @@
 #include <memory>
 #include <string>
 
-#include "engine/loop/engine.h"
 #include "platform/kv_store.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
@@ -15,9 +14,9 @@
 
 namespace cf::game {
 
-void installGame(Engine& engine) {
-    commonfunction::attach(engine.runtime());
-    SceneManager& scenes = engine.scenes();
+void installGame(Runtime& runtime) {
+    commonfunction::attach(runtime);
+    SceneManager& scenes = runtime.scenes();
     // Tests reinstall after resetting the class-wide values; the scenes stay registered.
     if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuScene);
     if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);

@@ -4,7 +4,7 @@
 #include "menu/colour_pairs.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
 
 namespace cf {
-class Engine;
+class Runtime;
 class SceneManager;
 }
 
@@ -13,7 +13,7 @@ namespace cf::game {
 // Attaches commonfunction to the engine's services and registers "Mainmenu" (0)
 // and "Gameplay" (1), before any load. Calling it again on the same engine only
 // attaches again (the class-wide values may have been reset).
-void installGame(Engine& engine);
+void installGame(Runtime& runtime);
 
 // Starts the ad service once as the program starts (commonfunction's initads; off
 // Android it does nothing). The app calls it right after installGame.

@@ -2,6 +2,7 @@
 // The run's motion values, in one place: the scene builder hands them to the ship
 // and the level designer plans gaps and obstacles around them.
 // Units: metres, seconds, kilograms; impulses are scaled by the time step they act in.
+#include "content/level_data.h"
 #include "platform/math.h"
 
 namespace cf::game::tuning {
@@ -22,8 +23,8 @@ inline constexpr float kFullJumpApex = 3.0f;
 inline constexpr float kFullJumpDistance = 12.0f;
 
 // Track geometry the level files are built on.
-inline constexpr float kTrackWidth = 4.0f;      // surfaces span x -2..2
-inline constexpr float kBlockThickness = 1.0f;  // a surface at height h spans y h-1..h
+using game::kBlockThickness;  // a surface at height h spans y h-1..h (content/level_data.h)
+using game::kTrackWidth;      // surfaces span x -2..2
 inline constexpr Vec3 kShipCollider{1.2f, 0.5f, 2.0f};  // the ship body's box
 inline constexpr Vec3 kShipStart{0.0f, 0.5f, 2.0f};     // body centre on the first block
 inline constexpr Vec3 kCameraOffset{0.0f, 3.2f, -7.5f};

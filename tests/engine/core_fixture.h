@@ -23,9 +23,9 @@ public:
     void step(float) override { ++steps; }
     std::size_t bodyCount() const override { return 0; }
     std::size_t colliderCount() const override { return 0; }
-    void addBody(RigidBody&) override {}
+    PhysicsHandle addBody(RigidBody&) override { return {}; }
     void removeBody(RigidBody&) override {}
-    void addCollider(BoxCollider&) override {}
+    PhysicsHandle addCollider(BoxCollider&) override { return {}; }
     void removeCollider(BoxCollider&) override {}
     void applyImpulse(const RigidBody&, Vec3) override {}
     Vec3 velocity(const RigidBody&) const override { return Vec3{0.0f}; }

@@ -107,7 +107,7 @@ TEST_F(CoreTest, SequenceEndsWhenItsObjectIsDeactivated) {
     seq->gameObject().setActive(true);
     frames(120);
     EXPECT_EQ(seq->steps, (std::vector<std::string>{"begin"}));
-    EXPECT_EQ(engine.runtime().sequences().runningCount(), 0u);
+    EXPECT_EQ(engine.runtime().engineParts().sequences.runningCount(), 0u);
 }
 
 TEST_F(CoreTest, TimeScaleZeroStopsGameTimeAndPhysicsButNotFades) {

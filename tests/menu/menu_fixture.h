@@ -42,7 +42,7 @@ struct MenuTest : ::testing::Test {
 
     explicit MenuTest(HeadlessOptions options = {}) : game(std::move(options)) {
         resetClassWideValues();
-        installGame(game.engine());
+        installGame(game.engine().runtime());
     }
     ~MenuTest() override { resetClassWideValues(); }
 

@@ -43,7 +43,7 @@ TEST_F(MenuTest, PointsUnlockShipsUpToTheFirstThresholdNotReached) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         store().deleteAll();
         store().setInt("Mainscore", c.points);
         openMenu();

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/headless/headless_game.h"
+#include "engine/ui/input_collector.h"
 #include "pilot/pilot.h"
 #include "platform/log.h"
 #include "platform/scene_manager.h"
@@ -25,7 +26,7 @@ struct PilotTest : ::testing::Test {
 
     PilotTest() {
         game::resetClassWideValues();
-        game::installGame(game.engine());
+        game::installGame(game.engine().runtime());
     }
     ~PilotTest() override { game::resetClassWideValues(); }
 
@@ -51,7 +52,7 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
         game::resetClassWideValues();
         HeadlessGame run;
         CapturedLog runLog{run.engine().log()};
-        game::installGame(run.engine());
+        game::installGame(run.engine().runtime());
         game::launchRun(run.engine().scenes(), {2, 0, 0});
         PilotPlan plan;
         plan.level = 2;
@@ -93,7 +94,7 @@ TEST_F(PilotTest, GivesUpWithAReasonWhereAPlayerCouldNotGoOn) {
         SCOPED_TRACE(c.problem);
         game::resetClassWideValues();
         HeadlessGame menu;
-        game::installGame(menu.engine());
+        game::installGame(menu.engine().runtime());
         menu.engine().scenes().loadScene(game::kMainmenuBuildIndex);
         PilotPlan plan;
         plan.level = c.level;

@@ -1,4 +1,5 @@
 #include "reliability/random_player.h"
+#include "engine/ui/input_collector.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "replay/recorder.h"
+#include "engine/ui/input_collector.h"
 #include "replay/replay_file.h"
 
 namespace cf::replay {

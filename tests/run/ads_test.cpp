@@ -22,7 +22,7 @@ struct AdRunTest : ::testing::Test {
     CapturedLog log{game.engine().log()};
     void SetUp() override {
         resetClassWideValues();
-        installGame(game.engine());
+        installGame(game.engine().runtime());
     }
     void TearDown() override { resetClassWideValues(); }
     void startRun(int level) {

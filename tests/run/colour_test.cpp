@@ -31,7 +31,7 @@ TEST_F(RunTest, EachPairStartsGreenPaintsTheTrackAndSwitchesByButtonAndKey) {
     for (const PairCase& c : kPairs) {
         SCOPED_TRACE(c.greenMaterial);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         startRun(2, 3, c.colourIndex);
         EXPECT_EQ(_MENU::shipcolor, c.pair);
         EXPECT_EQ(modelMaterial(), c.greenMaterial);
@@ -103,7 +103,7 @@ TEST_F(RunTest, AMaterialNamingBothColoursTakesTheFirstRule) {
     };
     for (const Case& c : {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         launchRun(engine().scenes(), {2, 0, c.colourIndex});
         game.step(1);  // loaded, first frame not yet run
         GameObject* piece = tagged("surface").front();

@@ -8,7 +8,7 @@ TEST_F(RunTest, LevelLabelsAndTheChosenTrack) {
     const std::tuple<int, const char*, const char*> cases[] = {{1, "LEVEL 1", " 2"}, {30, "LEVEL 30", " 31"}};
     for (auto [level, text, next] : cases) {
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(controller().leveltext->text, text);
         EXPECT_EQ(controller().nextevelnumber->text, next);
@@ -66,7 +66,7 @@ TEST_F(RunTest, NextLevelRaisesTheLevelAndTheLastLevelGoesBackToTheMenu) {
     EXPECT_EQ(controller().leveltext->text, "LEVEL 8");
 
     resetClassWideValues();
-    installGame(engine());
+    installGame(engine().runtime());
     startRun(30);
     EXPECT_EQ(engine().scenes().activeScene()->find("btnNext"), nullptr);
     controller().btnnextlevel();

@@ -27,7 +27,7 @@ Flight fly(int level, double frameSeconds) {
     HeadlessOptions options;
     options.frameSeconds = frameSeconds;
     HeadlessGame game(std::move(options));
-    installGame(game.engine());
+    installGame(game.engine().runtime());
     launchRun(game.engine().scenes(), {level, 0, 0});
     Flight flight;
     const double limit = 40.0;  // game seconds
@@ -92,7 +92,7 @@ TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
         HeadlessOptions options;
         options.frameSeconds = frameSeconds;
         HeadlessGame game(std::move(options));
-        installGame(game.engine());
+        installGame(game.engine().runtime());
         Driver driver(game);
         launchRun(game.engine().scenes(), {2, 0, 0});
         game.step(2);

@@ -62,7 +62,7 @@ TEST_F(OutcomeTest, LandingOnTheOwnColourIsSafe) {
 TEST_F(OutcomeTest, ObstacleCrashSavesOnceEvenWhenAFallFollows) {
     for (int level = 10; level <= 30 && tagged("destroysip").empty(); ++level) {
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         startRun(level);
     }
     ASSERT_FALSE(tagged("destroysip").empty()) << "no level up to 30 has an obstacle";
@@ -92,7 +92,7 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
                                 FinishCase{30, nullptr, nullptr}}) {
         SCOPED_TRACE(c.level);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         store().deleteAll();
         log.clear();
         startRun(c.level);
@@ -137,7 +137,7 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         store().deleteAll();
         log.clear();
         game.audio().clear();

@@ -32,7 +32,7 @@ struct RunTest : ::testing::Test {
 
     RunTest() {
         resetClassWideValues();
-        installGame(game.engine());
+        installGame(game.engine().runtime());
     }
     ~RunTest() override { resetClassWideValues(); }
 

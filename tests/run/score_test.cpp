@@ -25,7 +25,7 @@ TEST_F(RunTest, ShipFactorsAtTheirBounds) {
     for (auto [shipIndex, factor] : factorOf) {
         SCOPED_TRACE(shipIndex);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         store().deleteAll();
         startRun(3, shipIndex, 0);
         playerscript::scorecounter = 10.9f;  // whole seconds only: 10

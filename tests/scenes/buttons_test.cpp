@@ -54,7 +54,7 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);
         if (c.level == 1) game.step(60);  // the instruction panel comes with the opening

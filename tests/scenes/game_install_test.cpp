@@ -51,7 +51,7 @@ TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     store.deleteKey("level2locked");  // an absent key reads "" and is not written back
     store.setText("ship3locked", "no");
     resetClassWideValues();
-    installGame(engine());
+    installGame(engine().runtime());
     prepareRun({2, 3, 0});
     EXPECT_EQ(commonfunction::getGameDictionaryData("level0locked"), "clear");
     EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "no");

@@ -39,7 +39,7 @@ TEST_F(SceneTest, EveryReferenceIsSetAndOnlyTheChosenTrackIsLive) {
     for (const LaunchCase& c : kLaunches) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", colour " + std::to_string(c.colour));
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         startRun(c.level, c.ship, c.colour);
         EXPECT_EQ(_MENU::shipcolor, c.pair);
 
@@ -165,7 +165,7 @@ TEST_F(SceneTest, LastLevelHasNoNextButtonAndTheOthersDo) {
     for (const int level : {29, 30}) {
         SCOPED_TRACE(level);
         resetClassWideValues();
-        installGame(engine());
+        installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(scene().find("btnNext") != nullptr, level < 30);
         EXPECT_EQ(scene().find("btnClearedRetry")->parent(), scene().find("btnClearedMenu")->parent());

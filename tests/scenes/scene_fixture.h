@@ -27,7 +27,7 @@ struct SceneTest : ::testing::Test {
 
     SceneTest() {
         resetClassWideValues();
-        installGame(game.engine());
+        installGame(game.engine().runtime());
     }
     ~SceneTest() override { resetClassWideValues(); }
 

@@ -859,14 +859,14 @@ class GameRenderTest : public RenderTest {
 protected:
     GameRenderTest() {
         game::resetClassWideValues();
-        game::installGame(engine());
+        game::installGame(engine().runtime());
     }
     ~GameRenderTest() override { game::resetClassWideValues(); }
 
     // Level 1 opens on its instruction panel, so only other levels go live by themselves.
     void startRun(int level, int colour, bool live) {
         game::resetClassWideValues();
-        game::installGame(engine());
+        game::installGame(engine().runtime());
         game::launchRun(engine().scenes(), {level, 0, colour});
         game_.step(2);
         if (live) {

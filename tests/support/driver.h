@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/headless/headless_game.h"
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 
 namespace cf {

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 
 namespace cf {

@@ -2,6 +2,7 @@
 
 #include <typeinfo>
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/sequence_runner.h"
 #include "platform/game_object.h"
@@ -25,9 +26,9 @@ void Component::invoke(std::string_view operation, float delaySeconds) {
         throw UnknownOperation(std::string(typeid(*this).name()) + " has no operation '" + std::string(operation) +
                                "' to invoke");
     Runtime& rt = runtime();
-    rt.scheduler().schedule(shared_from_this(), *op, rt.time().time() + delaySeconds);
+    rt.engineParts().scheduler.schedule(shared_from_this(), *op, rt.time().time() + delaySeconds);
 }
 
-void Component::startSequence(Sequence sequence) { runtime().sequences().start(shared_from_this(), std::move(sequence)); }
+void Component::startSequence(Sequence sequence) { runtime().engineParts().sequences.start(shared_from_this(), std::move(sequence)); }
 
 }  // namespace cf

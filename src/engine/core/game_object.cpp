@@ -1,5 +1,6 @@
 #include "platform/game_object.h"
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/lifecycle.h"
 #include "platform/component.h"
 #include "platform/runtime.h"
@@ -33,9 +34,9 @@ void GameObject::setActive(bool active) {
     const bool isActive = activeInHierarchy();
     if (!scene_ || !scene_->isLive() || wasActive == isActive) return;
     if (isActive)
-        runtime_.lifecycle().objectActivated(*this);
+        runtime_.engineParts().lifecycle.objectActivated(*this);
     else
-        runtime_.lifecycle().objectDeactivated(*this);
+        runtime_.engineParts().lifecycle.objectDeactivated(*this);
 }
 
 GameObject* GameObject::findChild(std::string_view name) const {
@@ -47,12 +48,12 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(component);
-    if (scene_ && scene_->isLive() && activeInHierarchy()) runtime_.lifecycle().componentAdded(*this, component);
+    if (scene_ && scene_->isLive() && activeInHierarchy()) runtime_.engineParts().lifecycle.componentAdded(*this, component);
 }
 
 void destroyObject(GameObject& object) {
     if (object.isDestroyed()) return;
-    object.runtime().lifecycle().destroy(object);
+    object.runtime().engineParts().lifecycle.destroy(object);
 }
 
 }  // namespace cf

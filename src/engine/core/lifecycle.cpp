@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/sequence_runner.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -66,7 +67,7 @@ void Lifecycle::enableTree(GameObject& object) {
 
 void Lifecycle::disable(Component& component) {
     component.enabled_ = false;
-    runtime_.sequences().cancelOwnedBy(component);
+    runtime_.engineParts().sequences.cancelOwnedBy(component);
     component.onDisabled();
 }
 
@@ -93,7 +94,7 @@ void Lifecycle::markDestroyed(GameObject& object) {
         if (c->destroyed_) continue;
         const bool wasCreated = c->created_;
         c->destroyed_ = true;
-        runtime_.sequences().cancelOwnedBy(*c);
+        runtime_.engineParts().sequences.cancelOwnedBy(*c);
         if (wasCreated) c->onDestroyed();
     }
     object.destroyed_ = true;

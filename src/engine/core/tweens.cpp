@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "engine/core/slot_pool.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
@@ -29,7 +30,9 @@ struct Tweens::Slot {
     Item item;
 };
 
-Tweens::Tweens() = default;
+struct Tweens::Pool : SlotPool<Slot, TweenHandle> {};
+
+Tweens::Tweens() : slots_(std::make_unique<Pool>()) {}
 Tweens::~Tweens() = default;
 
 namespace {
@@ -45,13 +48,13 @@ float eased(Ease ease, float t) {
 }  // namespace
 
 TweenHandle Tweens::add(Item item) {
-    const TweenHandle handle = slots_.acquire();
-    slots_[handle.index].item = std::move(item);
+    const TweenHandle handle = slots_->acquire();
+    (*slots_)[handle.index].item = std::move(item);
     return handle;
 }
 
 Tweens::Item* Tweens::get(TweenHandle h) {
-    Slot* slot = slots_.find(h);
+    Slot* slot = slots_->find(h);
     return slot ? &slot->item : nullptr;
 }
 
@@ -83,8 +86,8 @@ TweenHandle Tweens::moveAnchoredTo(RectTransform& rect, Vec2 target, float secon
 
 TweenHandle Tweens::crossFadeAlpha(Image& image, float targetAlpha, float seconds) {
     // One fade per image: the new one takes over from wherever the old one was.
-    for (std::uint32_t i = 0; i < slots_.capacity(); ++i) {
-        Slot& slot = slots_[i];
+    for (std::uint32_t i = 0; i < slots_->capacity(); ++i) {
+        Slot& slot = (*slots_)[i];
         if (slot.inUse && slot.item.kind == Kind::Alpha && slot.item.widget.lock().get() == &image)
             kill(TweenHandle{i, slot.generation});
     }
@@ -107,12 +110,12 @@ void Tweens::setEase(TweenHandle h, Ease ease) {
 }
 
 void Tweens::kill(TweenHandle h) {
-    if (get(h)) slots_.release(h.index);
+    if (get(h)) slots_->release(h.index);
 }
 
 bool Tweens::isActive(TweenHandle h) const { return get(h) != nullptr; }
 
-std::size_t Tweens::activeCount() const { return slots_.count(); }
+std::size_t Tweens::activeCount() const { return slots_->count(); }
 
 void Tweens::apply(Item& item, float t) {
     // Incremental loops shift the whole leg by the change per loop.
@@ -142,8 +145,8 @@ void Tweens::apply(Item& item, float t) {
 }
 
 void Tweens::advance(float gameDt, float realDt) {
-    for (std::uint32_t i = 0; i < slots_.capacity(); ++i) {
-        Slot& slot = slots_[i];
+    for (std::uint32_t i = 0; i < slots_->capacity(); ++i) {
+        Slot& slot = (*slots_)[i];
         if (!slot.inUse) continue;
         Item& item = slot.item;
         auto object = item.object.lock();

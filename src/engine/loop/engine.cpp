@@ -34,9 +34,7 @@ Engine::Engine(EngineConfig config)
     runtime_.native_ = native_.get();
     runtime_.settings_ = settings_.get();
     runtime_.runStats_ = runStats_.get();
-    runtime_.lifecycle_ = &lifecycle_;
-    runtime_.sequences_ = &sequences_;
-    runtime_.scheduler_ = &scheduler_;
+    runtime_.engineParts_ = &parts_;
     scenes_ = std::make_unique<SceneManager>(runtime_, lifecycle_);
     runtime_.scenes_ = scenes_.get();
 }

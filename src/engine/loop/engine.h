@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/lifecycle.h"
 #include "engine/core/scheduler.h"
 #include "engine/core/sequence_runner.h"
@@ -29,6 +30,7 @@
 #include "platform/clock.h"
 #include "platform/frame_clock.h"
 #include "platform/game_time.h"
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
@@ -115,9 +117,10 @@ private:
     SequenceRunner sequences_;
     Runtime runtime_;
     Lifecycle lifecycle_{runtime_};
+    EngineParts parts_{lifecycle_, sequences_, scheduler_};
     std::unique_ptr<SceneManager> scenes_;
     UiInput ui_;
-    FrameClock frameClock_{GameTime::kPhysicsStep, 1.0f / 3.0f};
+    FrameClock frameClock_{GameTime::kPhysicsStep, GameTime::kDefaultMaximumFrameTime};
     std::function<void(double)> frameListener_;
     bool timeRender_ = false;
     std::int64_t renderCpuNanoseconds_ = 0;

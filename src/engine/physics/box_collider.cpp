@@ -4,10 +4,16 @@
 
 namespace cf {
 
-void BoxCollider::onEnabled() { runtime().physics().addCollider(*this); }
+void BoxCollider::onEnabled() { handle_ = runtime().physics().addCollider(*this); }
 
-void BoxCollider::onDisabled() { runtime().physics().removeCollider(*this); }
+void BoxCollider::onDisabled() {
+    runtime().physics().removeCollider(*this);
+    handle_ = {};
+}
 
-void BoxCollider::onDestroyed() { runtime().physics().removeCollider(*this); }
+void BoxCollider::onDestroyed() {
+    runtime().physics().removeCollider(*this);
+    handle_ = {};
+}
 
 }  // namespace cf

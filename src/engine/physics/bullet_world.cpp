@@ -7,11 +7,12 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/engine_parts.h"
 #include "engine/core/lifecycle.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/pose_stamp.h"
 #include "platform/game_object.h"
-#include "platform/slot_pool.h"
+#include "engine/core/slot_pool.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
 
@@ -539,7 +540,7 @@ void BulletWorld::Impl::deliverContacts() {
     pending.swap(deliveries);
     for (const Delivery& d : pending) {
         if (d.self->isDestroyed() || !d.self->activeInHierarchy()) continue;
-        d.self->runtime().lifecycle().dispatchContact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
+        d.self->runtime().engineParts().lifecycle.dispatchContact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
     }
     pending.clear();
     if (deliveries.empty()) deliveries.swap(pending);  // keep the memory for the next step
@@ -572,13 +573,27 @@ std::size_t BulletWorld::bodyCount() const { return impl_->bodies.count(); }
 std::size_t BulletWorld::colliderCount() const { return impl_->colliders.count(); }
 std::size_t BulletWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }
 
-void BulletWorld::addBody(RigidBody& body) { impl_->addBody(body, body.handle_); }
-void BulletWorld::removeBody(RigidBody& body) { impl_->removeBody(body.handle_); }
-void BulletWorld::addCollider(BoxCollider& collider) { impl_->addCollider(collider, collider.handle_); }
-void BulletWorld::removeCollider(BoxCollider& collider) { impl_->removeCollider(collider.handle_); }
+PhysicsHandle BulletWorld::addBody(RigidBody& body) {
+    PhysicsHandle handle = body.handle();
+    impl_->addBody(body, handle);
+    return handle;
+}
+void BulletWorld::removeBody(RigidBody& body) {
+    PhysicsHandle handle = body.handle();
+    impl_->removeBody(handle);
+}
+PhysicsHandle BulletWorld::addCollider(BoxCollider& collider) {
+    PhysicsHandle handle = collider.handle();
+    impl_->addCollider(collider, handle);
+    return handle;
+}
+void BulletWorld::removeCollider(BoxCollider& collider) {
+    PhysicsHandle handle = collider.handle();
+    impl_->removeCollider(handle);
+}
 
 void BulletWorld::applyImpulse(const RigidBody& body, Vec3 worldImpulse) {
-    BodySlot* b = impl_->bodies.find(body.handle_);
+    BodySlot* b = impl_->bodies.find(body.handle());
     if (!b) return;
     impl_->refreshSettings(*b);  // the impulse divides by the mass the component has now
     if (b->applied.isKinematic) return;
@@ -587,12 +602,12 @@ void BulletWorld::applyImpulse(const RigidBody& body, Vec3 worldImpulse) {
 }
 
 Vec3 BulletWorld::velocity(const RigidBody& body) const {
-    const BodySlot* b = impl_->bodies.find(body.handle_);
+    const BodySlot* b = impl_->bodies.find(body.handle());
     return b ? toVec3(b->body->getLinearVelocity()) : Vec3(0.0f);
 }
 
 void BulletWorld::setVelocity(RigidBody& body, Vec3 worldVelocity) {
-    BodySlot* b = impl_->bodies.find(body.handle_);
+    BodySlot* b = impl_->bodies.find(body.handle());
     if (!b) return;
     b->body->activate(true);
     b->body->setLinearVelocity(toBt(worldVelocity));

@@ -59,9 +59,9 @@ public:
     std::size_t bodyCount() const override;
     std::size_t colliderCount() const override;  // every enabled BoxCollider, static or part of a body
 
-    void addBody(RigidBody& body) override;       // again while added: nothing
+    PhysicsHandle addBody(RigidBody& body) override;  // again while added: the same handle
     void removeBody(RigidBody& body) override;    // not added: nothing
-    void addCollider(BoxCollider& collider) override;
+    PhysicsHandle addCollider(BoxCollider& collider) override;
     void removeCollider(BoxCollider& collider) override;
     void applyImpulse(const RigidBody& body, Vec3 worldImpulse) override;  // N·s at the centre of mass
     Vec3 velocity(const RigidBody& body) const override;                   // m/s; zero when not added

@@ -17,10 +17,16 @@ void RigidBody::setVelocity(Vec3 worldVelocity) { runtime().physics().setVelocit
 // Between steps the transform holds the body's pose (written back after every step).
 Vec3 RigidBody::position() const { return transform().position(); }
 
-void RigidBody::onEnabled() { runtime().physics().addBody(*this); }
+void RigidBody::onEnabled() { handle_ = runtime().physics().addBody(*this); }
 
-void RigidBody::onDisabled() { runtime().physics().removeBody(*this); }
+void RigidBody::onDisabled() {
+    runtime().physics().removeBody(*this);
+    handle_ = {};
+}
 
-void RigidBody::onDestroyed() { runtime().physics().removeBody(*this); }
+void RigidBody::onDestroyed() {
+    runtime().physics().removeBody(*this);
+    handle_ = {};
+}
 
 }  // namespace cf

@@ -1,5 +1,6 @@
 // The windowed game's real-time frames.
 #include "engine/sdl/sdl_game_loop.h"
+#include "engine/ui/input_collector.h"
 
 #include <SDL2/SDL.h>
 

@@ -1,5 +1,6 @@
 // SDL events to raw engine input, controller focus navigation over the UI.
 #include "engine/sdl/sdl_input.h"
+#include "engine/ui/input_collector.h"
 
 #include <SDL2/SDL.h>
 

@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "engine/ui/ui_input.h"
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/player_settings.h"

@@ -1,7 +1,7 @@
 // Turns the raw events a backend reports between two frames into one snapshot.
 #include <algorithm>
 
-#include "platform/input.h"
+#include "engine/ui/input_collector.h"
 
 namespace cf {
 

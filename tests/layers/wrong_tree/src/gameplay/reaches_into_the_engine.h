@@ -1,0 +1,2 @@
+// Game code reaching into the engine.
+#include "engine/loop/engine.h"

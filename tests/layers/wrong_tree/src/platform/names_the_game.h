@@ -1,0 +1,2 @@
+// An interface naming the game.
+#include "gameplay/playerscript.h"
