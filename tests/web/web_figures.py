@@ -83,8 +83,10 @@ def page_figures(server, width, height, scale, runs):
             else:
                 browser.phone(width, height, scale)
             for times in (cold, warm):
+                browser.eval("window.cfLeaving = true")
                 browser.open(server.url("?pilot=1"))
-                times.append(browser.wait_for("window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 90))
+                times.append(browser.wait_for(
+                    "!window.cfLeaving && window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 90))
                 browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 30)
             # The pilot walks the menu into level 1; counted once the ship flies.
             browser.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")

@@ -86,12 +86,19 @@ class Page:
         self.browser.phone(*PHONE_LANDSCAPE)
 
     def open(self, query=""):
+        self.browser.eval("window.cfLeaving = true")  # the page before is not taken for the new one
         self.browser.open(self.server.url(query))
+        self.wait_first_frame()
+
+    def reload(self):
+        self.browser.eval("window.cfLeaving = true")
+        self.browser.reload()
         self.wait_first_frame()
 
     def wait_first_frame(self):
         b = self.browser
-        b.wait_for("window.cfProblem || (window.cfTimes && window.cfTimes.firstFrame)", 90, what="the first frame")
+        b.wait_for("!window.cfLeaving && (window.cfProblem || (window.cfTimes && window.cfTimes.firstFrame))", 90,
+                   what="the first frame")
         problem = b.eval("window.cfProblem || ''")
         check(not problem, f"the page says: {problem}")
 
@@ -207,8 +214,7 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.wait_saved()
             after_two = second.progress()
             check(after_two != after_one, "clearing level 2 changed no progress")
-            second.browser.reload()
-            second.wait_first_frame()
+            second.reload()
             lost = differences(after_two, second.progress())
             check(not lost, f"a reload lost progress: {lost}")
             check(not second.browser.exceptions, f"page errors: {second.browser.exceptions[:2]}")

@@ -1,5 +1,5 @@
 // The pilot's input as page touches.
-#include "engine/web/touch_pilot.h"
+#include "web/touch_pilot.h"
 
 #include <emscripten.h>
 

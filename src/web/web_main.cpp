@@ -19,7 +19,7 @@
 #include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
-#include "engine/web/touch_pilot.h"
+#include "web/touch_pilot.h"
 #include "engine/web/web_share.h"
 #include "engine/web/web_storage.h"
 #include "pilot/pilot.h"

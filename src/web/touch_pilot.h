@@ -12,6 +12,7 @@
 
 #include "pilot/flight_controller.h"
 
+#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 
 namespace cf {
