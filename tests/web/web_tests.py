@@ -102,10 +102,15 @@ class Page:
         problem = b.eval("window.cfProblem || ''")
         check(not problem, f"the page says: {problem}")
 
-    def pilot_run(self, level):
-        """The pilot plays `level` from the main menu by touch until its run ends."""
+    def pilot_run(self, level, shot=None):
+        """The pilot plays `level` from the main menu by touch until its run ends; `shot`:
+        a screenshot of the run a few seconds in."""
         self.open(f"?pilot={level}")
         b = self.browser
+        if shot:
+            b.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+            time.sleep(7.0)
+            b.screenshot(shot)
         state = b.wait_for("Module.cfPilotState() !== 'working' && Module.cfPilotState()", RUN_SECONDS,
                            poll=1.0, what=f"the pilot's run of level {level}")
         check(state == "run-ended", f"level {level}: the pilot {state}")
@@ -177,6 +182,14 @@ def test_page_loads_and_shows_the_menu(ctx):
         shot = os.path.join(ctx.shots, "menu-phone-landscape.png")
         b.screenshot(shot)
         check(png_colours(shot) > 8, "the menu's screenshot is nearly one colour")
+        # Turned upright, the canvas follows the page and the menu is drawn for it.
+        b.phone(PHONE_LANDSCAPE[1], PHONE_LANDSCAPE[0], 2)
+        time.sleep(1.5)
+        size = b.eval("[Module.canvas.width, Module.canvas.height]")
+        check(size == [PHONE_LANDSCAPE[1] * 2, PHONE_LANDSCAPE[0] * 2], f"the upright canvas is {size} pixels")
+        shot = os.path.join(ctx.shots, "menu-phone-portrait.png")
+        b.screenshot(shot)
+        check(png_colours(shot) > 8, "the upright menu's screenshot is nearly one colour")
         check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
     finally:
         page.close()
@@ -209,7 +222,7 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.open()
             lost = differences(after_one, second.progress())
             check(not lost, f"the progress after closing the browser differs: {lost}")
-            second.pilot_run(2)
+            second.pilot_run(2, shot=os.path.join(ctx.shots, "run-level2-phone-landscape.png"))
             second.browser.screenshot(os.path.join(ctx.shots, "run-end-level2-phone-landscape.png"))
             second.wait_saved()
             after_two = second.progress()
