@@ -15,7 +15,6 @@ import threading
 import time
 import urllib.request
 
-import websocket  # Debian's python3-websocket
 
 CHROMIUM_FLAGS = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
@@ -35,12 +34,15 @@ class Server:
         self.port = self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
-        self.offline = False  # True: every request fails, as with no network
+        self.closed = False
 
     def url(self, query=""):
         return f"http://127.0.0.1:{self.port}/{query}"
 
     def close(self):
+        if self.closed:
+            return
+        self.closed = True
         self.httpd.shutdown()
         self.httpd.server_close()
 
@@ -62,6 +64,8 @@ class Chromium:
     """One headless Chromium with its own profile folder; one page target."""
 
     def __init__(self, profile=None, timeout=60):
+        import websocket  # Debian's python3-websocket; only the browser needs it
+
         exe = shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             raise RuntimeError("chromium is not installed: run scripts/setup.sh --web")

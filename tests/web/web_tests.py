@@ -279,6 +279,25 @@ def test_page_without_webgl2_says_so(ctx):
         browser.close()
 
 
+def test_plays_offline_after_the_first_visit(ctx):
+    server = Server(ctx.site)  # its own, to be stopped
+    page = Page(server)
+    try:
+        page.open()
+        b = page.browser
+        b.wait_for("navigator.serviceWorker.controller && caches.open('colourflight-v1')"
+                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 30, what="the offline copy")
+        server.close()  # no network from here on
+        page.reload()
+        check(b.eval("window.cfTimes.firstFrame > 0"), "no frame offline")
+        if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+            page.tap_widget("btnNotNow")
+        page.tap_widget("btnPlay")  # and it plays: the showroom opens
+        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom offline")
+    finally:
+        page.close()
+
+
 def levels_table(command):
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
     check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
@@ -303,7 +322,7 @@ def test_verify_levels_under_node_matches_native(ctx):
 
 
 TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so,
-         test_share_falls_back_to_the_clipboard, test_pilot_clears_levels_by_touch_and_progress_survives,
+         test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit, test_pilot_clears_levels_by_touch_and_progress_survives,
          test_verify_levels_under_node_matches_native]
 
 
@@ -315,6 +334,7 @@ def main():
     parser.add_argument("--shots", default=os.path.join(ROOT, "build/web/shots"))
     parser.add_argument("-k", dest="only", default="")
     ctx = parser.parse_args()
+    ctx.site = os.path.abspath(ctx.site)
     if not os.path.exists(os.path.join(ctx.site, "colourflight.wasm")):
         print(f"web tests: no web build in {ctx.site}: run scripts/web.sh", file=sys.stderr)
         return 2
