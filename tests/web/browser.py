@@ -20,7 +20,7 @@ CHROMIUM_FLAGS = [
     "--headless=new", "--use-angle=swiftshader", "--enable-unsafe-swiftshader",
     "--no-first-run", "--no-default-browser-check", "--disable-gpu-sandbox", "--no-sandbox",
     "--disable-background-timer-throttling", "--disable-renderer-backgrounding",
-    "--disable-backgrounding-occluded-windows", "--autoplay-policy=no-user-gesture-required",
+    "--disable-backgrounding-occluded-windows",
     "--disable-extensions", "--disable-sync", "--metrics-recording-only", "--mute-audio",
 ]
 

@@ -175,8 +175,10 @@ def test_page_loads_and_shows_the_menu(ctx):
         check(b.eval("!!document.querySelector('link[rel=manifest]')"), "no manifest link")
         check(b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!r)", 20,
                          what="the service worker"), "no service worker")
-        if b.eval("Module.cfWidgetPoint('btnNotNow')"):
-            page.tap_widget("btnNotNow")  # the rating dialog of a first start
+        sound = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
+        check(b.eval(sound) == "suspended", f"the sound is {b.eval(sound)} before any touch")
+        page.tap_widget("btnNotNow")  # the rating dialog of a first start
+        check(b.wait_for(f"{sound} === 'running'", 5, what="the sound after the first touch"), "no sound")
         check(b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button"), "no Play button")
         time.sleep(1.0)
         shot = os.path.join(ctx.shots, "menu-phone-landscape.png")
