@@ -40,14 +40,14 @@ std::unique_ptr<cf::Engine> makeTrack() {
     });
     engine->scenes().loadScene(0);
     engine->frame(0.0);
-    for (int i = 0; i < 30; ++i) engine->physics().step(kStep);  // settle on the track
+    for (int i = 0; i < 30; ++i) engine->physics().step(kStep, engine->lifecycle());  // settle on the track
     return engine;
 }
 
 // The ship resting on the first block.
 void BM_StepResting(benchmark::State& state) {
     auto engine = makeTrack();
-    for (auto _ : state) engine->physics().step(kStep);
+    for (auto _ : state) engine->physics().step(kStep, engine->lifecycle());
     state.SetItemsProcessed(state.iterations());
     state.counters["touching"] = static_cast<double>(static_cast<cf::BulletWorld&>(engine->physics()).touchingPairCount());
 }
@@ -62,7 +62,7 @@ void BM_StepFlying(benchmark::State& state) {
     for (auto _ : state) {
         ship.translateLocal(cf::Vec3(0.0f, 0.0f, 10.0f * kStep));
         if (ship.position().z > end) ship.setPosition(cf::Vec3(0.0f, ship.position().y, 0.0f));
-        engine->physics().step(kStep);
+        engine->physics().step(kStep, engine->lifecycle());
     }
     state.SetItemsProcessed(state.iterations());
     // Sanity of the run: still riding the track (height 1) on one or two blocks.

@@ -18,6 +18,7 @@
 #include "app/store_command.h"
 #include "app/verify_levels_command.h"
 #include "menu/_MENU.h"
+#include "replay/replay_file.h"
 
 namespace cf::app {
 namespace {
@@ -38,6 +39,8 @@ options (before or after the command; --name VALUE or --name=VALUE, each once):
   --record FILE              record the session (play, run, autoplay): every
                              frame's time and input, to replay it exactly
   --dev                      developer mode
+  --verbose                  print the whole game log on stderr too (else only
+                             its warnings and errors)
   --help                     print this text
   --version                  print the version
   --                         every later argument is a command word
@@ -47,7 +50,9 @@ files:
                              volumes, fullscreen, vsync, colour assist and keys,
                              as changed on the settings screen (Esc)
   $XDG_DATA_HOME/colourflight (else ~/.local/share/colourflight)
-                             progress and screenshots (F12)
+                             progress, screenshots (F12) and the game log
+                             colourflight.log (the one before in
+                             colourflight.log.1)
 
 exit codes: 0 success, 1 the command failed, 2 bad usage
 )";
@@ -69,6 +74,17 @@ struct Invocation {
     // The store's commands and the game need a data folder; empty only without HOME.
     bool lacksDataFolder() const { return options.dataDir.empty(); }
     int noDataFolder() const { return usage("no data folder: set HOME or XDG_DATA_HOME, or pass --data-dir"); }
+    // A session that keeps progress holds its data folder until it returns, and
+    // checks the file it will record into before it plays; 0, or the exit code of
+    // the refusal it has written.
+    int claimForSession(DataFolderClaim& claim) const {
+        if (options.record) {
+            if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty()) return usage(why);
+        }
+        claim = claimDataFolder(options.dataDir, kDataFolderWait);
+        if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
+        return claim.exitCode;
+    }
 };
 
 // The settings file matters to the game, not to the store commands.
@@ -80,6 +96,8 @@ void loadSettings() {
 
 int handlePlay(const Invocation& call) {
     if (!call.words.empty()) return call.usage("'play' got an unexpected argument '" + call.words.front() + "'");
+    DataFolderClaim claim;
+    if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
     return runGame(call.options);
 }
@@ -95,6 +113,8 @@ int handleRun(const Invocation& call) {
     const RunChoiceParse run = parseRunChoice(call.given(), call.words, "run");
     if (!run.error.empty()) return call.usage(run.error);
     if (call.lacksDataFolder()) return call.noDataFolder();
+    DataFolderClaim claim;
+    if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
     return runRunCommand(run.choice, call.options, call.out, call.err);
 }
@@ -104,6 +124,8 @@ int handleScreenshot(const Invocation& call) {
     if (!screenshot.error.empty()) return call.usage(screenshot.error);
     if (call.options.headless) return call.usage("'screenshot' draws in a hidden window and takes no --headless");
     if (call.lacksDataFolder()) return call.noDataFolder();
+    DataFolderClaim claim;
+    if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
     return runScreenshotCommand(screenshot.request, call.options, call.err);
 }
@@ -112,6 +134,8 @@ int handleAutoplay(const Invocation& call) {
     const RunChoiceParse run = parseRunChoice(call.given(), call.words, "autoplay");
     if (!run.error.empty()) return call.usage(run.error);
     if (call.lacksDataFolder()) return call.noDataFolder();
+    DataFolderClaim claim;
+    if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
     return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll)}, call.options, call.out, call.err);
 }
@@ -122,7 +146,14 @@ int handleVerifyLevels(const Invocation& call) {
     const std::string levels = call.given()[Option::Levels].value_or("1-30");
     const std::optional<LevelRange> range = parseLevelRange(levels);
     if (!range) return call.usage(badOptionValue(Option::Levels, levels));
-    return runVerifyLevelsCommand(*range, call.options, call.out, call.err);
+    VerifyLevelsRequest request{*range, call.given().has(Option::Novice)};
+    if (const std::optional<std::string>& text = call.given()[Option::Attempts]) {
+        const std::optional<int> attempts = parseRangedOption(Option::Attempts, *text);
+        if (!attempts) return call.usage(badOptionValue(Option::Attempts, *text));
+        if (!request.novice) return call.usage("--attempts is only for 'verify-levels --novice'");
+        request.attempts = *attempts;
+    }
+    return runVerifyLevelsCommand(request, call.options, call.out, call.err);
 }
 
 int handleReplay(const Invocation& call) {
@@ -180,14 +211,17 @@ const CommandRow kCommands[] = {
      "                             exit 0 when cleared. --unlock-all first opens every\n"
      "                             locked ship and level. In the window it is a demo\n",
      handleAutoplay},
-    {"verify-levels", true, {Option::Levels}, false, "'verify-levels' takes --levels A-B, not a run's options",
-     "  verify-levels [--headless] [--levels A-B]\n"
+    {"verify-levels", true, {Option::Levels, Option::Novice, Option::Attempts}, false,
+     "'verify-levels' takes --levels A-B, not a run's options",
+     "  verify-levels [--headless] [--levels A-B] [--novice [--attempts N] [--seed S]]\n"
      "                             the pilot plays all 30 levels (or levels A to B)\n"
      "                             with a ship of each\n"
      "                             colour pair and once without input (headless, a\n"
      "                             fresh store in memory each time); prints each\n"
      "                             level's figures and results; exit 0 only when all\n"
-     "                             are cleared and none is cleared without input\n",
+     "                             are cleared and none is cleared without input.\n"
+     "                             --novice: N attempts a level (default 20) by a\n"
+     "                             pilot with a person's timing; prints clear rates\n",
      handleVerifyLevels},
     {"replay", false, {}, false, nullptr,
      "  replay FILE                play back a recording made with --record (in the\n"
@@ -221,6 +255,7 @@ bool applyCommonOption(Option id, const std::string& value, CommandLine& line) {
         case Option::Headless: options.headless = true; return true;
         case Option::NoVsync: options.vsync = false; return true;
         case Option::Dev: options.dev = true; return true;
+        case Option::Verbose: options.verbose = true; return true;
         case Option::Help: line.help = true; return true;
         case Option::Version: line.version = true; return true;
         case Option::Frames: {

@@ -1,6 +1,8 @@
 // The command line's options.
 #include "app/cli_options.h"
 
+#include "app/verify_levels_command.h"  // kMaxNoviceAttempts
+
 namespace cf::app {
 namespace {
 
@@ -14,6 +16,7 @@ constexpr OptionRow kOptions[] = {
     {"--platform", Option::Platform, "desktop or android-sim", true},
     {"--record", Option::Record, "a file", true},
     {"--dev", Option::Dev, nullptr, true},
+    {"--verbose", Option::Verbose, nullptr, true},
     {"--help", Option::Help, nullptr, true},
     {"--version", Option::Version, nullptr, true},
     {"--int", Option::Int, "a 32-bit signed integer", true},
@@ -25,6 +28,8 @@ constexpr OptionRow kOptions[] = {
     {"--screen", Option::Screen, "start, showroom or levels", false},
     {"--levels", Option::Levels, "a level or a range of levels, like 7 or 1-15", false},
     {"--unlock-all", Option::UnlockAll, nullptr, false},
+    {"--novice", Option::Novice, nullptr, false},
+    {"--attempts", Option::Attempts, "a whole number of attempts from 1 to 10000", false, 1, kMaxNoviceAttempts},
 };
 static_assert(std::size(kOptions) == kOptionCount);
 
@@ -34,6 +39,7 @@ constexpr bool rowsInOrder() {
     return true;
 }
 static_assert(rowsInOrder(), "optionRow indexes the table by the option");
+static_assert(kMaxNoviceAttempts == 10000, "--attempts says its range in words");
 
 }  // namespace
 

@@ -16,11 +16,11 @@ namespace cf::app {
 
 enum class Option : std::size_t {
     // common
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Help, Version, Int, Text,
+    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text,
     // run options
-    Level, Ship, Colour, Scene, Screen, Levels, UnlockAll,
+    Level, Ship, Colour, Scene, Screen, Levels, UnlockAll, Novice, Attempts,
 };
-inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::UnlockAll) + 1;
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Attempts) + 1;
 
 struct OptionRow {
     std::string_view name;  // "--level"

@@ -10,9 +10,12 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
                                  Log& storeLog) {
     config.platform = options.platform;
     config.seed = options.seed;
-    const bool inMemory = choices.store && !choices.store->isPersistent();
     config.store = choices.store ? std::move(choices.store) : SqliteStore::open(options.dataDir, storeLog);
-    config.runStats = runStatsFor(*config.store, options.dataDir, storeLog);
+    config.runStats =
+        choices.runStats ? std::move(choices.runStats) : runStatsFor(*config.store, options.dataDir, storeLog);
+    // Progress kept in memory (a replay's, a level check's, a store that cannot
+    // write its file) keeps its scores in memory too.
+    const bool inMemory = !config.store->isPersistent();
     ads_ = adsFor(options.platform);
     config.ads = std::move(ads_.service);
     native_ = nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));

@@ -12,6 +12,7 @@
 #include "engine/loop/engine.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_stats.h"
 
 namespace cf::app {
 
@@ -19,6 +20,9 @@ struct CompositionChoices {
     // The store to play on (a replay's recorded progress, a level check's fresh one);
     // null: the data folder's. One in memory keeps the scores in memory too.
     std::unique_ptr<KeyValueStore> store;
+    // The run records to use with it (a screenshot's copy); null: those beside the
+    // store's file when it keeps one, else in memory.
+    std::unique_ptr<RunStats> runStats;
     // Receives what a share copies; empty: a share copies nothing.
     std::function<void(const std::string&)> copy;
 };

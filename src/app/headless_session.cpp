@@ -8,13 +8,22 @@
 namespace cf::app {
 
 HeadlessSession::HeadlessSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err)
-    : Session(err), dataFolderStore_(!setup.store) {
-    storeLog_.setSink([&err](std::string_view line) { err << line << '\n'; });
+    // A session on a store of its own (a replay's, a level check's) keeps no log in the data folder.
+    : output_(setup.store ? std::filesystem::path{} : options.dataDir, options.verbose, err),
+      dataFolderStore_(!setup.store) {
+    useLogOutput(output_);
+    storeLog_.setSink(output_.problemSink());
     HeadlessOptions headless;
     headless.frameSeconds = options.fixedDt.value_or(headless.frameSeconds);
+    // The wall clock starts at the real local time and moves with the frames (a
+    // replay sets it from its recording every frame).
+    headless.startTicks = SystemClock().nowTicks();
     EngineConfig services;
     // Headless there is no clipboard: a share copies nothing.
-    GameComposition composition(services, options, {setup.store ? setup.store() : nullptr, {}}, storeLog_);
+    CompositionChoices choices;
+    choices.store = setup.store ? setup.store() : nullptr;
+    choices.runStats = setup.runStats ? setup.runStats() : nullptr;
+    GameComposition composition(services, options, std::move(choices), storeLog_);
     game_ = std::make_unique<HeadlessGame>(std::move(headless), std::move(services));
     begin(game_->engine(), options, setup, &composition);
 }

@@ -1,12 +1,15 @@
 #pragma once
 // The session without a window: a fixed frame time (--fixed-dt, default 1/60 s), a
-// wall clock that moves with the frames, no sound device; Ctrl+C and SIGTERM are
-// caught while it lives and end it after the frame they arrive in.
+// wall clock that starts at the real local time and moves with the frames, no sound
+// device; the log to the data folder's log file (app/log_file.h; none on a store
+// the caller gives). Ctrl+C and SIGTERM are caught while it lives and end it after
+// the frame they arrive in.
 #include <iosfwd>
 #include <memory>
 #include <optional>
 
 #include "app/exit_signals.h"
+#include "app/log_file.h"
 #include "app/session.h"
 #include "engine/headless/headless_game.h"
 #include "engine/services/store_notice.h"
@@ -33,7 +36,8 @@ private:
         double realSeconds;
         std::int64_t wallTicks;
     };
-    Log storeLog_;  // must outlive the store
+    LogOutput output_;  // the data folder's log file, and stderr; outlives every log below
+    Log storeLog_;      // must outlive the store
     std::unique_ptr<HeadlessGame> game_;
     bool dataFolderStore_ = true;  // the notice about unsaved progress is for the player's own store only
     StoreNotice storeNotice_;

@@ -1,3 +1,4 @@
 #include "app/cli.h"
+#include "app/output_check.h"
 
-int main(int argc, char** argv) { return cf::app::runCommandLine(argc, argv); }
+int main(int argc, char** argv) { return cf::app::finishStandardOutput(cf::app::runCommandLine(argc, argv)); }

@@ -19,6 +19,7 @@ struct CommonOptions {
     PlatformProfile platform = PlatformProfile::Desktop;
     std::optional<std::filesystem::path> record;
     bool dev = false;
+    bool verbose = false;  // the whole log on stderr too, not only its warnings and errors
 };
 
 }  // namespace cf::app

@@ -8,8 +8,10 @@
 #include <system_error>
 #include <utility>
 
+#include "app/progress_copy.h"
 #include "app/window_session.h"
 #include "engine/sdl/png_writer.h"
+#include "engine/store/regular_file.h"
 #include "menu/_MENU.h"
 
 namespace cf::app {
@@ -99,6 +101,11 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         err << "colourflight: " << reason << '\n';
         return 1;
     }
+    // A FIFO or a device at FILE is bad usage, not a failure to write.
+    if (const std::string why = whyNotWritableFile(request.file); !why.empty()) {
+        err << "colourflight: png " << request.file.string() << ": " << why << '\n';
+        return 2;
+    }
     useOffscreenWithoutDisplay();
     WindowSessionOptions window;
     window.windowed.window.width = kScreenshotWidth;
@@ -109,12 +116,16 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     window.windowed.sound = false;
     window.stillFrames = true;
     SessionSetup setup;
+    // Drawn from a copy of the progress: a screenshot is no menu start or run of the player's.
+    Log copyLog;
+    setup.store = [&] { return progressCopy(options.dataDir, copyLog); };
+    setup.runStats = [&] { return runRecordsCopy(options.dataDir, copyLog); };
     if (request.scene == ScreenshotRequest::Scene::Gameplay) {
         setup.opening = SessionSetup::Opening::Run;
         setup.run = request.run;
     }
     std::string error;
-    const std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, err, error);
+    const std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, error);
     if (!session) {
         err << "colourflight: cannot take a screenshot: " << error << '\n';
         return 1;
@@ -131,7 +142,7 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         err << "colourflight: " << error << '\n';
         return 1;
     }
-    session->finish();
+    session->finish();  // the copy goes with the session: the saved progress stays as it was
     return 0;
 }
 

@@ -14,7 +14,7 @@
 
 namespace cf::app {
 
-Session::Session(std::ostream& err) : log_(err) {}
+Session::Session() : log_([this](std::string_view line) { output_->line(line); }) {}
 
 Session::~Session() = default;
 
@@ -59,7 +59,7 @@ std::unique_ptr<Session> openSession(const CommonOptions& options, const Session
     window.windowed.window.vsync = options.vsync;
     window.windowed.settingsFile = defaultSettingsFile();
     std::string error;
-    std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, err, error);
+    std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, error);
     if (!session) err << "colourflight: " << error << kNoWindowAdvice << '\n';
     return session;
 }

@@ -16,11 +16,13 @@
 #include <string>
 
 #include "app/log_fan_out.h"
+#include "app/log_file.h"
 #include "app/options.h"
 #include "app/run_watch.h"
 #include "engine/loop/engine.h"
 #include "platform/kv_store.h"
 #include "platform/math.h"
+#include "platform/run_stats.h"
 #include "scenes/game_install.h"
 
 namespace cf::app {
@@ -35,6 +37,9 @@ struct SessionSetup {
     // progress, a fresh one in memory); empty: the data folder's. Only on the data
     // folder's store does the player get told that progress cannot be saved.
     std::function<std::unique_ptr<KeyValueStore>()> store;
+    // The run records to use with that store (a screenshot's copy); empty: those
+    // beside the store's file when it keeps one, else in memory.
+    std::function<std::unique_ptr<RunStats>()> runStats;
     bool ignorePlayerInput = false;  // a pilot or a replay plays (the window's input is not the game's)
     bool recordedFrames = false;     // every step() gets its frame's time from setNextFrame (a replay)
     std::optional<Vec2> screenSize;  // the input's screen, pixels, before the first frame (a replay's)
@@ -64,12 +69,14 @@ public:
     LogFanOut& log() { return log_; }
 
 protected:
-    explicit Session(std::ostream& err);
+    Session();
     // Once the subclass has made the engine: the game's lines to the fan-out (err,
     // the run watch, the recording), the game installed when `composition` is given
     // (a window's is installed as it opens), the recording started, the first scene.
     void begin(Engine& engine, const CommonOptions& options, const SessionSetup& setup,
                class GameComposition* composition);
+    // Where the game's log lines go (the log file, stderr with --verbose); set before begin().
+    void useLogOutput(LogOutput& output) { output_ = &output; }
     // Flushes the store, then writes the recording; "" or what could not be kept.
     std::string flushAndSave();
     // Before the subclass lets its engine go: the recording stops listening to it.
@@ -77,6 +84,7 @@ protected:
 
 private:
     Engine* engine_ = nullptr;
+    LogOutput* output_ = nullptr;
     LogFanOut log_;
     RunWatch watch_;
     std::unique_ptr<class SessionRecording> recording_;
@@ -84,7 +92,8 @@ private:
 
 // A window session without --headless, a headless one with it. Null when the
 // window cannot open (no display, no GL): the line saying why is written to `err`.
-// Game, store and sound lines go to `err` as well.
+// The game's log goes to the data folder's log file (and with --verbose to `err`),
+// the problems of the store, the sound device and the settings to both.
 std::unique_ptr<Session> openSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err);
 
 }  // namespace cf::app

@@ -8,12 +8,14 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 
 #include "app/key_names.h"
+#include "engine/store/atomic_file.h"
+#include "engine/store/private_folder.h"
+#include "engine/store/regular_file.h"
+#include "platform/json_nesting.h"
 
 namespace cf::app {
 
@@ -142,6 +144,15 @@ void readPlayerSettings(const Json& root, PlayerSettings& player, std::string& p
 
 std::string errnoText() { return std::strerror(errno); }
 
+// Far more than the settings ever hold; a larger file is not ours.
+constexpr std::size_t kMaxSettingsBytes = 4u << 20;
+// "settings.json.tmp-<pid>-XXXXXX" while it is being written.
+constexpr std::string_view kTemporaryStem = "tmp";
+
+std::filesystem::path folderOf(const std::filesystem::path& file) {
+    return file.parent_path().empty() ? std::filesystem::path(".") : file.parent_path();
+}
+
 // Makes each missing folder of `folder` private to the user, as the desktop's
 // base-directory rules ask of the config and data folders.
 bool makePrivateFolders(const std::filesystem::path& folder, std::string& error) {
@@ -169,20 +180,22 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
     SettingsFileContents contents;
     contents.text = "{}";
     if (file.empty()) return contents;
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec)) return contents;  // the shipped defaults
+    const RegularFileRead read = readRegularFile(file, kMaxSettingsBytes);
+    if (read.missing) return contents;  // the shipped defaults
     contents.exists = true;
     contents.unusable = true;
-    std::ifstream in(file, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) {
-        contents.problem = "cannot be read";
+    if (!read.bytes) {
+        contents.problem = read.problem;
+        return contents;
+    }
+    const std::string& text = *read.bytes;
+    if (!jsonNestingWithin(text)) {
+        contents.problem = "nested deeper than " + std::to_string(kMaxJsonNesting) + " levels";
         return contents;
     }
     Json root;
     try {
-        root = Json::parse(text.str());
+        root = Json::parse(text);
     } catch (const Json::parse_error& e) {
         // Only the place: the parser's own text quotes what it read, which may be a setting's value.
         contents.problem = "not valid JSON at byte " + std::to_string(e.byte);
@@ -196,7 +209,7 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
         return contents;
     }
     contents.unusable = false;
-    contents.text = text.str();
+    contents.text = text;
     std::string playerProblem;
     readGameSettings(root, contents.game, contents.problem);
     readPlayerSettings(root, contents.player, playerProblem);
@@ -206,6 +219,7 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file) {
 }
 
 game::GameSettings readSettings(const std::filesystem::path& file, const Log& log) {
+    removeStaleSettingsFiles(file);  // a write cut short by a kill
     const SettingsFileContents contents = parseSettingsFile(file);
     if (!contents.problem.empty()) {
         const char* what = contents.unusable ? "; using the defaults" : "; using the default for it";
@@ -227,34 +241,16 @@ std::string withPlayerSettings(const std::string& text, const PlayerSettings& pl
 
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error) {
     if (!makePrivateFolders(file.parent_path(), error)) return false;
-    const std::filesystem::path temporary = file.string() + ".tmp-" + std::to_string(::getpid());
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error = "cannot write " + temporary.string() + ": " + errnoText();
+    if (const std::string why = securePrivateFolder(folderOf(file)); !why.empty()) {
+        error = "cannot write " + file.string() + ": the folder " + folderOf(file).string() + " " + why;
         return false;
     }
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    const bool synced = written == text.size() && ::fsync(fd) == 0;
-    const std::string failure = synced ? "" : errnoText();
-    ::close(fd);
-    if (!synced || ::rename(temporary.c_str(), file.c_str()) != 0) {
-        error = "cannot write " + file.string() + ": " + (synced ? errnoText() : failure);
-        ::unlink(temporary.c_str());
-        return false;
-    }
-    // The rename itself lasts once the folder's entry is on disk.
-    const int folder = ::open(file.parent_path().empty() ? "." : file.parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    if (folder >= 0) {
-        ::fsync(folder);
-        ::close(folder);
-    }
-    return true;
+    return replaceFileAtomically(file, text, kTemporaryStem, error);
+}
+
+int removeStaleSettingsFiles(const std::filesystem::path& file) {
+    if (file.empty() || !securePrivateFolder(folderOf(file)).empty()) return 0;
+    return removeStaleTemporaries(file, kTemporaryStem);
 }
 
 }  // namespace cf::app

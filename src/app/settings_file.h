@@ -1,9 +1,10 @@
 #pragma once
 // The settings file: $XDG_CONFIG_HOME/colourflight/settings.json (else
 // ~/.config/colourflight/settings.json). Every field is optional; a missing file
-// means the shipped defaults. A file that cannot be read or parsed, or a field of
-// the wrong type, is one log line naming the file and the problem, and the
-// defaults for what could not be used: never a crash, never an identifier logged.
+// means the shipped defaults. A file that cannot be read or parsed (not a regular
+// file, over 4 MiB, nested deeper than 64) or a field of the wrong type is one log
+// line naming the file and the problem, and the defaults for what could not be
+// used: never a crash, never an identifier logged.
 //
 //   { "ads":    { "appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..." },
 //     "share":  { "message": "...", "link": "..." },
@@ -28,7 +29,8 @@ namespace cf::app {
 
 std::filesystem::path defaultSettingsFile();  // empty when neither XDG_CONFIG_HOME nor HOME is usable
 
-// The settings in `file` over the defaults.
+// The settings in `file` over the defaults; first removes what a killed write
+// left beside it (removeStaleSettingsFiles).
 game::GameSettings readSettings(const std::filesystem::path& file, const Log& log);
 
 // Everything the file holds, read without logging.
@@ -47,9 +49,16 @@ SettingsFileContents parseSettingsFile(const std::filesystem::path& file);
 // JSON object (as SettingsFileContents::text always is).
 std::string withPlayerSettings(const std::string& text, const PlayerSettings& player);
 
-// Writes `text` to `file` so that a crash leaves either the old or the new file:
-// a temporary file beside it, flushed to disk, renamed over it. Missing folders
-// are made private to the user (0700). False with `error` set on failure.
+// Writes `text` to `file` so that a crash leaves either the old or the new file
+// (see engine/store/atomic_file.h). Missing folders are made private to the user
+// (0700); the folder is checked to be the player's and tightened to 0700, and one
+// of another user's is refused (engine/store/private_folder.h). False with
+// `error` set on failure.
 bool writeFileAtomically(const std::filesystem::path& file, const std::string& text, std::string& error);
+
+// Removes the temporary files a killed process left beside `file`
+// ("settings.json.tmp-<pid>..."); returns how many. Nothing in a folder of
+// another user's is touched.
+int removeStaleSettingsFiles(const std::filesystem::path& file);
 
 }  // namespace cf::app

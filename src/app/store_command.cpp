@@ -2,6 +2,7 @@
 
 #include <ostream>
 
+#include "app/data_dir.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/log.h"
 #include "replay/replay_file.h"  // the dump escapes texts as replay files do
@@ -50,14 +51,23 @@ StoreRequestParse parseStoreRequest(const std::vector<std::string>& words, std::
     return parse;
 }
 
-int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out,
-                    std::ostream& err) {
+int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
     Log log;
     log.setSink([&err](std::string_view line) { err << line << '\n'; });
-    const auto store = SqliteStore::open(options.dataDir, log);
+    // A change waits for the folder as a session does; a read goes on beside a
+    // session, through a connection that writes nothing.
+    const bool changes = request.action == StoreRequest::Action::Set || request.action == StoreRequest::Action::Wipe;
+    const DataFolderClaim claim =
+        claimDataFolder(options.dataDir, changes ? kDataFolderWait : std::chrono::milliseconds(0));
+    if (claim.refused() && (changes || !claim.inUse)) {
+        err << "colourflight: " << claim.refusal << '\n';
+        return claim.exitCode;
+    }
+    const auto store = claim.inUse ? SqliteStore::openForReading(options.dataDir / SqliteStore::kFileName, log)
+                                   : SqliteStore::open(options.dataDir, log);
     // The store has logged why; a command on a memory-only store would read or
     // change nothing that lasts.
-    if (!store->isPersistent()) return 1;
+    if (!store || (!claim.inUse && !store->isPersistent())) return 1;
 
     switch (request.action) {
         case StoreRequest::Action::Dump:

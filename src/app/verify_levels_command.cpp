@@ -16,6 +16,7 @@
 #include "content/level_data.h"
 #include "content/level_figures.h"
 #include "engine/store/memory_store.h"
+#include "pilot/novice_pilot.h"
 #include "pilot/pilot.h"
 #include "scenes/gameplay_tuning.h"
 #include "state/class_values.h"
@@ -46,8 +47,10 @@ struct RunResult {
     int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
 };
 
-// One run on a fresh store, with the game's log kept off the terminal.
-RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
+// One run on a fresh store, with the game's log kept off the terminal; `noviceSeed`
+// given, the novice flies it instead of the exact pilot.
+RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
+                  std::optional<std::uint64_t> noviceSeed = std::nullopt) {
     game::resetClassWideValues();
     std::ostringstream quiet;
     CommonOptions headless = options;
@@ -64,7 +67,12 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer) {
     plan.colour = flyer.colour;
     plan.throughMenu = false;
     plan.fly = flyer.flies;
-    pilot::Pilot pilot(session.engine(), plan, pilotFeel());
+    std::unique_ptr<pilot::RunFlyer> flying;
+    if (noviceSeed)
+        flying = std::make_unique<pilot::NovicePilot>(pilotFeel(), pilot::NoviceSkill{}, *noviceSeed);
+    else
+        flying = std::make_unique<pilot::FlightController>(pilotFeel());
+    pilot::Pilot pilot(session.engine(), plan, std::move(flying));
     RunResult result;
     for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
         pilot.act();
@@ -93,6 +101,53 @@ std::string cell(const RunResult& run, float finishZ) {
     return text;
 }
 
+// A seed of its own for every attempt, from the command's seed, the level and the
+// attempt's number (splitmix64's mixing): a level's attempts fly the same whatever
+// range of levels is asked for.
+std::uint64_t attemptSeed(std::uint64_t seed, int level, int attempt) {
+    std::uint64_t z = seed + 0x9e3779b97f4a7c15ull * static_cast<std::uint64_t>(level * 100003 + attempt + 1);
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ull;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebull;
+    return z ^ (z >> 31);
+}
+
+int flyNovice(const VerifyLevelsRequest& request, const CommonOptions& options, std::ostream& out) {
+    const auto started = std::chrono::steady_clock::now();
+    char line[256];
+    std::snprintf(line, sizeof line, "novice pilot, %d attempts a level, seed %llu, ship red/orange\n",
+                  request.attempts, static_cast<unsigned long long>(options.seed));
+    out << line;
+    std::snprintf(line, sizeof line, "%-5s %-22s %9s %6s %7s %8s %5s %9s %9s\n", "level", "name", "cleared", "rate",
+                  "wrong", "obstacle", "fell", "timed out", "reached");
+    out << line;
+    double gameSeconds = 0.0;
+    for (const game::LevelData& level : game::builtInLevels()) {
+        if (level.number < request.range.first || level.number > request.range.last) continue;
+        int ends[static_cast<int>(RunEnd::Fell) + 1] = {};  // by RunEnd
+        float reachedSum = 0.0f;
+        for (int attempt = 0; attempt < request.attempts; ++attempt) {
+            const RunResult run =
+                flyOnce(options, level.number, kFlyers[0], attemptSeed(options.seed, level.number, attempt));
+            if (run.interruptedBy) return run.interruptedBy;
+            gameSeconds += run.seconds;
+            ++ends[static_cast<int>(run.end)];
+            reachedSum += level.finishZ > 0.0f ? std::clamp(run.reachedZ / level.finishZ, 0.0f, 1.0f) : 0.0f;
+        }
+        const int cleared = ends[static_cast<int>(RunEnd::Cleared)];
+        std::snprintf(line, sizeof line, "%-5d %-22.22s %4d/%-4d %5.0f%% %7d %8d %5d %9d %8.0f%%\n", level.number,
+                      level.name.c_str(), cleared, request.attempts, 100.0 * cleared / request.attempts,
+                      ends[static_cast<int>(RunEnd::WrongColour)], ends[static_cast<int>(RunEnd::Obstacle)],
+                      ends[static_cast<int>(RunEnd::Fell)], ends[static_cast<int>(RunEnd::None)],
+                      100.0f * reachedSum / static_cast<float>(request.attempts));
+        out << line << std::flush;
+    }
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::snprintf(line, sizeof line, "%.1f s wall, %.0f game seconds (%.0f per wall second)\n", wall, gameSeconds,
+                  wall > 0.0 ? gameSeconds / wall : 0.0);
+    out << line;
+    return 0;
+}
+
 }  // namespace
 
 std::optional<LevelRange> parseLevelRange(const std::string& text) {
@@ -104,18 +159,20 @@ std::optional<LevelRange> parseLevelRange(const std::string& text) {
     return LevelRange{*first, *last};
 }
 
-int runVerifyLevelsCommand(const LevelRange& range, const CommonOptions& options, std::ostream& out,
+int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptions& options, std::ostream& out,
                            std::ostream& err) {
     const auto& levels = game::builtInLevels();
     if (levels.size() != 30) {
         err << "colourflight: only " << levels.size() << " of 30 levels could be read\n";
         return 1;
     }
+    if (request.novice) return flyNovice(request, options, out);
+    const LevelRange& range = request.range;
     const auto started = std::chrono::steady_clock::now();
     char line[512];
-    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s  %-16s %-16s %-16s %-16s %s\n", "level",
-                  "name", "length", "time", "sw/min", "gaps", "obst", "react", kFlyers[0].label, kFlyers[1].label,
-                  kFlyers[2].label, kFlyers[3].label, "verdict");
+    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s %14s %14s  %-16s %-16s %-16s %-16s %s\n",
+                  "level", "name", "length", "time", "sw/min", "gaps", "obst", "react", "first action s",
+                  "longest idle s", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label, "verdict");
     out << line;
     int failed = 0;
     double gameSeconds = 0.0;
@@ -124,7 +181,8 @@ int runVerifyLevelsCommand(const LevelRange& range, const CommonOptions& options
         if (level.number < range.first || level.number > range.last) continue;
         ++checked;
         const game::LevelFigures figures =
-            game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z);
+            game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z,
+                               game::tuning::kShipCollider.z / 2);
         std::string cells[std::size(kFlyers)];
         bool ok = true;
         for (std::size_t i = 0; i < std::size(kFlyers); ++i) {
@@ -136,10 +194,12 @@ int runVerifyLevelsCommand(const LevelRange& range, const CommonOptions& options
             if (cleared != kFlyers[i].flies) ok = false;
         }
         if (!ok) ++failed;
-        std::snprintf(line, sizeof line, "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs  %-16s %-16s %-16s %-16s %s\n",
+        std::snprintf(line, sizeof line,
+                      "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs %14.2f %14.2f  %-16s %-16s %-16s %-16s %s\n",
                       level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute,
-                      figures.gaps, figures.obstacles, figures.shortestReaction, cells[0].c_str(), cells[1].c_str(),
-                      cells[2].c_str(), cells[3].c_str(), ok ? "ok" : "FAIL");
+                      figures.gaps, figures.obstacles, figures.shortestReaction, figures.firstAction,
+                      figures.longestIdle, cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(),
+                      ok ? "ok" : "FAIL");
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -45,16 +45,16 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
 }  // namespace
 
 std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options, const SessionSetup& setup,
-                                                   const WindowSessionOptions& window, std::ostream& err,
-                                                   std::string& error) {
+                                                   const WindowSessionOptions& window, std::string& error) {
     WindowedGameOptions windowed = window.windowed;
     windowed.store = setup.store;
+    windowed.runStats = setup.runStats;
     // A recording needs one wall-clock reading per frame, which it keeps.
     windowed.manualClock = windowed.manualClock || setup.recordedFrames || options.record.has_value();
     std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) return nullptr;
 
-    std::unique_ptr<WindowSession> session(new WindowSession(err));
+    std::unique_ptr<WindowSession> session(new WindowSession());
     WindowSession& self = *session;
     self.game_ = std::move(game);
     self.dataFolderStore_ = !setup.store;
@@ -76,11 +76,10 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
     loop.vsyncAllowed = options.vsync && windowed.window.vsync;
     loop.present = !window.stillFrames;
     self.loop_ = std::make_unique<SdlFrameLoop>(engine, self.game_->window(), std::move(loop));
+    self.useLogOutput(self.game_->logOutput());
     self.begin(engine, options, setup, nullptr);  // the window installed the game as it opened
     return session;
 }
-
-WindowSession::WindowSession(std::ostream& err) : Session(err) {}
 
 WindowSession::~WindowSession() {
     releaseEngine();

@@ -33,8 +33,7 @@ public:
     // Null when the window or its renderer cannot start; `error` then says why in one
     // line, without the program name. The data folder is left untouched then.
     static std::unique_ptr<WindowSession> open(const CommonOptions& options, const SessionSetup& setup,
-                                               const WindowSessionOptions& window, std::ostream& err,
-                                               std::string& error);
+                                               const WindowSessionOptions& window, std::string& error);
     ~WindowSession() override;
 
     bool step() override;
@@ -48,7 +47,7 @@ public:
     WindowedGame& game() { return *game_; }
 
 private:
-    explicit WindowSession(std::ostream& err);
+    WindowSession() = default;
 
     struct RecordedFrame {
         double realSeconds;

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <future>
+#include <iostream>
 #include <stdexcept>
 #include <string_view>
 
@@ -43,6 +44,11 @@ ClipProvider gameClips() {
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
                                                  std::string& error) {
     std::unique_ptr<WindowedGame> game(new WindowedGame());
+    // Progress in memory (a screenshot's copy, a replay's) keeps no log in the data folder either.
+    game->output_ = std::make_unique<LogOutput>(windowed.store ? std::filesystem::path{} : options.dataDir,
+                                                options.verbose, std::cerr);
+    for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
+        problems->setSink(game->output_->problemSink());
     // The font bakes while the window and its GL context open: both take a while.
     std::future<std::shared_ptr<const FontAtlas>> font =
         std::async(kBackgroundLaunch, [] { return std::make_shared<const FontAtlas>(); });
@@ -75,11 +81,14 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     game->renderer_ = renderer.get();
 
     EngineConfig config;
-    GameComposition composition(config, options, {windowed.store ? windowed.store() : nullptr,
-                                                        windowed.share ? windowed.share : copyToClipboard},
-                                game->storeLog_);
+    CompositionChoices choices;
+    choices.store = windowed.store ? windowed.store() : nullptr;
+    choices.runStats = windowed.runStats ? windowed.runStats() : nullptr;
+    choices.copy = windowed.share ? windowed.share : copyToClipboard;
+    GameComposition composition(config, options, std::move(choices), game->storeLog_);
     if (windowed.manualClock) {
-        auto clock = std::make_unique<ManualClock>();
+        // From the real local time: whatever the session writes is dated now, never 1970.
+        auto clock = std::make_unique<ManualClock>(SystemClock().nowTicks());
         game->clock_ = clock.get();
         config.clock = std::move(clock);
     } else {
@@ -90,6 +99,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     config.renderer = std::move(renderer);
     config.settings = std::move(settings);
     game->engine_ = std::make_unique<Engine>(std::move(config));
+    game->engine_->log().setSink(game->output_->lineSink());
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
     composition.install(*game->engine_);
     return game;

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "app/log_file.h"
 #include "app/options.h"
 #include "engine/loop/engine.h"
 #include "engine/sdl/gl_renderer.h"
@@ -14,6 +15,7 @@
 #include "platform/clock.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_stats.h"
 
 namespace cf::app {
 
@@ -23,6 +25,8 @@ struct WindowedGameOptions {
     bool sound = true;         // the sound device (silent when it cannot open); false: SilentAudio
     // The store to play on instead of the data folder's (a replay's recorded progress).
     std::function<std::unique_ptr<KeyValueStore>()> store;
+    // The run records to use with it; empty: those beside the store's file, if it keeps one.
+    std::function<std::unique_ptr<RunStats>()> runStats;
     // The player's settings file (FileSettings); empty: the default settings, kept for this process only.
     std::filesystem::path settingsFile;
     // Where a share's "message link" goes; empty: the clipboard (the web: the share sheet).
@@ -48,13 +52,15 @@ public:
     GlRenderer& renderer() { return *renderer_; }  // owned by the engine
     SdlWindow& window() { return *window_; }
     ManualClock* manualClock() { return clock_; }  // null on the system clock; owned by the engine
+    LogOutput& logOutput() { return *output_; }     // the game's log goes here
 
 private:
     WindowedGame() = default;
 
-    Log storeLog_;  // stderr; must outlive the store
-    Log audioLog_;  // stderr; must outlive the sound device
-    Log settingsLog_;  // stderr; must outlive the settings
+    std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
+    Log storeLog_;  // problems: stderr; must outlive the store
+    Log audioLog_;  // problems: stderr; must outlive the sound device
+    Log settingsLog_;  // problems: stderr; must outlive the settings
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

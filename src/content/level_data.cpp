@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "content/embedded_levels.h"
+#include "platform/json_nesting.h"
 
 namespace cf::game {
 namespace {
@@ -191,6 +192,8 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
     if (text.size() > kMaxLevelTextBytes)
         fail("the text is " + std::to_string(text.size()) + " bytes, more than a level can be (" +
              std::to_string(kMaxLevelTextBytes) + ")");
+    if (!jsonNestingWithin(text))
+        fail("nested deeper than " + std::to_string(kMaxJsonNesting) + " levels, more than a level can be");
     const Json root = parseJson(text);
     if (!root.is_object()) fail("a level must be a JSON object, got " + describe(root));
     const Fields top(root, "", {"level", "name", "start", "track", "note"});
@@ -335,16 +338,18 @@ LevelLoad loadLevelFile(const std::filesystem::path& path) {
     return parseLevel(text, source);
 }
 
+std::vector<LevelData> parseShippedLevels(std::span<const EmbeddedLevel> embedded) {
+    std::vector<LevelData> parsed;
+    for (const EmbeddedLevel& level : embedded) {
+        LevelLoad load = parseLevel(level.json, std::string(level.fileName));
+        if (!load.level) throw std::logic_error("a built-in level does not parse: " + load.error);
+        parsed.push_back(std::move(*load.level));
+    }
+    return parsed;
+}
+
 const std::vector<LevelData>& builtInLevels() {
-    static const std::vector<LevelData> levels = [] {
-        std::vector<LevelData> parsed;
-        for (const EmbeddedLevel& embedded : embeddedLevels()) {
-            LevelLoad load = parseLevel(embedded.json, std::string(embedded.fileName));
-            if (!load.level) throw std::logic_error("a built-in level does not parse: " + load.error);
-            parsed.push_back(std::move(*load.level));
-        }
-        return parsed;
-    }();
+    static const std::vector<LevelData> levels = parseShippedLevels(embeddedLevels());
     return levels;
 }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/embedded_levels.h"
 #include "platform/math.h"
 
 namespace cf::game {
@@ -58,5 +59,8 @@ LevelLoad loadLevelFile(const std::filesystem::path& path);
 // the build, never a gap: the call throws std::logic_error naming the file and the
 // problem (the content tests and verify-levels fail on it).
 const std::vector<LevelData>& builtInLevels();
+// What builtInLevels does with the files a build carries: all parsed, in order, or
+// std::logic_error naming the first that does not parse.
+std::vector<LevelData> parseShippedLevels(std::span<const EmbeddedLevel> embedded);
 
 }  // namespace cf::game

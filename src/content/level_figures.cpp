@@ -5,7 +5,7 @@
 
 namespace cf::game {
 
-LevelFigures levelFigures(const LevelData& level, float forwardSpeed, float shipStartZ) {
+LevelFigures levelFigures(const LevelData& level, float forwardSpeed, float shipStartZ, float shipNose) {
     LevelFigures figures;
     figures.length = level.finishZ - shipStartZ;
     figures.seconds = forwardSpeed > 0.0f ? figures.length / forwardSpeed : 0.0f;
@@ -32,12 +32,22 @@ LevelFigures levelFigures(const LevelData& level, float forwardSpeed, float ship
         }
         previous = &piece;
     }
+    if (forwardSpeed <= 0.0f) return figures;
     if (figures.seconds > 0.0f) figures.switchesPerMinute = figures.switches * 60.0f / figures.seconds;
     std::sort(events.begin(), events.end());
     for (std::size_t i = 1; i < events.size(); ++i) {
         const float gap = (events[i] - events[i - 1]) / forwardSpeed;
         if (i == 1 || gap < figures.shortestReaction) figures.shortestReaction = gap;
     }
+    // Pacing, in the nose's places: going live, every decision, the finish gate.
+    const float noseStart = shipStartZ + shipNose;
+    float lastDecision = noseStart;
+    figures.firstAction = (events.empty() ? level.finishZ - noseStart : events.front() - noseStart) / forwardSpeed;
+    for (const float z : events) {
+        figures.longestIdle = std::max(figures.longestIdle, (z - lastDecision) / forwardSpeed);
+        lastDecision = z;
+    }
+    figures.longestIdle = std::max(figures.longestIdle, (level.finishZ - lastDecision) / forwardSpeed);
     return figures;
 }
 

@@ -7,7 +7,14 @@
 
 namespace cf::game {
 
-void LevelBests::onFirstFrame() {
+void LevelBests::onFirstFrame() { show(); }
+
+void LevelBests::onFrame() {
+    if (runtime().runStats().revision() != shownRevision_) show();
+}
+
+void LevelBests::show() {
+    shownRevision_ = runtime().runStats().revision();
     for (std::size_t i = 0; i < labels.size(); ++i) {
         Label* label = labels[i].get();
         if (!label) continue;

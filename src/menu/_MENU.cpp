@@ -102,16 +102,14 @@ void _MENU::onFirstFrame() {
     runtime().native().setRatingEnabled(true);
     commonfunction::showBannerAds();
     commonfunction::startreview();
-    if (!store.hasKey(commonfunction::levelKey(0))) commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
-    if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
-    commonfunction::getShipData();
+    commonfunction::loadLockMaps();
     setLevels();
     touch = false;
     touch2 = false;
     runtime().time().setTimeScale(1.0f);
     script = std::static_pointer_cast<_MENU>(shared_from_this());
     scoreshipunlock();
+    showPadlocks();
     commonfunction::InitLeaderBoared();
     if (GameManger::isshipmenu) {
         // Back from a run: the start screen, with goMenuUI as the scene has it.
@@ -124,9 +122,26 @@ void _MENU::onFirstFrame() {
     }
 }
 
+// The total changes while the menu is open (the chest bonus, a reset): both labels
+// follow it, and ships whose threshold it now reaches open at once.
+void _MENU::followPoints() {
+    if (runtime().store().getInt("Mainscore") == totalscore) return;
+    showPoints();
+    scoreshipunlock();
+    showPadlocks();
+    lockDisplay();
+}
+
+void _MENU::showPoints() {
+    totalscore = runtime().store().getInt("Mainscore");
+    totalscoremainpanel->text = pointsText(totalscore);
+    Totalscoreshipsel->text = pointsText(totalscore);
+}
+
 void _MENU::onFrame() {
     chestCountdown();
     rewardFlags();
+    followPoints();
     if (touch2) dragobject();
     if (developerMode && runtime().input().keyDown(Key::D)) runtime().store().deleteAll();
     if (indexcolor < 0) indexcolor = 0;

@@ -116,7 +116,9 @@ public:
     void ButtonBackLevelSelection2();
     void touchOn();    // always called by name after a delay
     void pausegame();  // toggles the global time scale between 1 and 0
-    void clear();      // deletes every key of the store; nothing shown is refreshed
+    // The confirmed progress reset: the store, the lock maps, the share reward and
+    // the run records back to a first start, shown at once.
+    void clear();
     void leaderboard();
 
     // Showroom.
@@ -183,6 +185,12 @@ private:
     void swipeRule();
     void lockDisplay();
     void unlockShip(int ship);
+    void showPadlocks();
+    void followPoints();
+    void showPoints();
+    void showResetProgress();
+    void payWithoutVideo();
+    void trialWithoutVideo();
     void launchFromShownShip();
     std::string shownShipMaterialName();
     SoundManager& sounds() { return *objSoundManger; }

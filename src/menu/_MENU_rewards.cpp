@@ -76,7 +76,27 @@ void _MENU::buttonmainrewardads() {
     isclosedwithreward = 1;
     log.write("clicked and value of tick : " + std::to_string(tick));
     tick = tick == 0 ? 1 : 0;
-    if (isAndroid(runtime().platform()) && rewardedVideoReady(runtime())) runtime().ads().showRewardedVideo();
+    if (!isAndroid(runtime().platform())) {
+        payWithoutVideo();
+        return;
+    }
+    if (rewardedVideoReady(runtime())) runtime().ads().showRewardedVideo();
+}
+
+// Off the phone no video can be shown: the drawn bonus is earned at once and its
+// panel comes up as after a watched video; collecting it restarts the chest as ever.
+void _MENU::payWithoutVideo() {
+    isrewardedready = true;
+    isrewardsready2 = false;
+}
+
+// Off the phone the offer's buttons fly the locked level's trial at once, with the
+// shown ship's pair; the trial flag goes with the launch only.
+void _MENU::trialWithoutVideo() {
+    rewardpanel->setActive(false);
+    isTrialLevel = true;
+    launchFromShownShip();
+    if (!loadingscreen->activeSelf()) isTrialLevel = false;
 }
 
 void _MENU::buttonclosescore() {
@@ -101,12 +121,19 @@ void _MENU::buttonclosescore() {
 // Each press schedules its own reload: a video that was not ready yet may be by then.
 void _MENU::buttonvideoforreward() {
     invoke("againloadvideo", 3.0f);
-    if (isAndroid(runtime().platform()) && rewardedVideoReady(runtime())) runtime().ads().showRewardedVideo();
+    if (!isAndroid(runtime().platform())) {
+        trialWithoutVideo();
+        return;
+    }
+    if (rewardedVideoReady(runtime())) runtime().ads().showRewardedVideo();
 }
 
 void _MENU::buttonvideodone() {
     invoke("againloadvideo", 3.0f);
-    if (!isAndroid(runtime().platform())) return;
+    if (!isAndroid(runtime().platform())) {
+        trialWithoutVideo();
+        return;
+    }
     if (rewardedVideoReady(runtime())) runtime().ads().showRewardedVideo();
     if (rewardpanel->activeSelf()) rewardpanel->setActive(false);
 }

@@ -96,8 +96,6 @@ void _MENU::pausegame() {
     }
 }
 
-void _MENU::clear() { runtime().store().deleteAll(); }
-
 void _MENU::leaderboard() { commonfunction::ShowLeaderboardUIWithGlobalID(); }
 
 // x1 is where the primary pointer went down and x2 where it came up, in the units

@@ -125,6 +125,15 @@ void _MENU::scoreshipunlock() {
     }
 }
 
+// Each ship wears its padlock exactly while it reads locked, whatever the scene
+// started with: a ship opened by a share in an earlier session, or locked again by a reset.
+void _MENU::showPadlocks() {
+    for (int ship = 0; ship < commonfunction::totalships; ++ship) {
+        const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(ship));
+        Ships[static_cast<std::size_t>(ship)]->findChild("0")->setActive(state == "yes");
+    }
+}
+
 void _MENU::unlockShip(int ship) {
     commonfunction::changeShipDictionary(commonfunction::shipKey(ship), "no");
     Ships[static_cast<std::size_t>(ship)]->findChild("0")->setActive(false);

@@ -27,7 +27,14 @@ struct Pilot::Step {
 };
 
 Pilot::Pilot(Engine& engine, PilotPlan plan, FlightFeel feel, InputCollector* hands)
-    : engine_(engine), hands_(hands ? *hands : engine.input()), plan_(plan), finder_(engine.scenes()), flight_(feel) {
+    : Pilot(engine, plan, std::make_unique<FlightController>(feel), hands) {}
+
+Pilot::Pilot(Engine& engine, PilotPlan plan, std::unique_ptr<RunFlyer> flyer, InputCollector* hands)
+    : engine_(engine),
+      hands_(hands ? *hands : engine.input()),
+      plan_(plan),
+      finder_(engine.scenes()),
+      flyer_(std::move(flyer)) {
     if (plan_.throughMenu) buildMenuSteps();
 }
 
@@ -161,7 +168,7 @@ void Pilot::flyRun() {
         trackSettled_ = ship.present && ship.centre.z > firstShipZ_.value_or(ship.centre.z);
         if (ship.present && !firstShipZ_) firstShipZ_ = ship.centre.z;
     }
-    const Controls controls = flight_.decide(track_, ship, engine_.time().deltaTime());
+    const Controls controls = flyer_->decide(track_, ship, engine_.time().deltaTime());
     holdKey(Key::Space, controls.jumpHeld);
     if (controls.switchColour) holdKey(Key::C, true);
 }

@@ -40,6 +40,8 @@ public:
     // `hands`: where its input goes; null for the engine's own input collector (a
     // test hands it a detached one to see that it plays through input alone).
     Pilot(Engine& engine, PilotPlan plan, FlightFeel feel = {}, InputCollector* hands = nullptr);
+    // Flies the run with `flyer` (the novice, say) in place of the exact flight.
+    Pilot(Engine& engine, PilotPlan plan, std::unique_ptr<RunFlyer> flyer, InputCollector* hands = nullptr);
     ~Pilot();
     Pilot(const Pilot&) = delete;
     Pilot& operator=(const Pilot&) = delete;
@@ -82,7 +84,7 @@ private:
     bool inRun_ = false;
     double runStartTime_ = 0.0;
     bool spaceHeld_ = false, colourHeld_ = false;
-    FlightController flight_;
+    std::unique_ptr<RunFlyer> flyer_;
     TrackView track_;
     ShipView lastShip_;
     bool trackSettled_ = false;

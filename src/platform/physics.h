@@ -25,6 +25,17 @@ struct Contact {
     Vec3 normal;        // world normal pointing from the other collider to this one
 };
 
+enum class ContactKind { Enter, Stay, Exit };
+
+// Where a physics step's contact events go: the engine hands the step its object
+// model, which calls the components' contact hooks.
+class ContactSink {
+public:
+    virtual ~ContactSink() = default;
+    // `self` is the object whose components hear of touching `contact.other`.
+    virtual void contact(GameObject& self, ContactKind kind, const Contact& contact) = 0;
+};
+
 struct PhysicsHandle {
     std::uint32_t index = UINT32_MAX;
     std::uint32_t generation = 0;
@@ -86,8 +97,8 @@ public:
     virtual Vec3 gravity() const = 0;
 
     // Engine side: one fixed step - sync moved transforms in, step, write poses back,
-    // then raise the contact events of this step.
-    virtual void step(float seconds) = 0;
+    // then tell `contacts` this step's contact events.
+    virtual void step(float seconds, ContactSink& contacts) = 0;
     virtual std::size_t bodyCount() const = 0;
     virtual std::size_t colliderCount() const = 0;
 

@@ -20,15 +20,22 @@ public:
     int startAttempt(int level);
     // A run of `level` got `percent` (clamped to 0..100) of the way; the best is kept.
     void reach(int level, int percent);
+    // Every level back to never flown (a progress reset).
+    void forgetAll();
+    // Moves on at every change of any record: what shows records redraws when it moves.
+    unsigned long revision() const { return revision_; }
 
 protected:
     RunStats() = default;
     void loaded(int level, const LevelRunRecord& record) { records_[level] = record; }  // the backend, at open
     // Where a changed record is kept; a failure is the backend's to report.
     virtual void keep(int level, const LevelRunRecord& record) = 0;
+    // Where every record is dropped at once.
+    virtual void keepNone() {}
 
 private:
     std::map<int, LevelRunRecord> records_;
+    unsigned long revision_ = 0;
 };
 
 // Records for this process only: tests and stores that cannot keep a file.

@@ -4,10 +4,11 @@
 
 #include <array>
 #include <charconv>
-#include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/store/atomic_file.h"
+#include "engine/store/regular_file.h"
 #include "platform/exact_float.h"
 
 namespace cf::replay {
@@ -18,6 +19,8 @@ constexpr std::string_view kMagic = "colourflight-replay";
 constexpr std::size_t kMaxFrames = 50'000'000;
 constexpr std::size_t kMaxEventsPerFrame = 100'000;
 constexpr std::size_t kMaxStoreEntries = 1'000'000;
+// "<file>.part-<pid>-XXXXXX" while a replay is being written.
+constexpr std::string_view kTemporaryStem = "part";
 
 constexpr std::array<std::string_view, 11> kEventNames = {
     "key-down", "key-up", "pointer-move", "pointer-down", "pointer-up", "touch-begin",
@@ -58,6 +61,9 @@ public:
         const std::size_t stop = text_.find('\n', at_);
         const std::size_t end = stop == std::string_view::npos ? text_.size() : stop;
         whole = text_.substr(at_, end - at_);
+        // A file that passed through an editor or a mail may end its lines with CR LF;
+        // a CR of our own is always written escaped, so a bare one is the line's end.
+        if (whole.ends_with('\r')) whole.remove_suffix(1);
         at_ = end + 1;
         ++line_;
         return true;
@@ -322,21 +328,19 @@ void writeReplay(std::ostream& out, const Replay& replay) {
 }
 
 std::string saveReplay(const std::filesystem::path& path, const Replay& replay) {
-    std::filesystem::path temporary = path;
-    temporary += ".part";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return path.string() + ": cannot write the replay here";
-        writeReplay(out, replay);
-        out.flush();
-        if (!out) return path.string() + ": writing the replay failed (is the disk full?)";
-    }
+    std::ostringstream text;
+    writeReplay(text, replay);
+    std::string error;
+    if (!replaceFileAtomically(path, text.str(), kTemporaryStem, error)) return error;
+    return {};
+}
+
+std::string prepareReplayTarget(const std::filesystem::path& path) {
+    const std::filesystem::path folder = path.has_parent_path() ? path.parent_path() : ".";
     std::error_code ec;
-    std::filesystem::rename(temporary, path, ec);
-    if (ec) {
-        std::filesystem::remove(temporary, ec);
-        return path.string() + ": cannot put the replay in place: " + ec.message();
-    }
+    if (!std::filesystem::is_directory(folder, ec)) return path.string() + ": " + folder.string() + " is not a folder";
+    if (const std::string why = whyNotWritableFile(path); !why.empty()) return path.string() + ": " + why;
+    removeStaleTemporaries(path, kTemporaryStem);
     return {};
 }
 
@@ -367,20 +371,12 @@ ReplayRead parseReplay(std::string_view text, const std::string& sourceName) {
 
 ReplayRead loadReplay(const std::filesystem::path& path) {
     ReplayRead read;
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        read.error = path.string() + ": cannot open the replay";
+    const RegularFileRead file = readRegularFile(path, kMaxReplayBytes);
+    if (!file.bytes) {
+        read.error = path.string() + ": " + file.problem + ", not a replay";
         return read;
     }
-    std::error_code ec;
-    const auto size = std::filesystem::file_size(path, ec);
-    if (!ec && size > kMaxReplayBytes) {
-        read.error = path.string() + ": over " + std::to_string(kMaxReplayBytes >> 20) + " MiB, not a replay";
-        return read;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parseReplay(text.str(), path.string());
+    return parseReplay(*file.bytes, path.string());
 }
 
 }  // namespace cf::replay

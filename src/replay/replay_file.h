@@ -58,14 +58,21 @@ struct Replay {
 
 void writeReplay(std::ostream& out, const Replay& replay);
 // Writes to a temporary file beside `path` and renames it into place, so a
-// half-written replay never replaces a good one. Returns "" or one error line.
+// half-written replay never replaces a good one (engine/store/atomic_file.h).
+// Returns "" or one error line.
 std::string saveReplay(const std::filesystem::path& path, const Replay& replay);
+// Before a recording starts: "" when `path` can take a replay (its folder exists,
+// and it is free or a regular file), else one error line. Removes the "<path>.part"
+// files a killed recording left.
+std::string prepareReplayTarget(const std::filesystem::path& path);
 
 struct ReplayRead {
     std::optional<Replay> replay;
     std::string error;  // "<source>: line N: <problem>"; empty on success
 };
 ReplayRead parseReplay(std::string_view text, const std::string& sourceName);
+// Only a regular file of at most kMaxReplayBytes is read (never a FIFO or device).
+// Lines may end in LF or CR LF.
 ReplayRead loadReplay(const std::filesystem::path& path);
 
 // The 64-bit FNV-1a hash, continued from `hash`.

@@ -45,11 +45,7 @@ void prepareRun(const RunChoice& choice) {
     const std::string shown = std::string(shipMaterialOfSlot(choice.colour)) + std::string(kInstanceSuffix);
     if (const auto pair = colourPairOfMaterial(shown)) _MENU::shipcolor = *pair;
 
-    KeyValueStore& store = commonfunction::platform->store();
-    if (!store.hasKey(commonfunction::levelKey(0))) commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
-    if (!store.hasKey(commonfunction::shipKey(0))) commonfunction::saveShipData();
-    commonfunction::getShipData();
+    commonfunction::loadLockMaps();
 }
 
 void launchRun(SceneManager& scenes, const RunChoice& choice) {

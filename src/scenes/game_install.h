@@ -1,7 +1,8 @@
 #pragma once
 // Puts the game into an engine, and stands in for the menu's launch of a run.
 #include "menu/_MENU.h"
-#include "menu/colour_pairs.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
+#include "menu/colour_pairs.h"
+#include "platform/run_choice.h"  // colourPairOfMaterial: the menu's rule from a material to its pair
 
 namespace cf {
 class Runtime;
@@ -19,13 +20,7 @@ void installGame(Runtime& runtime);
 // Android it does nothing). The app calls it right after installGame.
 void startAdService();
 
-// The run a player picks in the menu: the level, the showroom's ship and its colour slot.
-struct RunChoice {
-    int level = 1;   // 1..30
-    int ship = 0;    // 0..12
-    int colour = 0;  // 0..5, the showroom's colour slot
-    bool operator==(const RunChoice&) const = default;
-};
+using cf::RunChoice;  // platform/run_choice.h
 
 // What the menu leaves behind before it launches a run: a fresh controller holding
 // the shown ship and colour, the level, the colour pair of that colour, and the

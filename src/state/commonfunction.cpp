@@ -4,6 +4,7 @@
 
 #include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_stats.h"
 #include "platform/runtime.h"
 
 namespace cf::game {
@@ -63,6 +64,17 @@ void commonfunction::changeShipDictionary(const std::string& key, const std::str
 void commonfunction::saveShipData() { seed(shipDictionary, "ship", totalships); }
 
 void commonfunction::getShipData() { reload(shipDictionary, "ship", totalships); }
+
+// Seeding at once keeps the maps and the store in step: a level cleared before the
+// next menu start must not leave the other level keys absent from the store.
+void commonfunction::resetProgress() {
+    store().deleteAll();
+    gameDictionary = initialGameDictionary();
+    shipDictionary = initialShipDictionary();
+    savePlayerData();
+    saveShipData();
+    platform->runStats().forgetAll();
+}
 
 void commonfunction::log(const std::string& line) { platform->log().write(line); }
 

@@ -44,6 +44,13 @@ public:
     static void changeShipDictionary(const std::string& key, const std::string& val);
     static void saveShipData();
     static void getShipData();
+    // The level and ship lock maps seeded where the store has none, then both read:
+    // what the menu's start and a run's hand-over do alike (lock_maps.cpp).
+    static void loadLockMaps();
+    // A progress reset: every key of the store deleted, both maps back to their
+    // first-start contents and seeded into the store again, and the run records
+    // forgotten. The "Highest Points" board is a history and stays. No flush.
+    static void resetProgress();
 
     // Advertising. Every operation does nothing unless the game runs on Android.
     // The identifiers are settings (GameSettings); these start at its defaults.

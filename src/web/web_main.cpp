@@ -113,6 +113,7 @@ int main(int argc, char** argv) {
     app::CommonOptions options;
     options.platform = page.platform;
     options.dataDir = web::kDataDir;
+    options.verbose = true;  // the whole log in the browser console, where a developer looks
     app::WindowSessionOptions window;
     app::WindowedGameOptions& windowed = window.windowed;
     double cssWidth = 0, cssHeight = 0;
@@ -124,7 +125,7 @@ int main(int argc, char** argv) {
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
     std::string error;
-    auto session = app::WindowSession::open(options, app::SessionSetup{}, window, std::cerr, error);
+    auto session = app::WindowSession::open(options, app::SessionSetup{}, window, error);
     if (!session) {
         std::fprintf(stderr, "colourflight: %s\n", error.c_str());
         EM_ASM({ if (Module.cfFailed) Module.cfFailed(UTF8ToString($0)); }, error.c_str());

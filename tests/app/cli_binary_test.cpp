@@ -72,13 +72,11 @@ TEST_F(CliStore, WipeDeletesEveryKey) {
     EXPECT_EQ(run({"store", "get", "Mainscore"}).exitCode, 1);
 }
 
-TEST_F(CliStore, UnusableDataFolderExitsOneWithTheStoresLogLine) {
+TEST_F(CliStore, ADataFolderBelowAFileIsRefusedAtOnce) {
     test::writeBytes(dir_ / "plain", "a file");
     const test::RunResult result =
         runColourflight({"store", "set", "k", "--int", "1", "--data-dir", (dir_ / "plain" / "sub").string()});
-    EXPECT_EQ(result.exitCode, 1);
-    ASSERT_EQ(result.errLines().size(), 1u) << result.err;
-    EXPECT_EQ(result.errLines()[0].find("store: progress cannot be saved"), 0u) << result.err;
+    EXPECT_NE(test::refusalLine(result, 2).find("lies below a file, not a folder"), std::string::npos) << result.err;
 }
 
 struct BadUsage {
@@ -145,6 +143,9 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"VerifyLevelsPastTheLast", {"verify-levels", "--levels=20-31"}, "got '20-31'"},
         BadUsage{"VerifyWithARunOption", {"verify-levels", "--level", "3"}, "takes --levels A-B"},
         BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
+        BadUsage{"NoviceOutsideVerify", {"run", "--level", "3", "--novice"}, "--novice is only for 'verify-levels'"},
+        BadUsage{"AttemptsWithoutNovice", {"verify-levels", "--attempts", "3"}, "only for 'verify-levels --novice'"},
+        BadUsage{"AttemptsZero", {"verify-levels", "--novice", "--attempts", "0"}, "--attempts expects a whole number"},
         // An option's name is never taken for the value of the one before it.
         BadUsage{"ValueIsAnOption", {"run", "--level", "--ship", "3"},
                  "--level expects a level number from 1 to 30, but the option --ship follows it"},

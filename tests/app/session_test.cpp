@@ -84,7 +84,7 @@ TEST_F(SessionTest, TheWindowSessionStepsOneFrameAtATimeToo) {
     SessionSetup setup;
     setup.recordedFrames = true;  // frame times as given, so the test need not wait for real time
     std::string error;
-    const std::unique_ptr<WindowSession> session = WindowSession::open(options(false), setup, window, err, error);
+    const std::unique_ptr<WindowSession> session = WindowSession::open(options(false), setup, window, error);
     ASSERT_TRUE(session) << error;
     EXPECT_TRUE(session->windowed());
     Engine& engine = session->engine();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "app/cli.h"
 #include "app/run_binary.h"
@@ -17,6 +18,13 @@ using test::runColourflight;
 bool hasLine(const test::RunResult& result, const std::string& line) {
     const std::vector<std::string> lines = result.errLines();
     return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool logHasLine(const fs::path& dataDir, const std::string& line) {
+    std::ifstream in(dataDir / "colourflight.log");
+    for (std::string l; std::getline(in, l);)
+        if (l == line) return true;
+    return false;
 }
 
 class Window : public ::testing::Test {
@@ -47,7 +55,8 @@ TEST_F(Window, OpensOnTheMenuOrTheChosenRunAndKeepsTheStore) {
         const test::RunResult result = run(c.args, env);
         EXPECT_EQ(result.exitCode, 0) << result.err;
         EXPECT_EQ(result.out, "");
-        EXPECT_TRUE(hasLine(result, c.startLine)) << result.err;
+        EXPECT_TRUE(logHasLine(data_, c.startLine));
+        EXPECT_FALSE(hasLine(result, c.startLine)) << "the game's log stays off stderr without --verbose";
         // The menu's first frame or the run's launch seeded the lock maps, kept in the file.
         EXPECT_EQ(runColourflight({"store", "get", "level0locked", "--data-dir", data_.string()}).out, "no\n");
     }

@@ -6,11 +6,13 @@
 #include <cmath>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "content/embedded_levels.h"
 #include "content/level_data.h"
+#include "content/level_figures.h"
 #include "flight_check.h"
 #include "scenes/gameplay_tuning.h"
 #include "store/temp_dir.h"
@@ -77,6 +79,21 @@ const TrackPiece* standsOn(const Layout& layout, const TrackPiece& piece) {
 
 float flightSeconds(const LevelData& level) {
     return (level.finishZ - tuning::kShipStart.z) / tuning::kMoveSpeed;
+}
+
+// A shipped level that does not parse stops the game loudly, naming the file,
+// instead of leaving a gap in the level list.
+TEST(BuiltInLevels, AShippedLevelThatDoesNotParseIsAFaultNotAGap) {
+    const auto embedded = embeddedLevels();
+    ASSERT_GE(embedded.size(), 3u);
+    const EmbeddedLevel broken[] = {embedded[0], {"level02.json", "{\"name\": \"half a file\""}, embedded[2]};
+    try {
+        parseShippedLevels(broken);
+        ADD_FAILURE() << "a broken level was passed over";
+    } catch (const std::logic_error& fault) {
+        EXPECT_NE(std::string(fault.what()).find("level02.json"), std::string::npos) << fault.what();
+    }
+    EXPECT_EQ(parseShippedLevels(embedded.first(2)).size(), 2u);
 }
 
 TEST(BuiltInLevels, KeepTheDesignRules) {
@@ -168,6 +185,20 @@ TEST(BuiltInLevels, AreFlownByTheIdealPlayerAndFailedByNoInput) {
     }
 }
 
+// Something to do soon after going live on every level, and from level 4 on never
+// more than 4 s without a jump or a switch (the track's figures, not a pilot's).
+TEST(BuiltInLevels, AskForTheFirstDecisionWithinThreeSecondsAndLeaveNoLongIdle) {
+    for (const LevelData& level : builtInLevels()) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        const LevelFigures figures =
+            levelFigures(level, tuning::kMoveSpeed, tuning::kShipStart.z, tuning::kShipCollider.z / 2);
+        EXPECT_LE(figures.firstAction, 3.0f);
+        if (level.number > 3) {
+            EXPECT_LE(figures.longestIdle, 4.0f);
+        }
+    }
+}
+
 // What a player must do per minute of flight: colour changes between blocks, gaps,
 // obstacles and height changes.
 float eventsPerMinute(const LevelData& level) {
@@ -189,7 +220,8 @@ TEST(BuiltInLevels, GetHarderLevelByLevel) {
     for (std::size_t i = 1; i < levels.size(); ++i)
         EXPECT_GE(eventsPerMinute(levels[i]), 0.95f * eventsPerMinute(levels[i - 1]))
             << "level " << i + 1 << " is calmer than level " << i;
-    EXPECT_GT(eventsPerMinute(levels.back()), 10 * eventsPerMinute(levels.front()));
+    // Level 1 asks for something every 4 s from the start; the last level for more than three times as much.
+    EXPECT_GT(eventsPerMinute(levels.back()), 3 * eventsPerMinute(levels.front()));
 }
 
 }  // namespace

@@ -20,7 +20,7 @@ public:
     int steps = 0;
     void setGravity(Vec3 g) override { gravity_ = g; }
     Vec3 gravity() const override { return gravity_; }
-    void step(float) override { ++steps; }
+    void step(float, ContactSink&) override { ++steps; }
     std::size_t bodyCount() const override { return 0; }
     std::size_t colliderCount() const override { return 0; }
     PhysicsHandle addBody(RigidBody&) override { return {}; }

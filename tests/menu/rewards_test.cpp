@@ -76,18 +76,83 @@ TEST_F(PhoneMenuTest, TheMenuListensOnlyWhileItIsEnabled) {
     EXPECT_TRUE(ads->rewarded.empty());
 }
 
-TEST_F(DesktopMenuTest, OffThePhoneNoListenerAndTheWatchButtonsOnlyScheduleTheReload) {
-    store().setText("level3locked", "yes");
+TEST_F(DesktopMenuTest, OffThePhoneTheChestPaysItsBonusWithoutAVideo) {
+    store().setInt("Mainscore", 40);
     openMenu();
-    EXPECT_TRUE(ads->rewarded.empty());
-    toLevelGrid();
-    click("level button 4");
+    EXPECT_TRUE(ads->rewarded.empty()) << "no listener off the phone";
+    ASSERT_EQ(label("chestTimer"), "Ready");
+    driver.click("chestbutton");
+    const int drawn = menu().randomreward;
+    EXPECT_GE(drawn, 100);
+    EXPECT_LE(drawn, 299);
+    EXPECT_TRUE(shown("rewardesdscorepanel"));
+    EXPECT_EQ(label("Rewrdedscore"), std::to_string(drawn));
+    driver.click("btnclosescore");
+    EXPECT_EQ(store().getInt("Mainscore"), 40 + drawn);
+    EXPECT_FALSE(shown("rewardesdscorepanel"));
+    EXPECT_EQ(label("totalscoremainpanel"), "Points : " + std::to_string(40 + drawn));
+    EXPECT_EQ(store().getInt("startvalue"), 1);
+    game.step();
+    EXPECT_EQ(label("chestTimer"), "0h00m05s") << "the same wait as after a video";
+    EXPECT_FALSE(object("chestbutton").getComponent<Button>()->interactable);
+    EXPECT_TRUE(ads->calls.empty()) << "nothing asked of an ad network";
+}
+
+TEST_F(DesktopMenuTest, OffThePhoneTheOffersButtonsStartTheTrialAtOnce) {
+    for (const char* button : {"btnWatchVideo", "btnWatchVideoClose"}) {
+        SCOPED_TRACE(button);
+        resetClassWideValues();
+        installGame(engine().runtime());
+        store().deleteAll();
+        openMenu();
+        toLevelGrid();
+        click("level button 3");  // locked on a fresh start
+        ASSERT_TRUE(shown("rewardpanel"));
+        driver.click(button);
+        EXPECT_FALSE(shown("rewardpanel"));
+        EXPECT_FALSE(shown("rewardedscenestart")) << "no second panel to press through";
+        EXPECT_TRUE(shown("loadingscreen"));
+        EXPECT_TRUE(_MENU::isTrialLevel);
+        ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && playerscript::objplayer; }, 20));
+        EXPECT_EQ(GameManger::selectedlevelnumber, 3);
+        EXPECT_TRUE(log.contains("1(in start)_MENU.isTrialLevel === True"));
+        const std::string before = storeDump();
+        playerscript::objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
+        ASSERT_TRUE(driver.runUntil([&] { return shown("trialthankyoupanel"); }, 400));
+        game.step(120);
+        EXPECT_EQ(storeDump(), before) << "a trial saves nothing";
+        EXPECT_TRUE(ads->calls.empty());
+    }
+}
+
+TEST_F(PhoneMenuTest, TheBonusShowsOnBothLabelsAndOpensTheShipsItReachesAtOnce) {
+    store().setInt("Mainscore", 40);
+    openMenu();
     ads->rewardedReady = true;
-    click("btnWatchVideo");
-    click("btnWatchVideoClose");
-    game.step(200);  // past both delayed reloads
-    EXPECT_TRUE(shown("rewardpanel")) << "off the phone the offer stays open";
-    EXPECT_TRUE(ads->calls.empty());
+    driver.click("chestbutton");
+    watchToTheReward();
+    driver.click("btnclosescore");
+    const int total = 40 + menu().randomreward;  // 140 to 339: past ship 2's 100, short of ship 3's 500
+    game.step();
+    EXPECT_EQ(label("totalscoremainpanel"), "Points : " + std::to_string(total));
+    EXPECT_EQ(label("Totalscoreshipsel"), "Points : " + std::to_string(total));
+    EXPECT_EQ(shipState(2), "no");
+    EXPECT_EQ(store().getText("ship2locked"), "no");
+    EXPECT_FALSE(markerShown(2));
+    EXPECT_EQ(shipState(3), "yes");
+    EXPECT_TRUE(markerShown(3));
+
+    openShowroom();
+    EXPECT_EQ(label("Totalscoreshipsel"), "Points : " + std::to_string(total));
+    for (int i = 0; i < 2; ++i) {
+        driver.click("btnswiperight");
+        afterSlide();
+    }
+    EXPECT_FALSE(shown("shiplock"));
+    EXPECT_TRUE(shown("buttonchangecolor"));
+    click("btnnextship");
+    EXPECT_FALSE(shown("rewardforunlockpanel"));
+    EXPECT_TRUE(shown("goLevelSelUI")) << "ship 2 flies at once";
 }
 
 TEST_F(PhoneMenuTest, EachCloseDecidesByTheRewardAndThePurpose) {

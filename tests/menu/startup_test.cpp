@@ -68,7 +68,8 @@ TEST_F(MenuTest, ShipOneUnlocksOnlyAfterARewardedShare) {
     EXPECT_EQ(shipState(1), "no");
     EXPECT_EQ(store().getText("ship1locked"), "no");
     EXPECT_FALSE(markerShown(1));
-    EXPECT_TRUE(markerShown(2)) << "no points, so ship 2 is not unlocked again on screen";
+    EXPECT_EQ(shipState(2), "no") << "opened by the earlier 256000 points";
+    EXPECT_FALSE(markerShown(2)) << "an open ship wears no padlock";
 }
 
 TEST_F(MenuTest, TheReturnPathLeavesTheStartScreenObjectAsTheSceneHasIt) {
@@ -95,7 +96,8 @@ TEST_F(MenuTest, AWipeThenAMenuReloadBringsBackTheProgressOfThisRunOfTheProgram)
     openMenu();
     driver.keyTap(Key::D);
     EXPECT_TRUE(store().entries().empty());
-    EXPECT_EQ(label("totalscoremainpanel"), "Points : 1250") << "nothing shown is refreshed";
+    EXPECT_EQ(label("totalscoremainpanel"), "Points : 0") << "the label follows the total";
+    EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "clear") << "the maps are as they were";
 
     openMenu();
     EXPECT_EQ(store().getText("level0locked"), "clear");
@@ -136,8 +138,8 @@ TEST_F(MenuTest, ResetProgressAsksFirstAndOnlyResetWipes) {
     click("btnResetProgress");
     click("btnReset");
     EXPECT_FALSE(shown("resetpanel"));
-    EXPECT_TRUE(store().entries().empty());
-    EXPECT_EQ(label("totalscoremainpanel"), "Points : 1250");
+    EXPECT_FALSE(store().hasKey("Mainscore"));
+    EXPECT_EQ(label("totalscoremainpanel"), "Points : 0");
 }
 
 TEST_F(MenuTest, AChestTimeThatIsNotANumberReadsAsZero) {

@@ -58,7 +58,7 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
         plan.level = 2;
         plan.throughMenu = false;
         InputCollector detached;
-        Pilot pilot(run.engine(), plan, {}, c.connected ? nullptr : &detached);
+        Pilot pilot(run.engine(), plan, FlightFeel{}, c.connected ? nullptr : &detached);
         for (int frame = 0; frame < kFrameLimit && pilot.state() == PilotState::Working; ++frame) {
             pilot.act();
             run.step();

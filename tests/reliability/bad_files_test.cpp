@@ -138,7 +138,10 @@ const SettingsCase kSettings[] = {
     {"Truncated", R"({"ads": {"appId": "colourflight-demo-app", "bann)", "not valid JSON"},
     {"RandomBytes", randomBytes(4000, 6), "not valid JSON"},
     {"NulBytes", std::string("{\"chestWaitMs\": 5\0\0\0}", 21), "not valid JSON"},
-    {"DeepNesting", nested(100000), "must hold one JSON object"},
+    {"DeepNesting", nested(100000), "nested deeper than 64 levels"},
+    // An object, so the parser alone would take it; every later change of a setting
+    // would then copy and print all of it.
+    {"DeepNestingInAnUnknownField", R"({"future": )" + nested(3000) + "}", "nested deeper than 64 levels"},
     {"BareNaN", R"({"chestWaitMs": NaN})", "not valid JSON"},
     {"NumberTooLarge", R"({"chestWaitMs": 1e999})", "holds a number too large to read"},
     // The parser names the place only: what it read may be an identifier.
@@ -208,7 +211,9 @@ TEST(BadLevelFile, OneLineNamingTheFileAndTheFileLeftAsItWas) {
         {"NUL bytes", std::string(64, '\0'), "not valid JSON"},
         {"cut in half", five.substr(0, five.size() / 2), "not valid JSON"},
         {"cut before the last brace", five.substr(0, five.rfind('}')), "not valid JSON"},
-        {"deep nesting", nested(400000), "a level must be a JSON object"},
+        {"deep nesting", nested(400000), "nested deeper than 64 levels"},
+        {"deep nesting in a note", R"({"level": 1, "name": "x", "track": [], "note": )" + nested(5000) + "}",
+         "nested deeper than 64 levels"},
         {"a million blocks", manyGaps(1000000), "more than a level can be"},
         {"40,000 blocks within the size limit", manyGaps(40000), "a level holds at most 2000 pieces"},
         {"bare NaN", levelWithTrack(R"([{"kind":"surface","length":NaN,"colour":"green"}])"), "not valid JSON"},

@@ -37,8 +37,12 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
     options.platform = start.platform;
     storeLog.setSink(sink);
     EngineConfig services;
-    app::GameComposition composition(services, options, {std::move(store), {}}, storeLog);
-    auto game = std::make_unique<HeadlessGame>(HeadlessOptions{}, std::move(services));
+    app::CompositionChoices choices;
+    choices.store = std::move(store);
+    app::GameComposition composition(services, options, std::move(choices), storeLog);
+    HeadlessOptions headless;
+    headless.startTicks = SystemClock().nowTicks();  // as a command's session starts its clock
+    auto game = std::make_unique<HeadlessGame>(std::move(headless), std::move(services));
     game->engine().log().setSink(sink);
     composition.install(game->engine());
     if (start.runLevel > 0) {

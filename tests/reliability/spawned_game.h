@@ -45,6 +45,7 @@ public:
     SpawnedGame& operator=(const SpawnedGame&) = delete;
 
     bool started() const { return pid_ > 0; }
+    pid_t pid() const { return pid_; }
 
     // Waits (at most `limit`) until the process catches both SIGINT and SIGTERM,
     // read from /proc: from then on a signal reaches the game's own handling.
@@ -70,6 +71,14 @@ public:
         waitpid(pid_, &status, 0);
         waited_ = true;
         return status;
+    }
+
+    // True once the process has ended, with its status as waitpid gives it; never blocks.
+    bool exited(int& status) {
+        if (waited_) return true;
+        if (waitpid(pid_, &status, WNOHANG) != pid_) return false;
+        waited_ = true;
+        return true;
     }
 
     std::string errText() const { return readBytes(errFile_); }

@@ -73,8 +73,8 @@ TEST_F(RunTest, TheCrashAndTheFadesStayUnderThreeFlashesASecond) {
                            explosion->getComponent<ParticleEmitter>()->playCount());
         }
     };
-    startRun(2);
-    watch(60 * 14);  // level 2 without input crashes after about ten seconds
+    startRun(16);
+    watch(60 * 14);  // level 16 without input meets the other colour after about six seconds
     ASSERT_TRUE(ship().GAME->activeSelf()) << "the run did not crash";
     ASSERT_EQ(counter.bursts, 1) << "one crash, one explosion";
     driver.click("btnRetry");

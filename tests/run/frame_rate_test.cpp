@@ -20,7 +20,7 @@ struct Flight {
     std::optional<double> cleared;     // game time when the level-cleared panel showed
 };
 
-constexpr float kMarks[] = {20.0f, 60.0f, 120.0f};
+constexpr float kMarks[] = {10.0f, 20.0f, 35.0f};  // m, all before level 18's first block of the other colour
 
 Flight fly(int level, double frameSeconds) {
     resetClassWideValues();
@@ -69,8 +69,10 @@ void expectWithinAStep(const std::optional<double>& a, const std::optional<doubl
 }
 
 TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
-    const Flight at60 = fly(2, 1.0 / 60.0);
-    const Flight at144 = fly(2, 1.0 / 144.0);
+    // Level 18 without input crashes into the other colour (a fall would leave the
+    // ship active under the end panel, with time standing still).
+    const Flight at60 = fly(18, 1.0 / 60.0);
+    const Flight at144 = fly(18, 1.0 / 144.0);
     ASSERT_TRUE(at60.reached[0]) << "the run never passed the first mark";
     for (std::size_t i = 0; i < std::size(kMarks); ++i) expectWithinAStep(at60.reached[i], at144.reached[i], "mark");
     expectWithinAStep(at60.ended, at144.ended, "crash");

@@ -24,7 +24,7 @@ struct RunProgressTest : RunTest {
 
 TEST_F(RunProgressTest, GameOverShowsHowFarTheRunGotAndItsAttempt) {
     startRun(2);
-    flyUntilTheRunEnds();  // with no input level 2 ends against its first wrong colour
+    flyUntilTheRunEnds();  // with no input level 2 ends in its first gap
     ASSERT_TRUE(ship().GAME->activeSelf());
     const int percent = records().record(2).bestPercent;
     EXPECT_GT(percent, 0);

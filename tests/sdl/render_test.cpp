@@ -846,10 +846,11 @@ TEST(PngWriter, WritesAnImageThatReadsBackTheSame) {
     EXPECT_NE(error.find("short.png"), std::string::npos) << error;
     EXPECT_FALSE(writePng(dir / "missing" / "x.png", 3, 2, rgba, &error));
     EXPECT_NE(error.find("cannot open"), std::string::npos) << error;
-    // A device that takes no bytes: the failed write is reported, not taken for success.
+    // A device (one that takes no bytes, or a FIFO that would wait for a reader) is
+    // refused: only regular files are written, and nothing is taken for success.
     if (std::filesystem::exists("/dev/full")) {
         EXPECT_FALSE(writePng("/dev/full", 3, 2, rgba, &error));
-        EXPECT_NE(error.find("cannot write the file"), std::string::npos) << error;
+        EXPECT_NE(error.find("not a regular file"), std::string::npos) << error;
     }
     std::filesystem::remove_all(dir);
 }
@@ -872,7 +873,7 @@ protected:
         if (live) {
             ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));
         }
-        game_.step(live ? 240 : 120);  // live: 4 s of flight, short of level 2's first gap
+        game_.step(live ? 90 : 120);  // live: 1.5 s of flight, short of level 2's first gap
     }
 };
 

@@ -40,6 +40,40 @@ TEST(SqliteRunStats, KeepsRecordsAcrossOpeningsBesideTheProgressKeys) {
     EXPECT_TRUE(lines.lines().empty());
 }
 
+TEST(SqliteRunStats, AResetForgetsEveryRecordInTheFileAndACopyNeverWritesIt) {
+    test::TempDir dir;
+    Log log;
+    CapturedLog lines(log);
+    const auto file = dir / SqliteStore::kFileName;
+    auto store = SqliteStore::open(dir.path(), log);
+    {
+        auto records = SqliteRunStats::open(file, log);
+        records->startAttempt(3);
+        records->reach(3, 61);
+        records->startAttempt(7);
+    }
+    store->flush();
+    const std::string saved = test::readBytes(file);
+    {
+        auto copy = SqliteRunStats::copyInMemory(file, log);
+        EXPECT_EQ(copy->record(3), (LevelRunRecord{1, 61}));
+        EXPECT_FALSE(copy->isPersistent());
+        copy->startAttempt(3);
+        copy->forgetAll();
+        EXPECT_EQ(copy->record(7), LevelRunRecord{});
+    }
+    EXPECT_EQ(test::readBytes(file), saved) << "the copy wrote to the file";
+    EXPECT_EQ(SqliteRunStats::copyInMemory(dir / "absent.sqlite", log)->record(3), LevelRunRecord{});
+
+    auto records = SqliteRunStats::open(file, log);
+    const unsigned long before = records->revision();
+    records->forgetAll();
+    EXPECT_NE(records->revision(), before);
+    EXPECT_EQ(SqliteRunStats::open(file, log)->record(3), LevelRunRecord{});
+    EXPECT_EQ(SqliteRunStats::open(file, log)->record(7), LevelRunRecord{});
+    EXPECT_TRUE(lines.lines().empty());
+}
+
 TEST(SqliteRunStats, AFileThatIsNoDatabaseLeavesRecordsInMemoryAndSaysSoOnce) {
     test::TempDir dir;
     const auto file = dir / "progress.sqlite";

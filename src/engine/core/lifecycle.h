@@ -6,16 +6,14 @@
 #include <memory>
 #include <vector>
 
+#include "platform/physics.h"
+
 namespace cf {
 
 class Component;
 class GameObject;
 class Runtime;
-struct Contact;
-
-enum class ContactKind { Enter, Stay, Exit };
-
-class Lifecycle {
+class Lifecycle final : public ContactSink {
 public:
     explicit Lifecycle(Runtime& runtime) : runtime_(runtime) {}
 
@@ -36,6 +34,10 @@ public:
     void runPhysicsStepHooks();
     void runFrameHooks();
     void dispatchContact(GameObject& self, ContactKind kind, const Contact& contact);
+    // A physics step's contacts go to the components' hooks.
+    void contact(GameObject& self, ContactKind kind, const Contact& contact) override {
+        dispatchContact(self, kind, contact);
+    }
 
     std::size_t liveComponentCount() const { return live_.size(); }
 

@@ -12,6 +12,7 @@ LevelRunRecord RunStats::record(int level) const {
 int RunStats::startAttempt(int level) {
     LevelRunRecord& r = records_[level];
     ++r.attempts;
+    ++revision_;
     keep(level, r);
     return r.attempts;
 }
@@ -21,7 +22,14 @@ void RunStats::reach(int level, int percent) {
     LevelRunRecord& r = records_[level];
     if (clamped <= r.bestPercent) return;
     r.bestPercent = clamped;
+    ++revision_;
     keep(level, r);
+}
+
+void RunStats::forgetAll() {
+    records_.clear();
+    ++revision_;
+    keepNone();
 }
 
 }  // namespace cf

@@ -49,7 +49,7 @@ void Engine::setRunStats(std::unique_ptr<RunStats> stats) {
 
 void Engine::runPhysicsStep() {
     lifecycle_.runPhysicsStepHooks();
-    physics_->step(GameTime::kPhysicsStep);  // raises this step's contact events
+    physics_->step(GameTime::kPhysicsStep, lifecycle_);  // the step's contact events go to the components
 }
 
 void Engine::frame(double realSeconds) {

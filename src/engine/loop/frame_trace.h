@@ -6,6 +6,7 @@
 //           <CPU ns of the calling thread in the frame's update and draw>
 //           <CPU ns of the calling thread in the swap>
 //           <CPU ns of the calling thread in the render stage (part of the third column)>
+//           <CPU ns of the whole process so far, all threads (the GL driver's included)>
 // The wall clock is the system's real-time clock, so a launcher can subtract its
 // own start time from the first line's (cold start to the first shown frame).
 // Without the variable nothing is measured or written.
@@ -34,7 +35,7 @@ public:
 
 private:
     struct Line {
-        std::int64_t wall, frameCpu, swapCpu, renderCpu;
+        std::int64_t wall, frameCpu, swapCpu, renderCpu, processCpu;
     };
     std::string path_;
     std::vector<Line> lines_;

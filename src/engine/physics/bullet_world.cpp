@@ -7,8 +7,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/engine_parts.h"
-#include "engine/core/lifecycle.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/pose_stamp.h"
 #include "platform/game_object.h"
@@ -167,7 +165,7 @@ struct BulletWorld::Impl {
     void removeBody(PhysicsHandle& handle);
     void addCollider(BoxCollider& component, PhysicsHandle& handle);
     void removeCollider(PhysicsHandle& handle);
-    void step(float seconds);
+    void step(float seconds, ContactSink& contacts);
 
     void applySettings(BodySlot& b, const BodySettings& settings, bool inWorld);
     void applyMass(BodySlot& b);
@@ -185,7 +183,7 @@ struct BulletWorld::Impl {
     void syncMaterial(ColliderSlot& c);  // a static box's friction and restitution
     void writeBack();
     void collectContacts();
-    void deliverContacts();
+    void deliverContacts(ContactSink& contacts);
     std::uint64_t serialOf(const btCollisionObject* object) {
         const auto index = static_cast<std::uint32_t>(object->getUserIndex());
         return object->getUserIndex2() == kBodyKind ? bodies[index].serial : colliders[index].serial;
@@ -534,19 +532,19 @@ void BulletWorld::Impl::collectContacts() {
     }
 }
 
-void BulletWorld::Impl::deliverContacts() {
+void BulletWorld::Impl::deliverContacts(ContactSink& contacts) {
     // Handlers may add, remove or destroy anything, so deliver from a list of our own.
     std::vector<Delivery> pending;
     pending.swap(deliveries);
     for (const Delivery& d : pending) {
         if (d.self->isDestroyed() || !d.self->activeInHierarchy()) continue;
-        d.self->runtime().engineParts().lifecycle.dispatchContact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
+        contacts.contact(*d.self, d.kind, Contact{d.other.get(), d.point, d.normal});
     }
     pending.clear();
     if (deliveries.empty()) deliveries.swap(pending);  // keep the memory for the next step
 }
 
-void BulletWorld::Impl::step(float seconds) {
+void BulletWorld::Impl::step(float seconds, ContactSink& contacts) {
     if (!(seconds > 0.0f)) return;
     syncIn();
     // maxSubSteps 0: exactly one internal step of `seconds`, no interpolated poses.
@@ -556,7 +554,7 @@ void BulletWorld::Impl::step(float seconds) {
     world.performDiscreteCollisionDetection();
     writeBack();
     collectContacts();
-    deliverContacts();
+    deliverContacts(contacts);
 }
 
 BulletWorld::BulletWorld() : impl_(std::make_unique<Impl>()) {}
@@ -568,7 +566,7 @@ void BulletWorld::setGravity(Vec3 gravity) {
 }
 
 Vec3 BulletWorld::gravity() const { return impl_->gravity; }
-void BulletWorld::step(float seconds) { impl_->step(seconds); }
+void BulletWorld::step(float seconds, ContactSink& contacts) { impl_->step(seconds, contacts); }
 std::size_t BulletWorld::bodyCount() const { return impl_->bodies.count(); }
 std::size_t BulletWorld::colliderCount() const { return impl_->colliders.count(); }
 std::size_t BulletWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }

@@ -55,7 +55,7 @@ public:
     void setGravity(Vec3 gravity) override;  // m/s², default (0, -9.81, 0)
     Vec3 gravity() const override;
 
-    void step(float seconds) override;  // seconds <= 0 does nothing
+    void step(float seconds, ContactSink& contacts) override;  // seconds <= 0 does nothing
     std::size_t bodyCount() const override;
     std::size_t colliderCount() const override;  // every enabled BoxCollider, static or part of a body
 

@@ -3,6 +3,10 @@
 
 #include <stb/stb_image_write.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -38,8 +42,21 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     };
     if (stbi_write_png_to_func(collect, &encoded, width, height, 4, rgba.data(), width * 4) == 0)
         return fail(error, "png " + path.string() + ": cannot encode the image");
-    std::FILE* file = std::fopen(path.string().c_str(), "wb");
-    if (!file) return fail(error, "png " + path.string() + ": cannot open the file: " + std::strerror(errno));
+    // O_NONBLOCK: a FIFO at the path fails at once instead of waiting for a reader;
+    // only a regular file is written (never a device).
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) return fail(error, "png " + path.string() + ": cannot open the file: " + std::strerror(errno));
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
+        ::close(fd);
+        return fail(error, "png " + path.string() + ": not a regular file");
+    }
+    std::FILE* file = ::ftruncate(fd, 0) == 0 ? ::fdopen(fd, "wb") : nullptr;
+    if (!file) {
+        const int openErrno = errno;
+        ::close(fd);
+        return fail(error, "png " + path.string() + ": cannot open the file: " + std::strerror(openErrno));
+    }
     const bool written = std::fwrite(encoded.data(), 1, encoded.size(), file) == encoded.size();
     const int writeErrno = errno;
     const bool flushed = std::fflush(file) == 0;

@@ -4,7 +4,13 @@
 
 #include <SDL2/SDL.h>
 
+#include <chrono>
+#include <optional>
+#include <string>
+#include <thread>
+
 #include "engine/loop/engine.h"
+#include "engine/loop/frame_pacer.h"
 #include "engine/loop/frame_trace.h"
 #include "engine/sdl/frame_time_overlay.h"
 #include "engine/sdl/sdl_input.h"
@@ -23,6 +29,7 @@ struct SdlFrameLoop::State {
     void applySettings();
     void syncSizes();
     bool pumpEvents(bool& screenshot);  // false: quit
+    void pace();
     bool frame(std::optional<double> seconds);
 
     Engine& engine_;
@@ -35,6 +42,8 @@ struct SdlFrameLoop::State {
     bool sized_ = false;
     // As last given to the window: a window that cannot go fullscreen is asked once, not every frame.
     std::optional<bool> vsync_, fullscreen_;
+    std::optional<FramePacer> pacer_;  // made with the first vsync choice, again at every change
+    std::string pacingSaid_;           // the pacing last written to the log
     double ticksPerSecond_;
     Uint64 previous_;
     std::unique_ptr<FrameTrace> trace_;  // bench/run's measurements
@@ -86,7 +95,7 @@ void SdlFrameLoop::State::applySettings() {
     }
     const bool wanted = settings.vsync && options_.vsyncAllowed;
     if (vsync_ != wanted) {
-        window_.setVsync(wanted);
+        pacer_.emplace(window_.refreshHz(), wanted, window_.setVsync(wanted));
         vsync_ = wanted;
     }
 }
@@ -118,6 +127,17 @@ bool SdlFrameLoop::State::pumpEvents(bool& screenshot) {
     return !quit;
 }
 
+// Where the display does not hold the frame rate, the pacer's wait does (one
+// refresh between presented frames, as a waiting swap would).
+void SdlFrameLoop::State::pace() {
+    const double wait = pacer_->afterSwap(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond_);
+    if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (const std::string said = pacer_->describe(); !said.empty() && said != pacingSaid_) {
+        SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", said.c_str());
+        pacingSaid_ = said;
+    }
+}
+
 bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
     if (quit_) return false;
     const std::int64_t cpuStart = trace_ ? FrameTrace::threadCpuNanoseconds() : 0;
@@ -147,6 +167,7 @@ bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
     if (options_.present) window_.swap();
     if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
     if (options_.afterFrame) options_.afterFrame();
+    if (options_.present) pace();
     // A minimised window may swap at once without waiting for the display;
     // a short sleep keeps the loop from spinning a core meanwhile.
     if (window_.minimized()) SDL_Delay(10);

@@ -16,9 +16,12 @@
 //   6. swap        - the frame is shown (waits for the display when vsync is on;
 //                    skipped when `present` is off: the back buffer keeps the frame)
 //   7. afterFrame  - the app's per-frame hook (the sound's update)
+//   8. pacing      - where vsync was refused or does not wait, a sleep to the next
+//                    refresh (FramePacer), so frames are presented one refresh apart
 // A frame is refused (frame() returns false before running it) on the window's
-// close or SDL_QUIT (also Ctrl+C in the terminal). Nothing here blocks beyond the
-// swap: the caller drives the frames, one call each.
+// close or SDL_QUIT (also Ctrl+C in the terminal). Nothing here waits beyond the
+// swap and the pacing to the display's refresh: the caller drives the frames, one
+// call each.
 #include <functional>
 #include <memory>
 #include <optional>

@@ -126,6 +126,13 @@ bool SdlWindow::setVsync(bool on) {
     return false;
 }
 
+double SdlWindow::refreshHz() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0.0;
+    return mode.refresh_rate > 0 ? static_cast<double>(mode.refresh_rate) : 0.0;
+}
+
 bool SdlWindow::minimized() const { return (SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED) != 0; }
 
 void copyToClipboard(const std::string& text) { SDL_SetClipboardText(text.c_str()); }

@@ -52,8 +52,9 @@ public:
     void toggleFullscreen() { setFullscreen(!fullscreen()); }
 
     // Returns whether the driver took the interval; a driver that cannot (Xvfb) is
-    // no error, the loop then just runs unthrottled.
+    // no error, the loop then paces the frames itself (FramePacer).
     bool setVsync(bool on);
+    double refreshHz() const;  // the display's refresh rate, 0 when SDL does not know it
     bool minimized() const;
     bool gles() const { return gles_; }  // the context is OpenGL ES 3.0, not 3.3 core
     SDL_Window* sdlWindow() const { return window_; }

@@ -1,8 +1,10 @@
 #include "engine/store/private_folder.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace cf {
 
@@ -30,6 +32,36 @@ bool createPrivateFolders(const std::filesystem::path& folder, std::error_code& 
         return false;
     }
     return true;
+}
+
+std::string securePrivateFolder(const std::filesystem::path& folder) {
+    const uid_t me = ::geteuid();
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0) return std::string("cannot be checked: ") + std::strerror(errno);
+    if (!S_ISDIR(status.st_mode)) return "is not a folder";
+    if (status.st_uid != me) {
+        return "belongs to user " + std::to_string(status.st_uid) + ", not to you (user " + std::to_string(me) +
+               "); the game writes nothing there";
+    }
+    if ((status.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0) {
+        return std::string("is open to other users and cannot be made private: ") + std::strerror(errno);
+    }
+    std::error_code ec;
+    const std::filesystem::path real = std::filesystem::weakly_canonical(std::filesystem::absolute(folder, ec), ec);
+    if (ec) return {};  // the folder itself passed; its parents cannot be named
+    for (std::filesystem::path above = real.parent_path();; above = above.parent_path()) {
+        struct stat parent {};
+        if (::stat(above.c_str(), &parent) != 0) break;
+        if (parent.st_uid != me && parent.st_uid != 0) {
+            return "lies in " + above.string() + ", which belongs to user " + std::to_string(parent.st_uid) +
+                   "; the game writes nothing there";
+        }
+        if ((parent.st_mode & S_IWOTH) != 0 && (parent.st_mode & S_ISVTX) == 0) {
+            return "lies in " + above.string() + ", which every user may write; the game writes nothing there";
+        }
+        if (above == above.root_path() || above.empty()) break;
+    }
+    return {};
 }
 
 }  // namespace cf

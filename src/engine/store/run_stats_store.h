@@ -19,6 +19,10 @@ class SqliteRunStats final : public RunStats {
 public:
     // `log` must outlive the result.
     static std::unique_ptr<SqliteRunStats> open(const std::filesystem::path& file, Log& log);
+    // The records `file` holds, read through a read-only connection that is closed
+    // again: changes stay in memory and the file is never written. No file, or none
+    // readable, gives no records (a tool's session on a copy of the progress).
+    static std::unique_ptr<SqliteRunStats> copyInMemory(const std::filesystem::path& file, Log& log);
     ~SqliteRunStats() override;
     SqliteRunStats(const SqliteRunStats&) = delete;
     SqliteRunStats& operator=(const SqliteRunStats&) = delete;
@@ -27,15 +31,18 @@ public:
 
 protected:
     void keep(int level, const LevelRunRecord& record) override;
+    void keepNone() override;
 
 private:
     SqliteRunStats(std::filesystem::path file, Log& log) : file_(std::move(file)), log_(log) {}
     void dropToMemory(const std::string& why);
+    int loadFrom(sqlite3* db);  // SQLITE_DONE once every row is read
 
     std::filesystem::path file_;
     Log& log_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
 };
 
 }  // namespace cf

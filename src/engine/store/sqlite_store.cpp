@@ -4,9 +4,12 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <stdio.h>  // renameat2
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
+#include <cerrno>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -21,9 +24,12 @@ namespace {
 constexpr int kTypeInt = 0;
 constexpr int kTypeText = 1;
 
-// How long a write waits for another process (say `colourflight store set` while
-// the game runs) to release the database before it counts as failed.
+// How long a write waits for another process (an sqlite3 shell, a backup tool) to
+// release the database before it is queued to be written later.
 constexpr int kBusyTimeoutMs = 2000;
+// How long a flush waits for queued writes to go out before the database counts
+// as failed; an open that finds it busy tries as long.
+constexpr int kBusyFlushTimeoutMs = 10000;
 
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
@@ -79,6 +85,17 @@ bool nameTaken(const std::string& name) {
         if (fs::exists(name + suffix, ec)) return true;
     }
     return false;
+}
+
+// Renames `from` to `to` unless `to` exists; 0 or the errno. Where the file
+// system has no such rename, a hard link (which never replaces) and an unlink.
+int renameWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
+    if (::link(from.c_str(), to.c_str()) != 0) return errno;
+    return ::unlink(from.c_str()) == 0 ? 0 : errno;
 }
 
 // A file that was just created is only durable once its folder's entry is too.
@@ -139,6 +156,14 @@ SqliteStore::SqliteStore(fs::path file, Log& log) : SqliteStore(std::move(file),
 SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file_(std::move(file)), log_(log) {
     std::string problem;
     OpenOutcome outcome = openFile(problem);
+    // Another process writing for a while (a backup, an sqlite3 shell) is waited for.
+    for (int waited = kBusyTimeoutMs;
+         outcome == OpenOutcome::Unwritable && openFoundBusy_ && waited < kBusyFlushTimeoutMs;
+         waited += kBusyTimeoutMs) {
+        closeDatabase();
+        cache_.deleteAll();
+        outcome = openFile(problem);
+    }
     if (outcome == OpenOutcome::BadFile) {
         closeDatabase();
         cache_.deleteAll();
@@ -164,15 +189,24 @@ SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file
     }
 }
 
+std::string SqliteStore::unusableKind() const {
+    struct stat status {};
+    if (::lstat(file_.c_str(), &status) != 0 || S_ISREG(status.st_mode)) return {};
+    if (S_ISDIR(status.st_mode)) return inQuotes(file_) + " is a folder, not a file";
+    if (S_ISLNK(status.st_mode)) return inQuotes(file_) + " is a symbolic link, which the game does not follow";
+    return inQuotes(file_) + " is not a regular file";
+}
+
 bool SqliteStore::readSavedProgress() {
-    std::error_code ec;
-    if (!fs::is_regular_file(file_, ec)) return false;
+    struct stat status {};
+    if (::lstat(file_.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
     // "mode=ro" still needs the -shm beside a WAL file; "immutable" needs nothing
     // written at all (a read-only folder) and is safe since nothing of ours writes.
     for (const char* how : {"?mode=ro", "?immutable=1"}) {
         const std::string uri = "file:" + uriPath(file_) + how;
         std::string problem;
-        bool read = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK;
+        bool read = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOFOLLOW,
+                                    nullptr) == SQLITE_OK;
         std::vector<std::string> verdict;
         read = read && runSql(db_, "PRAGMA quick_check", &verdict).code == SQLITE_OK && verdict.size() == 1 &&
                verdict.front() == "ok";
@@ -189,6 +223,9 @@ bool SqliteStore::readSavedProgress() {
 }
 
 SqliteStore::~SqliteStore() {
+    if (db_ && hasQueued() && !writeQueued(kBusyFlushTimeoutMs) && db_) {
+        dropToMemory(inQuotes(file_) + " stayed busy to the end with changes waiting (database is locked)");
+    }
     if (!db_) return;
     upsert_.reset();
     deleteOne_.reset();
@@ -199,13 +236,32 @@ SqliteStore::~SqliteStore() {
     sqlite3_close(db_);
 }
 
+SqliteStore::SqliteStore(fs::path file, Log& log, ReadingOnly) : file_(std::move(file)), log_(log) {}
+
+std::unique_ptr<SqliteStore> SqliteStore::openForReading(fs::path file, Log& log) {
+    std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(file), log, ReadingOnly{}));
+    struct stat status {};
+    if (::lstat(store->file_.c_str(), &status) != 0 && errno == ENOENT) return store;  // nothing saved yet
+    if (const std::string why = store->unusableKind(); !why.empty()) {
+        log.write("store: cannot read the progress: " + why);
+        return nullptr;
+    }
+    if (!store->readSavedProgress()) {
+        log.write("store: cannot read " + inQuotes(store->file_) + " (not a database, or corrupt)");
+        return nullptr;
+    }
+    return store;
+}
+
 SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
-    std::error_code ec;
-    if (fs::is_directory(file_, ec)) {
-        problem = inQuotes(file_) + " is a folder, not a file";
+    openFoundBusy_ = false;
+    if (const std::string why = unusableKind(); !why.empty()) {
+        problem = why;
         return OpenOutcome::Unwritable;
     }
-    const int opened = sqlite3_open_v2(file_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    // NOFOLLOW: a link put in place of the file after the check is refused too.
+    const int opened = sqlite3_open_v2(file_.c_str(), &db_,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
     if (opened != SQLITE_OK) return failure(opened, "cannot open", sqlite3_errmsg(db_), problem);
     sqlite3_extended_result_codes(db_, 1);
     // Until the file has passed its checks nothing may write to it, and a checkpoint
@@ -323,6 +379,7 @@ SqliteStore::OpenOutcome SqliteStore::failure(int code, const char* doing, const
             problem = inQuotes(file_) + " is corrupt (" + sqlite3_errstr(code) + ")";
             return OpenOutcome::BadFile;
         default: {
+            if ((code & 0xff) == SQLITE_BUSY) openFoundBusy_ = true;
             problem = std::string(doing) + " " + inQuotes(file_) + " (" + detail;
             // SQLite's own text is often vague ("unable to open database file"), and
             // after a failed create its last system error is that of the read-only retry.
@@ -341,35 +398,118 @@ SqliteStore::OpenOutcome SqliteStore::failure(int code, const char* doing, const
 
 fs::path SqliteStore::moveAside(const WallClock& clock, std::string& problem) const {
     const std::string base = file_.string() + ".corrupt-" + timestamp(clock.nowTicks());
-    std::string target = base;
-    for (int counter = 2; nameTaken(target); ++counter) target = base + "-" + std::to_string(counter);
-
-    std::error_code ec;
-    fs::rename(file_, target, ec);
-    if (ec) {
-        problem = "it could not be moved to " + inQuotes(target) + " (" + ec.message() + ")";
+    // Never over an existing file: a name another process took meanwhile makes the
+    // rename fail, and the next number is tried.
+    std::string target;
+    int error = EEXIST;
+    for (int counter = 1; error == EEXIST && counter < 1000; ++counter) {
+        target = counter == 1 ? base : base + "-" + std::to_string(counter);
+        if (nameTaken(target)) continue;
+        error = renameWithoutReplacing(file_, target);
+    }
+    if (error != 0) {
+        problem = "it could not be moved to " + inQuotes(target) + " (" +
+                  std::error_code(error, std::generic_category()).message() + ")";
         return {};
     }
+    std::error_code ec;
     for (const char* suffix : kCompanionSuffixes) {
         const fs::path companion = file_.string() + suffix;
         if (!fs::exists(companion, ec)) continue;
-        fs::rename(companion, target + suffix, ec);
-        if (ec) {
+        if (const int moved = renameWithoutReplacing(companion, target + suffix); moved != 0) {
             // A stale WAL left beside a fresh file would be replayed into it.
             problem = "it was moved to " + inQuotes(target) + " but " + inQuotes(companion) + " could not follow (" +
-                      ec.message() + ")";
+                      std::error_code(moved, std::generic_category()).message() + ")";
             return {};
         }
     }
     return target;
 }
 
-void SqliteStore::commit(sqlite3_stmt* statement, const char* doing) {
+void SqliteStore::commit(sqlite3_stmt* statement, const char* doing, const std::string* key) {
     const int code = sqlite3_step(statement);
     const std::string message = code == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
     sqlite3_reset(statement);
     sqlite3_clear_bindings(statement);
-    if (code != SQLITE_DONE) dropToMemory(std::string(doing) + " " + inQuotes(file_) + " failed (" + message + ")");
+    if (code == SQLITE_DONE) return;
+    if ((code & 0xff) == SQLITE_BUSY) {
+        queue(key);
+        return;
+    }
+    dropToMemory(std::string(doing) + " " + inQuotes(file_) + " failed (" + message + ")");
+}
+
+void SqliteStore::queue(const std::string* key) {
+    if (key) {
+        pendingKeys_.insert(*key);
+    } else {
+        pendingWipe_ = true;  // the wipe comes first, so keys queued before it are gone with it
+        pendingKeys_.clear();
+    }
+    if (busyLogged_) return;
+    busyLogged_ = true;
+    log_.write("store: " + inQuotes(file_) + " is busy (another process is writing to it); the changes are kept"
+               " and saved when it is free");
+}
+
+bool SqliteStore::writeQueued(int waitMs) {
+    const auto given = [this](int code) {
+        if ((code & 0xff) != SQLITE_BUSY) {
+            dropToMemory("writing to " + inQuotes(file_) + " failed (" + sqlite3_errmsg(db_) + ")");
+        }
+        return false;
+    };
+    sqlite3_busy_timeout(db_, waitMs);
+    const SqlResult begun = runSql(db_, "BEGIN IMMEDIATE", nullptr);
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    if (begun.code != SQLITE_OK) return given(begun.code);
+    int code = SQLITE_DONE;
+    const auto step = [&code](sqlite3_stmt* statement) {
+        code = sqlite3_step(statement);
+        sqlite3_reset(statement);
+        sqlite3_clear_bindings(statement);
+    };
+    if (pendingWipe_) step(deleteEvery_.get());
+    for (auto key = pendingKeys_.begin(); key != pendingKeys_.end() && code == SQLITE_DONE; ++key) {
+        if (const MemoryStore::Value* value = cache_.find(*key)) {
+            bindUpsert(*key, *value);
+            step(upsert_.get());
+        } else {
+            sqlite3_bind_text(deleteOne_.get(), 1, key->data(), static_cast<int>(key->size()), SQLITE_STATIC);
+            step(deleteOne_.get());
+        }
+    }
+    if (code == SQLITE_DONE) code = runSql(db_, "COMMIT", nullptr).code == SQLITE_OK ? SQLITE_DONE : SQLITE_ERROR;
+    if (code != SQLITE_DONE) {
+        const int failed = sqlite3_errcode(db_);
+        runSql(db_, "ROLLBACK", nullptr);
+        return given(failed);
+    }
+    log_.write("store: " + inQuotes(file_) + " is free again; " + std::to_string(pendingKeys_.size() + pendingWipe_) +
+               " waiting changes are saved");
+    pendingKeys_.clear();
+    pendingWipe_ = false;
+    busyLogged_ = false;
+    return true;
+}
+
+void SqliteStore::bindUpsert(const std::string& key, const MemoryStore::Value& value) {
+    sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    if (const auto* number = std::get_if<std::int32_t>(&value)) {
+        sqlite3_bind_int(upsert_.get(), 2, kTypeInt);
+        sqlite3_bind_int(upsert_.get(), 3, *number);
+    } else {
+        const std::string& text = std::get<std::string>(value);
+        sqlite3_bind_int(upsert_.get(), 2, kTypeText);
+        sqlite3_bind_text(upsert_.get(), 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
+    }
+}
+
+bool SqliteStore::writeWaiting(const std::string* key) {
+    if (!hasQueued()) return false;
+    queue(key);
+    writeQueued(0);  // no wait: the flush waits, a frame should not
+    return true;
 }
 
 void SqliteStore::dropToMemory(const std::string& why) {
@@ -401,39 +541,43 @@ void SqliteStore::setInt(const std::string& key, std::int32_t value) {
     const MemoryStore::Value* held = cache_.find(key);
     if (const auto* number = held ? std::get_if<std::int32_t>(held) : nullptr; number && *number == value) return;
     cache_.setInt(key, value);
-    if (!db_) return;
-    sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_.get(), 2, kTypeInt);
-    sqlite3_bind_int(upsert_.get(), 3, value);
-    commit(upsert_.get(), "writing to");
+    if (!db_ || writeWaiting(&key)) return;
+    bindUpsert(key, *cache_.find(key));
+    commit(upsert_.get(), "writing to", &key);
 }
 
 void SqliteStore::setText(const std::string& key, const std::string& value) {
     const MemoryStore::Value* held = cache_.find(key);
     if (const auto* text = held ? std::get_if<std::string>(held) : nullptr; text && *text == value) return;
     cache_.setText(key, value);
-    if (!db_) return;
-    sqlite3_bind_text(upsert_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_int(upsert_.get(), 2, kTypeText);
-    sqlite3_bind_text(upsert_.get(), 3, value.data(), static_cast<int>(value.size()), SQLITE_STATIC);
-    commit(upsert_.get(), "writing to");
+    if (!db_ || writeWaiting(&key)) return;
+    bindUpsert(key, *cache_.find(key));
+    commit(upsert_.get(), "writing to", &key);
 }
 
 void SqliteStore::deleteKey(const std::string& key) {
     if (!cache_.hasKey(key)) return;
     cache_.deleteKey(key);
-    if (!db_) return;
+    if (!db_ || writeWaiting(&key)) return;
     sqlite3_bind_text(deleteOne_.get(), 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    commit(deleteOne_.get(), "deleting from");
+    commit(deleteOne_.get(), "deleting from", &key);
 }
 
 void SqliteStore::deleteAll() {
     cache_.deleteAll();
-    if (db_) commit(deleteEvery_.get(), "deleting from");  // also rows the cache skipped
+    if (!db_ || writeWaiting(nullptr)) return;
+    commit(deleteEvery_.get(), "deleting from", nullptr);  // also rows the cache skipped
 }
 
 void SqliteStore::flush() {
     if (!db_) return;
+    if (hasQueued() && !writeQueued(kBusyFlushTimeoutMs)) {
+        if (db_) {
+            dropToMemory(inQuotes(file_) + " stayed busy for " + std::to_string(kBusyFlushTimeoutMs / 1000) +
+                         " s with changes waiting (database is locked)");
+        }
+        return;
+    }
     // TRUNCATE syncs the WAL, copies it into the database file, syncs that, and
     // empties the WAL, so the database file alone holds everything.
     const int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);

@@ -17,13 +17,15 @@
 //
 // A file that is not a database or is corrupt is never overwritten: it is moved
 // aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
-// and a fresh file started. When the file cannot be opened for writing (a read-only
-// file or folder, a full disk) the progress it holds is still read through a
-// read-only connection and the store carries on in memory (isPersistent() false);
-// a write that fails later does the same, keeping every value read or written so
-// far. Each such event logs one line; no constructor or operation throws for them.
+// (never over an existing file: "-2", "-3", ... follow) and a fresh file started.
+// A progress file that is a symbolic link or no regular file is not opened.
+// When the file cannot be opened for writing (a read-only file or folder, a full
+// disk) the progress it holds is still read through a read-only connection and
+// the store carries on in memory (isPersistent() false); a write that fails later
+// does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation throws for them.
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 #include "engine/store/memory_store.h"
@@ -56,18 +58,28 @@ public:
     std::string getText(const std::string& key, const std::string& fallback = {}) const override;
     bool hasKey(const std::string& key) const override;
 
-    // Each commits before returning. A failed commit logs once and turns the store
-    // into a memory-only one; the value stays readable.
+    // Each commits before returning. A database another process is writing to is
+    // waited for (2 s), then the change is queued and written with the next write
+    // or flush once the database is free. Any other failed commit logs once and
+    // turns the store into a memory-only one; the value stays readable.
     void setInt(const std::string& key, std::int32_t value) override;
     void setText(const std::string& key, const std::string& value) override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
-    void flush() override;  // blocks for the fsyncs: about a millisecond, not per frame
+    // Blocks for the fsyncs: about a millisecond, not per frame. Queued changes are
+    // written first, waiting up to 10 s for the database; still busy, the store
+    // turns memory-only (isPersistent() false), so a command that could not save says so.
+    void flush() override;
 
     std::vector<StoredEntry> entries() const override;
     bool isPersistent() const override { return db_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
+
+    // The progress in `file` through a read-only connection that writes nothing,
+    // not even a checkpoint: for reading beside a session that holds the folder.
+    // The store is memory-only. Null (after one log line) when the file cannot be read.
+    static std::unique_ptr<SqliteStore> openForReading(std::filesystem::path file, Log& log);
 
 private:
     struct StatementDeleter {
@@ -76,6 +88,11 @@ private:
     using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
     enum class OpenOutcome { Ok, BadFile, Unwritable };
+    struct ReadingOnly {};
+    SqliteStore(std::filesystem::path file, Log& log, ReadingOnly);
+
+    // Why the path cannot hold the database (a folder, a link, a FIFO); "" when it can.
+    std::string unusableKind() const;
 
     OpenOutcome openFile(std::string& problem);  // problem: why, naming the file
     OpenOutcome prepareStatements(std::string& problem);
@@ -86,7 +103,17 @@ private:
     // After a failed open: loads what the file holds through a read-only connection,
     // which is then closed. False (and an empty cache) when even that fails.
     bool readSavedProgress();
-    void commit(sqlite3_stmt* statement, const char* doing);  // steps, resets, drops to memory on failure
+    // Steps and resets; a busy database queues the change to `key` (null: the
+    // wipe), any other failure drops to memory.
+    void commit(sqlite3_stmt* statement, const char* doing, const std::string* key);
+    void queue(const std::string* key);
+    bool hasQueued() const { return pendingWipe_ || !pendingKeys_.empty(); }
+    // Writes every queued change from the cache in one transaction, waiting up to
+    // `waitMs` for the database. False when still busy (the queue stays) or failed.
+    bool writeQueued(int waitMs);
+    // With changes queued, queues this one too and tries the queue; false when none was queued.
+    bool writeWaiting(const std::string* key);
+    void bindUpsert(const std::string& key, const MemoryStore::Value& value);
     void dropToMemory(const std::string& why);
     void closeDatabase();
 
@@ -98,6 +125,10 @@ private:
     Statement deleteOne_;
     Statement deleteEvery_;
     bool folderSynced_ = false;  // the folder's entry for the file reached disk
+    std::set<std::string> pendingKeys_;  // changed while the database was busy; values in the cache
+    bool pendingWipe_ = false;
+    bool busyLogged_ = false;
+    mutable bool openFoundBusy_ = false;  // the last open failed on a busy database
 };
 
 }  // namespace cf

@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# The novice's clear rates over all 30 levels and what the sweep costs: the table
+# of `colourflight verify-levels --novice` (release build), then its wall time.
+# Too long for the tests (about 25 s at 20 attempts a level in release, 5-6
+# minutes in debug); the tests fly a few seeded attempts instead.
+#   bench/novice_sweep.sh [ATTEMPTS] [SEED]      (defaults 100 and 1)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+attempts="${1:-100}"
+seed="${2:-1}"
+cmake --preset release >/dev/null
+cmake --build --preset release --target colourflight >/dev/null
+build/release/colourflight verify-levels --novice --attempts "$attempts" --seed "$seed"

@@ -1,0 +1,29 @@
+// The confirmed progress reset and what the open menu shows right after it.
+#include "menu/_MENU.h"
+#include "platform/kv_store.h"
+#include "platform/runtime.h"
+#include "rewards/sharemanager.h"
+#include "state/commonfunction.h"
+
+namespace cf::game {
+
+// Everything the player sees as progress goes back to a first start: keys, lock
+// maps, the share reward that reopens ship 1 at every menu start, and the run
+// records. The chest is ready again, as on a first start.
+void _MENU::clear() {
+    commonfunction::resetProgress();
+    sharemanager::rewarded = false;
+    chestFirstRun();
+    runtime().store().flush();
+    showResetProgress();
+}
+
+void _MENU::showResetProgress() {
+    showPoints();
+    for (const Ref<GameObject>& level : levels) level->findChild("Cleared")->setActive(false);
+    setLevels();
+    showPadlocks();
+    lockDisplay();
+}
+
+}  // namespace cf::game
