@@ -12,6 +12,9 @@ std::uint64_t WebStorage::signature() const {
     std::error_code ec;
     auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
     for (std::filesystem::recursive_directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
+        // The log changes with nearly every frame of a run; it goes along with the
+        // next change of progress, or when the page is hidden.
+        if (it->path().extension() == ".log") continue;
         std::error_code fileError;
         const auto size = it->is_regular_file(fileError) ? it->file_size(fileError) : 0;
         const auto time = it->last_write_time(fileError).time_since_epoch().count();

@@ -12,8 +12,8 @@ class WebStorage {
 public:
     explicit WebStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
 
-    // After each frame: when any file of the folder changed size or time since the
-    // last call, the page copies the folder to IndexedDB (one copy at a time; a
+    // After each frame: when any file of the folder (the log aside) changed size or
+    // time since the last call, the page copies the folder to IndexedDB (one copy at a time; a
     // change during a copy starts another after it). Cheap: a few in-memory stats.
     void syncIfChanged();
 
