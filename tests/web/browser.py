@@ -64,8 +64,6 @@ class Chromium:
     """One headless Chromium with its own profile folder; one page target."""
 
     def __init__(self, profile=None, timeout=60):
-        import websocket  # Debian's python3-websocket; only the browser needs it
-
         exe = shutil.which("chromium") or shutil.which("chromium-browser")
         if not exe:
             raise RuntimeError("chromium is not installed: run scripts/setup.sh --web")
@@ -77,6 +75,16 @@ class Chromium:
         self.proc = subprocess.Popen(
             [exe, *CHROMIUM_FLAGS, "--remote-debugging-port=0", f"--user-data-dir={self.profile}", "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+        try:
+            self._connect(port_file, timeout)
+        except BaseException:
+            self.proc.kill()  # a browser that never answered is not left behind
+            self.proc.wait()
+            raise
+
+    def _connect(self, port_file, timeout):
+        import websocket  # Debian's python3-websocket; only the browser needs it
+
         deadline = time.time() + timeout
         while not os.path.exists(port_file) or not open(port_file).read().strip():
             if self.proc.poll() is not None or time.time() > deadline:
