@@ -199,8 +199,11 @@ const CommandRow kCommands[] = {
      "                             draw the scene (default gameplay, level 1) in a\n"
      "                             hidden 1280x720 window for --frames frames\n"
      "                             (default 120) and write the last one to FILE as\n"
-     "                             a PNG; needs no display. --screen\n"
-     "                             start|showroom|levels picks the menu's screen\n",
+     "                             a PNG; needs no display. --screen picks the\n"
+     "                             menu's screen: start, title (the start screen\n"
+     "                             without the first start's rating question),\n"
+     "                             showroom, colours, levels, or a panel: settings,\n"
+     "                             reset, share, unlock, offer, trial, bonus, pause\n",
      handleScreenshot},
     {"autoplay", true, {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll}, true, nullptr,
      "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"

@@ -29,7 +29,8 @@ int runGame(const CommonOptions& options) {
     const std::string problem = session->finish();
     if (!problem.empty()) std::cerr << "colourflight: " << problem << '\n';
     if (session->interrupted()) return session->interruptionExitCode();
-    return problem.empty() ? 0 : 1;
+    // Progress that went to memory only (the store has said why) was not kept: a failure.
+    return session->engine().store().isPersistent() && problem.empty() ? 0 : 1;
 }
 
 }  // namespace cf::app

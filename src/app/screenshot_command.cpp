@@ -12,12 +12,18 @@
 #include "app/window_session.h"
 #include "engine/sdl/png_writer.h"
 #include "engine/store/regular_file.h"
+#include "platform/game_object.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
 #include "menu/_MENU.h"
 
 namespace cf::app {
 namespace {
 
-constexpr std::string_view kScreens[] = {"start", "showroom", "levels"};
+// "start" is the start screen as a first start shows it, the rating question over
+// it; the others answer that question first.
+constexpr std::string_view kScreens[] = {"start", "title",  "showroom", "colours", "levels", "settings", "reset",
+                                         "share", "unlock", "offer",    "trial",   "bonus",  "pause"};
 
 bool isScreen(std::string_view name) {
     for (const std::string_view screen : kScreens)
@@ -82,12 +88,34 @@ ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const s
 
 namespace {
 
-// Moves the menu from its start screen to `screen` through its own buttons' operations.
-void showMenuScreen(const std::string& screen) {
+GameObject* findNamed(const SceneManager& scenes, std::string_view name) {
+    for (GameObject* object : scenes.liveObjects())
+        if (object->name() == name) return object;
+    return nullptr;
+}
+
+void clickNamed(const SceneManager& scenes, std::string_view name) {
+    if (GameObject* object = findNamed(scenes, name))
+        if (auto* button = object->getComponent<Button>()) button->onClick.raise();
+}
+
+// Moves the menu from its start screen to `screen` through its own buttons'
+// operations; a panel is shown over the start screen as its opener would show it.
+void showMenuScreen(const SceneManager& scenes, const std::string& screen) {
     game::_MENU& menu = *game::_MENU::script;
     if (screen == "start") return;
-    menu.ButtonClick_Play();
+    clickNamed(scenes, "btnNotNow");
+    if (screen == "showroom" || screen == "colours" || screen == "levels") menu.ButtonClick_Play();
+    if (screen == "colours") menu.btnshipcolorchange();
     if (screen == "levels") menu.btnnextselectionship();  // the first ship is always open
+    if (screen == "settings") clickNamed(scenes, "btnSettings");
+    if (screen == "reset") clickNamed(scenes, "btnResetProgress");
+    const std::pair<std::string_view, std::string_view> panels[] = {
+        {"share", "sharingpanel"}, {"unlock", "rewardforunlockpanel"}, {"offer", "rewardpanel"},
+        {"trial", "rewardedscenestart"}, {"bonus", "rewardesdscorepanel"}, {"pause", "gopauseMEnu"}};
+    for (const auto& [name, panel] : panels)
+        if (screen == name)
+            if (GameObject* object = findNamed(scenes, panel)) object->setActive(true);
 }
 
 }  // namespace
@@ -133,7 +161,7 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     const long frames = options.frames.value_or(kScreenshotFrames);
     for (long frame = 1; frame <= frames && session->step(); ++frame) {
         // The menu's screens are reached as a player reaches them, once its first frame ran.
-        if (frame == 2 && request.screen && game::_MENU::script) showMenuScreen(*request.screen);
+        if (frame == 2 && request.screen && game::_MENU::script) showMenuScreen(session->engine().scenes(), *request.screen);
     }
 
     int width = 0, height = 0;

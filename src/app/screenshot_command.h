@@ -24,7 +24,7 @@ struct ScreenshotRequest {
     std::filesystem::path file;  // the PNG to write
     Scene scene = Scene::Gameplay;
     RunChoice run;                     // gameplay: the run started, as `run` takes it
-    std::optional<std::string> screen;  // mainmenu: start, showroom or levels
+    std::optional<std::string> screen;  // mainmenu: a screen or panel of kScreens in screenshot_command.cpp
 };
 
 struct ScreenshotRequestParse {

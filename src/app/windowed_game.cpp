@@ -7,12 +7,13 @@
 #include <cstdlib>
 #include <future>
 #include <iostream>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/sdl_audio.h"
 #include "platform/background_work.h"
 
@@ -29,13 +30,12 @@ bool hasValue(const char* variable) {
 }
 
 // The game's synthesized clips as the sound device takes them. The Pcm lives for
-// the whole process; the ClipData need only last the call.
+// the whole process, so the device plays its samples in place.
 ClipProvider gameClips() {
-    return [data = ClipData{}](const std::string& name) mutable -> const ClipData* {
+    return [](const std::string& name) -> std::optional<ClipData> {
         const game::Pcm* pcm = game::soundClip(name);
-        if (!pcm) return nullptr;
-        data = ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
-        return &data;
+        if (!pcm) return std::nullopt;
+        return ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
     };
 }
 

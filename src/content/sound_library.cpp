@@ -1,6 +1,10 @@
 // The game's sounds, synthesized: oscillators, filtered noise and envelopes.
 #include "content/sound_library.h"
 
+#include "content/run_clips.h"
+#include "content/run_music.h"
+#include "content/synth_kit.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -22,224 +26,7 @@ double Pcm::seconds() const {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kRate = 44100;
-
-std::size_t framesFor(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
-double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
-double cents(double amount) { return std::pow(2.0, amount / 1200.0); }
-
-// Stereo working buffer in floats, full scale ±1 before normalisation.
-struct Buffer {
-    explicit Buffer(std::size_t frames) : left(frames, 0.0f), right(frames, 0.0f) {}
-    std::size_t frames() const { return left.size(); }
-    std::vector<float> left;
-    std::vector<float> right;
-};
-
-// splitmix64: small, fast and the same on every platform, unlike std distributions.
-class Noise {
-public:
-    explicit Noise(std::uint64_t seed) : state_(seed) {}
-    float next() {  // uniform in [-1, 1)
-        std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        z ^= z >> 31;
-        return static_cast<float>(static_cast<double>(z >> 11) * (2.0 / 9007199254740992.0) - 1.0);
-    }
-
-private:
-    std::uint64_t state_;
-};
-
-// One cycle of a waveform, read with linear interpolation; phase in cycles, 0..1.
-class Wavetable {
-public:
-    static constexpr int kSize = 2048;
-    // harmonics[n] is the amplitude of harmonic n + 1 (sine phase); peak scaled to 1.
-    explicit Wavetable(std::initializer_list<double> harmonics) {
-        double peak = 0.0;
-        for (int i = 0; i < kSize; ++i) {
-            double value = 0.0;
-            int n = 1;
-            for (double amplitude : harmonics) value += amplitude * std::sin(2.0 * kPi * n++ * i / kSize);
-            table_[static_cast<std::size_t>(i)] = static_cast<float>(value);
-            peak = std::max(peak, std::abs(value));
-        }
-        for (float& v : table_) v = static_cast<float>(v / peak);
-        table_[kSize] = table_[0];
-    }
-    float operator()(double phase) const {
-        const double x = phase * kSize;
-        const int i = static_cast<int>(x);
-        const float frac = static_cast<float>(x - i);
-        const auto at = static_cast<std::size_t>(i);
-        return table_[at] + frac * (table_[at + 1] - table_[at]);
-    }
-    // The same for a phase in 1/2^32 cycles, as a FastOscillator keeps it.
-    float operator()(std::uint32_t phase) const {
-        constexpr int kFractionBits = 32 - 11;  // kSize is 2^11
-        const std::uint32_t at = phase >> kFractionBits;
-        const float frac = static_cast<float>(phase & ((1u << kFractionBits) - 1u)) * (1.0f / (1u << kFractionBits));
-        return table_[at] + frac * (table_[at + 1] - table_[at]);
-    }
-
-private:
-    std::array<float, kSize + 1> table_{};
-};
-
-const Wavetable& sineTable() {
-    static const Wavetable table{1.0};
-    return table;
-}
-
-// A phase accumulator; frequency in Hz.
-struct Oscillator {
-    double phase = 0.0;
-    double increment = 0.0;
-    void setFrequency(double hz) { increment = hz / kRate; }
-    double advance() {
-        const double now = phase;
-        phase += increment;
-        if (phase >= 1.0) phase -= std::floor(phase);
-        return now;
-    }
-};
-
-// A phase accumulator in 1/2^32 cycles: wraps for free and costs an integer add,
-// for the music's many voices. The frequency error is below 10 µHz.
-struct FastOscillator {
-    std::uint32_t phase = 0;
-    std::uint32_t increment = 0;
-    void setFrequency(double hz) { increment = static_cast<std::uint32_t>(std::llround(hz / kRate * 4294967296.0)); }
-    void setPhase(double cycles) { phase = static_cast<std::uint32_t>(cycles * 4294967296.0); }
-    std::uint32_t advance() { return std::exchange(phase, phase + increment); }
-};
-
-// exp(-t / seconds) sample by sample, by one multiplication each instead of an exp.
-struct Decay {
-    explicit Decay(double seconds) : factor(std::exp(-1.0 / (seconds * kRate))) {}
-    double next() {
-        const double now = value;
-        value *= factor;
-        return now;
-    }
-    double value = 1.0;
-    double factor;
-};
-
-// Band-limited sawtooth (polyBLEP): rounds the reset so it does not alias into a buzz.
-float sawBlep(double phase, double increment) {
-    double value = 2.0 * phase - 1.0;
-    if (phase < increment) {
-        const double t = phase / increment;
-        value -= t + t - t * t - 1.0;
-    } else if (phase > 1.0 - increment) {
-        const double t = (phase - 1.0) / increment;
-        value -= t * t + t + t + 1.0;
-    }
-    return static_cast<float>(value);
-}
-
-// Trapezoidal state-variable filter: stable under fast cutoff changes, which the
-// explosion's sweep needs. Cutoff in Hz.
-class Svf {
-public:
-    struct Out {
-        float low, band, high;
-    };
-    void tune(double cutoffHz, double q) {
-        const double g = std::tan(kPi * std::min(cutoffHz, 0.45 * kRate) / kRate);
-        k_ = 1.0 / q;
-        a1_ = 1.0 / (1.0 + g * (g + k_));
-        a2_ = g * a1_;
-        a3_ = g * a2_;
-    }
-    Out process(float input) {
-        const double v3 = input - ic2_;
-        const double v1 = a1_ * ic1_ + a2_ * v3;
-        const double v2 = ic2_ + a2_ * ic1_ + a3_ * v3;
-        ic1_ = 2.0 * v1 - ic1_;
-        ic2_ = 2.0 * v2 - ic2_;
-        return {static_cast<float>(v2), static_cast<float>(v1), static_cast<float>(input - k_ * v1 - v2)};
-    }
-
-private:
-    double k_ = 1.0, a1_ = 0.0, a2_ = 0.0, a3_ = 0.0;
-    double ic1_ = 0.0, ic2_ = 0.0;
-};
-
-// Filters a loop's samples in place as if the loop had been playing for ever: the
-// first pass only settles the filter state, the second keeps its output. A periodic
-// input then gives a periodic output, so the end joins the start without a step.
-// `filter(i, x)` returns the output for sample i.
-template <class Filter>
-void filterCyclic(std::vector<float>& data, Filter&& filter) {
-    for (std::size_t i = 0; i < data.size(); ++i) (void)filter(i, data[i]);
-    for (std::size_t i = 0; i < data.size(); ++i) data[i] = filter(i, data[i]);
-}
-
-// Raised-cosine fades at both ends of a one-shot, so it neither starts nor stops on a step.
-void fadeEdges(Buffer& buffer, double inSeconds, double outSeconds) {
-    const std::size_t n = buffer.frames();
-    const std::size_t in = std::min(n, framesFor(inSeconds));
-    const std::size_t out = std::min(n, framesFor(outSeconds));
-    for (std::size_t i = 0; i < in; ++i) {
-        const auto g = static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / in));
-        buffer.left[i] *= g;
-        buffer.right[i] *= g;
-    }
-    for (std::size_t i = 0; i < out; ++i) {
-        const auto g = static_cast<float>(0.5 - 0.5 * std::cos(kPi * static_cast<double>(i) / out));
-        buffer.left[n - 1 - i] *= g;
-        buffer.right[n - 1 - i] *= g;
-    }
-}
-
-// The quietest frame among a loop's first `searchSeconds`: starting the loop there
-// (a rotation, which keeps it seamless) makes playback begin close to silence.
-std::size_t quietStart(const Buffer& buffer, double searchSeconds) {
-    const std::size_t search = std::min(buffer.frames(), framesFor(searchSeconds));
-    std::size_t best = 0;
-    float quietest = 1e30f;
-    for (std::size_t i = 0; i < search; ++i) {
-        const float level = std::abs(buffer.left[i]) + std::abs(buffer.right[i]);
-        if (level < quietest) {
-            quietest = level;
-            best = i;
-        }
-    }
-    return best;
-}
-
-// Rounds half away from zero; inline, where std::lround is a library call per sample.
-std::int16_t quantize(double value) { return static_cast<std::int16_t>(value + (value >= 0.0 ? 0.5 : -0.5)); }
-
-// Scales the peak to `peakDb` dBFS and interleaves to 16-bit stereo, beginning at
-// `firstFrame` and wrapping around (for loops; one-shots begin at 0).
-Pcm toPcm(const Buffer& buffer, double peakDb, std::size_t firstFrame = 0) {
-    float peak = 0.0f;
-    for (std::size_t i = 0; i < buffer.frames(); ++i)
-        peak = std::max({peak, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
-    const double gain = peak > 0.0f ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0;
-    Pcm pcm;
-    pcm.sampleRate = kRate;
-    pcm.channels = 2;
-    pcm.samples.resize(buffer.frames() * 2);
-    for (std::size_t i = 0, from = firstFrame; i < buffer.frames(); ++i, ++from) {
-        if (from == buffer.frames()) from = 0;
-        pcm.samples[2 * i] = quantize(buffer.left[from] * gain);
-        pcm.samples[2 * i + 1] = quantize(buffer.right[from] * gain);
-    }
-    return pcm;
-}
-
-// Left and right gains for a pan of -1 (left) .. 1 (right), equal power.
-std::pair<float, float> panGains(double pan) {
-    const double angle = (pan + 1.0) * 0.25 * kPi;
-    return {static_cast<float>(std::cos(angle)), static_cast<float>(std::sin(angle))};
-}
+using namespace synth;
 
 Pcm makeClick() {
     Buffer b(framesFor(0.05));
@@ -255,7 +42,7 @@ Pcm makeClick() {
         b.left[i] = b.right[i] = static_cast<float>(body + snap);
     }
     fadeEdges(b, 0.0007, 0.01);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 Pcm makeSwipe() {
@@ -279,7 +66,7 @@ Pcm makeSwipe() {
         b.right[i] = static_cast<float>(envelope * gr) * right.process(0.8f * common + 0.4f * own.next()).band;
     }
     fadeEdges(b, 0.002, 0.01);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 // Every periodic part of the 2 s loop has a whole number of cycles in it, so
@@ -294,20 +81,29 @@ Pcm makeEngine() {
         double hz;
         float left, right;
     };
-    // Three detuned saws on the fundamental and its fifth, beating slowly.
-    const std::array<Voice, 4> saws{{{48.0, 0.5f, 0.5f}, {48.5, 0.45f, 0.2f}, {47.5, 0.2f, 0.45f}, {72.0, 0.25f, 0.25f}}};
-    std::array<Oscillator, 4> oscillators{};
+    // A buzzing core on 110 Hz with its fifth and octave, detuned so they beat
+    // slowly: the harmonics from 220 Hz up carry it on small speakers.
+    const std::array<Voice, 5> saws{{{110.0, 0.5f, 0.5f},
+                                     {110.5, 0.4f, 0.15f},
+                                     {109.5, 0.15f, 0.4f},
+                                     {165.0, 0.22f, 0.22f},
+                                     {220.5, 0.18f, 0.18f}}};
+    std::array<Oscillator, 5> oscillators{};
     for (std::size_t v = 0; v < saws.size(); ++v) {
         oscillators[v].setFrequency(saws[v].hz);
-        oscillators[v].phase = 0.25 * static_cast<double>(v);
+        oscillators[v].phase = 0.2 * static_cast<double>(v);
     }
-    Oscillator sub;
-    sub.setFrequency(24.0);
-    std::vector<float> rumble(n);
-    for (float& r : rumble) r = noise.next();
-    Svf rumbleFilter;
-    rumbleFilter.tune(220.0, 0.7);
-    filterCyclic(rumble, [&](std::size_t, float x) { return rumbleFilter.process(x).low; });
+    // The turbine: a whine at 1.32 kHz and 1.98 kHz, the second beating against it.
+    Oscillator whine, whineFifth, sub;
+    whine.setFrequency(1320.0);
+    whineFifth.setFrequency(1980.5);
+    sub.setFrequency(55.0);
+    // Air rushing past the hull: noise in a band around 900 Hz.
+    std::vector<float> air(n);
+    for (float& a : air) a = noise.next();
+    Svf airBand;
+    airBand.tune(900.0, 0.8);
+    filterCyclic(air, [&](std::size_t, float x) { return airBand.process(x).band; });
 
     for (std::size_t i = 0; i < n; ++i) {
         const double t = static_cast<double>(i) / kRate;
@@ -317,23 +113,30 @@ Pcm makeEngine() {
             l += saws[v].left * s;
             r += saws[v].right * s;
         }
-        const auto low = static_cast<float>(0.6 * sine(sub.advance()) + 1.4 * rumble[i]);
-        // An 8 Hz throb of the pistons.
-        const auto throb = static_cast<float>(1.0 + 0.15 * std::sin(2.0 * kPi * 8.0 * t));
-        b.left[i] = (l + low) * throb;
-        b.right[i] = (r + low) * throb;
+        // An 8 Hz throb of the drive and a slower swell of the whine.
+        const auto throb = static_cast<float>(1.0 + 0.18 * std::sin(2.0 * kPi * 8.0 * t));
+        const double swell = 0.7 + 0.3 * std::sin(2.0 * kPi * 0.5 * t);
+        const auto turbine = static_cast<float>(swell * (0.07 * sine(whine.advance()) + 0.035 * sine(whineFifth.advance())));
+        const auto low = static_cast<float>(0.25 * sine(sub.advance()));
+        b.left[i] = (l + low) * throb + turbine + 0.35f * air[i];
+        b.right[i] = (r + low) * throb + turbine + 0.35f * air[(i + 4410) % n];
     }
-    // Dark: only the lowest harmonics of the saws pass, with a slow breathing cutoff.
+    // A low-pass breathing around 1.8 kHz takes the saws' fizz off; a high-pass
+    // thins the fundamental, which small speakers cannot play anyway.
     for (std::vector<float>* channel : {&b.left, &b.right}) {
-        Svf lowPass;
+        Svf lowPass, highPass;
+        highPass.tune(200.0, 0.7);
         filterCyclic(*channel, [&](std::size_t i, float x) {
-            if (i % 32 == 0) lowPass.tune(400.0 * (1.0 + 0.2 * std::sin(2.0 * kPi * 0.5 * i / kRate)), 0.9);
-            return lowPass.process(x).low;
+            if (i % 32 == 0) lowPass.tune(1800.0 * (1.0 + 0.15 * std::sin(2.0 * kPi * 0.5 * i / kRate)), 0.8);
+            const float body = lowPass.process(x).low;
+            return highPass.process(body).high + 0.3f * body;
         });
     }
-    return toPcm(b, -5.0, quietStart(b, 0.01));  // a steady hum: lower, to sit under the effects
+    return toPcm(std::move(b), -8.0, quietStart(b, 0.01));  // a steady drone: lower, to sit under the effects
 }
 
+// The jet of the jump button: a roar of noise weighted towards the low mids,
+// rather than a hiss.
 Pcm makeThrust() {
     constexpr double kLoop = 1.0;
     Buffer b(framesFor(kLoop));
@@ -345,23 +148,22 @@ Pcm makeThrust() {
         b.right[i] = 0.7f * common + 0.5f * ownRight.next();
     }
     for (std::vector<float>* channel : {&b.left, &b.right}) {
-        Svf highPass, roar, lowPass, rumble;
-        highPass.tune(450.0, 0.7);
-        roar.tune(1900.0, 1.4);
-        rumble.tune(140.0, 0.7);
+        Svf roar, body, lowPass, rumble;
+        roar.tune(650.0, 1.1);
+        body.tune(1500.0, 0.9);
+        rumble.tune(160.0, 0.7);
         filterCyclic(*channel, [&](std::size_t i, float x) {
             const double t = static_cast<double>(i) / kRate;
             // Wobbles of whole cycles per loop (2, 3 and 7 Hz) keep it alive and seamless.
-            if (i % 32 == 0) lowPass.tune(5200.0 * (1.0 + 0.15 * std::sin(2.0 * kPi * 2.0 * t)), 0.7);
-            const Svf::Out hiss = highPass.process(x);
-            const float bright = lowPass.process(hiss.high).low;
-            const float body = roar.process(x).band;
+            if (i % 32 == 0) lowPass.tune(2600.0 * (1.0 + 0.15 * std::sin(2.0 * kPi * 2.0 * t)), 0.7);
             const float low = rumble.process(x).low;
-            const double gain = 1.0 + 0.1 * std::sin(2.0 * kPi * 3.0 * t) + 0.05 * std::sin(2.0 * kPi * 7.0 * t + 1.0);
-            return static_cast<float>(gain * (0.8 * bright + 0.9 * body + 1.2 * low));
+            const float mid = roar.process(x).band;
+            const float upper = lowPass.process(body.process(x).band).low;
+            const double gain = 1.0 + 0.12 * std::sin(2.0 * kPi * 3.0 * t) + 0.06 * std::sin(2.0 * kPi * 7.0 * t + 1.0);
+            return static_cast<float>(gain * (1.1 * mid + 0.6 * upper + 0.6 * low));
         });
     }
-    return toPcm(b, -3.0, quietStart(b, 0.01));
+    return toPcm(std::move(b), -7.0, quietStart(b, 0.01));
 }
 
 Pcm makeExplosion() {
@@ -393,7 +195,7 @@ Pcm makeExplosion() {
         b.right[i] = static_cast<float>(0.8 * blast * r + tail + boom);
     }
     fadeEdges(b, 0.001, 0.12);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -5.0);  // sounds over the engine, the music and the crash
 }
 
 // A note of a bell-like pluck added to `b`: `start` and `length` in seconds,
@@ -429,7 +231,7 @@ Pcm makeFinish() {
     for (double note : kRise) addPluck(b, bell, note, 0.3, 1.2, 0.5, 0.18, 0.0);
     addPluck(b, sineTable(), 96.0, 0.3, 0.8, 0.2, 0.12, 0.5);
     fadeEdges(b, 0.001, 0.1);
-    return toPcm(b, -3.0);
+    return toPcm(std::move(b), -3.0);
 }
 
 Pcm makeFail() {
@@ -460,7 +262,7 @@ Pcm makeFail() {
         }
     }
     fadeEdges(b, 0.001, 0.02);
-    return toPcm(b, -8.0);  // sustained and dense, it sounds as loud as the others this way
+    return toPcm(std::move(b), -8.0);  // sustained and dense, it sounds as loud as the others this way
 }
 
 // The menu loop: 8 chords of 2 bars each at 96 beats a minute, in C major.
@@ -486,7 +288,7 @@ public:
                                                    {38, {60, 64, 65, 69}},
                                                    {43, {60, 62, 65, 67}}}};
 
-    MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), arp_(mix_.frames(), 0.0f) {}
+    MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), note_(framesFor(0.9), 0.0f) {}
 
     Pcm render() {
         for (std::size_t c = 0; c < kChords.size(); ++c) {
@@ -495,8 +297,8 @@ public:
             addBass(kChords[c].bass, start);
             addArpeggio(kChords[c], c, start);
         }
-        addEchoes();
-        return toPcm(mix_, -6.0, quietStart(mix_, 0.01));
+        const std::size_t quiet = quietStart(mix_, 0.01);
+        return toPcm(std::move(mix_), -6.0, quiet);
     }
 
 private:
@@ -580,25 +382,29 @@ private:
             FastOscillator osc;
             osc.setFrequency(midiHz(note));
             Decay fall(0.28);
-            for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
+            for (std::size_t k = 0; k < count; ++k) {
                 const double t = static_cast<double>(k) / kRate;
                 double envelope = std::min(1.0, t / 0.004) * fall.next();
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
-                arp_[at] += static_cast<float>(level * envelope * glass(osc.advance()));
+                note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));
             }
+            addWithEchoes(first, count);
         }
     }
 
-    // The arpeggio in the middle with dotted-eighth echoes bouncing between the sides.
-    void addEchoes() {
+    // A note in the middle with dotted-eighth echoes bouncing between the sides.
+    void addWithEchoes(std::size_t first, std::size_t count) {
         const std::size_t delay = framesFor(kBeat * 0.75);
-        const std::size_t n = mix_.frames();
-        std::array<std::size_t, 5> tap{};  // tap[r]: the frame heard r echoes ago
-        for (std::size_t r = 0; r < tap.size(); ++r) tap[r] = wrap(n - wrap(r * delay));
-        for (std::size_t i = 0; i < n; ++i) {
-            mix_.left[i] += 0.8f * arp_[i] + 0.28f * arp_[tap[2]] + 0.1f * arp_[tap[4]];
-            mix_.right[i] += 0.8f * arp_[i] + 0.34f * arp_[tap[1]] + 0.14f * arp_[tap[3]];
-            for (std::size_t& at : tap) at = next(at);
+        struct Tap {
+            std::size_t echoes;
+            float left, right;
+        };
+        constexpr std::array<Tap, 5> kTaps{{{0, 0.8f, 0.8f}, {1, 0.0f, 0.34f}, {2, 0.28f, 0.0f}, {3, 0.0f, 0.14f}, {4, 0.1f, 0.0f}}};
+        for (const Tap& tap : kTaps) {
+            for (std::size_t k = 0, at = wrap(first + tap.echoes * delay); k < count; ++k, at = next(at)) {
+                mix_.left[at] += tap.left * note_[k];
+                mix_.right[at] += tap.right * note_[k];
+            }
         }
     }
 
@@ -612,41 +418,72 @@ private:
     }
 
     Buffer mix_;
-    std::vector<float> arp_;  // mono; spread into the mix by addEchoes
+    std::vector<float> note_;  // one arpeggio note, before its echoes
     Noise phases_{0x3C0DE};
 };
 
 Pcm makeMusic() { return MusicLoop().render(); }
 
+Pcm makeRunMusic1() { return makeRunMusic(1); }
+Pcm makeRunMusic2() { return makeRunMusic(2); }
+Pcm makeRunMusic3() { return makeRunMusic(3); }
+
 struct ClipMaker {
     const char* name;
     Pcm (*make)();
 };
-constexpr std::array<ClipMaker, 8> kMakers{{{"click", makeClick},
-                                            {"swipe", makeSwipe},
-                                            {"engine", makeEngine},
-                                            {"thrust", makeThrust},
-                                            {"explosion", makeExplosion},
-                                            {"finish", makeFinish},
-                                            {"fail", makeFail},
-                                            {"music", makeMusic}}};
+constexpr std::array<ClipMaker, 18> kMakers{{{"click", makeClick},
+                                             {"swipe", makeSwipe},
+                                             {"engine", makeEngine},
+                                             {"thrust", makeThrust},
+                                             {"explosion", makeExplosion},
+                                             {"finish", makeFinish},
+                                             {"fail", makeFail},
+                                             {"music", makeMusic},
+                                             {"jump", makeJump},
+                                             {"switch", makeSwitch},
+                                             {"land", makeLand},
+                                             {"fall", makeFall},
+                                             {"crash", makeCrash},
+                                             {"celebration", makeCelebration},
+                                             {"ambience", makeAmbience},
+                                             {"runmusic1", makeRunMusic1},
+                                             {"runmusic2", makeRunMusic2},
+                                             {"runmusic3", makeRunMusic3}}};
+
+const ClipMaker* findMaker(std::string_view name) {
+    for (const ClipMaker& maker : kMakers)
+        if (name == maker.name) return &maker;
+    return nullptr;
+}
 
 }  // namespace
 
 std::optional<Pcm> synthesizeClip(std::string_view name) {
-    for (const ClipMaker& maker : kMakers)
-        if (name == maker.name) return maker.make();
+    if (const ClipMaker* maker = findMaker(name)) return maker->make();
     return std::nullopt;
 }
 
 const Pcm* soundClip(std::string_view name) {
+    // Each clip is made once, by the first caller; callers of other clips do not
+    // wait for it (the music takes a while; a click must not queue behind it).
+    struct Entry {
+        std::once_flag made;
+        std::unique_ptr<Pcm> pcm;
+    };
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<Pcm>, std::less<>> made;
-    const std::lock_guard lock(mutex);
-    if (auto found = made.find(name); found != made.end()) return found->second.get();
-    std::optional<Pcm> clip = synthesizeClip(name);
-    if (!clip) return nullptr;
-    return made.emplace(std::string(name), std::make_unique<Pcm>(std::move(*clip))).first->second.get();
+    static std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
+    const ClipMaker* maker = findMaker(name);
+    if (!maker) return nullptr;
+    Entry* entry = nullptr;
+    {
+        const std::lock_guard lock(mutex);
+        auto found = entries.find(name);
+        if (found == entries.end()) found = entries.emplace(std::string(name), std::make_unique<Entry>()).first;
+        entry = found->second.get();
+    }
+    std::call_once(entry->made, [&] { entry->pcm = std::make_unique<Pcm>(maker->make()); });
+    return entry->pcm.get();
 }
 
 std::vector<std::string> soundClipNames() {

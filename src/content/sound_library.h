@@ -4,17 +4,20 @@
 //
 //   "click"      UI tick, 0.05 s
 //   "swipe"      soft whoosh, 0.32 s
-//   "engine"     engine hum, seamless loop of 2 s
-//   "thrust"     jet thrust, seamless loop of 1 s
+//   "engine"     engine drone with a turbine whine, seamless loop of 2 s
+//   "thrust"     jet roar, seamless loop of 1 s
 //   "explosion"  noise burst with a falling low-pass and a low thump, 1.6 s
 //   "finish"     major arpeggio jingle, 1.5 s
 //   "fail"       descending tones, 1.1 s
 //   "music"      calm background loop of 40 s (pad, bass, arpeggio)
+//   "jump" "switch" "land" "fall" "crash" "celebration" "ambience": the run's
+//                actions and ends (content/run_clips.h)
+//   "runmusic1".."runmusic3": the run's music by group of levels (content/run_music.h)
 //
-// Peaks sit at -3 dBFS, lower for the dense sustained ones (engine -5, music -6,
-// fail -8), so that at one volume they sound about equally loud. One-shots fade in
-// and out over a few milliseconds; loops join their end to their start and begin
-// near silence.
+// Peaks sit at -3 dBFS, lower for the dense sustained ones (music -6, thrust -7,
+// engine and fail -8) and the explosion (-5, heard over the rest of the run), so that at one volume they sound about equally loud and a
+// run's sounds together leave headroom. One-shots fade in and out over a few
+// milliseconds; loops join their end to their start and begin near silence.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -31,7 +34,8 @@ struct Pcm {
 };
 
 // The cached clip of that name, made on the first call; nullptr for an unknown
-// name. The clip lives until the process ends. Safe to call from any thread.
+// name. The clip lives until the process ends. Safe to call from any thread; a
+// caller waits only for the clip it asks for.
 const Pcm* soundClip(std::string_view name);
 
 // Makes the clip afresh, bypassing the cache; nothing for an unknown name. The

@@ -27,6 +27,9 @@ public:
     virtual void volumeChanged(const AudioSource& source) = 0;
     // The clip has ended on its own (not looping); false when unknown.
     virtual bool finished(const AudioSource& source) const = 0;
+    // Gets a clip ready ahead of its first play, without waiting for it (the sound
+    // device makes it on a worker); nothing for outputs that play no clips.
+    virtual void prepare(const std::string& /*clip*/) {}
 
 protected:
     // Playing sources of `group` take its new volume.
@@ -53,6 +56,7 @@ public:
     void unpause();
     void stop();
     bool isPlaying() const;
+    void prepare() const;  // the clip is made now, so the first play need not wait for it
 
 protected:
     void onEnabled() override;

@@ -5,9 +5,11 @@
 // siblings on top), canvases by sortOrder. Pointer hits go to the topmost active
 // widget that is a raycast target; the press climbs to the nearest Button above it.
 #include <string>
+#include <vector>
 
 #include "platform/component.h"
 #include "platform/event.h"
+#include "platform/input.h"
 #include "platform/math.h"
 
 namespace cf {
@@ -51,6 +53,8 @@ public:
     Shape shape = Shape::Rectangle;
     bool raycastTarget = true;
     float fillAmount = 1.0f;  // horizontal fill, 0..1
+    float outlineWidth = 0.0f;  // canvas units; an edge of outlineColor inside the shape, none at 0
+    Color outlineColor{1.0f};
 
     // The fade multiplier on top of the colour's alpha, moved by cross-fades.
     float fadeAlpha() const { return fadeAlpha_; }
@@ -77,7 +81,11 @@ public:
     Event onPress;    // pointer went down on it (hold buttons)
     Event onRelease;  // the pointer that pressed it went up, wherever it is
     bool isPressed() const { return pressCount_ > 0; }
-    bool focused = false;  // picked by gamepad navigation; drawn highlighted, A clicks it
+    bool focused = false;  // picked by the arrow keys or the d-pad; drawn with a ring, Enter or A clicks it
+    // Keys that press it as the pointer would (down presses, up clicks) while a click
+    // at its centre would reach it: a panel's default button takes Space and Enter.
+    // Enter goes to the focused button first.
+    std::vector<Key> keys;
 
 private:
     friend class UiInput;

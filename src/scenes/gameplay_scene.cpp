@@ -5,7 +5,8 @@
 //   camera     "Main Camera" (followplayer, the intro clip, RunOpening)
 //   controller "GameManger"; tracks "level1".."level30" under "Levels"
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
-//              "explosionsound", "firesound", "soundclick", "soundfinish"
+//              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
+//              music and action sounds (run_sounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber"
 //   bar        "gobtngameplay": "btncolor", "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
@@ -50,6 +51,7 @@
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
 #include "scenes/run_opening.h"
+#include "scenes/run_sounds.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "state/commonfunction.h"
@@ -66,26 +68,6 @@ Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* t
     Panel panel = ui::addPanel(scene, name, parent, title);
     if (body) addPanelBody(scene, panel, std::string(name) + " body", body);
     return panel;
-}
-
-struct PanelButton {
-    const char* name;
-    const char* text;
-    std::shared_ptr<Component> target;
-    const char* operation;
-};
-
-// One row of buttons, centred along the card's bottom edge, each bound to its click.
-void addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons) {
-    const float count = static_cast<float>(buttons.size());
-    const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
-    float x = -0.5f * (count - 1.0f) * step;
-    for (const PanelButton& b : buttons) {
-        const Placement p{{0.5f, 0.0f}, {0.5f, 0.5f}, {x, look::kPanelButtonY}, look::kPanelButtonSize};
-        addButton(scene, b.name, card, p, b.text, look::kButtonFont, look::kButtonColour)
-            ->onClick.bind(b.target, b.operation);
-        x += step;
-    }
 }
 
 void styleEmitter(ParticleEmitter& emitter, const look::EmitterLook& l) {
@@ -291,7 +273,8 @@ void buildGameplayScene(Scene& scene) {
 
     Panel gameOver = addPanel(scene, "GAME", canvasObject, "GAME OVER", nullptr);
     addButtonRow(scene, gameOver.card,
-                 {{"btnRetry", "Retry", controller, "gameover"}, {"btnMenu", "Menu", controller, "btnmainmenu"}});
+                 {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+                  {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     auto gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
 
@@ -303,14 +286,17 @@ void buildGameplayScene(Scene& scene) {
         ->align = Label::Align::Right;
     auto nextevelnumber = addLabel(scene, "nextevelnumber", cleared.card, numberPlace, "", look::kTitleFont);
     nextevelnumber->align = Label::Align::Left;
+    // Space and Enter fly on: the next level, or the last one again.
     std::vector<PanelButton> clearedButtons;
     if (lastLevel) {
         nextevelnumber->gameObject().setActive(false);  // there is no level after the last
     } else {
-        clearedButtons.push_back({"btnNext", "Next", controller, "btnnextlevel"});
+        clearedButtons.push_back({"btnNext", "Next", controller, "btnnextlevel", look::ButtonRole::Primary, kDefaultKeys});
     }
-    clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel"});
-    clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu"});
+    clearedButtons.push_back({"btnClearedRetry", "Retry", controller, "btnrestartcurrentlevel",
+                              lastLevel ? look::ButtonRole::Primary : look::ButtonRole::Normal,
+                              lastLevel ? std::vector<Key>{Key::Space, Key::Return, Key::R} : std::vector<Key>{Key::R}});
+    clearedButtons.push_back({"btnClearedMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys});
     addButtonRow(scene, cleared.card, clearedButtons);
     auto clearedprogress =
         addLabel(scene, "clearedprogress", cleared.card, look::kRunProgressLabel, "", look::kBodyFont);
@@ -326,7 +312,9 @@ void buildGameplayScene(Scene& scene) {
 
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvasObject, "THANKS FOR TRYING", "Unlock this level to fly it again.");
-    addButtonRow(scene, trial.card, {{"btnTrialMenu", "Menu", controller, "buttonhome"}});
+    addButtonRow(scene, trial.card,
+                 {{"btnTrialMenu", "Menu", controller, "buttonhome", look::ButtonRole::Primary,
+                   {Key::Space, Key::Return, Key::Escape}}});
 
     for (GameObject* panel :
          {&instruction.root, &tutorial.root, &pause.root, &gameOver.root, &cleared.root, &trial.root})
@@ -393,6 +381,9 @@ void buildGameplayScene(Scene& scene) {
     controller->nextevelnumber = nextevelnumber;
     controller->soundclick = soundclick;
     controller->soundfinish = soundfinish;
+
+    addRunSounds(scene, sounds, ship, {gameOver.root.shared(), cleared.root.shared(), trial.root.shared()},
+                 pause.root.shared(), _MENU::selectlevel);
 }
 
 }  // namespace cf::game

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 
+#include "app/run_binary.h"
 #include "engine/services/store_notice.h"
 #include "engine/store/journaling_store.h"
 #include "engine/store/sqlite_store.h"
@@ -123,6 +124,26 @@ TEST(DiskFault, ReadOnlyDataFolder) {
     EXPECT_NEAR(played.noticeFrames, kNoticeFrames, 1) << "shown once, for its seconds";
     EXPECT_EQ(test::readBytes(data / SqliteStore::kFileName), before);
     expectSavedProgress(data / SqliteStore::kFileName);
+}
+
+TEST(DiskFault, CommandsWhoseProgressWentToMemoryOnlyFail) {
+    test::TempDir dir;
+    const fs::path data = dir / "data";
+    saveProgress(data);
+    std::string why;
+    const auto readOnly = test::ScratchMount::readOnly(data, why);
+    if (!readOnly) GTEST_SKIP() << why;
+    const std::vector<std::vector<std::string>> commands = {
+        {"play", "--headless", "--frames", "30"},
+        {"run", "--headless", "--level", "2"},
+    };
+    for (std::vector<std::string> args : commands) {
+        SCOPED_TRACE(args[0]);
+        args.insert(args.end(), {"--data-dir", data.string()});
+        const test::RunResult result = test::runColourflight(args);
+        EXPECT_EQ(result.exitCode, 1) << result.err;
+        EXPECT_NE(result.err.find("progress cannot be saved"), std::string::npos) << result.err;
+    }
 }
 
 TEST(DiskFault, MissingDataFolderIsCreatedOwnerOnly) {

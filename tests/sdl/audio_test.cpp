@@ -27,11 +27,14 @@
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "store/temp_dir.h"
+#include "wave_checks.h"
 
 namespace cf {
 namespace {
 
-constexpr double kFullScale = 32767.0;
+using test::channelOf;
+using test::findJump;
+using test::kFullScale;
 
 struct ClipPromise {
     const char* name;
@@ -42,55 +45,13 @@ struct ClipPromise {
 constexpr ClipPromise kClips[] = {
     {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},   {"engine", 1.5, 3.0, true},
     {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false}, {"finish", 1.0, 2.0, false},
-    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},
+    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},    {"jump", 0.3, 0.6, false},
+    {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},     {"fall", 1.2, 2.5, false},
+    {"crash", 0.6, 1.5, false},      {"celebration", 2.0, 3.5, false}, {"ambience", 10.0, 30.0, true},
+    {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true}, {"runmusic3", 20.0, 40.0, true},
 };
 
 void PrintTo(const ClipPromise& clip, std::ostream* out) { *out << clip.name; }
-
-// Samples of one channel of an interleaved clip.
-std::vector<int> channelOf(const game::Pcm& pcm, int channel) {
-    std::vector<int> out;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < pcm.samples.size(); i += static_cast<std::size_t>(pcm.channels))
-        out.push_back(pcm.samples[i]);
-    return out;
-}
-
-// For each step i of a loop, the largest of the `window` steps before it (cyclic).
-std::vector<int> largestStepBefore(const std::vector<int>& steps, std::size_t window) {
-    const std::size_t n = steps.size();
-    const auto extended = [&](std::size_t k) { return steps[(k + n - window) % n]; };
-    std::vector<int> largest(n);
-    std::deque<std::size_t> candidates;  // indices whose steps fall from front to back
-    for (std::size_t k = 0; k < n + window; ++k) {
-        if (k >= window) {
-            while (candidates.front() < k - window) candidates.pop_front();
-            largest[k - window] = extended(candidates.front());
-        }
-        while (!candidates.empty() && extended(candidates.back()) <= extended(k)) candidates.pop_back();
-        candidates.push_back(k);
-    }
-    return largest;
-}
-
-// The first frame of a loop after which the wave jumps: a step 2.5 times larger
-// than any of the 64 on either side, leaving out the two next to it so that the
-// two steps of a one-sample spike do not excuse each other (and above a floor, so
-// near-silence does not count). Filtered noise never does this; a seam does.
-std::optional<std::size_t> findJump(const std::vector<int>& loop) {
-    constexpr std::size_t kWindow = 64;
-    const std::size_t n = loop.size();
-    std::vector<int> steps(n);
-    for (std::size_t i = 0; i < n; ++i) steps[i] = std::abs(loop[(i + 1) % n] - loop[i]);
-    const std::vector<int> before = largestStepBefore(steps, kWindow);
-    std::vector<int> after = largestStepBefore(std::vector<int>(steps.rbegin(), steps.rend()), kWindow);
-    std::reverse(after.begin(), after.end());
-    for (std::size_t i = 0; i < n; ++i) {
-        const int around = std::max(before[(i + n - 2) % n], after[(i + 2) % n]);
-        const double allowed = std::max(2.5 * around, 0.002 * kFullScale);
-        if (steps[i] > allowed) return i;
-    }
-    return std::nullopt;
-}
 
 using ClipTest = ::testing::TestWithParam<ClipPromise>;
 
@@ -147,6 +108,26 @@ TEST_P(ClipTest, IsTheSameEveryTime) {
 INSTANTIATE_TEST_SUITE_P(Clips, ClipTest, ::testing::ValuesIn(kClips),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Small speakers play little below 200 Hz: the sounds of a run must carry most of
+// their energy between 200 Hz and 4 kHz. (The explosion is the felt low boom,
+// carried on small speakers by the crash played with it.)
+TEST(SoundLibrary, RunSoundsCarryTheirEnergyBetween200HzAnd4kHz) {
+    struct Band {
+        const char* clip;
+        double minShare;
+    };
+    constexpr Band kBands[] = {{"engine", 0.7},  {"thrust", 0.8},    {"runmusic1", 0.5}, {"runmusic2", 0.5},
+                               {"runmusic3", 0.5}, {"jump", 0.8},    {"switch", 0.8},    {"land", 0.6},
+                               {"fall", 0.8},    {"crash", 0.8},     {"celebration", 0.7}, {"ambience", 0.7}};
+    for (const Band& band : kBands) {
+        const game::Pcm* pcm = game::soundClip(band.clip);
+        ASSERT_NE(pcm, nullptr) << band.clip;
+        EXPECT_GE(test::bandShare(*pcm, 200.0, 4000.0), band.minShare) << band.clip;
+    }
+    // The engine's energy is no longer almost all below 100 Hz.
+    EXPECT_LT(test::bandShare(*game::soundClip("engine"), 0.0, 100.0), 0.1);
+}
+
 TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
     std::set<std::string> promised;
     for (const ClipPromise& c : kClips) promised.insert(c.name);
@@ -161,13 +142,10 @@ TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
 
 // The app's adapter, as a test double: the game's clips seen as device data.
 ClipProvider gameClips() {
-    auto shelf = std::make_shared<std::map<std::string, ClipData>>();
-    return [shelf](const std::string& name) -> const ClipData* {
+    return [](const std::string& name) -> std::optional<ClipData> {
         const game::Pcm* pcm = game::soundClip(name);
-        if (!pcm) return nullptr;
-        auto [it, added] =
-            shelf->try_emplace(name, ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()});
-        return &it->second;
+        if (!pcm) return std::nullopt;
+        return ClipData{pcm->sampleRate, pcm->channels, pcm->samples.data(), pcm->samples.size()};
     };
 }
 
@@ -237,49 +215,114 @@ void pumpFor(SdlAudio& audio, int milliseconds) {
     }
 }
 
-// Where `wanted` appears in `haystack`, or npos.
-std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted) {
-    auto found = std::search(haystack.begin(), haystack.end(), wanted.begin(), wanted.end());
+// Where `wanted` appears in `haystack`, each sample within `tolerance`, or npos.
+std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted, int tolerance = 0) {
+    auto found = std::search(haystack.begin(), haystack.end(), wanted.begin(), wanted.end(),
+                             [tolerance](std::int16_t a, std::int16_t b) { return std::abs(a - b) <= tolerance; });
     return found == haystack.end() ? std::string::npos : static_cast<std::size_t>(found - haystack.begin());
 }
 
-TEST(SdlAudio, MixesClipsIntoTheDeviceAtTheirVolume) {
+std::vector<std::int16_t> scaled(const std::vector<std::int16_t>& samples, double gain) {
+    std::vector<std::int16_t> out(samples.size());
+    std::transform(samples.begin(), samples.end(), out.begin(),
+                   [gain](std::int16_t s) { return static_cast<std::int16_t>(std::lround(s * gain)); });
+    return out;
+}
+
+// The mixed output a disk device wrote, 16-bit stereo.
+std::vector<std::int16_t> readMix(const std::filesystem::path& file) {
+    const std::string bytes = test::readBytes(file);
+    std::vector<std::int16_t> mix(bytes.size() / sizeof(std::int16_t));
+    std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(std::int16_t));
+    return mix;
+}
+
+TEST(SdlAudio, MixesClipsIntoTheDeviceAtTheirVolumeAndTheirGroups) {
     test::TempDir dir;
     const std::filesystem::path mixFile = dir / "mix.raw";
     AudioDriver driver("disk");
     setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
     Log log;
     CapturedLog captured(log);
+    bool playedInPlace = false;
     {
         auto output = SdlAudio::open(gameClips(), log);
         ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
         SoundScene scene(std::move(output));
         scene.click->play();
+        ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.sdl().channelsPlaying() == 1; }));
+        // One copy of a clip: the mixer plays the library's own samples.
+        playedInPlace = scene.sdl().clipSamples("click") == game::soundClip("click")->samples.data();
         ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.click); }));
         EXPECT_FALSE(scene.click->isPlaying());
         scene.quietClick->setVolume(0.5f);
         scene.quietClick->play();
         ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.quietClick); }));
+        scene.audio().setGroupVolume(SoundGroup::Effects, 0.25f);
+        scene.click->play();
+        ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.click); }));
         pumpFor(scene.sdl(), 60);  // the device writes the last mixed chunk
     }  // the engine closes the device, which completes the file
     EXPECT_TRUE(captured.lines().empty());
+    EXPECT_TRUE(playedInPlace) << "the device made a copy of a clip already in its format";
 
-    const std::string bytes = test::readBytes(mixFile);
-    std::vector<std::int16_t> mix(bytes.size() / sizeof(std::int16_t));
-    std::memcpy(mix.data(), bytes.data(), mix.size() * sizeof(std::int16_t));
+    const std::vector<std::int16_t> mix = readMix(mixFile);
     ASSERT_TRUE(std::any_of(mix.begin(), mix.end(), [](std::int16_t s) { return s != 0; }));
-
     // The device is 44.1 kHz stereo 16-bit like the clip, so the click must appear
-    // sample for sample, and at half volume each sample halved as SDL scales it.
+    // sample for sample, at half volume halved, and in a group at a quarter quartered.
     const std::vector<std::int16_t>& loud = game::soundClip("click")->samples;
-    std::vector<std::int16_t> half(loud.size());
-    std::transform(loud.begin(), loud.end(), half.begin(),
-                   [](std::int16_t s) { return static_cast<std::int16_t>(s * 64 / 128); });
     const std::size_t loudAt = findRun(mix, loud);
-    const std::size_t halfAt = findRun(mix, half);
+    const std::size_t halfAt = findRun(mix, scaled(loud, 0.5), 1);
+    const std::size_t quarterAt = findRun(mix, scaled(loud, 0.25), 1);
     ASSERT_NE(loudAt, std::string::npos);
     ASSERT_NE(halfAt, std::string::npos);
+    ASSERT_NE(quarterAt, std::string::npos);
     EXPECT_GT(halfAt, loudAt);
+    EXPECT_GT(quarterAt, halfAt);
+}
+
+// Every start, stop, pause, restart and volume change of a loop, recorded from
+// the device: nowhere does the mixed wave jump (a hard cut would).
+TEST(SdlAudio, LoopsStartStopPauseAndChangeVolumeWithoutAClick) {
+    test::TempDir dir;
+    const std::filesystem::path mixFile = dir / "mix.raw";
+    AudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
+    Log log;
+    {
+        auto output = SdlAudio::open(gameClips(), log);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr);
+        SoundScene scene(std::move(output));
+        SdlAudio& sdl = scene.sdl();
+        AudioSource& hum = *scene.hum;
+        hum.play();
+        ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
+        pumpFor(sdl, 150);
+        hum.pause();  // as the engine at the end of a run
+        ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPaused() == 1; }));
+        hum.unpause();
+        pumpFor(sdl, 150);
+        hum.play();  // a restart: the old sound fades out beside the new one
+        pumpFor(sdl, 150);
+        EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; })) << "the old channel is freed after its fade";
+        hum.setVolume(0.0f);  // as the jump button's thrust on release
+        pumpFor(sdl, 100);
+        hum.setVolume(1.0f);
+        pumpFor(sdl, 100);
+        scene.audio().setGroupVolume(SoundGroup::Effects, 0.3f);
+        pumpFor(sdl, 100);
+        hum.stop();
+        ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 0; }));
+        pumpFor(sdl, 60);
+    }
+    const std::vector<std::int16_t> mix = readMix(mixFile);
+    for (int c = 0; c < 2; ++c) {
+        std::vector<int> wave;
+        for (std::size_t i = static_cast<std::size_t>(c); i < mix.size(); i += 2) wave.push_back(mix[i]);
+        ASSERT_GT(*std::max_element(wave.begin(), wave.end()), 0.05 * kFullScale) << "the loop was not heard";
+        const std::optional<std::size_t> jump = findJump(wave);
+        EXPECT_FALSE(jump) << "channel " << c << " jumps after frame " << jump.value_or(0) << " of " << wave.size();
+    }
 }
 
 struct DummyDevice : ::testing::Test {
@@ -299,20 +342,20 @@ TEST_F(DummyDevice, PauseResumeVolumeAndStopReachTheChannel) {
     ASSERT_NO_FATAL_FAILURE(open());
     SdlAudio& sdl = scene->sdl();
     AudioSource& hum = *scene->hum;
-    hum.play();
-    EXPECT_EQ(sdl.channelsPlaying(), 1);
+    hum.play();  // the clip is made on a worker; the play starts from an update after
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
     hum.setVolume(0.25f);
     hum.pause();
-    EXPECT_EQ(sdl.channelsPaused(), 1);
     EXPECT_FALSE(hum.isPlaying());
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPaused() == 1; })) << "the fade-out never paused the channel";
     hum.unpause();
     EXPECT_EQ(sdl.channelsPaused(), 0);
     EXPECT_TRUE(hum.isPlaying());
-    hum.play();  // a restart keeps to the source's one channel
-    EXPECT_EQ(sdl.channelsPlaying(), 1);
+    hum.play();  // a restart: the old channel fades out and is given back
+    EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
     EXPECT_FALSE(sdl.finished(hum)) << "a loop never ends on its own";
     hum.stop();
-    EXPECT_EQ(sdl.channelsPlaying(), 0);
+    EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 0; }));
     EXPECT_FALSE(sdl.finished(hum)) << "stopped is not finished";
     EXPECT_TRUE(captured.lines().empty());
 }
@@ -352,16 +395,32 @@ TEST_F(DummyDevice, ManySourcesAllPlayAndALoadSilencesThem) {
     constexpr int kLoops = SdlAudio::kFirstChannels + 8;
     ASSERT_NO_FATAL_FAILURE(open(kLoops));
     for (auto& loop : scene->loops) loop->play();
-    EXPECT_EQ(scene->sdl().channelsPlaying(), kLoops);
+    EXPECT_TRUE(pumpUntil(scene->sdl(), [&] { return scene->sdl().channelsPlaying() == kLoops; }));
     scene->engine.scenes().loadScene(1);
     scene->engine.frame(0.0);  // the outgoing scene's sources are disabled and destroyed
-    EXPECT_EQ(scene->sdl().channelsPlaying(), 0);
+    // Their channels fade out and are freed, though the sources are gone.
+    EXPECT_TRUE(pumpUntil(scene->sdl(), [&] { return scene->sdl().channelsPlaying() == 0; }));
+}
+
+TEST_F(DummyDevice, APreparedClipIsMadeBeforeItsFirstPlay) {
+    ASSERT_NO_FATAL_FAILURE(open());
+    SdlAudio& sdl = scene->sdl();
+    EXPECT_EQ(sdl.clipSamples("thrust"), nullptr);
+    scene->jet->prepare();
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.clipsSettled(); }));
+    sdl.update();
+    EXPECT_EQ(sdl.clipSamples("thrust"), game::soundClip("thrust")->samples.data());
+    EXPECT_EQ(sdl.channelsPlaying(), 0) << "preparing plays nothing";
+    scene->jet->play();
+    EXPECT_EQ(sdl.channelsPlaying(), 1) << "a prepared clip starts at once";
 }
 
 TEST_F(DummyDevice, UnknownClipIsReportedOnceAndStaysSilent) {
     ASSERT_NO_FATAL_FAILURE(open());
     scene->mystery->play();
+    ASSERT_TRUE(pumpUntil(scene->sdl(), [&] { return scene->sdl().clipsSettled(); }));
     scene->mystery->play();
+    pumpFor(scene->sdl(), 20);
     EXPECT_EQ(scene->sdl().channelsPlaying(), 0);
     EXPECT_FALSE(scene->sdl().finished(*scene->mystery));
     ASSERT_EQ(captured.lines().size(), 1u);

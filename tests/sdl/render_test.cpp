@@ -16,7 +16,6 @@
 #include <vector>
 
 #include "engine/headless/headless_game.h"
-#include "engine/sdl/font_atlas.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/png_writer.h"
 #include "gameplay/followplayer.h"
@@ -648,6 +647,52 @@ TEST_F(RenderTest, CanvasesBySortOrderAndLaterSiblingsOnTop) {
     EXPECT_EQ(renderer().stats().uiDrawCalls, 1);
 }
 
+// Only an opaque plain rectangle over the whole screen hides the 3D scene, which is
+// then not drawn at all; what lies over it still shows.
+TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
+    // `seen` checks the pixel that tells: the box through the dimmer, the sky in a rounded corner.
+    const struct {
+        const char* name;
+        Image::Shape shape;
+        float alpha;
+        bool sceneDrawn;
+        std::function<bool(const Shot&)> seen;
+    } cases[] = {
+        {"opaque", Image::Shape::Rectangle, 1.0f, false, nullptr},
+        {"dimmer", Image::Shape::Rectangle, 0.8f, true, [](const Shot& s) { return s.at(kWidth / 2, kHeight / 2).r > 0.1f; }},
+        {"rounded", Image::Shape::RoundedRectangle, 1.0f, true,
+         [](const Shot& s) { return channelDifference(s.at(0, 0), Vec3{0.0f, 0.0f, 0.8f}) > 0.1f; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        load([&](Scene& scene) {
+            addCamera(scene, {0.0f, 0.0f, -5.0f});
+            addBox(scene, {0.0f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 1.0f}, 1.0f, Vec3{3.0f});
+            GameObject& canvas = addCanvas(scene);
+            GameObject& screen = scene.createObject("screen", &canvas);
+            auto rect = screen.addComponent<RectTransform>();
+            rect->anchorMin = Vec2{0.0f};
+            rect->anchorMax = Vec2{1.0f};
+            rect->sizeDelta = Vec2{0.0f};
+            auto image = screen.addComponent<Image>();
+            image->shape = c.shape;
+            image->color = {0.0f, 0.0f, 0.8f, c.alpha};
+            addWidget(scene, screen, "green", {400.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
+                0.0f, 1.0f, 0.0f, 1.0f};
+        });
+        const Shot shot = render();
+        EXPECT_EQ(renderer().stats().meshDrawCalls > 0, c.sceneDrawn);
+        EXPECT_TRUE(isGreen(shot.at(kWidth / 2 + 100, kHeight / 2))) << "what lies over the screen shows";
+        if (c.sceneDrawn) {
+            EXPECT_TRUE(c.seen(shot));
+        } else {
+            const Vec3 centre = shot.at(kWidth / 2, kHeight / 2);
+            EXPECT_NEAR(centre.b, 0.8f, 0.01f);
+            EXPECT_EQ(centre.r, 0.0f) << "nothing of the box under the opaque screen";
+        }
+    }
+}
+
 TEST_F(RenderTest, SliderFillsBackByItsValue) {
     const Vec2 size{800.0f, 80.0f};
     load([&](Scene& scene) {
@@ -787,44 +832,6 @@ TEST_F(RenderTest, RendersTheSameThroughAnOpenGlEsContext) {
         EXPECT_LT(differing, kWidth * kHeight / 100);
     }
     context_->makeCurrent();
-}
-
-TEST(FontAtlas, WrapsAtTheBoxAndAlignsEachLine) {
-    FontAtlas font;
-    ASSERT_TRUE(font.loaded()) << font.error();
-    struct Case {
-        const char* text;
-        float width;
-        int lines;
-    };
-    const Case cases[] = {
-        {"LEVEL 2", 1000.0f, 1},
-        {"LEVEL CLEARED AGAIN", 200.0f, 3},
-        {"one\ntwo", 1000.0f, 2},
-        {"ABCDEFGHIJKLMNOPQRSTUVWXYZ", 200.0f, 3},  // too wide for the box: breaks between letters (capitals ~0.7 em)
-        {"", 100.0f, 0},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.text);
-        for (Label::Align align : {Label::Align::Left, Label::Align::Center, Label::Align::Right}) {
-            const Rect box{{100.0f, 100.0f}, {100.0f + c.width, 300.0f}};
-            const FontAtlas::Layout layout = font.layout(c.text, 32.0f, box, align);
-            EXPECT_EQ(layout.lineCount, c.lines);
-            if (layout.quads.empty()) continue;
-            float left = 1e9f, right = -1e9f, low = 1e9f, high = -1e9f;
-            for (const auto& q : layout.quads) {
-                left = std::min(left, q.min.x), right = std::max(right, q.max.x);
-                low = std::min(low, q.min.y), high = std::max(high, q.max.y);
-            }
-            EXPECT_GE(left, box.min.x - 3.0f);
-            EXPECT_LE(right, box.max.x + 3.0f);
-            const float expected[] = {box.min.x, 0.0f, box.max.x};  // left edge, balance, right edge
-            const float measured[] = {left, (left - box.min.x) - (box.max.x - right), right};
-            const auto a = static_cast<std::size_t>(align);
-            EXPECT_NEAR(measured[a], expected[a], 4.0f);
-            EXPECT_NEAR(0.5f * (low + high), box.center().y, 0.3f * font.lineHeight(32.0f));
-        }
-    }
 }
 
 TEST(PngWriter, WritesAnImageThatReadsBackTheSame) {

@@ -46,6 +46,8 @@ void AudioSource::stop() {
     runtime().audio().stop(*this);
 }
 
+void AudioSource::prepare() const { runtime().audio().prepare(clip); }
+
 bool AudioSource::isPlaying() const {
     return playing_ && !paused_ && !runtime().audio().finished(*this);
 }

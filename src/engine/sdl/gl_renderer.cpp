@@ -9,12 +9,13 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <optional>
 #include <unordered_map>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_mesh_cache.h"
 #include "engine/sdl/gl_particle_simulation.h"
 #include "engine/sdl/gl_particles.h"
@@ -251,12 +252,15 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    const Color clear = s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
+    // An opaque screen over everything is the clear colour, and hides the 3D scene.
+    const std::optional<Color> cover =
+        s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
+    const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
-    if (s.camera) {
+    if (s.camera && !cover) {
         const Camera& cam = *s.camera;
         const Transform& eye = cam.transform();
         const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
@@ -286,7 +290,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
             s.stats.triangles += 2L * drawn;
         }
     }
-    const GlUi::Counts ui = s.ui.draw(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
+    const GlUi::Counts ui = s.ui.draw();
     s.stats.drawCalls += ui.drawCalls;
     s.stats.uiDrawCalls = ui.drawCalls;
     s.stats.uiQuads = ui.quads;

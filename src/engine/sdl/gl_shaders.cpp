@@ -179,99 +179,6 @@ void main() {
 }
 )";
 
-constexpr const char* kUiVertex = R"(
-layout(location = 0) in vec2 aPosition;  // window pixels, y up
-layout(location = 1) in vec2 aLocal;     // shapes: pixels from the rectangle's centre; text: atlas coordinates
-layout(location = 2) in vec4 aColor;
-layout(location = 3) in vec4 aShape;     // kind, outline width (px, 0: filled), corner radius (px), unused
-layout(location = 4) in vec2 aHalfSize;  // pixels
-uniform vec2 uScreen;
-out vec2 vLocal;
-out vec4 vColor;
-out vec4 vShape;
-out vec2 vHalfSize;
-void main() {
-    vLocal = aLocal;
-    vColor = aColor;
-    vShape = aShape;
-    vHalfSize = aHalfSize;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
-
-constexpr const char* kUiFragment = R"(
-in vec2 vLocal;
-in vec4 vColor;
-in vec4 vShape;
-in vec2 vHalfSize;
-uniform sampler2D uAtlas;
-layout(location = 0) out vec4 fragColor;
-
-float box(vec2 p, vec2 h) {
-    vec2 q = abs(p) - h;
-    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);
-}
-
-float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
-    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
-    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
-    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
-    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
-    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
-    float s = sign(e0.x * e2.y - e0.y * e2.x);
-    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
-                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
-                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
-    return -sqrt(d.x) * sign(d.y);
-}
-
-// A five-pointed star of outer radius r, a point upwards; rf: inner over outer radius.
-float star(vec2 p, float r, float rf) {
-    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
-    const vec2 k2 = vec2(-0.809016994375, -0.587785252292);
-    p.x = abs(p.x);
-    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
-    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
-    p.x = abs(p.x);
-    p.y -= r;
-    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
-    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
-    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
-}
-
-// A ship seen from above, nose up: fuselage, swept wings and an engine block.
-float ship(vec2 p, float s) {
-    vec2 u = p / s;
-    float body = triangle(u, vec2(0.0, 1.0), vec2(-0.3, -0.72), vec2(0.3, -0.72));
-    float wings = triangle(u, vec2(0.0, 0.3), vec2(-0.95, -0.68), vec2(0.95, -0.68));
-    float engine = box(u - vec2(0.0, -0.8), vec2(0.22, 0.14));
-    return min(min(body, wings), engine) * s;
-}
-
-// Signed distance in pixels to the edge of the shape filling the rectangle.
-float shapeDistance(int kind, vec2 p, vec2 h, float radius) {
-    if (kind == 1) return box(p, h);
-    if (kind == 2) return box(p, h - vec2(radius)) - radius;
-    if (kind == 3) return length(p) - min(h.x, h.y);
-    if (kind == 4) return triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
-    if (kind == 5) return star(p, min(h.x, h.y), 0.45);
-    return ship(p, min(h.x, h.y));
-}
-
-void main() {
-    int kind = int(vShape.x + 0.5);
-    float coverage;
-    if (kind == 0) {
-        coverage = texture(uAtlas, vLocal).r;
-    } else {
-        float d = shapeDistance(kind, vLocal, vHalfSize, vShape.z);
-        if (vShape.y > 0.0) d = abs(d + 0.5 * vShape.y) - 0.5 * vShape.y;  // a ring inside the edge
-        coverage = clamp(0.5 - d, 0.0, 1.0);
-    }
-    fragColor = vec4(vColor.rgb, vColor.a * coverage);
-}
-)";
-
 GLuint compile(GLenum stage, const std::string& text, const char* name) {
     const GLuint shader = glCreateShader(stage);
     const char* source = text.c_str();
@@ -294,10 +201,9 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
 const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particles", kParticleVertex, kParticleFragment};
-const ShaderSource kUiShader{"ui", kUiVertex, kUiFragment};
 
-const std::array<const ShaderSource*, 4>& allShaders() {
-    static const std::array<const ShaderSource*, 4> all{&kMeshShader, &kSkyShader, &kParticleShader, &kUiShader};
+const std::array<const ShaderSource*, 3>& allShaders() {
+    static const std::array<const ShaderSource*, 3> all{&kMeshShader, &kSkyShader, &kParticleShader};
     return all;
 }
 

@@ -34,9 +34,8 @@ extern const ShaderSource kMeshShader;
 extern const ShaderSource kSkyShader;
 // Additive round billboards, instanced.
 extern const ShaderSource kParticleShader;
-// Widget shapes with smooth edges, and text from the glyph atlas.
-extern const ShaderSource kUiShader;
-const std::array<const ShaderSource*, 4>& allShaders();
+// (The interface's programs are in gl_ui_shaders.h.)
+const std::array<const ShaderSource*, 3>& allShaders();
 
 // A byte offset into the bound buffer, as the GL attribute calls take it.
 inline const void* bufferOffset(std::size_t bytes) {

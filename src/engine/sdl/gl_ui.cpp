@@ -1,8 +1,9 @@
-// Widget quads, button looks and the one-stream batch of the interface.
+// Widget quads, button looks, what hides what, and the batches per program.
 #include "engine/sdl/gl_ui.h"
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 #include "engine/sdl/mip_chain.h"
 #include "platform/transform.h"
@@ -22,6 +23,16 @@ constexpr float kPressedShade = 0.7f;
 
 Rect scaled(Rect r, float scale) { return Rect{r.min * scale, r.max * scale}; }
 
+bool intersects(const Rect& a, const Rect& b) {
+    return a.min.x < b.max.x && b.min.x < a.max.x && a.min.y < b.max.y && b.min.y < a.max.y;
+}
+bool inside(const Rect& inner, const Rect& outer) {
+    return inner.min.x >= outer.min.x && inner.min.y >= outer.min.y && inner.max.x <= outer.max.x &&
+           inner.max.y <= outer.max.y;
+}
+Rect grown(const Rect& r, Vec2 by) { return Rect{r.min - by, r.max + by}; }
+Rect united(const Rect& a, const Rect& b) { return Rect{glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+
 Color disabledLook(Color c) {
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     const Vec3 rgb = glm::mix(Vec3(c), Vec3(grey), 0.75f) * 0.75f;
@@ -30,11 +41,12 @@ Color disabledLook(Color c) {
 
 }  // namespace
 
-GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
-    : font_(font),
-      program_(kUiShader, dialect),
-      screen_(program_.uniform("uScreen")),
-      atlasSampler_(program_.uniform("uAtlas")) {
+GlUi::GlUi(GlslDialect dialect, const FontAtlas& font) : font_(font) {
+    for (int i = 0; i < kUiProgramCount; ++i) {
+        programs_[static_cast<std::size_t>(i)] = std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
+        screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
+    }
+    atlasSampler_ = programs_[static_cast<std::size_t>(UiProgram::Text)]->uniform("uAtlas");
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &vertexBuffer_);
     glBindVertexArray(vertexArray_);
@@ -76,15 +88,16 @@ GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
     glBindTexture(GL_TEXTURE_2D, 0);
 }
 
-GlUi::~GlUi() {
+GlUi::~GlUi() {  // the programs go with their unique_ptrs
     glDeleteTextures(1, &atlas_);
     glDeleteBuffers(1, &vertexBuffer_);
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
+std::optional<Color> GlUi::prepare(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
     screenPixels_ = screenPixels;
     vertices_.clear();
+    quads_.clear();
     canvases_.clear();
     for (const GameObject* object : liveObjects) {
         if (object->isDestroyed() || !object->activeInHierarchy()) continue;
@@ -93,22 +106,89 @@ GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screen
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
     for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(screenPixels), true);
+    const std::optional<Color> cover = hideCovered();
+    batch();
+    return cover;
+}
 
+// Marks the quads nobody can see: those under the topmost opaque full-screen
+// rectangle (which becomes the clear colour), and those wholly inside an opaque
+// shape drawn later.
+std::optional<Color> GlUi::hideCovered() {
+    std::optional<Color> cover;
+    hidden_ = 0;
+    const Rect pixelCentres{Vec2{0.5f}, screenPixels_ - Vec2{0.5f}};
+    std::vector<Rect> solids;
+    for (auto it = quads_.rbegin(); it != quads_.rend(); ++it) {
+        Quad& q = *it;
+        if (cover) {
+            q.hidden = true;
+            ++hidden_;
+            continue;
+        }
+        if (q.program == UiProgram::Box && q.solidCount > 0 && inside(pixelCentres, q.solid[0])) {
+            cover = q.color;
+            q.hidden = true;
+            ++hidden_;
+            continue;
+        }
+        q.hidden = std::any_of(solids.begin(), solids.end(), [&](const Rect& s) { return inside(q.bounds, s); });
+        if (q.hidden) {
+            ++hidden_;
+            continue;
+        }
+        for (int i = 0; i < q.solidCount; ++i) solids.push_back(q.solid[static_cast<std::size_t>(i)]);
+    }
+    return cover;
+}
+
+bool GlUi::overlaps(const Batch& b, const Rect& bounds) const {
+    if (!intersects(b.bounds, bounds)) return false;
+    return std::any_of(b.quads.begin(), b.quads.end(),
+                       [&](int i) { return intersects(quads_[static_cast<std::size_t>(i)].bounds, bounds); });
+}
+
+// Each seen quad joins the earliest batch of its program that no batch after it
+// overlaps: it then still draws after everything it overlaps that came before it.
+void GlUi::batch() {
+    batches_.clear();
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        const Quad& q = quads_[i];
+        if (q.hidden) continue;
+        Batch* join = nullptr;
+        for (auto it = batches_.rbegin(); it != batches_.rend(); ++it) {
+            if (it->program == q.program) join = &*it;
+            if (overlaps(*it, q.bounds)) break;
+        }
+        if (!join) {
+            batches_.push_back(Batch{q.program, q.bounds, {}});
+            join = &batches_.back();
+        }
+        join->bounds = united(join->bounds, q.bounds);
+        join->quads.push_back(static_cast<int>(i));
+    }
+    packed_.clear();
+    for (const Batch& b : batches_)
+        for (const int quad : b.quads) {
+            const auto first = vertices_.begin() + static_cast<std::ptrdiff_t>(quad) * 6;
+            packed_.insert(packed_.end(), first, first + 6);
+        }
+}
+
+GlUi::Counts GlUi::draw() {
     Counts counts;
-    counts.quads = static_cast<int>(vertices_.size() / 6);
-    if (vertices_.empty()) return counts;
+    counts.quads = static_cast<int>(packed_.size() / 6);
+    counts.hiddenQuads = hidden_;
+    if (packed_.empty()) return counts;
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const std::size_t bytes = vertices_.size() * sizeof(Vertex);
+    const std::size_t bytes = packed_.size() * sizeof(Vertex);
     if (bytes > capacity_) {
         capacity_ = bytes * 2;
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
     }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices_.data());
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed_.data());
 
-    glUseProgram(program_.id());
-    glUniform2f(screen_, screenPixels.x, screenPixels.y);
-    glUniform1i(atlasSampler_, 0);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glDisable(GL_DEPTH_TEST);
@@ -118,10 +198,23 @@ GlUi::Counts GlUi::draw(const std::vector<GameObject*>& liveObjects, Vec2 screen
     // Straight alpha over the scene; the target's alpha stays opaque.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
     glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices_.size()));
+    std::array<bool, kUiProgramCount> prepared{};
+    GLint first = 0;
+    for (const Batch& b : batches_) {
+        const auto program = static_cast<std::size_t>(b.program);
+        glUseProgram(programs_[program]->id());
+        if (!prepared[program]) {
+            glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
+            if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);
+            prepared[program] = true;
+        }
+        const auto count = static_cast<GLsizei>(b.quads.size() * 6);
+        glDrawArrays(GL_TRIANGLES, first, count);
+        first += count;
+        ++counts.drawCalls;
+    }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    counts.drawCalls = 1;
     return counts;
 }
 
@@ -158,7 +251,14 @@ void GlUi::addImage(const GameObject& object, const Image& image, Rect rect, flo
     const Kind kind = kKinds[static_cast<int>(image.shape)];
     const Vec2 size = rect.size();
     const float radius = kind == kRounded ? std::min(0.5f * std::min(size.x, size.y), kCornerRadius * scale) : 0.0f;
-    if (color.a > 0.0f) addShape(rect, kind, color, radius, 0.0f, std::clamp(image.fillAmount, 0.0f, 1.0f));
+    const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
+    if (color.a > 0.0f) addShape(rect, kind, color, radius, 0.0f, fill);
+    if (image.outlineWidth > 0.0f && image.outlineColor.a > 0.0f) {
+        Color edge = image.outlineColor;
+        edge.a *= image.fadeAlpha();
+        if (button && !button->interactable) edge = disabledLook(edge);
+        addShape(rect, kind, edge, radius, std::max(image.outlineWidth * scale, 1.0f), fill);
+    }
     if (button && button->focused && button->interactable) {
         const float width = std::max(kFocusRingWidth * scale, 2.0f);
         const float grow = width + std::max(kFocusRingGap * scale, 1.0f);
@@ -194,7 +294,36 @@ void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outli
     const Vec2 min = rect.min - Vec2(1.0f);
     Vec2 max = rect.max + Vec2(1.0f);
     if (fill < 1.0f) max.x = rect.min.x + size.x * fill;
-    addQuad(min, max, min - centre, max - centre, color, Vec4{static_cast<float>(kind), outline, radius, 0.0f}, half);
+    const Vec4 shape{static_cast<float>(kind), outline, radius, 0.0f};
+    // A rectangle's ring is drawn as four strips along its sides: its middle would
+    // only be shaded to nothing.
+    const float band = radius + outline + 1.0f;
+    if (outline > 0.0f && fill >= 1.0f && (kind == kRectangle || kind == kRounded) &&
+        max.y - min.y > 2.0f * band + 2.0f && max.x - min.x > 2.0f * band + 2.0f) {
+        const Rect strips[] = {{{min.x, max.y - band}, max},
+                               {min, {max.x, min.y + band}},
+                               {{min.x, min.y + band}, {min.x + band, max.y - band}},
+                               {{max.x - band, min.y + band}, {max.x, max.y - band}}};
+        for (const Rect& r : strips) addQuad(r.min, r.max, r.min - centre, r.max - centre, color, shape, half);
+        return;
+    }
+    addQuad(min, max, min - centre, max - centre, color, shape, half);
+    // Where it is fully opaque (coverage 1 lies half a pixel inside the edge).
+    if (color.a < 1.0f || outline > 0.0f || fill < 1.0f) return;
+    Quad& q = quads_.back();
+    const Rect inner = grown(rect, Vec2(-0.5f));
+    if (kind == kRectangle) {
+        q.solid[0] = inner;
+        q.solidCount = 1;
+    } else if (kind == kRounded) {
+        q.solid[0] = grown(inner, Vec2{-radius, 0.0f});
+        q.solid[1] = grown(inner, Vec2{0.0f, -radius});
+        q.solidCount = 2;
+    } else if (kind == kCircle) {
+        const float side = std::min(half.x, half.y) * 0.7071f - 0.5f;
+        q.solid[0] = Rect{centre - Vec2(side), centre + Vec2(side)};
+        q.solidCount = side > 0.0f ? 1 : 0;
+    }
 }
 
 void GlUi::addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize) {
@@ -203,6 +332,13 @@ void GlUi::addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color
     const Vertex c{max, localMax, color, shape, halfSize};
     const Vertex d{{min.x, max.y}, {localMin.x, localMax.y}, color, shape, halfSize};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
+    static constexpr UiProgram kPrograms[] = {UiProgram::Text,   UiProgram::Box,    UiProgram::Box,   UiProgram::Circle,
+                                              UiProgram::Figure, UiProgram::Figure, UiProgram::Figure};
+    Quad q;
+    q.bounds = Rect{glm::min(min, max), glm::max(min, max)};
+    q.program = kPrograms[static_cast<int>(shape.x + 0.5f)];
+    q.color = color;
+    quads_.push_back(q);
 }
 
 }  // namespace cf

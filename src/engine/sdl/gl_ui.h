@@ -1,19 +1,28 @@
 #pragma once
 // The interface pass: every active Canvas by sortOrder, its widgets in hierarchy
-// order (parents under their children, later siblings on top), drawn as quads of
-// one vertex stream per frame. Shapes are cut out in the fragment shader and text
-// samples the glyph atlas; both go through one texture, so the batch breaks only
-// where the texture would change, which in practice gives one draw call.
+// order (parents under their children, later siblings on top), drawn as quads.
+// Drawing is cheap where it can be:
+//   - each kind of shape has its own program (gl_ui_shaders.h); quads are grouped
+//     by program, a quad moving earlier only past quads it does not overlap, so the
+//     picture is the one drawn in hierarchy order, in a few draw calls
+//   - a quad wholly under an opaque shape drawn later is left out
+//   - an opaque rectangle over the whole screen is no quad at all: prepare() hands
+//     its colour to the renderer to clear with, and everything under it, the 3D
+//     scene included, is hidden
 //
 // Button looks, on the Image of the button's own object: darker and inset while
 // pressed; greyed and faded while not interactable; a ring round it while focused.
 #include <epoxy/gl.h>
 
+#include <array>
+#include <memory>
+#include <optional>
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_shaders.h"
+#include "engine/sdl/gl_ui_shaders.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
@@ -29,9 +38,15 @@ public:
 
     struct Counts {
         int drawCalls = 0;
-        int quads = 0;
+        int quads = 0;        // drawn
+        int hiddenQuads = 0;  // left out: under an opaque shape or the opaque screen
     };
-    Counts draw(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels);
+    // Lays this frame's widgets out (no GL calls). Returns the colour of the topmost
+    // opaque rectangle covering the whole screen, if there is one: nothing under it
+    // can be seen, so the caller clears to it and skips the 3D scene.
+    std::optional<Color> prepare(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels);
+    // Draws what prepare laid out, over what the target holds.
+    Counts draw();
 
 private:
     struct Vertex {
@@ -42,6 +57,19 @@ private:
         Vec2 halfSize;
     };
     enum Kind { kText = 0, kRectangle, kRounded, kCircle, kTriangle, kStar, kShip };
+    struct Quad {
+        Rect bounds;  // pixels, the smoothing margin included
+        UiProgram program;
+        int solidCount = 0;  // rectangles in which the quad is fully opaque
+        std::array<Rect, 2> solid;
+        Color color;  // for the opaque screen's clear colour
+        bool hidden = false;
+    };
+    struct Batch {
+        UiProgram program;
+        Rect bounds;
+        std::vector<int> quads;
+    };
 
     void addObject(const GameObject& object, float scale, bool isCanvasRoot);
     void addImage(const GameObject& object, const Image& image, Rect rect, float scale);
@@ -50,15 +78,24 @@ private:
     // A shape filling `rect` (pixels), its right side cut at `fill` of the width.
     void addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill = 1.0f);
     void addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize);
+    std::optional<Color> hideCovered();
+    void batch();
+    bool overlaps(const Batch& batch, const Rect& bounds) const;
 
     const FontAtlas& font_;
-    GlProgram program_;
-    GLint screen_, atlasSampler_;
+    std::array<std::unique_ptr<GlProgram>, kUiProgramCount> programs_;
+    std::array<GLint, kUiProgramCount> screenUniforms_{};
+    GLint atlasSampler_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlas_ = 0;
     std::size_t capacity_ = 0;  // bytes
-    std::vector<Vertex> vertices_;
-    std::vector<std::pair<const Canvas*, const GameObject*>> canvases_;  // scratch, reused every frame
+    // Scratch, reused every frame.
+    std::vector<Vertex> vertices_;  // six a quad, in hierarchy order
+    std::vector<Quad> quads_;
+    std::vector<Batch> batches_;
+    std::vector<Vertex> packed_;  // the drawn quads' vertices, batch after batch
+    std::vector<std::pair<const Canvas*, const GameObject*>> canvases_;
     Vec2 screenPixels_{0.0f};
+    int hidden_ = 0;
 };
 
 }  // namespace cf

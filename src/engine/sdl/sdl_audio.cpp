@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstring>
+#include <exception>
 #include <limits>
 
 namespace cf {
@@ -47,16 +49,41 @@ std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
     return std::unique_ptr<AudioOutput>(new SdlAudio(std::move(provider), log, device));
 }
 
+// The mixer's effect for one channel: its samples (16-bit stereo, the device's
+// format) times a gain that glides frame by frame towards the fader's target.
+void SdlAudio::applyFader(int, void* stream, int length, void* data) {
+    auto& fader = *static_cast<Fader*>(data);
+    float gain = fader.gain.load(std::memory_order_relaxed);
+    const float target = fader.target.load(std::memory_order_relaxed);
+    if (gain == target && gain == 1.0f) return;
+    const float step = fader.step.load(std::memory_order_relaxed);
+    auto* samples = static_cast<Sint16*>(stream);
+    const int frames = length / static_cast<int>(2 * sizeof(Sint16));
+    for (int i = 0; i < frames; ++i) {
+        gain = gain < target ? std::min(target, gain + step) : std::max(target, gain - step);
+        samples[2 * i] = static_cast<Sint16>(std::lrint(samples[2 * i] * gain));
+        samples[2 * i + 1] = static_cast<Sint16>(std::lrint(samples[2 * i + 1] * gain));
+    }
+    fader.gain.store(gain, std::memory_order_relaxed);
+}
+
 SdlAudio::SdlAudio(ClipProvider provider, Log& log, Device device)
-    : provider_(std::move(provider)), log_(log), device_(device) {
+    : worker_(std::move(provider)), log_(log), device_(device) {
     channelCount_ = Mix_AllocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
+    while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
 }
 
 SdlAudio::~SdlAudio() {
+    // Whatever still sounds fades out instead of stopping on a step.
+    if (Mix_Playing(-1) > 0) {
+        for (int channel = 0; channel < channelCount_; ++channel) glide(channel, 0.0f, kOneShotFadeOut);
+        SDL_Delay(static_cast<Uint32>(kOneShotFadeOut * 1000.0f) + 2 * 1000 * kChunkFrames / kFrequency);
+    }
     Mix_HaltChannel(-1);
-    for (auto& [name, clip] : clips_)
-        if (clip) Mix_FreeChunk(clip->chunk);  // the bytes are ours; QuickLoad chunks do not free them
+    for (auto& [name, clip] : clips_) {
+        if (clip->chunk) Mix_FreeChunk(clip->chunk);  // QuickLoad chunks leave the samples alone
+    }
     clips_.clear();
     Mix_CloseAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -78,40 +105,79 @@ void SdlAudio::play(const AudioSource& source, float delaySeconds) {
         voice = &voices_.emplace_back();
         voice->source = &source;
     }
+    release(*voice);  // what still sounds of the last play fades out on its own channel
     // The source's fields are copied now: a delayed start must not read the source.
     voice->clip = source.clip;
     voice->volume = source.volume();
     voice->group = source.group;
     voice->loop = source.loop;
     voice->paused = false;
+    voice->started = false;
     if (delaySeconds > 0.0f) {
-        if (voice->channel >= 0) Mix_HaltChannel(voice->channel);
-        voice->started = false;
         voice->pending = true;
         voice->dueTicks = ticksAfter(delaySeconds);
         return;
     }
-    voice->pending = false;
     start(*voice);
 }
 
 void SdlAudio::start(Voice& voice) {
     voice.pending = false;
     voice.started = false;
-    Mix_Chunk* chunk = chunkFor(voice.clip);
-    if (!chunk) {
-        if (voice.channel >= 0) Mix_HaltChannel(voice.channel);
-        return;
+    Mix_Chunk* chunk = nullptr;
+    switch (clipFor(voice.clip, chunk)) {
+        case ClipState::Making:  // starts from update() once the clip is made
+            voice.pending = true;
+            voice.dueTicks = 0;
+            return;
+        case ClipState::Unusable:
+            return;
+        case ClipState::Ready:
+            break;
     }
     if (voice.channel < 0) voice.channel = takeChannel();
-    Mix_Volume(voice.channel, voiceVolume(voice));
-    // On a channel that is busy this halts what plays there and starts over.
+    // A fresh channel is idle; its fader goes on just before the clip does (the
+    // mixer drops a channel's effects when it finishes).
+    Fader& fader = *faders_[static_cast<std::size_t>(voice.channel)];
+    const float gain = static_cast<float>(voiceVolume(voice)) / MIX_MAX_VOLUME;
+    fader.target = gain;
+    // A one-shot has its own attack; a loop may begin anywhere in its wave.
+    fader.gain = voice.loop ? 0.0f : gain;
+    fader.step = 1.0f / (kLoopFadeIn * kFrequency);
+    Mix_HaltChannel(voice.channel);
+    Mix_UnregisterAllEffects(voice.channel);
+    // Without its fader (the mixer refused it) the channel at least keeps its volume.
+    const bool faded = Mix_RegisterEffect(voice.channel, applyFader, nullptr, &fader) != 0;
+    Mix_Volume(voice.channel, faded ? MIX_MAX_VOLUME : voiceVolume(voice));
     if (Mix_PlayChannelTimed(voice.channel, chunk, voice.loop ? -1 : 0, -1) < 0) {
         reportOnce(voice.clip, "sound: cannot play '" + voice.clip + "' (" + Mix_GetError() + ")");
         return;
     }
     voice.started = true;
 }
+
+void SdlAudio::release(Voice& voice) {
+    voice.pending = false;
+    voice.pausing = false;
+    if (voice.channel < 0) return;
+    const int channel = voice.channel;
+    voice.channel = -1;
+    if (Mix_Playing(channel) == 0 || Mix_Paused(channel) != 0) {
+        Mix_HaltChannel(channel);  // already silent
+        freeChannels_.push_back(channel);
+        return;
+    }
+    glide(channel, 0.0f, fadeOutSeconds(voice));
+    releasing_.push_back(channel);
+}
+
+void SdlAudio::glide(int channel, float target, float seconds) {
+    Fader& fader = *faders_[static_cast<std::size_t>(channel)];
+    fader.step = 1.0f / (std::max(seconds, 0.001f) * kFrequency);
+    fader.target = target;
+}
+
+float SdlAudio::fadeOutSeconds(const Voice& voice) const { return voice.loop ? kLoopFadeOut : kOneShotFadeOut; }
 
 int SdlAudio::takeChannel() {
     if (freeChannels_.empty()) {
@@ -127,6 +193,7 @@ int SdlAudio::takeChannel() {
         const int grown = Mix_AllocateChannels(channelCount_ * 2);
         for (int channel = grown - 1; channel >= channelCount_; --channel) freeChannels_.push_back(channel);
         channelCount_ = grown;
+        while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
     }
     const int channel = freeChannels_.back();
     freeChannels_.pop_back();
@@ -141,7 +208,8 @@ void SdlAudio::pause(const AudioSource& source) {
         const std::uint64_t now = SDL_GetTicks64();
         voice->heldTicks = voice->dueTicks > now ? voice->dueTicks - now : 0;
     } else if (voice->channel >= 0) {
-        Mix_Pause(voice->channel);
+        voice->pausing = true;  // update() pauses the channel once it is silent
+        glide(voice->channel, 0.0f, fadeOutSeconds(*voice));
     }
 }
 
@@ -149,19 +217,19 @@ void SdlAudio::resume(const AudioSource& source) {
     Voice* voice = find(source);
     if (!voice || !voice->paused) return;
     voice->paused = false;
-    if (voice->pending)
+    if (voice->pending) {
         voice->dueTicks = SDL_GetTicks64() + voice->heldTicks;
-    else if (voice->channel >= 0)
-        Mix_Resume(voice->channel);
+    } else if (voice->channel >= 0) {
+        voice->pausing = false;
+        if (Mix_Paused(voice->channel) != 0) Mix_Resume(voice->channel);
+        glide(voice->channel, static_cast<float>(voiceVolume(*voice)) / MIX_MAX_VOLUME, kLoopFadeIn);
+    }
 }
 
 void SdlAudio::stop(const AudioSource& source) {
     auto found = std::find_if(voices_.begin(), voices_.end(), [&](const Voice& v) { return v.source == &source; });
     if (found == voices_.end()) return;
-    if (found->channel >= 0) {
-        Mix_HaltChannel(found->channel);
-        freeChannels_.push_back(found->channel);
-    }
+    release(*found);
     voices_.erase(found);
 }
 
@@ -169,14 +237,16 @@ void SdlAudio::volumeChanged(const AudioSource& source) {
     Voice* voice = find(source);
     if (!voice) return;  // a first play reads the volume itself
     voice->volume = source.volume();
-    if (voice->channel >= 0) Mix_Volume(voice->channel, voiceVolume(*voice));
+    if (voice->channel >= 0 && !voice->paused)
+        glide(voice->channel, static_cast<float>(voiceVolume(*voice)) / MIX_MAX_VOLUME, kVolumeGlide);
 }
 
 int SdlAudio::voiceVolume(const Voice& voice) const { return mixerVolume(voice.volume * groupVolume(voice.group)); }
 
 void SdlAudio::groupVolumeChanged(SoundGroup group) {
     for (const Voice& voice : voices_) {
-        if (voice.group == group && voice.channel >= 0) Mix_Volume(voice.channel, voiceVolume(voice));
+        if (voice.group == group && voice.channel >= 0 && !voice.paused)
+            glide(voice.channel, static_cast<float>(voiceVolume(voice)) / MIX_MAX_VOLUME, kVolumeGlide);
     }
 }
 
@@ -186,35 +256,82 @@ bool SdlAudio::finished(const AudioSource& source) const {
     return voice->channel < 0 || Mix_Playing(voice->channel) == 0;
 }
 
+void SdlAudio::prepare(const std::string& clip) {
+    Mix_Chunk* chunk = nullptr;
+    (void)clipFor(clip, chunk);
+}
+
 void SdlAudio::update() {
     const std::uint64_t now = SDL_GetTicks64();
-    for (Voice& voice : voices_)
+    for (auto& [name, clip] : clips_) {
+        Mix_Chunk* chunk = nullptr;
+        (void)clipFor(name, chunk);  // takes in the clips made since the last update
+    }
+    for (Voice& voice : voices_) {
         if (voice.pending && !voice.paused && voice.dueTicks <= now) start(voice);
+        if (voice.pausing && faders_[static_cast<std::size_t>(voice.channel)]->gain.load() == 0.0f) {
+            Mix_Pause(voice.channel);
+            voice.pausing = false;
+        }
+    }
+    releaseChannels();
+}
+
+void SdlAudio::releaseChannels() {
+    auto silent = [this](int channel) {
+        if (Mix_Playing(channel) != 0 && faders_[static_cast<std::size_t>(channel)]->gain.load() > 0.0f) return false;
+        Mix_HaltChannel(channel);
+        freeChannels_.push_back(channel);
+        return true;
+    };
+    releasing_.erase(std::remove_if(releasing_.begin(), releasing_.end(), silent), releasing_.end());
 }
 
 int SdlAudio::channelsPlaying() const { return Mix_Playing(-1); }
 int SdlAudio::channelsPaused() const { return Mix_Paused(-1); }
 
-Mix_Chunk* SdlAudio::chunkFor(const std::string& name) {
-    if (auto found = clips_.find(name); found != clips_.end()) return found->second ? found->second->chunk : nullptr;
-    const ClipData* data = provider_ ? provider_(name) : nullptr;
-    std::unique_ptr<Clip> clip;
-    if (!data)
-        reportOnce(name, "sound: no clip named '" + name + "'; its sources stay silent");
-    else
-        clip = convert(name, *data);
-    Mix_Chunk* chunk = clip ? clip->chunk : nullptr;
-    clips_.emplace(name, std::move(clip));
-    return chunk;
+bool SdlAudio::clipsSettled() const {
+    return std::none_of(clips_.begin(), clips_.end(), [](const auto& entry) { return entry.second->making.valid(); });
 }
 
-std::unique_ptr<SdlAudio::Clip> SdlAudio::convert(const std::string& name, const ClipData& data) {
+const void* SdlAudio::clipSamples(const std::string& clip) const {
+    auto found = clips_.find(clip);
+    return found == clips_.end() || !found->second->chunk ? nullptr : found->second->chunk->abuf;
+}
+
+SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk) {
+    auto found = clips_.find(name);
+    if (found == clips_.end()) {
+        auto clip = std::make_unique<Clip>();
+        clip->making = worker_.make(name);
+        found = clips_.emplace(name, std::move(clip)).first;
+    }
+    Clip& clip = *found->second;
+    if (clip.making.valid()) {
+        if (clip.making.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return ClipState::Making;
+        std::optional<ClipData> data;
+        try {
+            data = clip.making.get();
+        } catch (const std::exception& failure) {
+            reportOnce(name, "sound: clip '" + name + "' cannot be made (" + failure.what() + "); its sources stay silent");
+            return ClipState::Unusable;
+        }
+        if (!data)
+            reportOnce(name, "sound: no clip named '" + name + "'; its sources stay silent");
+        else if (!takeIn(name, clip, *data))
+            clip.chunk = nullptr;
+    }
+    chunk = clip.chunk;
+    return chunk ? ClipState::Ready : ClipState::Unusable;
+}
+
+bool SdlAudio::takeIn(const std::string& name, Clip& clip, const ClipData& data) {
     const bool usable = data.samples && data.sampleRate > 0 && (data.channels == 1 || data.channels == 2) &&
                         data.sampleCount > 0 && data.sampleCount % static_cast<std::size_t>(data.channels) == 0 &&
                         data.sampleCount < std::numeric_limits<int>::max() / 16;
     if (!usable) {
         reportOnce(name, "sound: clip '" + name + "' is not 16-bit mono or stereo audio; its sources stay silent");
-        return nullptr;
+        return false;
     }
     SDL_AudioCVT cvt;
     const int needed = SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(data.channels), data.sampleRate,
@@ -222,28 +339,33 @@ std::unique_ptr<SdlAudio::Clip> SdlAudio::convert(const std::string& name, const
     if (needed < 0) {
         reportOnce(name, "sound: clip '" + name + "' cannot be converted to the device format (" + SDL_GetError() +
                              "); its sources stay silent");
-        return nullptr;
+        return false;
     }
-    auto clip = std::make_unique<Clip>();
     const std::size_t bytes = data.sampleCount * sizeof(std::int16_t);
-    clip->bytes.resize(needed == 0 ? bytes : bytes * static_cast<std::size_t>(cvt.len_mult));
-    std::memcpy(clip->bytes.data(), data.samples, bytes);
+    // In the device format already: the mixer reads the provider's samples, no copy.
+    auto* samples = reinterpret_cast<Uint8*>(const_cast<std::int16_t*>(data.samples));
+    std::size_t length = bytes;
     if (needed == 1) {
-        cvt.buf = clip->bytes.data();
+        clip.converted.resize(bytes * static_cast<std::size_t>(cvt.len_mult));
+        std::memcpy(clip.converted.data(), data.samples, bytes);
+        cvt.buf = clip.converted.data();
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
             reportOnce(name, "sound: clip '" + name + "' cannot be converted to the device format (" +
                                  SDL_GetError() + "); its sources stay silent");
-            return nullptr;
+            return false;
         }
-        clip->bytes.resize(static_cast<std::size_t>(cvt.len_cvt));
+        clip.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
+        clip.converted.shrink_to_fit();
+        samples = clip.converted.data();
+        length = clip.converted.size();
     }
-    clip->chunk = Mix_QuickLoad_RAW(clip->bytes.data(), static_cast<Uint32>(clip->bytes.size()));
-    if (!clip->chunk) {
+    clip.chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(length));
+    if (!clip.chunk) {
         reportOnce(name, "sound: clip '" + name + "' cannot be loaded (" + Mix_GetError() + "); its sources stay silent");
-        return nullptr;
+        return false;
     }
-    return clip;
+    return true;
 }
 
 void SdlAudio::reportOnce(const std::string& clip, const std::string& line) {

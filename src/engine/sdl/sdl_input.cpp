@@ -1,4 +1,4 @@
-// SDL events to raw engine input, controller focus navigation over the UI.
+// SDL events to raw engine input; the controller drives the UI focus.
 #include "engine/sdl/sdl_input.h"
 #include "engine/ui/input_collector.h"
 
@@ -21,12 +21,6 @@ constexpr int kKeyboard = -1;
 constexpr int kControllerTap = -2;
 
 constexpr float kStickFullTravel = 32767.0f;
-
-std::shared_ptr<Button> nearestButtonOf(GameObject* object) {
-    for (; object; object = object->parent())
-        if (auto button = object->getComponentShared<Button>()) return button;
-    return nullptr;
-}
 
 }  // namespace
 
@@ -256,7 +250,7 @@ void SdlInput::controllerButton(SDL_JoystickID padId, Uint8 button, bool down) {
         case SDL_CONTROLLER_BUTTON_A:
             if (down) {
                 if (pad.a != HeldA::Nothing) return;
-                if (const auto focused = validFocus()) {
+                if (const auto focused = focus_.current(scenes_, drawableSize_)) {
                     pad.click = UiInput::screenCenterOf(focused->gameObject(), drawableSize_);
                     pad.a = HeldA::Click;
                     input_.pointerPressed(pad.click);
@@ -281,10 +275,10 @@ void SdlInput::controllerButton(SDL_JoystickID padId, Uint8 button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
-            const Direction direction = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? Direction::Left
-                                        : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? Direction::Right
-                                        : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? Direction::Up
-                                                                                     : Direction::Down;
+            const FocusDirection direction = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? FocusDirection::Left
+                                        : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? FocusDirection::Right
+                                        : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? FocusDirection::Up
+                                                                                     : FocusDirection::Down;
             if (down) {
                 startHold(direction, padId, false);
             } else if (hold_ && !hold_->fromStick && hold_->pad == padId && hold_->direction == direction) {
@@ -311,14 +305,14 @@ void SdlInput::controllerAxis(SDL_JoystickID padId, Uint8 axis, Sint16 value) {
     (axis == SDL_CONTROLLER_AXIS_LEFTX ? pad.stick.x : pad.stick.y) = travel;
 
     // The axis pushed furthest names the direction, once past the dead zone.
-    std::optional<Direction> direction;
+    std::optional<FocusDirection> direction;
     const float dead = navigation_.stickDeadZone;
     if (std::abs(pad.stick.x) >= std::abs(pad.stick.y)) {
-        if (pad.stick.x > dead) direction = Direction::Right;
-        if (pad.stick.x < -dead) direction = Direction::Left;
+        if (pad.stick.x > dead) direction = FocusDirection::Right;
+        if (pad.stick.x < -dead) direction = FocusDirection::Left;
     } else {
-        if (pad.stick.y > dead) direction = Direction::Down;  // SDL's stick y grows downwards
-        if (pad.stick.y < -dead) direction = Direction::Up;
+        if (pad.stick.y > dead) direction = FocusDirection::Down;  // SDL's stick y grows downwards
+        if (pad.stick.y < -dead) direction = FocusDirection::Up;
     }
     if (direction == pad.stickDirection) return;
     pad.stickDirection = direction;
@@ -337,8 +331,8 @@ void SdlInput::controllerRemoved(SDL_JoystickID padId) {
     pads_.erase(found);
 }
 
-void SdlInput::startHold(Direction direction, SDL_JoystickID pad, bool fromStick) {
-    moveFocus(direction);
+void SdlInput::startHold(FocusDirection direction, SDL_JoystickID pad, bool fromStick) {
+    focus_.move(scenes_, direction, drawableSize_);
     hold_ = Hold{direction, pad, fromStick, navigation_.firstRepeatSeconds};
 }
 
@@ -357,90 +351,15 @@ void SdlInput::update(double realSeconds) {
         if (hold_->untilRepeat <= 0.0) {
             // One move per frame at most: a hitch does not fling the focus far.
             hold_->untilRepeat = navigation_.repeatSeconds;
-            moveFocus(hold_->direction);
+            focus_.move(scenes_, hold_->direction, drawableSize_);
         }
     }
-    validFocus();
+    focus_.current(scenes_, drawableSize_);  // drops a focus that can no longer be clicked
 }
 
 Button* SdlInput::focusedButton() const {
-    const auto focused = focus_.lock();
-    return focused && focused->focused ? focused.get() : nullptr;
-}
-
-bool SdlInput::canTakeFocus(const Button& button) const {
-    if (button.isDestroyed() || !button.interactable) return false;
-    const GameObject& object = button.gameObject();
-    if (object.isDestroyed() || !object.activeInHierarchy()) return false;
-    const auto* rect = object.getComponent<RectTransform>();
-    if (!rect || !rect->canvas()) return false;
-    // A click at its centre must reach it: a panel drawn over it takes the press.
-    const Vec2 centre = UiInput::screenCenterOf(object, drawableSize_);
-    return nearestButtonOf(hitTester_.hitTest(scenes_, centre, drawableSize_)).get() == &button;
-}
-
-std::shared_ptr<Button> SdlInput::validFocus() {
-    auto focused = focus_.lock();
-    if (focused && canTakeFocus(*focused)) return focused;
-    if (focused) focused->focused = false;
-    focus_.reset();
-    return nullptr;
-}
-
-void SdlInput::setFocus(const std::shared_ptr<Button>& button) {
-    if (auto previous = focus_.lock()) previous->focused = false;
-    button->focused = true;
-    focus_ = button;
-}
-
-void SdlInput::moveFocus(Direction direction) {
-    std::vector<std::shared_ptr<Button>> candidates;
-    for (GameObject* object : scenes_.liveObjects()) {
-        auto button = object->getComponentShared<Button>();
-        if (button && canTakeFocus(*button)) candidates.push_back(std::move(button));
-    }
-    if (candidates.empty()) return;
-    auto centreOf = [&](const Button& button) { return UiInput::screenCenterOf(button.gameObject(), drawableSize_); };
-
-    const auto current = validFocus();
-    if (!current) {
-        // The first move picks the button nearest the middle of the screen.
-        const Vec2 middle = drawableSize_ * 0.5f;
-        std::shared_ptr<Button> best;
-        float bestDistance = std::numeric_limits<float>::infinity();
-        for (const auto& button : candidates) {
-            const float distance = glm::length(centreOf(*button) - middle);
-            if (distance < bestDistance) {
-                bestDistance = distance;
-                best = button;
-            }
-        }
-        setFocus(best);
-        return;
-    }
-
-    const Vec2 axis = direction == Direction::Left    ? Vec2{-1.0f, 0.0f}
-                      : direction == Direction::Right ? Vec2{1.0f, 0.0f}
-                      : direction == Direction::Up    ? Vec2{0.0f, 1.0f}
-                                                      : Vec2{0.0f, -1.0f};
-    const Vec2 from = centreOf(*current);
-    std::shared_ptr<Button> best;
-    float bestScore = std::numeric_limits<float>::infinity();
-    for (const auto& button : candidates) {
-        if (button == current) continue;
-        const Vec2 offset = centreOf(*button) - from;
-        const float along = glm::dot(offset, axis);
-        if (along <= 0.5f) continue;  // pixels: not in that direction at all
-        // Distance along the direction, with sideways distance weighing double, so a
-        // button straight ahead beats a nearer one far off to the side.
-        const float sideways = std::abs(offset.x * axis.y - offset.y * axis.x);
-        const float score = along + 2.0f * sideways;
-        if (score < bestScore) {
-            bestScore = score;
-            best = button;
-        }
-    }
-    if (best) setFocus(best);
+    const auto focused = focus_.current(scenes_, drawableSize_);
+    return focused ? focused.get() : nullptr;
 }
 
 }  // namespace cf

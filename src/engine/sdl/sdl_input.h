@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_input.h"
 #include "engine/ui/input_collector.h"
 #include "platform/input.h"
@@ -79,17 +80,16 @@ public:
     Button* focusedButton() const;
 
 private:
-    enum class Direction { Left, Right, Up, Down };
     enum class HeldA { Nothing, Jump, Click };
     struct Pad {
         SDL_GameController* handle = nullptr;  // nullptr for a pad heard of but not opened
         HeldA a = HeldA::Nothing;
         Vec2 click{0.0f};  // where A pressed the pointer
         Vec2 stick{0.0f};  // left stick, -1..1, y down as SDL reports it
-        std::optional<Direction> stickDirection;
+        std::optional<FocusDirection> stickDirection;
     };
     struct Hold {
-        Direction direction;
+        FocusDirection direction;
         SDL_JoystickID pad;
         bool fromStick;
         double untilRepeat;  // seconds
@@ -107,11 +107,7 @@ private:
     void controllerAxis(SDL_JoystickID pad, Uint8 axis, Sint16 value);
     void controllerRemoved(SDL_JoystickID pad);
     void releasePad(SDL_JoystickID pad, Pad& state);
-    void startHold(Direction direction, SDL_JoystickID pad, bool fromStick);
-    void moveFocus(Direction direction);
-    std::shared_ptr<Button> validFocus();
-    bool canTakeFocus(const Button& button) const;
-    void setFocus(const std::shared_ptr<Button>& button);
+    void startHold(FocusDirection direction, SDL_JoystickID pad, bool fromStick);
     Vec2 mouseToPixels(Sint32 x, Sint32 y) const;
     Vec2 fingerToPixels(float x, float y) const;
     void requestPause();
@@ -119,7 +115,6 @@ private:
     InputCollector& input_;
     const SceneManager& scenes_;
     ControllerNavigation navigation_;
-    UiInput hitTester_;  // only its hit test, which keeps no state
     Vec2 windowSize_{1280.0f, 720.0f};
     Vec2 drawableSize_{1280.0f, 720.0f};
     // Who holds each key: the keyboard and controllers may hold the same key, and
@@ -130,7 +125,7 @@ private:
     std::map<std::pair<SDL_TouchID, SDL_FingerID>, int> fingers_;
     std::map<SDL_JoystickID, Pad> pads_;
     std::optional<Hold> hold_;
-    std::weak_ptr<Button> focus_;
+    mutable UiFocus focus_;  // shared with the keyboard's through the buttons
 };
 
 }  // namespace cf

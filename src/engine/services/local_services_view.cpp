@@ -40,9 +40,14 @@ std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, 
 GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
                    std::function<void()> clicked) {
     GameObject& object = widget(scene, parent, name, anchor, position, {240, 90});
-    object.addComponent<Image>()->color = {0.9f, 0.9f, 0.95f, 1.0f};
+    auto image = object.addComponent<Image>();
+    // The game's own button look: slate with a lighter edge, white words.
+    image->color = {0.17f, 0.22f, 0.38f, 1.0f};
+    image->shape = Image::Shape::RoundedRectangle;
+    image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
+    image->outlineWidth = 3.0f;
     object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = text(scene, object, "caption", {0, 0}, words, 34, {0.1f, 0.1f, 0.15f, 1.0f});
+    auto caption = text(scene, object, "caption", {0, 0}, words, 34);
     caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 90};
     return object;
 }
@@ -108,7 +113,11 @@ void LocalServices::syncView() {
         ratingRect->anchorMax = {1, 1};
         rating.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
         GameObject& panel = widget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
-        panel.addComponent<Image>()->color = {0.16f, 0.2f, 0.34f, 1.0f};
+        auto card = panel.addComponent<Image>();
+        card->color = {0.09f, 0.11f, 0.22f, 1.0f};
+        card->shape = Image::Shape::RoundedRectangle;
+        card->outlineColor = {0.30f, 0.45f, 0.85f, 1.0f};
+        card->outlineWidth = 3.0f;
         text(*scene, panel, "question", {0, 90}, "Enjoying Colour Flight?", 44);
         button(*scene, panel, "btnRate", {0.5f, 0.5f}, {-150, -70}, ratingAnswerText(RatingAnswer::Rate),
                [this] { answerRating(RatingAnswer::Rate); });

@@ -1,6 +1,8 @@
 // Pointer presses and releases of one frame, delivered to the buttons under them.
 #include "engine/ui/ui_input.h"
 
+#include "engine/ui/ui_hit_test.h"
+
 #include <algorithm>
 #include <stdexcept>
 #include <string>
@@ -16,44 +18,6 @@ namespace cf {
 namespace {
 
 constexpr int kMousePointer = -1;
-
-bool isRaycastTarget(const GameObject& object) {
-    if (const auto* image = object.getComponent<Image>(); image && image->raycastTarget) return true;
-    if (const auto* label = object.getComponent<Label>(); label && label->raycastTarget) return true;
-    return object.getComponent<Button>() != nullptr;  // its rectangle is its hit area
-}
-
-// Appends `object` and its active descendants in draw order (parents under their
-// children, later siblings on top). A nested Canvas is drawn as a canvas of its
-// own, so its subtree is left to it.
-void appendDrawOrder(GameObject& object, std::vector<GameObject*>& out) {
-    out.push_back(&object);
-    for (const Transform* child : object.transform().children()) {
-        GameObject& next = child->gameObject();
-        if (!next.activeSelf() || next.isDestroyed() || next.getComponent<Canvas>()) continue;
-        appendDrawOrder(next, out);
-    }
-}
-
-// Every widget object of the live scenes, bottom first.
-std::vector<GameObject*> drawOrder(const SceneManager& scenes) {
-    std::vector<GameObject*> canvases;
-    for (GameObject* object : scenes.liveObjects())
-        if (!object->isDestroyed() && object->getComponent<Canvas>() && object->activeInHierarchy())
-            canvases.push_back(object);
-    std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {
-        return a->getComponent<Canvas>()->sortOrder < b->getComponent<Canvas>()->sortOrder;
-    });
-    std::vector<GameObject*> order;
-    for (GameObject* canvas : canvases) appendDrawOrder(*canvas, order);
-    return order;
-}
-
-std::shared_ptr<Button> nearestButton(GameObject* object) {
-    for (; object; object = object->parent())
-        if (auto button = object->getComponentShared<Button>()) return button;
-    return nullptr;
-}
 
 bool canBeClicked(const Button& button) {
     return button.interactable && !button.isDestroyed() && !button.gameObject().isDestroyed() &&
@@ -112,65 +76,120 @@ std::vector<PointerEvent> collectEvents(const Input& input) {
 }  // namespace
 
 GameObject* UiInput::hitTest(const SceneManager& scenes, Vec2 screenPosition, Vec2 screenSize) const {
-    const std::vector<GameObject*> order = drawOrder(scenes);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-        GameObject* object = *it;
-        const auto* rect = object->getComponent<RectTransform>();
-        if (!rect || !isRaycastTarget(*object)) continue;
-        const Canvas* canvas = rect->canvas();
-        const float scale = canvas ? canvas->scaleFactor(screenSize) : 1.0f;
-        if (rect->rectInCanvas(screenSize).contains(screenPosition / scale)) return object;
-    }
-    return nullptr;
+    return hitTestUi(scenes, screenPosition, screenSize);
 }
 
-Vec2 UiInput::screenCenterOf(const GameObject& widget, Vec2 screenSize) {
-    const auto* rect = widget.getComponent<RectTransform>();
-    if (!rect) throw std::invalid_argument("screenCenterOf: '" + widget.name() + "' has no RectTransform");
-    const Canvas* canvas = rect->canvas();
-    const float scale = canvas ? canvas->scaleFactor(screenSize) : 1.0f;
-    return rect->rectInCanvas(screenSize).center() * scale;
+Vec2 UiInput::screenCenterOf(const GameObject& widget, Vec2 screenSize) { return widgetScreenCentre(widget, screenSize); }
+
+void UiInput::press(Button& button) {
+    ++button.pressCount_;
+    button.onPress.raise();
+}
+
+void UiInput::release(Button& button, bool mayClick) {
+    if (button.pressCount_ > 0) --button.pressCount_;
+    button.onRelease.raise();
+    // The release handler may have switched the button off.
+    if (mayClick && canBeClicked(button)) button.onClick.raise();
 }
 
 void UiInput::dispatch(const Input& input, const SceneManager& scenes) {
+    dispatchPointers(input, scenes);
+    dispatchKeys(input, scenes);
+}
+
+void UiInput::dispatchPointers(const Input& input, const SceneManager& scenes) {
     const Vec2 screen = input.screenSize();
     // Hit tests run per event, after the handlers of the events before it: a handler
     // that hides a panel or destroys an object changes what the next pointer finds.
     // Buttons are held by shared pointer while their handlers run.
-    auto buttonAt = [&](Vec2 position) { return nearestButton(hitTest(scenes, position, screen)); };
+    auto buttonAt = [&](Vec2 position) { return nearestButton(hitTestUi(scenes, position, screen)); };
 
-    auto release = [&](int pointer, Vec2 position, bool mayClick) {
+    auto releasePointer = [&](int pointer, Vec2 position, bool mayClick) {
         auto found = pressed_.find(pointer);
         if (found == pressed_.end()) return;
         std::shared_ptr<Button> button = found->second.lock();
         pressed_.erase(found);
         if (!button || button->isDestroyed()) return;
-        const bool overSameButton = mayClick && buttonAt(position) == button;
-        if (button->pressCount_ > 0) --button->pressCount_;
-        button->onRelease.raise();
-        // The release handler may have switched the button off.
-        if (overSameButton && canBeClicked(*button)) button->onClick.raise();
+        release(*button, mayClick && buttonAt(position) == button);
     };
 
     for (const PointerEvent& event : collectEvents(input)) {
         switch (event.action) {
             case PointerAction::Press: {
-                release(event.pointer, event.position, false);  // a release we never heard of
+                releasePointer(event.pointer, event.position, false);  // a release we never heard of
                 std::shared_ptr<Button> button = buttonAt(event.position);
                 // A press on no button, or on one that is switched off, is swallowed.
                 if (!button || !canBeClicked(*button)) break;
-                ++button->pressCount_;
                 pressed_[event.pointer] = button;
-                button->onPress.raise();
+                press(*button);
                 break;
             }
             case PointerAction::Release:
-                release(event.pointer, event.position, true);
+                releasePointer(event.pointer, event.position, true);
                 break;
             case PointerAction::Cancel:
-                release(event.pointer, event.position, false);
+                releasePointer(event.pointer, event.position, false);
                 break;
         }
+    }
+}
+
+namespace {
+
+constexpr std::pair<Key, FocusDirection> kArrows[] = {{Key::Left, FocusDirection::Left},
+                                                      {Key::Right, FocusDirection::Right},
+                                                      {Key::Up, FocusDirection::Up},
+                                                      {Key::Down, FocusDirection::Down}};
+
+// The topmost button a click can reach that lists `key`, or nullptr.
+std::shared_ptr<Button> shortcutFor(Key key, const SceneManager& scenes, Vec2 screen) {
+    const std::vector<GameObject*> order = widgetsInDrawOrder(scenes);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+        auto button = (*it)->getComponentShared<Button>();
+        if (!button || std::find(button->keys.begin(), button->keys.end(), key) == button->keys.end()) continue;
+        if (canBeReached(scenes, *button, screen)) return button;
+    }
+    return nullptr;
+}
+
+}  // namespace
+
+void UiInput::dispatchKeys(const Input& input, const SceneManager& scenes) {
+    const Vec2 screen = input.screenSize();
+    // Releases first: a key that went up and down again in one frame ends its old press.
+    for (auto it = keyPressed_.begin(); it != keyPressed_.end();) {
+        if (!input.keyUp(it->first) && input.key(it->first)) {
+            ++it;
+            continue;
+        }
+        std::shared_ptr<Button> button = it->second.lock();
+        it = keyPressed_.erase(it);
+        if (button && !button->isDestroyed()) release(*button, true);
+    }
+    // A focus whose button was hidden or covered goes now, not when it comes back.
+    focus_.current(scenes, screen);
+    for (const auto& [key, direction] : kArrows)
+        if (input.keyDown(key)) focus_.move(scenes, direction, screen);
+
+    // Only keys some button may take: Enter, and the keys buttons list.
+    std::vector<Key> pressedKeys;
+    if (input.keyDown(Key::Return)) pressedKeys.push_back(Key::Return);
+    for (const GameObject* object : scenes.liveObjects()) {
+        const auto* button = object->getComponent<Button>();
+        if (!button) continue;
+        for (const Key key : button->keys)
+            if (key != Key::Return && input.keyDown(key) &&
+                std::find(pressedKeys.begin(), pressedKeys.end(), key) == pressedKeys.end())
+                pressedKeys.push_back(key);
+    }
+    for (const Key key : pressedKeys) {
+        if (keyPressed_.count(key) != 0) continue;
+        std::shared_ptr<Button> button = key == Key::Return ? focus_.current(scenes, screen) : nullptr;
+        if (!button) button = shortcutFor(key, scenes, screen);
+        if (!button || !canBeClicked(*button)) continue;
+        keyPressed_[key] = button;
+        press(*button);
     }
 }
 

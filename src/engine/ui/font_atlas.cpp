@@ -1,5 +1,5 @@
 // Font baking and text layout with stb_truetype; libstb holds its implementation.
-#include "engine/sdl/font_atlas.h"
+#include "engine/ui/font_atlas.h"
 
 #include <stb/stb_truetype.h>
 

@@ -1,5 +1,5 @@
 // F3's frame-time readout: its figures, and an overlay object that survives scene loads.
-#include "engine/sdl/frame_time_overlay.h"
+#include "engine/ui/frame_time_overlay.h"
 
 #include <gtest/gtest.h>
 

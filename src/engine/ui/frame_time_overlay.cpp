@@ -1,4 +1,4 @@
-#include "engine/sdl/frame_time_overlay.h"
+#include "engine/ui/frame_time_overlay.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,0 +1,63 @@
+// One thread making the sound device's clips in turn.
+#include "engine/sdl/clip_worker.h"
+
+#include <exception>
+#include <system_error>
+
+namespace cf {
+
+ClipWorker::ClipWorker(ClipProvider provider) : provider_(std::move(provider)) {
+    try {
+        thread_ = std::thread([this] { run(); });
+    } catch (const std::system_error&) {
+        // No thread to be had: make() makes each clip itself.
+    }
+}
+
+ClipWorker::~ClipWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_one();
+    if (thread_.joinable()) thread_.join();
+}
+
+std::future<std::optional<ClipData>> ClipWorker::make(const std::string& name) {
+    Job job{name, std::promise<std::optional<ClipData>>()};
+    std::future<std::optional<ClipData>> made = job.second.get_future();
+    if (!thread_.joinable()) {
+        fulfil(provider_, job);
+        return made;
+    }
+    {
+        const std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(job));
+    }
+    wake_.notify_one();
+    return made;
+}
+
+void ClipWorker::run() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            if (stopping_) return;  // the waiting jobs' futures report a broken promise
+            job = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        fulfil(provider_, job);
+    }
+}
+
+void ClipWorker::fulfil(const ClipProvider& provider, Job& job) {
+    try {
+        job.second.set_value(provider ? provider(job.first) : std::nullopt);
+    } catch (...) {
+        job.second.set_exception(std::current_exception());
+    }
+}
+
+}  // namespace cf

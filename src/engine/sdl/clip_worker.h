@@ -1,0 +1,60 @@
+#pragma once
+// The clips of the sound device and the thread that makes them. Clips are asked
+// for by name and made one after another on one worker thread, in the order
+// asked: a long clip never makes the game wait, and two are never made at once
+// (the music's working buffers are large, and making several side by side would
+// add them up).
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <utility>
+
+namespace cf {
+
+// A clip as the device takes it: signed 16-bit samples in native byte order,
+// interleaved.
+struct ClipData {
+    int sampleRate;              // frames per second
+    int channels;                // 1 or 2
+    const std::int16_t* samples;
+    std::size_t sampleCount;     // frames × channels
+};
+
+// The clip of that name, or nothing when there is none. Called on a worker thread,
+// at most once per name, possibly for several names at once. The samples must
+// stay valid until the output is destroyed: they are played in place.
+using ClipProvider = std::function<std::optional<ClipData>(const std::string& name)>;
+
+class ClipWorker {
+public:
+    explicit ClipWorker(ClipProvider provider);
+    // Finishes the clip being made and drops the ones still waiting.
+    ~ClipWorker();
+    ClipWorker(const ClipWorker&) = delete;
+    ClipWorker& operator=(const ClipWorker&) = delete;
+
+    // The clip, once made. Without a worker thread (none could be started) it is
+    // made here and now.
+    std::future<std::optional<ClipData>> make(const std::string& name);
+
+private:
+    using Job = std::pair<std::string, std::promise<std::optional<ClipData>>>;
+    void run();
+    static void fulfil(const ClipProvider& provider, Job& job);
+
+    ClipProvider provider_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> queue_;
+    bool stopping_ = false;
+    std::thread thread_;  // last: it starts once the rest is ready
+};
+
+}  // namespace cf

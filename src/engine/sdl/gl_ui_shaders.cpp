@@ -1,0 +1,129 @@
+#include "engine/sdl/gl_ui_shaders.h"
+
+namespace cf {
+
+namespace {
+
+constexpr const char* kUiVertex = R"(
+layout(location = 0) in vec2 aPosition;  // window pixels, y up
+layout(location = 1) in vec2 aLocal;     // shapes: pixels from the rectangle's centre; text: atlas coordinates
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;     // kind, outline width (px, 0: filled), corner radius (px), unused
+layout(location = 4) in vec2 aHalfSize;  // pixels
+uniform vec2 uScreen;
+out vec2 vLocal;
+out vec4 vColor;
+out vec4 vShape;
+out vec2 vHalfSize;
+void main() {
+    vLocal = aLocal;
+    vColor = aColor;
+    vShape = aShape;
+    vHalfSize = aHalfSize;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kTextFragment = R"(
+in vec2 vLocal;
+in vec4 vColor;
+uniform sampler2D uAtlas;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
+}
+)";
+
+// Edge coverage of a signed distance in pixels; with an outline width, a ring of
+// that width inside the edge.
+#define CF_UI_COVERAGE                                                           \
+    "float coverage(float d) {\n"                                                \
+    "    if (vShape.y > 0.0) d = abs(d + 0.5 * vShape.y) - 0.5 * vShape.y;\n"   \
+    "    return clamp(0.5 - d, 0.0, 1.0);\n"                                     \
+    "}\n"
+
+#define CF_UI_SHAPE_INPUTS \
+    "in vec2 vLocal;\nin vec4 vColor;\nin vec4 vShape;\nin vec2 vHalfSize;\nlayout(location = 0) out vec4 fragColor;\n"
+
+#define CF_UI_BOX                                               \
+    "float box(vec2 p, vec2 h) {\n"                             \
+    "    vec2 q = abs(p) - h;\n"                                \
+    "    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);\n" \
+    "}\n"
+
+// Rectangles, rounded or not (radius 0).
+constexpr const char* kBoxFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+void main() {
+    float r = vShape.z;
+    fragColor = vec4(vColor.rgb, vColor.a * coverage(box(vLocal, vHalfSize - vec2(r)) - r));
+}
+)";
+
+constexpr const char* kCircleFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE R"(
+void main() {
+    fragColor = vec4(vColor.rgb, vColor.a * coverage(length(vLocal) - min(vHalfSize.x, vHalfSize.y)));
+}
+)";
+
+constexpr const char* kFigureFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
+    vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
+    vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
+    vec2 pq0 = v0 - e0 * clamp(dot(v0, e0) / dot(e0, e0), 0.0, 1.0);
+    vec2 pq1 = v1 - e1 * clamp(dot(v1, e1) / dot(e1, e1), 0.0, 1.0);
+    vec2 pq2 = v2 - e2 * clamp(dot(v2, e2) / dot(e2, e2), 0.0, 1.0);
+    float s = sign(e0.x * e2.y - e0.y * e2.x);
+    vec2 d = min(min(vec2(dot(pq0, pq0), s * (v0.x * e0.y - v0.y * e0.x)),
+                     vec2(dot(pq1, pq1), s * (v1.x * e1.y - v1.y * e1.x))),
+                 vec2(dot(pq2, pq2), s * (v2.x * e2.y - v2.y * e2.x)));
+    return -sqrt(d.x) * sign(d.y);
+}
+
+// A five-pointed star of outer radius r, a point upwards; rf: inner over outer radius.
+float star(vec2 p, float r, float rf) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-0.809016994375, -0.587785252292);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = rf * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+// A ship seen from above, nose up: fuselage, swept wings and an engine block.
+float ship(vec2 p, float s) {
+    vec2 u = p / s;
+    float body = triangle(u, vec2(0.0, 1.0), vec2(-0.3, -0.72), vec2(0.3, -0.72));
+    float wings = triangle(u, vec2(0.0, 0.3), vec2(-0.95, -0.68), vec2(0.95, -0.68));
+    float engine = box(u - vec2(0.0, -0.8), vec2(0.22, 0.14));
+    return min(min(body, wings), engine) * s;
+}
+
+void main() {
+    int kind = int(vShape.x + 0.5);
+    vec2 p = vLocal, h = vHalfSize;
+    float d;
+    if (kind == 4) d = triangle(p, vec2(-h.x, -h.y), vec2(h.x, -h.y), vec2(0.0, h.y));
+    else if (kind == 5) d = star(p, min(h.x, h.y), 0.45);
+    else d = ship(p, min(h.x, h.y));
+    fragColor = vec4(vColor.rgb, vColor.a * coverage(d));
+}
+)";
+
+#undef CF_UI_COVERAGE
+#undef CF_UI_SHAPE_INPUTS
+#undef CF_UI_BOX
+
+const std::array<ShaderSource, kUiProgramCount> kUiShaders{{{"ui text", kUiVertex, kTextFragment},
+                                                            {"ui box", kUiVertex, kBoxFragment},
+                                                            {"ui circle", kUiVertex, kCircleFragment},
+                                                            {"ui figure", kUiVertex, kFigureFragment}}};
+
+}  // namespace
+
+const ShaderSource& uiShader(UiProgram program) { return kUiShaders[static_cast<std::size_t>(program)]; }
+
+}  // namespace cf

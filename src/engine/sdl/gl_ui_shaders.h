@@ -1,0 +1,18 @@
+#pragma once
+// The interface's programs, one per kind of shape, so that each pixel runs only
+// the distance function of the shape it belongs to. All share one vertex layout
+// (attribute::kUi*) and the uniform uScreen (window pixels); text also samples
+// uAtlas. Kinds of shape as the vertex's shape.x carries them: 0 text,
+// 1 rectangle, 2 rounded rectangle, 3 circle, 4 triangle, 5 star, 6 ship.
+#include <array>
+
+#include "engine/sdl/gl_shaders.h"
+
+namespace cf {
+
+enum class UiProgram { Text = 0, Box, Circle, Figure };  // Figure: triangle, star and ship
+inline constexpr int kUiProgramCount = 4;
+
+const ShaderSource& uiShader(UiProgram program);
+
+}  // namespace cf
