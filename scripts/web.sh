@@ -4,7 +4,7 @@
 #                          the manifest, the service worker and the icons
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
 #   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
-#                               headless Chromium, which also build the native debug
+#                               headless Chromium, after building the native release
 #                               binary that verify-levels is compared with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -24,9 +24,7 @@ cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 echo "web: built build/web/site ($(du -sh build/web/site | cut -f1)); serve it with scripts/serve-web.sh"
 if [ "$test" -eq 1 ]; then
-  if [ ! -x build/debug/colourflight ]; then
-    cmake --preset debug >/dev/null
-    cmake --build --preset debug -j "$jobs" --target colourflight
-  fi
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target colourflight
   /usr/bin/python3 tests/web/web_tests.py
 fi

@@ -2,7 +2,7 @@
 """The web build in real headless Chromium (SwiftShader's WebGL2), and under node.
 
   tests/web/web_tests.py [--site build/web/site] [--node-cli build/web/colourflight.js]
-                         [--native build/debug/colourflight] [--shots DIR] [-k NAME]
+                         [--native build/release/colourflight] [--shots DIR] [-k NAME]
 
 Each test plays the page as a person on a phone would: touches on the canvas, a
 reload, a closed browser. The game's own pilot decides where to touch (web/cf_pre.js
@@ -332,7 +332,9 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"))
     parser.add_argument("--node-cli", default=os.path.join(ROOT, "build/web/colourflight.js"))
-    parser.add_argument("--native", default=os.path.join(ROOT, "build/debug/colourflight"))
+    release = os.path.join(ROOT, "build/release/colourflight")
+    parser.add_argument("--native", default=release if os.path.exists(release)
+                        else os.path.join(ROOT, "build/debug/colourflight"))
     parser.add_argument("--shots", default=os.path.join(ROOT, "build/web/shots"))
     parser.add_argument("-k", dest="only", default="")
     ctx = parser.parse_args()
