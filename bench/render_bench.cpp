@@ -280,8 +280,8 @@ int main(int argc, char** argv) {
     if (floor != collector.realTime.end() && run != collector.realTime.end() && floor->second > 0.0)
         std::printf("%s / clear_and_swap (real time per frame): %.2f\n", name.c_str(), run->second / floor->second);
     const cf::RenderStats& last = b.renderer->stats();
-    std::printf("draw calls per frame: %d (meshes %d, interface %d); skies shaded: %ld\n", last.drawCalls,
-                last.meshDrawCalls, last.uiDrawCalls, last.skiesShaded);
+    std::printf("draw calls per frame: %d (meshes %d, interface %d); sky colourings: %ld\n", last.drawCalls,
+                last.meshDrawCalls, last.uiDrawCalls, last.skyColourings);
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();

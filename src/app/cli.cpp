@@ -194,7 +194,8 @@ const CommandRow kCommands[] = {
      "                             with --headless fly it with no input until it\n"
      "                             ends and print how it ended\n",
      handleRun},
-    {"screenshot", true, {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen}, true, nullptr,
+    {"screenshot", true,
+     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist}, true, nullptr,
      "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
      "                             draw the scene (default gameplay, level 1) in a\n"
      "                             hidden 1280x720 window for --frames frames\n"
@@ -203,7 +204,8 @@ const CommandRow kCommands[] = {
      "                             menu's screen: start, title (the start screen\n"
      "                             without the first start's rating question),\n"
      "                             showroom, colours, levels, or a panel: settings,\n"
-     "                             reset, share, unlock, offer, trial, bonus, pause\n",
+     "                             reset, share, unlock, offer, trial, bonus, pause;\n"
+     "                             --colour-assist draws it as colour assist shows it\n",
      handleScreenshot},
     {"autoplay", true, {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll}, true, nullptr,
      "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"

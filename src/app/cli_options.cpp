@@ -31,6 +31,7 @@ constexpr OptionRow kOptions[] = {
     {"--unlock-all", Option::UnlockAll, nullptr, false},
     {"--novice", Option::Novice, nullptr, false},
     {"--attempts", Option::Attempts, "a whole number of attempts from 1 to 10000", false, 1, kMaxNoviceAttempts},
+    {"--colour-assist", Option::ColourAssist, nullptr, false},
 };
 static_assert(std::size(kOptions) == kOptionCount);
 

@@ -18,9 +18,9 @@ enum class Option : std::size_t {
     // common
     Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text,
     // run options
-    Level, Ship, Colour, Scene, Screen, Levels, UnlockAll, Novice, Attempts,
+    Level, Ship, Colour, Scene, Screen, Levels, UnlockAll, Novice, Attempts, ColourAssist,
 };
-inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Attempts) + 1;
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::ColourAssist) + 1;
 
 struct OptionRow {
     std::string_view name;  // "--level"

@@ -16,6 +16,8 @@
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "menu/_MENU.h"
+#include "platform/player_settings.h"
+#include "platform/runtime.h"
 
 namespace cf::app {
 namespace {
@@ -54,6 +56,7 @@ std::string unwritable(const std::filesystem::path& file) {
 ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const std::vector<std::string>& words) {
     ScreenshotRequestParse parse;
     ScreenshotRequest& request = parse.request;
+    request.colourAssist = given.has(Option::ColourAssist);
     const auto fail = [&parse](std::string error) {
         parse.error = std::move(error);
         return parse;
@@ -157,6 +160,12 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     if (!session) {
         err << "colourflight: cannot take a screenshot: " << error << '\n';
         return 1;
+    }
+    if (request.colourAssist) {  // the window's settings are this process's own: nothing is written
+        PlayerSettingsService& settings = session->game().engine().runtime().settings();
+        PlayerSettings assisted = settings.current();
+        assisted.colourAssist = true;
+        settings.change(assisted);
     }
     const long frames = options.frames.value_or(kScreenshotFrames);
     for (long frame = 1; frame <= frames && session->step(); ++frame) {

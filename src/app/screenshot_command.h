@@ -1,7 +1,7 @@
 #pragma once
 // `colourflight screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S]
-// [--colour C] [--frames N]`: draws a scene in a hidden 1280 x 720 window and writes
-// the last frame as a PNG. Deterministic: a fixed frame time (--fixed-dt, default
+// [--colour C] [--colour-assist] [--frames N]`: draws a scene in a hidden 1280 x 720
+// window and writes the last frame as a PNG. Deterministic: a fixed frame time (--fixed-dt, default
 // 1/60 s), a wall clock that moves only with the frames, no sound device. Without
 // a display or $SDL_VIDEODRIVER it draws with SDL's offscreen driver.
 #include <filesystem>
@@ -25,6 +25,7 @@ struct ScreenshotRequest {
     Scene scene = Scene::Gameplay;
     RunChoice run;                     // gameplay: the run started, as `run` takes it
     std::optional<std::string> screen;  // mainmenu: a screen or panel of kScreens in screenshot_command.cpp
+    bool colourAssist = false;          // drawn with the colour assist on, for this process only
 };
 
 struct ScreenshotRequestParse {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 #include <string>
 #include <utility>
@@ -223,6 +224,51 @@ std::shared_ptr<Mesh> buildShipMesh(const ShipShape& shape, std::string name) {
     addFins(*mesh, shape);
     addPods(*mesh, shape);
     return mesh;
+}
+
+std::shared_ptr<Mesh> outlineShell(const Mesh& mesh, float thickness, std::string name) {
+    // Positions a hair apart are the same corner: solids meet at shared corners.
+    const auto key = [](Vec3 p) {
+        const glm::ivec3 q = glm::ivec3(glm::round(p * 2000.0f));
+        return std::to_string(q.x) + "," + std::to_string(q.y) + "," + std::to_string(q.z);
+    };
+    std::map<std::string, Vec3> normalAt;
+    for (std::size_t i = 0; i < mesh.positions.size(); ++i) normalAt[key(mesh.positions[i])] += mesh.normals[i];
+    auto shell = std::make_shared<Mesh>();
+    shell->name = std::move(name);
+    shell->indices = mesh.indices;
+    shell->normals = mesh.normals;
+    for (const Vec3& p : mesh.positions) {
+        const Vec3 sum = normalAt[key(p)];
+        const float length = glm::length(sum);
+        shell->positions.push_back(length > 1e-6f ? p + sum / length * thickness : p);
+    }
+    return shell;
+}
+
+const std::vector<RunShipMeshes>& runShipMeshes() {
+    static const std::vector<RunShipMeshes> meshes = [] {
+        constexpr float kOutline = 0.06f;  // m: a few pixels at the chase camera's distance
+        std::vector<RunShipMeshes> built;
+        for (int i = 0; i < kShipCount; ++i) {
+            const ShipShape& shape = shipShapes()[static_cast<std::size_t>(i)];
+            const std::string n = std::to_string(i);
+            RunShipMeshes ship;
+            ship.hull = std::make_shared<Mesh>();
+            ship.hull->name = "ship hull " + n;
+            addFuselage(*ship.hull, shape);
+            addWings(*ship.hull, shape);
+            addPods(*ship.hull, shape);
+            ship.trim = std::make_shared<Mesh>();
+            ship.trim->name = "ship trim " + n;
+            addCockpit(*ship.trim, shape);
+            addFins(*ship.trim, shape);
+            ship.outline = outlineShell(*shipMeshes()[static_cast<std::size_t>(i)], kOutline, "ship outline " + n);
+            built.push_back(std::move(ship));
+        }
+        return built;
+    }();
+    return meshes;
 }
 
 const std::vector<std::shared_ptr<Mesh>>& shipMeshes() {

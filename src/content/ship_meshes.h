@@ -45,6 +45,22 @@ std::shared_ptr<Mesh> buildShipMesh(const ShipShape& shape, std::string name);
 // shared for the rest of the program: renderers only read them.
 const std::vector<std::shared_ptr<Mesh>>& shipMeshes();
 
+// A ship in the run, in three parts drawn together: the hull the run paints in the
+// colour state (fuselage, wings, pods), the trim in the hull's own accent colour
+// (canopy, fins), and an outline shell round the whole ship.
+struct RunShipMeshes {
+    std::shared_ptr<Mesh> hull;     // "ship hull N"
+    std::shared_ptr<Mesh> trim;     // "ship trim N"; no triangles for a ship with neither canopy nor fins
+    std::shared_ptr<Mesh> outline;  // "ship outline N"
+};
+// Of ship index 0..12, built on the first call and shared like shipMeshes().
+const std::vector<RunShipMeshes>& runShipMeshes();
+
+// A shell `thickness` metres outside `mesh`: every vertex pushed along the mean of
+// the face normals met at its position, so faces that meet at an edge stay joined.
+// Wound as `mesh`; drawn from inside (Material::outline) it is the mesh's outline.
+std::shared_ptr<Mesh> outlineShell(const Mesh& mesh, float thickness, std::string name);
+
 // Solids appended to a mesh. Every triangle gets its own three vertices carrying
 // the face normal (flat shading), wound counter-clockwise seen from outside.
 // Each solid must be convex; triangles of zero area (a pointed end) are left out.

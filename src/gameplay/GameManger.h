@@ -4,8 +4,10 @@
 // level, main menu, home) and the end-of-run panels.
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "gameplay/RunEndCause.h"
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -13,6 +15,11 @@
 #include "platform/ui.h"
 
 namespace cf::game {
+
+// The end panel's words for why the run ended: its cause line, and a hint of what
+// to do differently next time (empty for a finish or a run still going).
+std::string_view endCauseTitle(RunEndCause cause);
+std::string_view endCauseHint(RunEndCause cause);
 
 class GameManger : public Component {
 public:

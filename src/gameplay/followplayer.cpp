@@ -1,6 +1,7 @@
 // The run's opening fade, the start countdown, and the chase camera.
 #include "gameplay/followplayer.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "gameplay/GameManger.h"
@@ -43,7 +44,40 @@ void followplayer::tutorialpanel() {
     playerscript::objplayer->paneltutorial->setActive(false);
 }
 
-void followplayer::follow() { transform().setPosition(player->transform().position() + offset); }
+// Two sines of unrelated rates per axis: a rattle without a random generator, so
+// every run shakes the same.
+Vec3 followplayer::shakeOffset(float t) {
+    if (t < 0.0f || t >= kShakeSeconds) return Vec3{0.0f};
+    const float fade = 1.0f - t / kShakeSeconds;
+    const float a = kShakeMetres * fade * fade;
+    return a * Vec3{std::sin(71.0f * t) * 0.8f + std::sin(43.0f * t + 1.3f) * 0.2f,
+                    std::sin(59.0f * t + 0.7f) * 0.7f + std::sin(31.0f * t) * 0.3f, 0.0f};
+}
+
+void followplayer::follow() {
+    Vec3 shake{0.0f};
+    if (const playerscript* ship = playerscript::objplayer.get()) {
+        const RunEndCause cause = ship->endCause;
+        if (shakeTime_ < 0.0f && (cause == RunEndCause::WrongColour || cause == RunEndCause::Obstacle)) shakeTime_ = 0.0f;
+        if (shakeTime_ >= 0.0f) {
+            shake = shakeOffset(shakeTime_);
+            shakeTime_ += runtime().time().unscaledDeltaTime();
+        }
+    }
+    Vec3 lift{0.0f};
+    if (const playerscript* ship = playerscript::objplayer.get(); ship && ship->endCause == RunEndCause::Fell) {
+        if (fallTime_ < 0.0f) {
+            fallTime_ = 0.0f;
+            fallFromAngles_ = transform().localEulerAngles();
+        }
+        fallTime_ += runtime().time().unscaledDeltaTime();
+        const float share = std::min(fallTime_ / kFallViewSeconds, 1.0f);
+        const float eased = share * share * (3.0f - 2.0f * share);
+        lift = kFallViewLift * eased;
+        transform().setLocalEulerAngles(fallFromAngles_ + Vec3{kFallViewTilt * eased, 0.0f, 0.0f});
+    }
+    transform().setPosition(player->transform().position() + offset + shake + lift);
+}
 
 void followplayer::onFrame() {
     if (isCountDownStart) {

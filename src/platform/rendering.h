@@ -21,7 +21,8 @@ struct Mesh {
 };
 
 // A surface pattern drawn over the colour: a cue that does not depend on hue.
-enum class SurfacePattern { None, Stripes, Dots };
+// Hazard paints its own glowing yellow and black bands in place of the colour.
+enum class SurfacePattern { None, Stripes, Dots, Hazard };
 
 struct Material {
     std::string name;
@@ -34,6 +35,12 @@ struct Material {
         SurfacePattern pattern;
     };
     std::optional<AssistLook> assist = std::nullopt;
+    // Glowing lines, metres wide, along the edges of a mesh that fills the unit box
+    // (a block scaled to its size), and across its top every few metres; 0: none.
+    float edgeWidth = 0.0f;
+    // Drawn from inside, unlit in its colour: only the faces turned away from the
+    // eye show. A shell a little larger than a mesh draws that mesh's outline.
+    bool outline = false;
 };
 
 class MeshRenderer final : public Component {

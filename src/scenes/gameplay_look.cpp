@@ -38,6 +38,16 @@ const std::array<Color, kColourSlots> kFlameColours = {{
     {0.72f, 0.30f, 1.00f, 1.0f},  // purple
 }};
 
+// Accents that are none of the six paints: silver, gold, ice, rose, lime-white and
+// so on, so a hull keeps its own look in every colour state.
+const std::array<Color, 13> kTrimColours = {{
+    {0.92f, 0.93f, 0.96f, 1.0f}, {1.00f, 0.84f, 0.35f, 1.0f}, {0.62f, 0.95f, 1.00f, 1.0f},
+    {1.00f, 0.66f, 0.82f, 1.0f}, {0.86f, 1.00f, 0.62f, 1.0f}, {0.75f, 0.78f, 0.86f, 1.0f},
+    {1.00f, 0.95f, 0.70f, 1.0f}, {0.80f, 0.72f, 1.00f, 1.0f}, {0.55f, 1.00f, 0.85f, 1.0f},
+    {1.00f, 0.76f, 0.55f, 1.0f}, {0.96f, 0.96f, 0.80f, 1.0f}, {0.70f, 0.86f, 1.00f, 1.0f},
+    {0.98f, 0.80f, 0.98f, 1.0f},
+}};
+
 const EmitterLook kFlame{{1.0f, 1.0f, 1.0f, 1.0f}, 0.25f, 6.0f, 0.25f, 60.0f, 8.0f, 0, true};
 const EmitterLook kBigFlame{{1.0f, 0.75f, 0.35f, 1.0f}, 0.0f, 8.0f, 0.45f, 80.0f, 12.0f, 0, true};
 const EmitterLook kWhiteFlame{{1.0f, 1.0f, 1.0f, 1.0f}, 0.0f, 8.0f, 0.40f, 80.0f, 12.0f, 0, true};
@@ -45,9 +55,11 @@ const EmitterLook kExplosion{{1.0f, 0.55f, 0.15f, 1.0f}, 0.9f, 9.0f, 0.5f, 0.0f,
 
 namespace {
 
+// Track paints: every block and obstacle has glowing edges and lines across its top.
 std::shared_ptr<Material> material(const char* name, const Paint& paint, const AssistPaint& assist) {
     auto made = std::make_shared<Material>(Material{name, paint.color, paint.emission, paint.pattern});
     made->assist = Material::AssistLook{assist.color, assist.pattern};
+    made->edgeWidth = kTrackEdgeWidth;
     return made;
 }
 
@@ -63,13 +75,33 @@ std::shared_ptr<Material> shipMaterial(const char* name, const Paint& paint, con
     return made;
 }
 
-// Obstacles wear the track's paint, so their shape tells them apart: a low crate
-// with a spike row on top, filling the unit box a piece scales to its size.
+// An obstacle wears the track's paint only on its foot, the run's colour rules
+// paint it; above that it is a hazard-striped crate with a row of spikes, and
+// posts with red lamps stand beside it. All within the unit box a piece scales
+// to its size, as the collider is.
 std::shared_ptr<Mesh> obstacleMesh() {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "obstacle";
-    addBox(*mesh, {0.0f, -0.25f, 0.0f}, {1.0f, 0.5f, 1.0f});
-    for (float x : {-0.3f, 0.0f, 0.3f}) addPrism(*mesh, {x, 0.25f, 0.0f}, 0.18f, 0.9f, 3);
+    addBox(*mesh, {0.0f, -0.42f, 0.0f}, {1.0f, 0.16f, 1.0f});
+    return mesh;
+}
+std::shared_ptr<Mesh> hazardBodyMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "obstacle hazard";
+    addBox(*mesh, {0.0f, -0.14f, 0.0f}, {0.96f, 0.4f, 0.92f});
+    for (float x : {-0.3f, 0.0f, 0.3f}) addPrism(*mesh, {x, 0.2f, 0.0f}, 0.18f, 0.86f, 3);
+    return mesh;
+}
+std::shared_ptr<Mesh> postMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "hazard post";
+    addBox(*mesh, {0.0f, 1.1f, 0.0f}, {0.22f, 2.2f, 0.22f});
+    return mesh;
+}
+std::shared_ptr<Mesh> beaconMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "beacon";
+    addBox(*mesh, {0.0f, 2.4f, 0.0f}, {0.42f, 0.4f, 0.42f});
     return mesh;
 }
 
@@ -113,6 +145,16 @@ GameplayLook makeGameplayLook() {
     static const std::shared_ptr<Mesh> gate = gateMesh();
     look.track.obstacle = obstacle;
     look.track.gate = gate;
+    look.track.hazard =
+        std::make_shared<Material>(Material{"Hazard", {1.0f, 0.78f, 0.05f, 1.0f}, 0.55f, SurfacePattern::Hazard});
+    look.track.beacon =
+        std::make_shared<Material>(Material{"HazardBeacon", {1.0f, 0.12f, 0.08f, 1.0f}, 1.6f, SurfacePattern::None});
+    static const std::shared_ptr<Mesh> hazardBody = hazardBodyMesh();
+    static const std::shared_ptr<Mesh> post = postMesh();
+    static const std::shared_ptr<Mesh> beacon = beaconMesh();
+    look.track.hazardBody = hazardBody;
+    look.track.post = post;
+    look.track.beaconMesh = beacon;
     return look;
 }
 

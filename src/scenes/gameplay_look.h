@@ -47,6 +47,19 @@ struct AssistPaint {
 };
 extern const std::array<AssistPaint, kColourSlots> kAssistPaints;
 
+// The glowing lines along the edges of track pieces and across their tops, m wide.
+inline constexpr float kTrackEdgeWidth = 0.09f;
+
+// The ship's outline, a dark shell round a light hull and a light one round a dark
+// hull (the black state), so it stands out from blocks of its own colour.
+inline constexpr Color kOutlineDark{0.02f, 0.02f, 0.05f, 1.0f};
+inline constexpr Color kOutlineLight{0.85f, 0.92f, 1.0f, 1.0f};
+// A hull darker than this (luminance) takes the light outline.
+inline constexpr float kOutlineSwitchLuminance = 0.2f;
+
+// Each hull's trim (canopy and fins), by ship index 0..12.
+extern const std::array<Color, 13> kTrimColours;
+
 // particlecolor, by flame slot: 0 blue, 1 green, 2 orange, 3 red, 4 grey-black, 5 purple.
 extern const std::array<Color, kColourSlots> kFlameColours;
 
@@ -89,8 +102,19 @@ inline constexpr Vec3 kFollowAngles{15.0f, 0.0f, 0.0f};      // pitched down at 
 // Interface colours.
 inline constexpr Color kTextColour{1.0f, 1.0f, 1.0f, 1.0f};
 inline constexpr Color kButtonColour{0.16f, 0.20f, 0.32f, 0.92f};
-inline constexpr Color kJumpButtonColour{0.95f, 0.55f, 0.15f, 0.85f};
-inline constexpr Color kColourButtonColour{0.25f, 0.70f, 0.95f, 0.85f};
+// The two big buttons are neutral slate, no track paint: the colour button's
+// swatches carry the colours.
+inline constexpr Color kJumpButtonColour{0.30f, 0.34f, 0.44f, 0.88f};
+inline constexpr Color kColourButtonColour{0.22f, 0.25f, 0.34f, 0.88f};
+inline constexpr Color kShadowColour{0.01f, 0.01f, 0.02f, 1.0f};
+// The progress bars: the track, the share flown, the best run's mark, this run's end.
+inline constexpr Color kProgressTrack{0.30f, 0.34f, 0.46f, 0.6f};
+inline constexpr Color kProgressFill{0.55f, 0.80f, 1.0f, 0.95f};
+inline constexpr Color kProgressBest{1.0f, 0.84f, 0.30f, 1.0f};
+inline constexpr Color kProgressEnd{1.0f, 0.25f, 0.20f, 1.0f};
+inline constexpr Color kEndCauseColour{1.0f, 0.42f, 0.32f, 1.0f};
+inline constexpr Color kPointsColour{1.0f, 0.84f, 0.30f, 1.0f};
+inline constexpr int kCelebrationStars = 40;
 inline constexpr Color kPanelBackdrop{0.0f, 0.0f, 0.0f, 0.65f};
 inline constexpr Color kPanelCard{0.08f, 0.10f, 0.18f, 0.96f};
 inline constexpr Color kFadeColour{0.0f, 0.0f, 0.0f, 1.0f};
@@ -119,6 +143,19 @@ inline constexpr Placement kPauseSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0
 inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {60.0f, 44.0f}};
 // How far the run got and its attempt number, on the end panels' cards above the buttons.
 inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
+// The level's number and name while the run opens, above "GET READY".
+inline constexpr Placement kLevelTitle{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 60.0f}};
+inline constexpr Placement kProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -100.0f}, {560.0f, 12.0f}};
+// On the colour button: the colour now, an arrow, the colour a press switches to.
+inline constexpr Placement kColourNow{{0.5f, 0.5f}, {0.5f, 0.5f}, {-48.0f, 8.0f}, {66.0f, 66.0f}};
+inline constexpr Placement kColourArrow{{0.5f, 0.5f}, {0.5f, 0.5f}, {4.0f, 8.0f}, {40.0f, 50.0f}};
+inline constexpr Placement kColourNext{{0.5f, 0.5f}, {0.5f, 0.5f}, {54.0f, 8.0f}, {44.0f, 44.0f}};
+// The game-over card: the cause under the title, a hint, where the run ended.
+inline constexpr Placement kEndCauseLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 88.0f}, {660.0f, 56.0f}};
+inline constexpr Placement kEndHintLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 42.0f}, {660.0f, 36.0f}};
+inline constexpr Placement kEndProgressBar{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -4.0f}, {560.0f, 14.0f}};
+// The cleared card: the points counted up, under the title.
+inline constexpr Placement kPointsLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 100.0f}, {660.0f, 56.0f}};
 inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
@@ -131,5 +168,8 @@ inline constexpr float kTitleFont = 46.0f;
 inline constexpr float kBodyFont = 26.0f;
 inline constexpr float kButtonFont = 30.0f;
 inline constexpr float kBigButtonFont = 40.0f;
+inline constexpr float kLevelTitleFont = 44.0f;
+inline constexpr float kEndCauseFont = 40.0f;
+inline constexpr float kHintFont = 22.0f;
 
 }  // namespace cf::game::look

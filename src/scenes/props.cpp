@@ -227,6 +227,34 @@ std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius) {
     return mesh;
 }
 
+std::shared_ptr<Mesh> makeDiscMesh(int sides) {
+    constexpr float kTau = 6.28318530718f;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "disc";
+    const auto rim = [&](int i) {
+        const float u = kTau * static_cast<float>(i % sides) / static_cast<float>(sides);
+        return Vec3{std::cos(u), 0.0f, std::sin(u)};
+    };
+    for (int i = 0; i < sides; ++i) addTriangle(*mesh, Vec3{0.0f}, rim(i), rim(i + 1), Vec3{0.0f, -1.0f, 0.0f});
+    return mesh;
+}
+
+std::shared_ptr<Mesh> makeAnnulusMesh(float inner, float outer, int sides) {
+    constexpr float kTau = 6.28318530718f;
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "annulus";
+    const auto at = [&](int i, float r) {
+        const float u = kTau * static_cast<float>(i % sides) / static_cast<float>(sides);
+        return Vec3{r * std::cos(u), 0.0f, r * std::sin(u)};
+    };
+    const Vec3 below{0.0f, -1.0f, 0.0f};
+    for (int i = 0; i < sides; ++i) {
+        addTriangle(*mesh, at(i, inner), at(i, outer), at(i + 1, outer), below);
+        addTriangle(*mesh, at(i, inner), at(i + 1, outer), at(i + 1, inner), below);
+    }
+    return mesh;
+}
+
 void addPropCluster(Scene& scene, GameObject* parent, Vec3 centre, int index) {
     addCluster(scene, parent, makeKit(), centre, index);
 }

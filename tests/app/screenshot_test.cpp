@@ -114,6 +114,27 @@ TEST_F(Screenshot, AFileThatCannotBeWrittenExitsOneWithOneLine) {
     }
 }
 
+// The assist's patterns show on the track, from the command line alone: no
+// settings file is read or left behind.
+TEST_F(Screenshot, ColourAssistDrawsTheAssistLookWithoutASettingsFile) {
+    const fs::path plain = dir_ / "plain.png";
+    const fs::path assisted = dir_ / "assisted.png";
+    ASSERT_EQ(run({"screenshot", plain.string(), "--level", "2", "--frames", "90"}).exitCode, 0);
+    const test::RunResult result =
+        run({"screenshot", assisted.string(), "--level", "2", "--frames", "90", "--colour-assist"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::optional<Png> a = readPng(plain);
+    const std::optional<Png> b = readPng(assisted);
+    ASSERT_TRUE(a && b);
+    std::size_t differ = 0;
+    for (std::size_t i = 0; i < a->rgba.size(); i += 4) differ += a->rgba[i] != b->rgba[i] ? 1u : 0u;
+    EXPECT_GT(differ, 20000u) << "the track's dots and the assist's paints";
+    if (fs::exists(data_)) {
+        for (const auto& entry : fs::recursive_directory_iterator(data_))
+            EXPECT_EQ(entry.path().filename().string().find("settings"), std::string::npos) << entry.path();
+    }
+}
+
 TEST_F(Screenshot, EachMenuScreenIsDrawnAndLooksItsOwn) {
     std::vector<Png> shots;
     for (const char* screen : {"start", "showroom", "levels"}) {
@@ -160,6 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, WindowBadUsage,
     ::testing::Values(
         BadWindowUsage{"NoFile", {"screenshot"}, "'screenshot' expects FILE"},
+        BadWindowUsage{"AssistOutsideScreenshot",
+                       {"run", "--level", "2", "--colour-assist"},
+                       "--colour-assist is only for 'screenshot'"},
         BadWindowUsage{"TwoFiles", {"screenshot", "FILE", "more.png"}, "unexpected argument 'more.png'"},
         BadWindowUsage{"UnknownScene",
                        {"screenshot", "FILE", "--scene", "shop"},

@@ -30,7 +30,8 @@ TrackLook testLook() {
         return m;
     };
     return {material("Track SpaceshipGreen"), material("Track SpaceshipBluea"), material("Obstacle SpaceshipGreen"),
-            material("Obstacle SpaceshipBluea"), material("Finish"), Mesh::box(), nullptr, nullptr};
+            material("Obstacle SpaceshipBluea"), material("Finish"), Mesh::box(), nullptr, nullptr,
+            nullptr, nullptr, nullptr, nullptr, nullptr};
 }
 
 // Blocks z -5..15 (green, top 0), 19..49 (blue, top 1.5), 49..59 (green, top 1.5); a blue

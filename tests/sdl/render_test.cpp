@@ -17,6 +17,7 @@
 
 #include "engine/headless/headless_game.h"
 #include "engine/sdl/gl_renderer.h"
+#include "engine/sdl/gl_sky.h"
 #include "engine/sdl/png_writer.h"
 #include "gameplay/followplayer.h"
 #include "platform/camera.h"
@@ -438,38 +439,47 @@ TEST_F(RenderTest, SkyHasStarsAndDarkensUpwards) {
     EXPECT_LT(shot.count([](Vec3 c) { return c.r > 0.25f; }), kWidth * kHeight / 50);
 }
 
-// The sky is shaded again only when what it depends on changes: the camera's
-// turn, the horizon colour, the frame's size. A camera that only moves gets the
-// kept sky, and the frame is what a renderer with no kept sky draws.
-TEST_F(RenderTest, SkyIsShadedAgainOnlyWhenTurnColourOrSizeChange) {
+// The sky depends on the view's turn and the horizon colour alone: a camera that
+// only moves sees the same sky, drawn where no mesh is, and the frame is what a
+// fresh renderer draws. Its colours are worked out again only for a new horizon.
+TEST_F(RenderTest, SkyFollowsTheTurnAndIsColouredAgainOnlyForANewHorizon) {
     load([&](Scene& scene) {
         addCamera(scene, Vec3{0.0f}, {-20.0f, 0.0f, 0.0f});
         addBox(scene, {0.0f, 0.0f, 8.0f}, {0.9f, 0.1f, 0.1f, 1.0f});
     });
     Transform& eye = engine().scenes().activeScene()->find("camera")->transform();
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 1);
+    const Shot first = render();
+    EXPECT_EQ(renderer().stats().skyColourings, 1);
+    EXPECT_GT(first.count(isRed), 300) << "the box covers the sky";
 
     eye.setPosition({0.5f, 0.2f, 1.5f});
     const Shot moved = render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 1) << "moving alone keeps the sky";
+    const auto skyPixels = [](const Shot& a, const Shot& b) {  // equal where neither shows the box
+        int same = 0, all = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                if (isRed(a.at(x, y)) || isRed(b.at(x, y))) continue;
+                ++all;
+                same += channelDifference(a.at(x, y), b.at(x, y)) < 1.5f / 255.0f ? 1 : 0;
+            }
+        return std::pair{same, all};
+    };
+    const auto [same, all] = skyPixels(first, moved);
+    EXPECT_GT(same, all * 99 / 100) << "moving alone keeps the sky";
     GlRenderer fresh(options_);
     fresh.setViewport(kWidth, kHeight);
     fresh.render(engine().scenes(), engine().runtime());
     Shot direct;
     direct.rgba = fresh.readPixels(direct.width, direct.height);
-    EXPECT_EQ(moved.rgba, direct.rgba) << "the kept sky and the meshes over it, as a first frame draws them";
+    EXPECT_EQ(moved.rgba, direct.rgba) << "as a first frame draws it";
 
     eye.setLocalEulerAngles({-25.0f, 0.0f, 0.0f});
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 2) << "turned";
+    const Shot turned = render();
+    EXPECT_EQ(renderer().stats().skyColourings, 1) << "turning keeps the colours";
+    EXPECT_LT(skyPixels(moved, turned).first, all * 9 / 10) << "and moves the sky";
     engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->clearColor = {0.1f, 0.0f, 0.0f, 1.0f};
     render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 3) << "a new horizon colour";
-    renderer().setViewport(kWidth / 2, kHeight / 2);
-    render();
-    EXPECT_EQ(renderer().stats().skiesShaded, 4) << "a new size";
-    renderer().setViewport(kWidth, kHeight);
+    EXPECT_EQ(renderer().stats().skyColourings, 2) << "a new horizon colour";
 }
 
 struct ParticleFixture : RenderTest {
@@ -512,7 +522,7 @@ TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
     EXPECT_GT(lit.r, plain.r + 0.3f);
     for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
     EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
-    EXPECT_EQ(renderer().stats().drawCalls, 2);  // box and sky: no particle draw
+    EXPECT_EQ(renderer().stats().drawCalls, 1 + GlSky::kDrawCalls);  // box and sky: no particle draw
 }
 
 TEST_F(ParticleFixture, FrozenTimeFreezesParticles) {
@@ -768,9 +778,9 @@ TEST_F(RenderTest, BlocksSharingAMeshTakeOneDrawCallAndMeshesAreFreedWithTheirOb
     render();
     EXPECT_EQ(renderer().stats().meshDrawCalls, 3);  // the box, the other mesh, the mirrored box
     EXPECT_EQ(renderer().stats().meshInstances, 311);
-    EXPECT_EQ(renderer().stats().triangles, 311L * 12L + 1L);  // and the sky's one
+    EXPECT_EQ(renderer().stats().triangles, 311L * 12L + GlSky::kTriangles);  // and the sky's
     EXPECT_EQ(renderer().stats().residentMeshes, 2);
-    EXPECT_EQ(renderer().stats().drawCalls, 4);  // and the sky
+    EXPECT_EQ(renderer().stats().drawCalls, 3 + GlSky::kDrawCalls);  // and the sky
 
     for (GameObject* o : others) destroyObject(*o);
     other.reset();
@@ -933,6 +943,156 @@ INSTANTIATE_TEST_SUITE_P(
                       RunCase{"blue_green", 2, paints[3].color, {paints[3].color, paints[2].color}},
                       RunCase{"black_purple", 5, paints[4].color, {paints[5].color}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+float luminance(Vec3 c) { return glm::dot(c, Vec3{0.2126f, 0.7152f, 0.0722f}); }
+float contrastRatio(float a, float b) { return (std::max(a, b) + 0.05f) / (std::min(a, b) + 0.05f); }
+
+// The ship over blocks of its own colour, in the first state of each pair: its
+// outline shell draws a ring of pixels round the hull that stand at least 3:1
+// apart in luminance from the blocks right beside the ship.
+TEST_P(RunColoursTest, OutlineStandsOutFromBlocksOfTheShipsOwnColour) {
+    const RunCase& c = GetParam();
+    startRun(2, c.colour, true);
+    for (const char* flame : {"flame", "bigflame", "whiteflame"}) driver_.get(flame).setActive(false);
+    driver_.get("ship shadow").setActive(false);
+    const Shot shot = render();
+    std::vector<GameObject*> shells;
+    for (int i = 0; i < 13; ++i) shells.push_back(&driver_.get("ship outline " + std::to_string(i)));
+    for (GameObject* shell : shells) shell->setActive(false);
+    const Shot bare = render();
+    for (GameObject* shell : shells) shell->setActive(true);
+    GameObject& ship = driver_.get("ShipVisuals");
+    ship.setActive(false);
+    const Shot track = render();
+    ship.setActive(true);
+
+    int ring = 0, standing = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            if (channelDifference(shot.at(x, y), bare.at(x, y)) < 0.05f) continue;
+            if (channelDifference(bare.at(x, y), track.at(x, y)) > 0.02f) continue;  // over the hull, not the track
+            ++ring;
+            standing += contrastRatio(luminance(shot.at(x, y)), luminance(track.at(x, y))) >= 3.0f ? 1 : 0;
+        }
+    EXPECT_GT(ring, 40) << "outline pixels over the track";
+    EXPECT_GT(standing, ring * 3 / 4) << standing << " of " << ring;
+}
+
+// An obstacle 30 m ahead of the ship (2 s of flight): its footprint on screen is
+// some hundreds of pixels at 640 x 360, and most of it is hazard yellow, a hue no
+// track paint has, far from the track's own luminance.
+TEST_F(GameRenderTest, ObstacleReadsAsAHazardFromThirtyMetres) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(3, 0, true);
+    std::vector<GameObject*> obstacles = engine().scenes().findObjectsWithTag("destroysip");
+    ASSERT_FALSE(obstacles.empty());
+    GameObject& obstacle = *obstacles.front();
+    const Vec3 at = obstacle.transform().position();
+    Transform& body = driver_.get("Ship").transform();
+    body.setPosition({0.0f, body.position().y, at.z - 30.0f});
+    game_.step(1);  // the camera follows
+    const Shot shot = render();
+    // The obstacle, and the posts and lamps that stand beside it.
+    std::vector<GameObject*> parts{&obstacle};
+    for (GameObject* o : engine().scenes().liveObjects())
+        if ((o->name() == "hazard posts" || o->name() == "beacons") && o->activeInHierarchy() &&
+            std::abs(o->transform().position().z - at.z) < 0.01f)
+            parts.push_back(o);
+    for (GameObject* o : parts) o->setActive(false);
+    const Shot without = render();
+    for (GameObject* o : parts) o->setActive(true);
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+
+    int footprint = 0, hazard = 0;
+    float trackLuminance = 0.0f, obstacleLuminance = 0.0f;
+    for (int y = 0; y < shot.height; ++y)
+        for (int x = 0; x < shot.width; ++x) {
+            if (channelDifference(shot.at(x, y), without.at(x, y)) < 0.08f) continue;
+            ++footprint;
+            const float hue = hueOf(shot.at(x, y));
+            hazard += hue >= 38.0f && hue <= 62.0f ? 1 : 0;  // yellow: orange paint is near 30
+            obstacleLuminance += luminance(shot.at(x, y));
+            trackLuminance += luminance(without.at(x, y));
+        }
+    ASSERT_GT(footprint, 200);
+    EXPECT_GT(hazard, footprint / 3) << hazard << " of " << footprint;
+    for (const Color& paint : {game::look::kPaints[0].color, game::look::kPaints[1].color, game::look::kPaints[3].color})
+        EXPECT_FALSE(hueOf(paint) >= 38.0f && hueOf(paint) <= 62.0f) << "a track paint in the hazard's hue";
+    EXPECT_GT(std::abs(obstacleLuminance - trackLuminance) / static_cast<float>(footprint), 0.1f);
+    std::printf("obstacle at 30 m: %d pixels at 640x360, %d hazard yellow\n", footprint, hazard);
+}
+
+// The ends as drawn: a fall shows the dropping ship and no panel yet; a clear
+// shows stars over its card, with time stopped.
+TEST_F(GameRenderTest, AFallShowsTheShipBeforeThePanelAndAClearItsStars) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(2, 0, true);
+    Transform& body = driver_.get("Ship").transform();
+    body.setPosition({0.0f, -1.5f, body.position().z});
+    ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("falling ship").activeSelf(); }, 60));
+    GameObject& gameOver = driver_.get("GAME");
+    // The share of pixels that change when the game-over panel is taken away.
+    const auto panelShare = [&](const Shot& with) {
+        gameOver.setActive(false);
+        const Shot without = render();
+        gameOver.setActive(true);
+        int changed = 0;
+        for (int y = 0; y < with.height; ++y)
+            for (int x = 0; x < with.width; ++x) changed += channelDifference(with.at(x, y), without.at(x, y)) > 0.05f;
+        return static_cast<float>(changed) / static_cast<float>(with.width * with.height);
+    };
+    game_.step(12);
+    EXPECT_LT(panelShare(render()), 0.01f) << "no panel yet";
+    game_.step(60);
+    EXPECT_GT(panelShare(render()), 0.3f) << "the panel in place";
+
+    startRun(4, 2, true);
+    GameObject& gate = *engine().scenes().findObjectsWithTag("Finish").front();
+    const Vec3 at = gate.transform().position();
+    const float bottom = at.y - 0.5f * gate.transform().lossyScale().y;
+    driver_.get("Ship").transform().setPosition({0.0f, bottom + 0.27f, at.z - 0.5f * gate.transform().lossyScale().z - 2.0f});
+    ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("FINISH").activeSelf(); }, 60));
+    game_.step(40);
+    const Shot cleared = render();
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+    // Stars in the paints' hues over the top of the screen, above the card.
+    int stars = 0;
+    for (int y = 0; y < 60; ++y)
+        for (int x = 0; x < cleared.width; ++x) stars += hueOf(cleared.at(x, y)) >= 0.0f ? 1 : 0;
+    EXPECT_GT(stars, 100);
+}
+
+// In the air, the shadow and the landing ring are drawn on the track: hiding
+// them changes the picture there.
+TEST_F(GameRenderTest, AJumpShowsTheShadowAndTheLandingRing) {
+    context_->resize(2 * kWidth, 2 * kHeight);
+    renderer().setViewport(2 * kWidth, 2 * kHeight);
+    startRun(2, 2, true);  // over two blocks end to end, so the jump comes down on the track
+    driver_.pressButton("btnjump");
+    game_.step(12);
+    const Shot air = render();
+    int marked = 0;
+    for (const char* mark : {"ship shadow", "landing ring"}) {
+        GameObject& object = driver_.get(mark);
+        ASSERT_TRUE(object.activeSelf()) << mark;
+        object.setActive(false);
+        const Shot without = render();
+        object.setActive(true);
+        int changed = 0;
+        for (int y = 0; y < air.height; ++y)
+            for (int x = 0; x < air.width; ++x) changed += channelDifference(air.at(x, y), without.at(x, y)) > 0.1f;
+        EXPECT_GT(changed, 60) << mark;
+        marked += changed;
+    }
+    driver_.releaseButton("btnjump");
+    context_->resize(kWidth, kHeight);
+    renderer().setViewport(kWidth, kHeight);
+    RecordProperty("marked_pixels", marked);
+}
 
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {
     for (int level : {1, 30}) {

@@ -92,7 +92,7 @@ void GlMeshCache::bindInstances(const GlMesh& mesh, std::size_t firstInstance) c
                               bufferOffset(base + offsetof(MeshInstance, model) + column * sizeof(Vec4)));
     glVertexAttribPointer(attribute::kMeshColor, 4, GL_FLOAT, GL_FALSE, stride,
                           bufferOffset(base + offsetof(MeshInstance, color)));
-    glVertexAttribPointer(attribute::kMeshSurface, 2, GL_FLOAT, GL_FALSE, stride,
+    glVertexAttribPointer(attribute::kMeshSurface, 4, GL_FLOAT, GL_FALSE, stride,
                           bufferOffset(base + offsetof(MeshInstance, surface)));
 }
 

@@ -27,7 +27,7 @@ struct GlMesh {
 struct MeshInstance {
     Mat4 model;
     Color color;
-    Vec4 surface;  // emission, pattern (0 none, 1 stripes, 2 dots), unused, unused
+    Vec4 surface;  // emission, pattern (0 none, 1 stripes, 2 dots, 3 hazard), edge width (m), outline (1) or lit (0)
 };
 
 class GlMeshCache {

@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "engine/sdl/gl_particle_simulation.h"
+#include "engine/core/particle_simulation.h"
 #include "engine/sdl/gl_shaders.h"
 
 namespace cf {

@@ -17,7 +17,7 @@
 
 #include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_mesh_cache.h"
-#include "engine/sdl/gl_particle_simulation.h"
+#include "engine/core/particle_simulation.h"
 #include "engine/sdl/gl_particles.h"
 #include "engine/sdl/gl_shaders.h"
 #include "engine/sdl/gl_sky.h"
@@ -57,6 +57,11 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
     return planes;
 }
 
+// Meshes are at least 4-byte aligned: the two low bits of the address are free.
+std::uintptr_t groupKey(const Mesh* mesh, bool mirrored, bool insideOut) {
+    return reinterpret_cast<std::uintptr_t>(mesh) | (mirrored ? 1u : 0u) | (insideOut ? 2u : 0u);
+}
+
 // False only when the sphere lies wholly outside one of the planes.
 bool sphereInView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
     for (const Vec4& plane : planes)
@@ -90,6 +95,7 @@ struct GlRenderer::State {
     struct Group {
         std::shared_ptr<Mesh> mesh;
         bool mirrored = false;  // its model matrices turn the winding over
+        bool insideOut = false;  // outline shells: only the faces turned away are drawn
         std::vector<MeshInstance> instances;
     };
 
@@ -114,12 +120,13 @@ struct GlRenderer::State {
     std::vector<GameObject*> objects;
     const Camera* camera = nullptr;
     std::vector<Group> groups;
-    std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit
+    std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit | inside-out bit
     std::vector<std::shared_ptr<ParticleEmitter>> emitters;
     std::vector<MeshInstance> packed;
     struct Draw {
         const GlMesh* mesh;
         bool mirrored;
+        bool insideOut;
         std::size_t first, count;  // instance records in `packed`
     };
     std::vector<Draw> draws;
@@ -155,11 +162,12 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
             const bool assisted = colourAssist && material.assist;
             instance.color = assisted ? material.assist->color : material.color;
             const SurfacePattern pattern = assisted ? material.assist->pattern : material.pattern;
-            instance.surface = Vec4{material.emission, static_cast<float>(pattern), 0.0f, 0.0f};
+            instance.surface = Vec4{material.emission, static_cast<float>(pattern), material.edgeWidth,
+                                    material.outline ? 1.0f : 0.0f};
             const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
-            const auto key = reinterpret_cast<std::uintptr_t>(renderer->mesh.get()) | (mirrored ? 1u : 0u);
+            const auto key = groupKey(renderer->mesh.get(), mirrored, material.outline);
             auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
-            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, {}});
+            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, material.outline, {}});
             groups[it->second].instances.push_back(instance);  // the group's mesh pins the address
         }
         if (object->getComponent<ParticleEmitter>()) emitters.push_back(object->getComponentShared<ParticleEmitter>());
@@ -169,8 +177,7 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
         std::erase_if(groups, [](const Group& g) { return g.instances.empty(); });
         groupIndex.clear();
         for (std::size_t i = 0; i < groups.size(); ++i)
-            groupIndex.emplace(reinterpret_cast<std::uintptr_t>(groups[i].mesh.get()) | (groups[i].mirrored ? 1u : 0u),
-                               i);
+            groupIndex.emplace(groupKey(groups[i].mesh.get(), groups[i].mirrored, groups[i].insideOut), i);
     }
 }
 
@@ -197,7 +204,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
         }
         if (order.empty()) continue;
         std::sort(order.begin(), order.end());
-        draws.push_back(Draw{mesh, g.mirrored, packed.size(), order.size()});
+        draws.push_back(Draw{mesh, g.mirrored, g.insideOut, packed.size(), order.size()});
         for (const auto& [depth, i] : order) packed.push_back(g.instances[i]);
     }
     if (packed.empty()) return;
@@ -226,6 +233,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
         // Seen through the mirrored eye, outward faces (counter-clockwise about
         // their normals) turn clockwise on screen; a mirrored model turns them back.
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
+        glCullFace(d.insideOut ? GL_FRONT : GL_BACK);
         meshes.bindInstances(*d.mesh, d.first);
         glDrawElementsInstanced(GL_TRIANGLES, d.mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(d.count));
@@ -234,6 +242,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
         stats.triangles += static_cast<long>(d.mesh->indexCount / 3) * static_cast<long>(d.count);
     }
     glBindVertexArray(0);
+    glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
 }
@@ -275,12 +284,9 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        glDisable(GL_DEPTH_TEST);
-        const bool skyFirst = s.sky.copyInto(turnProjection, horizon, s.width, s.height);
         s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
-        if (!skyFirst) s.sky.drawBehind(turnProjection, horizon);
-        ++s.stats.drawCalls;
-        ++s.stats.triangles;
+        s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
+        s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
             s.particles,
             ParticleView{viewProjection, eyePosition, turn * kRight, turn * kUp, {cam.fogStart, cam.fogEnd}});
@@ -296,7 +302,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     s.stats.uiQuads = ui.quads;
     s.stats.triangles += 2L * ui.quads;
     s.stats.residentMeshes = static_cast<int>(s.meshes.size());
-    s.stats.skiesShaded = s.sky.shaded();
+    s.stats.skyColourings = s.sky.colourings();
     glDisable(GL_BLEND);
     glUseProgram(0);
 }

@@ -8,9 +8,8 @@
 //      Instances whose bounding sphere lies wholly outside the view are left out;
 //      the rest of a group go nearest first, so hidden surfaces behind them fail
 //      the depth test before they are shaded.
-//   3. sky: gradient and stars wherever no mesh was drawn, taken from the sky
-//      shaded for an earlier frame while the view's turn, projection, horizon
-//      colour and frame size stay the same (see GlSky)
+//   3. sky: a vertex-coloured dome and instanced stars at the far plane, shaded
+//      only where no mesh was drawn (see GlSky)
 //   4. particles: simulated with the frame's scaled time, drawn additively, one draw
 //   5. interface: every active canvas, one batch
 // The world is seen as the game sees it: +x right, +y up, +z forward.
@@ -25,7 +24,7 @@
 namespace cf {
 
 struct RenderStats {
-    int drawCalls = 0;      // every draw call of the frame (a sky shaded into its texture not counted)
+    int drawCalls = 0;      // every draw call of the frame
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
     long triangles = 0;
@@ -34,7 +33,7 @@ struct RenderStats {
     int particles = 0;
     int uiQuads = 0;
     int residentMeshes = 0;  // meshes held on the GPU after the frame
-    long skiesShaded = 0;    // skies shaded so far (into the sky's texture or the frame)
+    long skyColourings = 0;  // times the sky's colours were worked out so far (a new horizon colour)
 };
 
 class FontAtlas;

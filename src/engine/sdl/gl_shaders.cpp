@@ -17,14 +17,16 @@ layout(location = 3) in vec4 aModel1;
 layout(location = 4) in vec4 aModel2;
 layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
-layout(location = 7) in vec2 aSurface;
+layout(location = 7) in vec4 aSurface;
 uniform mat4 uViewProjection;
 out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
+out vec3 vLocal;  // mesh space: -0.5..0.5 across a unit box
 // One value per instance: flat, so a pattern-free surface branches past the pattern
 // for whole triangles and the pattern's derivatives stay in uniform control flow.
-flat out vec2 vSurface;
+flat out vec4 vSurface;
+flat out vec3 vScale;  // the model's length along each of its axes
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
     vec4 world = model * vec4(aPosition, 1.0);
@@ -35,6 +37,8 @@ void main() {
     vWorld = world.xyz;
     vColor = aColor;
     vSurface = aSurface;
+    vLocal = aPosition;
+    vScale = sqrt(axisLength2);
     gl_Position = uViewProjection * world;
 }
 )";
@@ -43,7 +47,9 @@ constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
-flat in vec2 vSurface;
+in vec3 vLocal;
+flat in vec4 vSurface;  // emission, pattern, edge width (m), outline (1) or lit (0)
+flat in vec3 vScale;
 uniform vec3 uEye;
 uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
 uniform vec3 uLightDirection;  // towards the light, unit length
@@ -54,7 +60,7 @@ layout(location = 0) out vec4 fragColor;
 // 1 on the colour, darker on the pattern's marks; the marks fade to their average
 // where they get finer than a pixel.
 float patternShade(float pattern, vec3 p, vec3 n) {
-    if (pattern < 0.5) return 1.0;
+    if (pattern < 0.5 || pattern > 2.5) return 1.0;
     if (pattern < 1.5) {
         float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
         float w = fwidth(s);
@@ -70,18 +76,49 @@ float patternShade(float pattern, vec3 p, vec3 n) {
     return mix(1.0, mix(0.6, 0.9, clamp(w * 4.0, 0.0, 1.0)), mark);
 }
 
+// Yellow and near-black bands across the direction of flight and up the sides,
+// as no track paint has them; they blur to their mean where finer than a pixel.
+vec3 hazardColour(vec3 p) {
+    float s = (p.y + p.x + p.z * 0.2) * 1.6;  // bands about 0.3 m wide
+    float w = fwidth(s);
+    float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
+    band = mix(band, 0.35, clamp(w * 1.5, 0.0, 1.0));  // far away: mostly yellow
+    return mix(vec3(1.0, 0.78, 0.05), vec3(0.06, 0.05, 0.04), band);
+}
+
+// 1 on the lines along a unit box's edges (its scaled size in metres) and on the
+// lines across its top every 4 m of the world's z, 0 elsewhere.
+float edgeLines(float width, vec3 n) {
+    vec3 d = (0.5 - abs(vLocal)) * vScale;  // metres to each pair of faces
+    // On a face the nearest pair is the face itself: the next nearest is the edge.
+    float second = d.x + d.y + d.z - min(d.x, min(d.y, d.z)) - max(d.x, max(d.y, d.z));
+    float w = fwidth(second) + 1e-4;
+    float edge = 1.0 - smoothstep(width - w, width + w, second);
+    float across = abs(fract(vWorld.z * 0.25) - 0.5) * 4.0;  // metres from the nearest line
+    float wz = fwidth(across) + 1e-4;
+    float line = (1.0 - smoothstep(width * 0.5 - wz, width * 0.5 + wz, across)) * step(0.5, n.y);
+    line *= 1.0 - clamp(wz * 3.0, 0.0, 1.0);  // gone where they crowd under a pixel
+    return max(edge, line * 0.7);
+}
+
 void main() {
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
     vec3 toEye = uEye - vWorld;
     float eyeDistance = length(toEye);
+    float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
+    if (vSurface.w > 0.5) {  // an outline shell: its colour as it stands
+        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
+        return;
+    }
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
     vec3 v = toEye / max(eyeDistance, 1e-4);
-    vec3 base = vColor.rgb * patternShade(vSurface.y, vWorld, n);
+    bool hazard = vSurface.y > 2.5;
+    vec3 base = hazard ? hazardColour(vWorld) : vColor.rgb * patternShade(vSurface.y, vWorld, n);
+    float emission = hazard ? 0.55 : vSurface.x;
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
-    vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * vSurface.x;
+    vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * emission;
     float specular = pow(max(dot(n, normalize(uLightDirection + v)), 0.0), 40.0) * 0.2;
-    float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
     // Grazing light from behind the eye: strongest on dark paints, so a black hull
     // keeps its outline against the night sky. Sides take it more than floors,
     // which a chase camera sees at a grazing angle all the way to the horizon.
@@ -91,61 +128,12 @@ void main() {
     float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
     rim *= (1.0 - 0.6 * max(n.y, 0.0)) * (1.0 - fog);
     lit += specular + rim * vec3(0.75, 0.82, 1.0);  // near white: a blue rim would sink into the blue night
+    if (vSurface.z > 0.0) {
+        // The edges glow in a light tint of the paint, through the fog a little longer.
+        vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
+        lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
+    }
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
-}
-)";
-
-constexpr const char* kSkyVertex = R"(
-uniform mat4 uInverseViewProjection;
-out vec4 vNear;
-out vec4 vFar;
-void main() {
-    // One triangle over the whole screen, at the far plane. The points under a pixel
-    // on the near and far planes are linear in the screen position before their
-    // divide by w, so they are found here at the corners and interpolated exactly.
-    vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
-    vNear = uInverseViewProjection * vec4(p, -1.0, 1.0);
-    vFar = uInverseViewProjection * vec4(p, 1.0, 1.0);
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-constexpr const char* kSkyFragment = R"(
-in vec4 vNear;
-in vec4 vFar;
-uniform vec3 uHorizon;  // the camera's clear colour; fog fades to it too
-layout(location = 0) out vec4 fragColor;
-
-float hash(vec3 p) {
-    p = fract(p * vec3(0.1031, 0.1030, 0.0973));
-    p += dot(p, p.yxz + 33.33);
-    return fract((p.x + p.y) * p.z);
-}
-
-vec3 hash3(vec3 p) {
-    return vec3(hash(p), hash(p + vec3(17.1, 3.7, 5.3)), hash(p + vec3(7.9, 29.3, 11.1)));
-}
-
-// A star in about one cell in fifteen of a grid laid over the sphere of view
-// directions; each cell is 1/90 radian across.
-float stars(vec3 direction) {
-    vec3 q = direction * 90.0;
-    vec3 cell = floor(q);
-    float h = hash(cell);
-    if (h < 0.935) return 0.0;
-    vec3 centre = cell + 0.5 + (hash3(cell) - 0.5) * 0.6;
-    float d = length(q - centre);
-    return smoothstep(0.17, 0.0, d) * (0.3 + 0.7 * (h - 0.935) / 0.065);
-}
-
-void main() {
-    vec3 direction = normalize(vFar.xyz / vFar.w - vNear.xyz / vNear.w);
-    float up = direction.y;
-    vec3 zenith = uHorizon * 0.45;
-    vec3 nadir = uHorizon * 0.7;
-    vec3 colour = up > 0.0 ? mix(uHorizon, zenith, smoothstep(0.0, 0.9, up)) : mix(uHorizon, nadir, smoothstep(0.0, 0.6, -up));
-    colour += stars(direction) * vec3(0.85, 0.88, 1.0);
-    fragColor = vec4(colour, 1.0);
 }
 )";
 
@@ -199,11 +187,10 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 }  // namespace
 
 const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
-const ShaderSource kSkyShader{"sky", kSkyVertex, kSkyFragment};
 const ShaderSource kParticleShader{"particles", kParticleVertex, kParticleFragment};
 
-const std::array<const ShaderSource*, 3>& allShaders() {
-    static const std::array<const ShaderSource*, 3> all{&kMeshShader, &kSkyShader, &kParticleShader};
+const std::array<const ShaderSource*, 2>& allShaders() {
+    static const std::array<const ShaderSource*, 2> all{&kMeshShader, &kParticleShader};
     return all;
 }
 

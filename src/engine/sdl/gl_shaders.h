@@ -23,19 +23,17 @@ struct ShaderSource {
 // Vertex attribute locations shared by the C++ side and the shader bodies.
 namespace attribute {
 inline constexpr GLuint kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2;  // model: 2..5, one column each
-inline constexpr GLuint kMeshColor = 6, kMeshSurface = 7;                    // surface: emission, pattern
+inline constexpr GLuint kMeshColor = 6, kMeshSurface = 7;                    // surface: emission, pattern, edges, outline
 inline constexpr GLuint kParticleCorner = 0, kParticleCentreSize = 1, kParticleColor = 2;
 inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 3, kUiHalfSize = 4;
 }  // namespace attribute
 
 // Lit, fogged, instanced meshes.
 extern const ShaderSource kMeshShader;
-// A full-screen gradient and hashed starfield, at the far plane.
-extern const ShaderSource kSkyShader;
 // Additive round billboards, instanced.
 extern const ShaderSource kParticleShader;
-// (The interface's programs are in gl_ui_shaders.h.)
-const std::array<const ShaderSource*, 3>& allShaders();
+// (The interface's programs are in gl_ui_shaders.h, the sky's in gl_sky.cpp.)
+const std::array<const ShaderSource*, 2>& allShaders();
 
 // A byte offset into the bound buffer, as the GL attribute calls take it.
 inline const void* bufferOffset(std::size_t bytes) {

@@ -1,6 +1,10 @@
-// The sky's texture: the size of the frame, shaded again only when what the sky
-// depends on changed, and fetched texel for pixel.
+// The sky's dome and stars: geometry made once, the dome's colours when the
+// horizon colour changes.
 #include "engine/sdl/gl_sky.h"
+
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -8,113 +12,202 @@ namespace cf {
 
 namespace {
 
-constexpr const char* kCopyVertex = R"(
-out vec2 vUv;
+constexpr int kRings = GlSky::kRings;
+constexpr int kSegments = GlSky::kSegments;
+
+constexpr const char* kDomeVertex = R"(
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec3 aColour;
+uniform mat4 uTurnProjection;
+out vec3 vColour;
 void main() {
-    // One triangle over the whole screen; texture coordinates 0..1 across it, so a
-    // pixel centre samples its own texel's centre.
-    vec2 p = vec2(float((gl_VertexID & 1) * 4) - 1.0, float((gl_VertexID & 2) * 2) - 1.0);
-    vUv = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 1.0, 1.0);
+    vColour = aColour;
+    gl_Position = (uTurnProjection * vec4(aDirection, 1.0)).xyww;  // at the far plane
 }
 )";
 
-constexpr const char* kCopyFragment = R"(
-in vec2 vUv;
-uniform sampler2D uSky;
+constexpr const char* kDomeFragment = R"(
+in vec3 vColour;
 layout(location = 0) out vec4 fragColor;
 void main() {
-    fragColor = texture(uSky, vUv);
+    fragColor = vec4(vColour, 1.0);
 }
 )";
 
-const ShaderSource kSkyCopyShader{"sky copy", kCopyVertex, kCopyFragment};
+constexpr const char* kStarVertex = R"(
+layout(location = 0) in vec4 aStar;  // direction, brightness 0..1
+uniform mat4 uTurnProjection;
+out float vBrightness;
+void main() {
+    vBrightness = aStar.w;
+    gl_PointSize = 2.0 + 3.0 * aStar.w;  // pixels across
+    gl_Position = (uTurnProjection * vec4(aStar.xyz, 1.0)).xyww;
+}
+)";
+
+constexpr const char* kStarFragment = R"(
+in float vBrightness;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    float falloff = 1.0 - smoothstep(0.0, 0.5, length(gl_PointCoord - 0.5));
+    fragColor = vec4(vec3(0.85, 0.88, 1.0) * falloff * (0.35 + 0.75 * vBrightness), 1.0);  // added one + one
+}
+)";
+
+const ShaderSource kDomeShader{"sky dome", kDomeVertex, kDomeFragment};
+const ShaderSource kStarShader{"stars", kStarVertex, kStarFragment};
+
+Vec3 ringDirection(int ring, int segment) {
+    const float pitch = -1.5707964f + 3.1415927f * static_cast<float>(ring) / kRings;
+    const float yaw = 6.2831855f * static_cast<float>(segment) / kSegments;
+    return {std::cos(pitch) * std::sin(yaw), std::sin(pitch), std::cos(pitch) * std::cos(yaw)};
+}
+
+float smoothStep(float edge0, float edge1, float x) {
+    const float t = glm::clamp((x - edge0) / (edge1 - edge0), 0.0f, 1.0f);
+    return t * t * (3.0f - 2.0f * t);
+}
+
+// Faint clouds of colour, each a direction, its spread (the cosine where it has
+// faded) and its tint added at the centre.
+struct Nebula {
+    Vec3 direction;
+    float edge;
+    Vec3 tint;
+};
+const Nebula kNebulae[] = {
+    {glm::normalize(Vec3{-0.8f, 0.35f, 0.5f}), 0.66f, {0.16f, 0.05f, 0.20f}},  // violet, ahead on the left
+    {glm::normalize(Vec3{0.85f, 0.2f, 0.45f}), 0.72f, {0.02f, 0.12f, 0.16f}},  // teal, ahead on the right
+};
+
+// The gradient the sky always had: the horizon colour at eye level, darker above
+// and a little darker below.
+Vec3 skyColour(Vec3 direction, Vec3 horizon) {
+    const float up = direction.y;
+    Vec3 colour = up > 0.0f ? glm::mix(horizon, horizon * 0.45f, smoothStep(0.0f, 0.9f, up))
+                            : glm::mix(horizon, horizon * 0.7f, smoothStep(0.0f, 0.6f, -up));
+    for (const Nebula& n : kNebulae) {
+        const float t = smoothStep(n.edge, 1.0f, glm::dot(direction, n.direction));
+        colour += n.tint * t * t;
+    }
+    return colour;
+}
+
+// The same stars every run: directions even over the sphere, brightness skewed dim.
+std::vector<Vec4> starField() {
+    std::vector<Vec4> stars;
+    std::uint32_t state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<float>(state & 0xFFFFFFu) / static_cast<float>(0x1000000);
+    };
+    for (int i = 0; i < GlSky::kStars; ++i) {
+        const float y = next() * 2.0f - 1.0f;
+        const float yaw = next() * 6.2831855f;
+        const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+        const float brightness = next();
+        stars.emplace_back(r * std::sin(yaw), y, r * std::cos(yaw), brightness * brightness);
+    }
+    return stars;
+}
 
 }  // namespace
 
 GlSky::GlSky(GlslDialect dialect)
-    : program_(kSkyShader, dialect),
-      copy_(kSkyCopyShader, dialect),
-      inverseViewProjection_(program_.uniform("uInverseViewProjection")),
-      horizon_(program_.uniform("uHorizon")),
-      copySampler_(copy_.uniform("uSky")) {
-    glGenVertexArrays(1, &vertexArray_);
+    : programPointSize_(dialect == GlslDialect::Desktop330),
+      dome_(kDomeShader, dialect),
+      stars_(kStarShader, dialect),
+      domeTurnProjection_(dome_.uniform("uTurnProjection")),
+      starTurnProjection_(stars_.uniform("uTurnProjection")) {
+    std::vector<Vec3> directions;
+    for (int ring = 0; ring <= kRings; ++ring)
+        for (int segment = 0; segment <= kSegments; ++segment) directions.push_back(ringDirection(ring, segment));
+    std::vector<std::uint32_t> indices;
+    for (int ring = 0; ring < kRings; ++ring)
+        for (int segment = 0; segment < kSegments; ++segment) {
+            const auto a = static_cast<std::uint32_t>(ring * (kSegments + 1) + segment);
+            const auto b = a + static_cast<std::uint32_t>(kSegments + 1);
+            indices.insert(indices.end(), {a, b, a + 1, a + 1, b, b + 1});
+        }
+    domeIndexCount_ = static_cast<GLsizei>(indices.size());
+
+    glGenVertexArrays(1, &domeArray_);
+    glBindVertexArray(domeArray_);
+    glGenBuffers(1, &domeVertices_);
+    glBindBuffer(GL_ARRAY_BUFFER, domeVertices_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(Vec3)), directions.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), bufferOffset(0));
+    glGenBuffers(1, &domeColours_);
+    glBindBuffer(GL_ARRAY_BUFFER, domeColours_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(directions.size() * sizeof(Vec3)), nullptr, GL_DYNAMIC_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(Vec3), bufferOffset(0));
+    glGenBuffers(1, &domeIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+
+    const std::vector<Vec4> field = starField();
+    glGenVertexArrays(1, &starArray_);
+    glBindVertexArray(starArray_);
+    glGenBuffers(1, &starPoints_);
+    glBindBuffer(GL_ARRAY_BUFFER, starPoints_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(field.size() * sizeof(Vec4)), field.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), bufferOffset(0));
+    glBindVertexArray(0);
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GlSky::~GlSky() {
-    if (framebuffer_) glDeleteFramebuffers(1, &framebuffer_);
-    if (texture_) glDeleteTextures(1, &texture_);
-    glDeleteVertexArrays(1, &vertexArray_);
+    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starPoints_};
+    glDeleteBuffers(4, buffers);
+    const GLuint arrays[] = {domeArray_, starArray_};
+    glDeleteVertexArrays(2, arrays);
 }
 
-void GlSky::shade(const Mat4& turnProjection, Vec3 horizon) {
-    glDisable(GL_BLEND);
-    glUseProgram(program_.id());
-    glUniformMatrix4fv(inverseViewProjection_, 1, GL_FALSE, glm::value_ptr(glm::inverse(turnProjection)));
-    glUniform3fv(horizon_, 1, glm::value_ptr(horizon));
-    glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    ++shaded_;
+void GlSky::colourDome(Vec3 horizon) {
+    std::vector<Vec3> colours;
+    for (int ring = 0; ring <= kRings; ++ring)
+        for (int segment = 0; segment <= kSegments; ++segment)
+            colours.push_back(skyColour(ringDirection(ring, segment), horizon));
+    glBindBuffer(GL_ARRAY_BUFFER, domeColours_);
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(colours.size() * sizeof(Vec3)), colours.data());
+    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    horizon_ = horizon;
+    coloured_ = true;
+    ++colourings_;
 }
 
-bool GlSky::ensureTarget(int width, int height) {
-    if (unusable_) return false;
-    if (framebuffer_ && width == width_ && height == height_) return true;
-    if (!texture_) glGenTextures(1, &texture_);
-    if (!framebuffer_) glGenFramebuffers(1, &framebuffer_);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    GLint drawTarget = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-    glFramebufferTexture2D(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture_, 0);
-    const bool complete = glCheckFramebufferStatus(GL_DRAW_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
-    width_ = width;
-    height_ = height;
-    valid_ = false;
-    unusable_ = !complete;
-    return complete;
-}
-
-bool GlSky::copyInto(const Mat4& turnProjection, Vec3 horizon, int width, int height) {
-    if (!ensureTarget(width, height)) return false;
-    if (!valid_ || turnProjection != cachedTurnProjection_ || horizon != cachedHorizon_) {
-        GLint drawTarget = 0;
-        glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawTarget);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, framebuffer_);
-        shade(turnProjection, horizon);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(drawTarget));
-        cachedTurnProjection_ = turnProjection;
-        cachedHorizon_ = horizon;
-        valid_ = true;
-    }
-    // A plain textured copy over the whole frame, no depth test and no blending. On
-    // llvmpipe this measured faster than copying behind the meshes with a depth test,
-    // and unlike glBlitFramebuffer it compiles no shaders of the driver's own at the
-    // first frame.
-    glUseProgram(copy_.id());
-    glUniform1i(copySampler_, 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindVertexArray(vertexArray_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    glBindVertexArray(0);
-    glBindTexture(GL_TEXTURE_2D, 0);
-    return true;
-}
-
-void GlSky::drawBehind(const Mat4& turnProjection, Vec3 horizon) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
+    if (!coloured_ || horizon != horizon_) colourDome(horizon);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
     glDepthMask(GL_FALSE);
-    shade(turnProjection, horizon);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    glUseProgram(dome_.id());
+    glUniformMatrix4fv(domeTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
+    glBindVertexArray(domeArray_);
+    glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    glUseProgram(stars_.id());
+    glUniformMatrix4fv(starTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
+    glBindVertexArray(starArray_);
+    if (programPointSize_) glEnable(GL_PROGRAM_POINT_SIZE);  // desktop GL: the shader's gl_PointSize
+    glDrawArrays(GL_POINTS, 0, kStars);
+    if (programPointSize_) glDisable(GL_PROGRAM_POINT_SIZE);
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
     glDepthMask(GL_TRUE);
+    glDepthFunc(GL_LESS);
+    return kDrawCalls;
 }
 
 }  // namespace cf

@@ -1,12 +1,11 @@
 #pragma once
-// The sky: a gradient towards the horizon colour and a hashed starfield, drawn at
-// the far plane wherever no mesh is. Its colours depend only on the direction of
-// view, so on the camera's turn and projection and not on where the camera is:
-// the sky is shaded into a texture of its own, and each frame starts as a copy of
-// it (the meshes then cover it, as if the sky were drawn behind them) until turn,
-// projection, horizon colour or frame size change. A chase camera that moves
-// without turning thus shades the sky once per run. Where the driver will not
-// make the texture, the sky is shaded behind the meshes in the frame itself.
+// The sky: a dome of vertex-coloured gradient with faint nebulae, darkening from
+// the horizon colour upwards, and instanced stars, both at the far plane and drawn
+// after the meshes with the depth test, so only pixels no mesh covers are shaded,
+// and those by shaders that fetch no texture and hash nothing. Its colours depend
+// only on the direction of view and the horizon colour (the camera's clear
+// colour, which the fog fades to as well); the stars are points of a few pixels; the dome's vertex colours are worked
+// out again only when that colour changes.
 #include <epoxy/gl.h>
 
 #include "engine/sdl/gl_shaders.h"
@@ -21,32 +20,32 @@ public:
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
 
-    // Before the meshes, with the depth test off: the kept sky (shaded again first
-    // when needed) copied over the bound framebuffer of `width` x `height` pixels,
-    // the viewport set to it. `turnProjection` is the projection times the view's
-    // turn alone, no translation. False when the driver will not make the
-    // texture: then drawBehind must be called after the meshes.
-    bool copyInto(const Mat4& turnProjection, Vec3 horizon, int width, int height);
-    // After the meshes: the sky shaded at the far plane, where nothing was drawn.
-    void drawBehind(const Mat4& turnProjection, Vec3 horizon);
+    // After the meshes, into the bound framebuffer: `turnProjection` is the
+    // projection times the view's turn alone, no translation. Leaves depth writes
+    // on, blending off. Returns the draw calls made.
+    int draw(const Mat4& turnProjection, Vec3 horizon);
 
-    long shaded() const { return shaded_; }  // skies shaded so far, into the texture or a frame
+    long colourings() const { return colourings_; }  // times the dome's colours were worked out
+
+    static constexpr int kStars = 600;
+    static constexpr int kRings = 8;     // of the dome, from the nadir to the zenith
+    static constexpr int kSegments = 16;  // round the horizon
+    static constexpr int kDrawCalls = 2;  // the dome and the stars
+    static constexpr long kTriangles = 2L * kRings * kSegments;  // the stars are points
 
 private:
-    void shade(const Mat4& turnProjection, Vec3 horizon);
-    bool ensureTarget(int width, int height);
+    void colourDome(Vec3 horizon);
 
-    GlProgram program_;
-    GlProgram copy_;
-    GLint inverseViewProjection_, horizon_, copySampler_;
-    GLuint vertexArray_ = 0;  // the triangle comes from gl_VertexID
-    GLuint framebuffer_ = 0, texture_ = 0;
-    int width_ = 0, height_ = 0;
-    bool unusable_ = false;  // the driver would not make the texture
-    bool valid_ = false;
-    Mat4 cachedTurnProjection_{0.0f};
-    Vec3 cachedHorizon_{0.0f};
-    long shaded_ = 0;
+    bool programPointSize_;  // desktop GL sizes points from the shader only when asked
+    GlProgram dome_;
+    GlProgram stars_;
+    GLint domeTurnProjection_, starTurnProjection_;
+    GLuint domeArray_ = 0, domeVertices_ = 0, domeColours_ = 0, domeIndices_ = 0;
+    GLuint starArray_ = 0, starPoints_ = 0;
+    GLsizei domeIndexCount_ = 0;
+    bool coloured_ = false;
+    Vec3 horizon_{0.0f};
+    long colourings_ = 0;
 };
 
 }  // namespace cf

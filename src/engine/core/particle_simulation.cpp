@@ -1,5 +1,5 @@
 // Particle emission and motion.
-#include "engine/sdl/gl_particle_simulation.h"
+#include "engine/core/particle_simulation.h"
 
 #include <algorithm>
 #include <cmath>
