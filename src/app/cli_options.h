@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/exact_float.h"
+
 namespace cf::app {
 
 enum class Option : std::size_t {
@@ -51,9 +53,13 @@ std::string badOptionValue(Option id, const std::string& value);
 template <typename Number>
 std::optional<Number> parseNumber(std::string_view text) {
     Number value{};
-    const char* end = text.data() + text.size();
-    const auto [stop, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    if constexpr (std::is_floating_point_v<Number>) {
+        if (!exact_float::readDecimalText(text, value)) return std::nullopt;
+    } else {
+        const char* end = text.data() + text.size();
+        const auto [stop, ec] = std::from_chars(text.data(), end, value);
+        if (text.empty() || ec != std::errc() || stop != end) return std::nullopt;
+    }
     return value;
 }
 

@@ -15,6 +15,7 @@
 #include "engine/physics/bullet_world.h"
 #include "engine/ui/font_atlas.h"
 #include "engine/sdl/sdl_audio.h"
+#include "platform/background_work.h"
 
 namespace cf::app {
 namespace {
@@ -50,7 +51,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
         problems->setSink(game->output_->problemSink());
     // The font bakes while the window and its GL context open: both take a while.
     std::future<std::shared_ptr<const FontAtlas>> font =
-        std::async(std::launch::async, [] { return std::make_shared<const FontAtlas>(); });
+        std::async(kBackgroundLaunch, [] { return std::make_shared<const FontAtlas>(); });
     std::unique_ptr<PlayerSettingsService> settings;
     if (windowed.settingsFile.empty())
         settings = std::make_unique<MemorySettings>();
@@ -83,7 +84,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     CompositionChoices choices;
     choices.store = windowed.store ? windowed.store() : nullptr;
     choices.runStats = windowed.runStats ? windowed.runStats() : nullptr;
-    choices.copy = copyToClipboard;
+    choices.copy = windowed.share ? windowed.share : copyToClipboard;
     GameComposition composition(config, options, std::move(choices), game->storeLog_);
     if (windowed.manualClock) {
         // From the real local time: whatever the session writes is dated now, never 1970.

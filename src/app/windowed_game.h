@@ -29,6 +29,8 @@ struct WindowedGameOptions {
     std::function<std::unique_ptr<RunStats>()> runStats;
     // The player's settings file (FileSettings); empty: the default settings, kept for this process only.
     std::filesystem::path settingsFile;
+    // Where a share's "message link" goes; empty: the clipboard (the web: the share sheet).
+    std::function<void(const std::string&)> share;
 };
 
 // A window with its GL renderer and an engine holding the game (GameComposition),

@@ -9,6 +9,7 @@
 
 #include "engine/store/atomic_file.h"
 #include "engine/store/regular_file.h"
+#include "platform/exact_float.h"
 
 namespace cf::replay {
 
@@ -28,9 +29,7 @@ constexpr std::array<std::string_view, 11> kEventNames = {
 // Doubles and floats as hexadecimal floating point: exact both ways.
 template <typename Number>
 std::string exact(Number value) {
-    char text[64];
-    const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::hex);
-    return std::string(text, result.ptr);
+    return exact_float::hexText(value);
 }
 
 void writeStore(std::ostream& out, const char* heading, const std::vector<StoredEntry>& entries) {
@@ -76,12 +75,14 @@ public:
     template <typename Number>
     bool number(std::string_view field, Number& value, std::string_view what) {
         const char* end = field.data() + field.size();
-        std::from_chars_result result{};
-        if constexpr (std::is_floating_point_v<Number>)
-            result = std::from_chars(field.data(), end, value, std::chars_format::hex);
-        else
-            result = std::from_chars(field.data(), end, value);
-        if (field.empty() || result.ec != std::errc() || result.ptr != end)
+        bool read = false;
+        if constexpr (std::is_floating_point_v<Number>) {
+            read = exact_float::readHexText(field, value);
+        } else {
+            const std::from_chars_result result = std::from_chars(field.data(), end, value);
+            read = !field.empty() && result.ec == std::errc() && result.ptr == end;
+        }
+        if (!read)
             return fail(std::string(what) + " is not a number: '" + std::string(field.substr(0, 40)) + "'");
         return true;
     }

@@ -8,6 +8,7 @@
 
 #include "menu/_MENU.h"
 #include "platform/game_time.h"
+#include "platform/exact_float.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
@@ -17,11 +18,7 @@ namespace cf::game {
 namespace {
 
 // The counter as the shortest text that reads back as the same float.
-std::string floatText(float value) {
-    char text[32];
-    const auto written = std::to_chars(text, text + sizeof text, value);
-    return std::string(text, written.ptr);
-}
+std::string floatText(float value) { return exact_float::shortestText(value); }
 
 }  // namespace
 

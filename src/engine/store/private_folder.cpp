@@ -20,7 +20,8 @@ bool createPrivateFolders(const std::filesystem::path& folder, std::error_code& 
                 error = std::error_code(errno, std::generic_category());
                 return false;
             }
-        } else if (errno != EEXIST) {
+        } else if (errno != EEXIST && !(errno == EINVAL && built == built.root_path())) {
+            // (Emscripten's file system answers mkdir("/") with EINVAL.)
             error = std::error_code(errno, std::generic_category());
             return false;
         }

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Builds the game for the web into build/web (after scripts/setup.sh --web):
+#   build/web/site/        the page to serve: index.html, colourflight.{js,wasm,data},
+#                          the manifest, the service worker and the icons
+#   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
+#   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
+#                               headless Chromium, after building the native release
+#                               binary that verify-levels is compared with
+set -euo pipefail
+cd "$(dirname "$0")/.."
+test=0
+for arg in "$@"; do
+  case "$arg" in
+    --test) test=1 ;;
+    *) echo "web: unknown option $arg (use --test)" >&2; exit 2 ;;
+  esac
+done
+if ! command -v emcc >/dev/null || [ ! -f build/web-deps/prefix/lib/libSDL2.a ]; then
+  echo "web: the web toolchain or libraries are missing: run scripts/setup.sh --web" >&2
+  exit 1
+fi
+jobs="${CF_WEB_JOBS:-4}"
+cmake --preset web >/dev/null
+cmake --build --preset web -j "$jobs"
+echo "web: built build/web/site ($(du -sh build/web/site | cut -f1)); serve it with scripts/serve-web.sh"
+if [ "$test" -eq 1 ]; then
+  cmake --preset release >/dev/null
+  cmake --build --preset release -j "$jobs" --target colourflight
+  /usr/bin/python3 tests/web/web_tests.py
+fi

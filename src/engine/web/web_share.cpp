@@ -1,0 +1,12 @@
+// Hands a share to the page.
+#include "engine/web/web_share.h"
+
+#include <emscripten.h>
+
+namespace cf::web {
+
+void shareText(const std::string& text) {
+    EM_ASM({ if (Module.cfShare) Module.cfShare(UTF8ToString($0)); }, text.c_str());
+}
+
+}  // namespace cf::web

@@ -1,0 +1,171 @@
+#!/usr/bin/env python3
+"""The web build's figures beside the native game's, measured in one run:
+
+  download size (gzip -9 of what the page fetches), time from page load to the first
+  menu frame (cold profile and warm), frames per second of a run in Chromium
+  (SwiftShader's WebGL2) and in the native window (Mesa's llvmpipe under Xvfb),
+  memory (the page's wasm heap and Chromium's processes; the native peak RSS).
+
+  tests/web/web_figures.py [--runs N] [--native build/release/colourflight]
+
+Needs scripts/web.sh's build and the release build (cmake --build --preset release).
+Prints a Markdown table; the machine's load average is printed beside it.
+"""
+import argparse
+import gzip
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Chromium, Server  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+SITE = os.path.join(ROOT, "build/web/site")
+PAGE_FILES = ["index.html", "cf_page.js", "cf_page.css", "manifest.webmanifest", "sw.js", "icon-192.png",
+              "colourflight.js", "colourflight.wasm", "colourflight.data"]
+FPS_SECONDS = 10
+
+
+def spread(values, unit, digits=0):
+    values = sorted(values)
+    fmt = f"{{:.{digits}f}}"
+    return f"{fmt.format(statistics.median(values))} [{fmt.format(values[0])}..{fmt.format(values[-1])}] {unit}"
+
+
+def download_sizes():
+    raw = packed = 0
+    for name in PAGE_FILES:
+        data = open(os.path.join(SITE, name), "rb").read()
+        raw += len(data)
+        packed += len(gzip.compress(data, 9))
+    return raw, packed
+
+
+def chromium_rss_mb(browser):
+    """Resident memory of the browser and all its child processes."""
+    pids = {browser.proc.pid}
+    changed = True
+    while changed:
+        changed = False
+        for entry in os.listdir("/proc"):
+            if entry.isdigit() and int(entry) not in pids:
+                try:
+                    ppid = int(open(f"/proc/{entry}/stat").read().rsplit(")", 1)[1].split()[1])
+                except OSError:
+                    continue
+                if ppid in pids:
+                    pids.add(int(entry))
+                    changed = True
+    total = 0
+    for pid in pids:
+        try:
+            for line in open(f"/proc/{pid}/status"):
+                if line.startswith("VmRSS:"):
+                    total += int(line.split()[1])
+        except OSError:
+            pass
+    return total / 1024
+
+
+def page_figures(server, width, height, scale, runs):
+    """First-frame times (cold, warm), frames per second in a run, memory."""
+    cold, warm, fps, heap, rss = [], [], [], [], []
+    for _ in range(runs):
+        browser = Chromium()
+        try:
+            if scale == 1:  # a desktop browser's window
+                browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1,
+                             mobile=False)
+            else:
+                browser.phone(width, height, scale)
+            for times in (cold, warm):
+                browser.eval("window.cfLeaving = true")
+                browser.open(server.url("?pilot=1"))
+                times.append(browser.wait_for(
+                    "!window.cfLeaving && window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 90))
+                browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 30)
+            # The pilot walks the menu into level 1; counted once the ship flies.
+            browser.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+            time.sleep(4.0)  # the countdown
+            frames = browser.eval(f"""new Promise(done => {{
+                let n = 0; const start = performance.now();
+                function tick(now) {{ n++; if (now - start < {FPS_SECONDS * 1000}) requestAnimationFrame(tick);
+                                     else done(n / ((now - start) / 1000)); }}
+                requestAnimationFrame(tick); }})""")
+            fps.append(frames)
+            heap.append(browser.eval("Module.HEAP8.length") / 1048576)
+            rss.append(chromium_rss_mb(browser))
+        finally:
+            browser.close()
+    return cold, warm, fps, heap, rss
+
+
+def native_figures(native, runs):
+    """The release binary in a 1280x720 window on llvmpipe under Xvfb: frames per second of
+    900 frames of level 1 (--no-vsync and with vsync), first shown frame, peak RSS."""
+    fps_free, fps_vsync, start, rss = [], [], [], []
+    data = tempfile.mkdtemp(prefix="cf-figures-")
+    env = dict(os.environ, LIBGL_ALWAYS_SOFTWARE="1")
+    env.pop("SDL_VIDEODRIVER", None)
+    for _ in range(runs):
+        for vsync, out in ((False, fps_free), (True, fps_vsync)):
+            trace = os.path.join(data, "run.trace")
+            timing = os.path.join(data, "run.time")
+            args = [native, "run", "--level", "1", "--frames", "900", "--data-dir", data]
+            if not vsync:
+                args.insert(4, "--no-vsync")
+            subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "/usr/bin/time", "-v", "-o", timing,
+                            *args], env=dict(env, CF_FRAME_TRACE=trace), capture_output=True, timeout=300)
+            rows = [line.split() for line in open(trace)]
+            rows = [r for r in rows if int(r[0]) >= 60]
+            out.append((len(rows) - 1) / ((int(rows[-1][1]) - int(rows[0][1])) / 1e9))
+            for line in open(timing):
+                if "Maximum resident set size" in line and not vsync:
+                    rss.append(int(line.split(":")[1]) / 1024)
+        trace = os.path.join(data, "start.trace")
+        script = (f'launch=$EPOCHREALTIME; CF_FRAME_TRACE={trace} {native} play --frames 2 --no-vsync '
+                  f'--data-dir {data} >/dev/null 2>&1; echo $launch')
+        launch = float(subprocess.run(["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", "bash", "-c", script],
+                                      env=env, capture_output=True, text=True, timeout=120).stdout.split()[-1])
+        second = open(trace).read().splitlines()[1].split()
+        start.append((int(second[1]) / 1e9 - launch) * 1000)
+    return fps_free, fps_vsync, start, rss
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--native", default=os.path.join(ROOT, "build/release/colourflight"))
+    args = parser.parse_args()
+    print(f"load average before: {open('/proc/loadavg').read().split()[:3]} on {os.cpu_count()} cores", flush=True)
+    raw, packed = download_sizes()
+    server = Server(SITE)
+    try:
+        desk = page_figures(server, 1280, 720, 1, args.runs)
+        phone = page_figures(server, 844, 390, 3, args.runs)
+    finally:
+        server.close()
+    native = native_figures(args.native, args.runs)
+    print(f"load average after: {open('/proc/loadavg').read().split()[:3]}")
+    print()
+    print("| figure | web (Chromium, SwiftShader) | native (llvmpipe, Xvfb) |")
+    print("|---|---|---|")
+    print(f"| download, gzip -9 (page + js + wasm + data) | {packed / 1048576:.2f} MB "
+          f"({raw / 1048576:.2f} MB raw) | - |")
+    print(f"| page load to first menu frame, cold profile | {spread(desk[0], 'ms')} | "
+          f"{spread(native[2], 'ms')} (launch to first shown frame) |")
+    print(f"| page load to first menu frame, second load | {spread(desk[1], 'ms')} | - |")
+    print(f"| frames/s, level 1 run, 1280x720 | {spread(desk[2], 'fps', 1)} (paced by the browser, <= 60) | "
+          f"{spread(native[0], 'fps', 1)} --no-vsync; {spread(native[1], 'fps', 1)} vsync |")
+    print(f"| frames/s, level 1 run, phone 844x390 CSS at 3x (2532x1170 px) | {spread(phone[2], 'fps', 1)} | - |")
+    print(f"| memory | wasm heap {spread(desk[3], 'MB')}; Chromium processes {spread(desk[4], 'MB')} | "
+          f"peak RSS {spread(native[3], 'MB')} |")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
