@@ -93,8 +93,9 @@ TEST(ExactFloat, PortableReadersTakeAndRefuseWhatTheStandardOnesDo) {
         const bool standardTakes = !text.empty() && result.ec == std::errc() && result.ptr == end;
         const bool oursTakes = c.hex ? portable::readHexText(text, ours) : portable::readDecimalText(text, ours);
         EXPECT_EQ(oursTakes, standardTakes) << "'" << c.text << "'";
-        if (oursTakes && standardTakes && !std::isnan(standard))
+        if (oursTakes && standardTakes && !std::isnan(standard)) {
             EXPECT_EQ(std::bit_cast<std::uint64_t>(ours), std::bit_cast<std::uint64_t>(standard)) << c.text;
+        }
     }
 }
 
