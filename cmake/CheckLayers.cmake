@@ -18,6 +18,9 @@ cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
 endif()
+# A relative tree (.ci/run passes ".") is taken from the working folder: the globs
+# below need an absolute one to give paths relative to it.
+get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 set(game_folders state gameplay menu rewards services scenes content)
 set(engine_libraries "^(SDL2?/|SDL|epoxy/|GL/|GLES|btBullet|Bullet|LinearMath/|BulletCollision/|BulletDynamics/|sqlite3|stb_|stb/)")
