@@ -703,6 +703,52 @@ TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
     }
 }
 
+// A dimmer over the opaque screen is not drawn: its colour is mixed into what lies
+// under it, which then shows as it would through the dimmer; what lies over it is untouched.
+TEST_F(RenderTest, ADimmerOverTheOpaqueScreenIsMixedIntoWhatItDims) {
+    const auto fullScreen = [](Scene& scene, GameObject& parent, const char* name, Color color) {
+        GameObject& object = scene.createObject(name, &parent);
+        auto rect = object.addComponent<RectTransform>();
+        rect->anchorMin = Vec2{0.0f};
+        rect->anchorMax = Vec2{1.0f};
+        rect->sizeDelta = Vec2{0.0f};
+        object.addComponent<Image>()->color = color;
+        return &object;
+    };
+    int quadsWithoutDimmer = 0;
+    for (const bool dimmed : {false, true}) {
+        SCOPED_TRACE(dimmed ? "dimmed" : "plain");
+        load([&](Scene& scene) {
+            GameObject& canvas = addCanvas(scene);
+            fullScreen(scene, canvas, "screen", {0.0f, 0.0f, 0.8f, 1.0f});
+            addWidget(scene, canvas, "red", {-300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
+                1.0f, 0.0f, 0.0f, 1.0f};
+            if (dimmed) {
+                GameObject* dimmer = fullScreen(scene, canvas, "dimmer", {0.2f, 0.2f, 0.2f, 0.75f});
+                addWidget(scene, *dimmer, "green", {300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
+                    0.0f, 1.0f, 0.0f, 1.0f};
+            }
+        });
+        const Shot shot = render();
+        if (!dimmed) {
+            quadsWithoutDimmer = renderer().stats().uiQuads;
+            continue;
+        }
+        EXPECT_EQ(renderer().stats().uiQuads, quadsWithoutDimmer + 1) << "the green box only: the dimmer is no quad";
+        const float tolerance = 1.5f / 255.0f;
+        const PixelBox redBox = pixelsOf({-300.0f, 0.0f}, {200.0f, 200.0f});
+        const PixelBox greenBox = pixelsOf({300.0f, 0.0f}, {200.0f, 200.0f});
+        const Vec3 red = shot.at((redBox.x0 + redBox.x1) / 2, (redBox.y0 + redBox.y1) / 2);
+        EXPECT_NEAR(red.r, 1.0f * 0.25f + 0.2f * 0.75f, tolerance);
+        EXPECT_NEAR(red.g, 0.2f * 0.75f, tolerance);
+        const Vec3 screen = shot.at(20, 20);
+        EXPECT_NEAR(screen.b, 0.8f * 0.25f + 0.2f * 0.75f, tolerance);
+        EXPECT_NEAR(screen.r, 0.2f * 0.75f, tolerance);
+        EXPECT_TRUE(isGreen(shot.at((greenBox.x0 + greenBox.x1) / 2, (greenBox.y0 + greenBox.y1) / 2)))
+            << "what lies over the dimmer is not dimmed";
+    }
+}
+
 TEST_F(RenderTest, SliderFillsBackByItsValue) {
     const Vec2 size{800.0f, 80.0f};
     load([&](Scene& scene) {

@@ -118,15 +118,28 @@ std::optional<Color> GlUi::hideCovered() {
     std::optional<Color> cover;
     hidden_ = 0;
     const Rect pixelCentres{Vec2{0.5f}, screenPixels_ - Vec2{0.5f}};
+    const auto coversScreen = [&](const Quad& q) {
+        return q.program == UiProgram::Box && q.solidCount > 0 && inside(pixelCentres, q.solid[0]);
+    };
+    for (std::size_t i = quads_.size(); i-- > 0;)
+        if (coversScreen(quads_[i])) {
+            foldDimmers(i);
+            break;
+        }
     std::vector<Rect> solids;
     for (auto it = quads_.rbegin(); it != quads_.rend(); ++it) {
         Quad& q = *it;
+        if (q.folded) {
+            q.hidden = true;
+            ++hidden_;
+            continue;
+        }
         if (cover) {
             q.hidden = true;
             ++hidden_;
             continue;
         }
-        if (q.program == UiProgram::Box && q.solidCount > 0 && inside(pixelCentres, q.solid[0])) {
+        if (coversScreen(q)) {
             cover = q.color;
             q.hidden = true;
             ++hidden_;
@@ -140,6 +153,29 @@ std::optional<Color> GlUi::hideCovered() {
         for (int i = 0; i < q.solidCount; ++i) solids.push_back(q.solid[static_cast<std::size_t>(i)]);
     }
     return cover;
+}
+
+void GlUi::foldDimmers(std::size_t cover) {
+    const Rect pixelCentres{Vec2{0.5f}, screenPixels_ - Vec2{0.5f}};
+    for (std::size_t d = cover + 1; d < quads_.size(); ++d) {
+        Quad& dimmer = quads_[d];
+        if (!dimmer.plainTranslucent || !inside(pixelCentres, *dimmer.plainTranslucent)) continue;
+        // Straight alpha: a colour c under the dimmer (d, a) shows as c (1 - a) + d a,
+        // and a quad drawn in that mixed colour over the mixed background shows the same.
+        const Color d0 = dimmer.color;
+        const auto mix = [&](Color& c) {
+            c.r = c.r * (1.0f - d0.a) + d0.r * d0.a;
+            c.g = c.g * (1.0f - d0.a) + d0.g * d0.a;
+            c.b = c.b * (1.0f - d0.a) + d0.b * d0.a;
+        };
+        mix(quads_[cover].color);
+        for (std::size_t q = cover + 1; q < d; ++q) {
+            if (quads_[q].folded) continue;
+            mix(quads_[q].color);
+            for (std::size_t v = q * 6; v < q * 6 + 6; ++v) mix(vertices_[v].color);
+        }
+        dimmer.folded = true;
+    }
 }
 
 bool GlUi::overlaps(const Batch& b, const Rect& bounds) const {
@@ -308,10 +344,13 @@ void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outli
         return;
     }
     addQuad(min, max, min - centre, max - centre, color, shape, half);
-    // Where it is fully opaque (coverage 1 lies half a pixel inside the edge).
-    if (color.a < 1.0f || outline > 0.0f || fill < 1.0f) return;
     Quad& q = quads_.back();
+    // Where coverage is 1 (it lies half a pixel inside the edge).
     const Rect inner = grown(rect, Vec2(-0.5f));
+    if (kind == kRectangle && outline <= 0.0f && fill >= 1.0f && color.a > 0.0f && color.a < 1.0f)
+        q.plainTranslucent = inner;
+    // Where it is fully opaque.
+    if (color.a < 1.0f || outline > 0.0f || fill < 1.0f) return;
     if (kind == kRectangle) {
         q.solid[0] = inner;
         q.solidCount = 1;

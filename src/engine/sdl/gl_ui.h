@@ -9,6 +9,10 @@
 //   - an opaque rectangle over the whole screen is no quad at all: prepare() hands
 //     its colour to the renderer to clear with, and everything under it, the 3D
 //     scene included, is hidden
+//   - a translucent plain rectangle over the whole screen above that (a dimmer) is
+//     no quad either: it is mixed into the colours of what it dims and into the clear
+//     colour (blending is linear in the colour underneath, so the picture is the
+//     same to within rounding), sparing a whole screen of pixels
 //
 // Button looks, on the Image of the button's own object: darker and inset while
 // pressed; greyed and faded while not interactable; a ring round it while focused.
@@ -63,6 +67,8 @@ private:
         int solidCount = 0;  // rectangles in which the quad is fully opaque
         std::array<Rect, 2> solid;
         Color color;  // for the opaque screen's clear colour
+        std::optional<Rect> plainTranslucent;  // a translucent plain rectangle: where coverage is 1
+        bool folded = false;                    // a dimmer mixed into what lies under it
         bool hidden = false;
     };
     struct Batch {
@@ -79,6 +85,9 @@ private:
     void addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill = 1.0f);
     void addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize);
     std::optional<Color> hideCovered();
+    // Mixes the dimmers above the opaque screen quad `cover` into the quads between
+    // and into its colour, and marks them folded.
+    void foldDimmers(std::size_t cover);
     void batch();
     bool overlaps(const Batch& batch, const Rect& bounds) const;
 
