@@ -486,11 +486,14 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
                                  "Land only on blocks of your ship's colour.\n"
                                  "COLOUR (or the C key) switches between your two colours.\n"
                                  "Hold JUMP (or Space) to clear gaps and obstacles.");
-    addButtonRow(scene, instruction.card, {{"btnInstructionOk", "OK", ship, "waitinstructionclick"}});
+    // Enter only: Space is the jump, which the ship already reads while these panels are up.
+    addButtonRow(scene, instruction.card,
+                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, {Key::Return}}});
 
     Panel tutorial = addPanel(scene, "paneltutorial", canvas, "READY?",
                               "Match the colour of the blocks ahead and reach the finish gate.");
-    addButtonRow(scene, tutorial.card, {{"btnTutorialStart", "Start", camera, "tutorialpanel"}});
+    addButtonRow(scene, tutorial.card,
+                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, {Key::Return}}});
 
     Panel pause = addPanel(scene, "gopausemenu", canvas, "PAUSED", nullptr);
     addButtonRow(scene, pause.card,

@@ -59,6 +59,20 @@ TEST_F(SceneTest, EndPanelKeysPressTheirButtons) {
     }
 }
 
+// Level 1's two panels before the count: Enter presses OK, then Start.
+TEST_F(SceneTest, EnterTakesTheFirstLevelsPanelsToTheCount) {
+    startRun(1);
+    game.step(60);  // the instruction panel comes with the opening
+    ASSERT_TRUE(object("panelinstruction").activeSelf());
+    driver.keyTap(Key::Return);
+    ASSERT_TRUE(driver.runUntil([&] { return object("paneltutorial").activeSelf(); }, 30));
+    EXPECT_FALSE(object("panelinstruction").activeSelf());
+    EXPECT_EQ(followplayer::countdown, 3.0f);
+    driver.keyTap(Key::Return);
+    EXPECT_TRUE(driver.runUntil([&] { return !object("paneltutorial").activeSelf() && followplayer::countdown < 3.0f; },
+                                120));
+}
+
 TEST_F(SceneTest, PanelKeysDoNothingWhileTheRunIsLive) {
     startRun(5);
     untilLive();
