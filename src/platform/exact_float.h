@@ -71,6 +71,20 @@ std::string hexText(Float value) {
 // The whole text must be one hex float as hexText writes it ("-" allowed, no "0x",
 // no "+", no spaces; "inf", "infinity", "nan" in any case). False otherwise, or when
 // the value does not fit the type.
+// `spelled` read whole by the C library (strtof/strtod, which round to nearest as
+// from_chars does); false when something is left over or the value is out of range.
+template <typename Float>
+bool readWholeWithCLibrary(const std::string& spelled, Float& value) {
+    errno = 0;
+    char* stop = nullptr;
+    const Float read = std::is_same_v<Float, float> ? static_cast<Float>(std::strtof(spelled.c_str(), &stop))
+                                                    : static_cast<Float>(std::strtod(spelled.c_str(), &stop));
+    if (stop != spelled.c_str() + spelled.size()) return false;
+    if (errno == ERANGE && (std::isinf(read) || read == 0)) return false;
+    value = read;
+    return true;
+}
+
 template <typename Float>
 bool readHexText(std::string_view text, Float& value) {
     static_assert(std::is_same_v<Float, float> || std::is_same_v<Float, double>);
@@ -108,14 +122,7 @@ bool readHexText(std::string_view text, Float& value) {
     if (at != rest.size()) return false;
     // The C library reads hex floats exactly, rounding to nearest like from_chars.
     const std::string spelled = std::string(negative ? "-0x" : "0x") + std::string(rest);
-    errno = 0;
-    char* stop = nullptr;
-    const Float read = std::is_same_v<Float, float> ? static_cast<Float>(std::strtof(spelled.c_str(), &stop))
-                                                    : static_cast<Float>(std::strtod(spelled.c_str(), &stop));
-    if (stop != spelled.c_str() + spelled.size()) return false;
-    if (errno == ERANGE && (std::isinf(read) || read == 0)) return false;
-    value = read;
-    return true;
+    return readWholeWithCLibrary(spelled, value);
 }
 
 // The whole text must be one decimal number as from_chars reads it ("-" allowed, no
@@ -129,14 +136,7 @@ bool readDecimalText(std::string_view text, Float& value) {
         return false;
     if (body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return false;
     const std::string spelled(text);
-    errno = 0;
-    char* stop = nullptr;
-    const Float read = std::is_same_v<Float, float> ? static_cast<Float>(std::strtof(spelled.c_str(), &stop))
-                                                    : static_cast<Float>(std::strtod(spelled.c_str(), &stop));
-    if (stop != spelled.c_str() + spelled.size()) return false;
-    if (errno == ERANGE && (std::isinf(read) || read == 0)) return false;
-    value = read;
-    return true;
+    return readWholeWithCLibrary(spelled, value);
 }
 
 // The shortest "%g" spelling that reads back as the same float.
