@@ -9,10 +9,7 @@ namespace cf::pilot {
 Controls FlightController::decide(const TrackView& track, const ShipView& ship, float frameSeconds) {
     Controls controls;
     if (!ship.present || track.empty()) return controls;
-    const bool moving = seenShip_ && ship.centre.z > lastZ_ + 1e-4f;
-    if (moving && frameSeconds > 0.0f) forwardSpeed_ = (ship.centre.z - lastZ_) / frameSeconds;
-    lastZ_ = ship.centre.z;
-    seenShip_ = true;
+    const bool moving = forward_.see(ship, frameSeconds);
     ++framesSinceSwitch_;
     ++framesSinceRelease_;
 
@@ -47,7 +44,7 @@ Controls FlightController::decide(const TrackView& track, const ShipView& ship, 
         return controls;
     }
     if (!moving || !onGround || framesSinceRelease_ < 2) return controls;
-    const std::optional<JumpPlan> jump = nextJump(track, ship, feel_, forwardSpeed_);
+    const std::optional<JumpPlan> jump = nextJump(track, ship, feel_, forward_.speed);
     if (jump && ship.centre.z >= jump->takeOffZ) {
         jumping_ = true;
         leftGround_ = false;

@@ -23,9 +23,7 @@ public:
 
 private:
     FlightFeel feel_;
-    float forwardSpeed_ = 0.0f;  // m/s, seen
-    float lastZ_ = 0.0f;
-    bool seenShip_ = false;
+    ForwardWatch forward_;
     float touchedZMin_ = -1e9f;  // start of the furthest block touched so far
     bool jumping_ = false;
     bool leftGround_ = false;

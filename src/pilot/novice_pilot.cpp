@@ -33,7 +33,7 @@ double NovicePilot::reaction() {
 }
 
 void NovicePilot::planSwitch(const SeenBox& next, const ShipView& ship) {
-    const double untilNose = (next.zMin - noseOf(ship)) / forwardSpeed_;
+    const double untilNose = (next.zMin - noseOf(ship)) / forward_.speed;
     double at = std::max(lastTouchTime_ + reaction(), now_ + untilNose - normal(skill_.switchAim, skill_.switchJitter));
     if (uniform(0.0, 1.0) < skill_.lateSwitchChance) at += uniform(skill_.lateByMin, skill_.lateByMax);
     switch_ = Planned{next.zMin, at, false};
@@ -53,10 +53,10 @@ bool NovicePilot::jumpControls(const TrackView& track, const ShipView& ship, boo
         return true;
     }
     if (!moving || !onGround || framesSinceRelease_ < 2) return false;
-    const std::optional<JumpPlan> plan = nextJump(track, ship, feel_, forwardSpeed_);
+    const std::optional<JumpPlan> plan = nextJump(track, ship, feel_, forward_.speed);
     if (!plan) return false;
     if (!jump_ || std::abs(jump_->key - plan->takeOffZ) > kSameKey) {
-        const double aimed = now_ + (plan->takeOffZ - ship.centre.z) / forwardSpeed_ + normal(0.0, skill_.takeOffJitter);
+        const double aimed = now_ + (plan->takeOffZ - ship.centre.z) / forward_.speed + normal(0.0, skill_.takeOffJitter);
         jump_ = Planned{plan->takeOffZ, std::max(lastLandingTime_ + reaction(), aimed), false};
     }
     if (jump_->done || now_ < jump_->at) return false;
@@ -73,10 +73,7 @@ Controls NovicePilot::decide(const TrackView& track, const ShipView& ship, float
     Controls controls;
     if (!ship.present || track.empty()) return controls;
     now_ += frameSeconds;
-    const bool moving = seenShip_ && ship.centre.z > lastZ_ + 1e-4f;
-    if (moving && frameSeconds > 0.0f) forwardSpeed_ = (ship.centre.z - lastZ_) / frameSeconds;
-    lastZ_ = ship.centre.z;
-    seenShip_ = true;
+    const bool moving = forward_.see(ship, frameSeconds);
     ++framesSinceSwitch_;
     ++framesSinceRelease_;
 
@@ -91,7 +88,7 @@ Controls NovicePilot::decide(const TrackView& track, const ShipView& ship, float
     }
     if (onGround && !wasOnGround_) lastLandingTime_ = now_;
     wasOnGround_ = onGround;
-    if (!moving && forwardSpeed_ <= 0.0f) return controls;  // the countdown: nothing to time yet
+    if (!moving && forward_.speed <= 0.0f) return controls;  // the countdown: nothing to time yet
 
     if (const SeenBox* next = nextUntouched(track, touchedZMin_); next && !sameColour(ship.colour, next->material)) {
         if (!switch_ || std::abs(switch_->key - next->zMin) > kSameKey) planSwitch(*next, ship);

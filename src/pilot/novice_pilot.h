@@ -67,9 +67,7 @@ private:
     NoviceSkill skill_;
     std::mt19937_64 random_;
     double now_ = 0.0;
-    float forwardSpeed_ = 0.0f;
-    float lastZ_ = 0.0f;
-    bool seenShip_ = false;
+    ForwardWatch forward_;
     float touchedZMin_ = -1e9f;
     double lastTouchTime_ = 0.0;    // when the ship first touched the block it touched last
     double lastLandingTime_ = 0.0;  // when it was last back on the ground after being off it

@@ -18,6 +18,21 @@ struct FlightFeel {
     float letGoHeight = 0.5f;     // m above the landing block's top to let go
 };
 
+// The ship's forward motion as a flyer sees it, frame after frame.
+struct ForwardWatch {
+    float speed = 0.0f;  // m/s, the last seen while moving
+    float lastZ = 0.0f;
+    bool seen = false;
+    // Takes this frame's view; returns whether the ship moved forward since the last.
+    bool see(const ShipView& ship, float frameSeconds) {
+        const bool moving = seen && ship.centre.z > lastZ + 1e-4f;
+        if (moving && frameSeconds > 0.0f) speed = (ship.centre.z - lastZ) / frameSeconds;
+        lastZ = ship.centre.z;
+        seen = true;
+        return moving;
+    }
+};
+
 inline float bottomOf(const ShipView& ship) { return ship.centre.y - ship.halfSize.y; }
 inline float noseOf(const ShipView& ship) { return ship.centre.z + ship.halfSize.z; }
 inline float tailOf(const ShipView& ship) { return ship.centre.z - ship.halfSize.z; }
