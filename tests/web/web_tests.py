@@ -21,6 +21,7 @@ import tempfile
 import time
 import traceback
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Server  # noqa: E402
@@ -314,9 +315,13 @@ def test_verify_levels_under_node_matches_native(ctx):
     check(os.path.exists(ctx.native), f"no native build at {ctx.native}")
     folder = tempfile.mkdtemp(prefix="cf-web-verify-")
     try:
-        web = levels_table(["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels", "--headless",
-                            "--data-dir", os.path.join(folder, "web")])
-        native = levels_table([ctx.native, "verify-levels", "--headless", "--data-dir", os.path.join(folder, "native")])
+        # The two tables are made at the same time: each is one process on one core.
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            web = pool.submit(levels_table, ["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels",
+                                             "--headless", "--data-dir", os.path.join(folder, "web")])
+            native = pool.submit(levels_table, [ctx.native, "verify-levels", "--headless",
+                                                "--data-dir", os.path.join(folder, "native")])
+            web, native = web.result(), native.result()
         differing = [f"web:    {a}\nnative: {b}" for a, b in zip(web, native) if a != b]
         check(len(web) == len(native) and not differing, "tables differ:\n" + "\n".join(differing[:5]))
     finally:
@@ -345,21 +350,41 @@ def main():
     os.makedirs(ctx.shots, exist_ok=True)
     ctx.server = Server(ctx.site)
     passed = failed = 0
+    chosen = [test for test in TESTS if not ctx.only or ctx.only in test.__name__]
+    # The level tables take a core each for a minute and drive no browser: they run
+    # beside the browser tests, which mostly wait on the page.
+    beside = [test for test in chosen if test is test_verify_levels_under_node_matches_native]
+    background = ThreadPoolExecutor(max_workers=1)
+
+    def timed(test):
+        start = time.time()
+        try:
+            test(ctx)
+            return None, time.time() - start
+        except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
+            return error, time.time() - start
+
+    pending = {test: background.submit(timed, test) for test in beside}
+
+    def report(test, error, seconds):
+        nonlocal passed, failed
+        if error is None:
+            passed += 1
+            print(f"PASS {test.__name__} ({seconds:.1f} s)", flush=True)
+        else:
+            failed += 1
+            print(f"FAIL {test.__name__} ({seconds:.1f} s): {error}", flush=True)
+            if not isinstance(error, Failure):
+                traceback.print_exception(type(error), error, error.__traceback__)
+
     try:
-        for test in TESTS:
-            if ctx.only and ctx.only not in test.__name__:
-                continue
-            start = time.time()
-            try:
-                test(ctx)
-                passed += 1
-                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
-            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-                failed += 1
-                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exc()
+        for test in chosen:
+            if test not in pending:
+                report(test, *timed(test))
+        for test, future in pending.items():
+            report(test, *future.result())
     finally:
+        background.shutdown()
         ctx.server.close()
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
