@@ -301,6 +301,54 @@ def test_plays_offline_after_the_first_visit(ctx):
         page.close()
 
 
+def press_key(browser, key, code, virtual_key, text=None):
+    """A key pressed and let go, as the browser takes a real keyboard's."""
+    for kind in ("keyDown", "keyUp"):
+        event = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=virtual_key,
+                     nativeVirtualKeyCode=virtual_key)
+        if text and kind == "keyDown":
+            event["text"] = text
+        browser.call("Input.dispatchKeyEvent", **event)
+        time.sleep(0.1)
+
+
+def test_keyboard_moves_the_focus_and_presses(ctx):
+    page = Page(ctx.server)
+    try:
+        page.open()
+        b = page.browser
+        if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+            page.tap_widget("btnNotNow")
+        b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button")
+        press_key(b, "ArrowDown", "ArrowDown", 40)  # the focus comes to the middle of the screen: Play
+        press_key(b, "Enter", "Enter", 13, "\r")
+        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom after Enter")
+        check(not b.eval("Module.cfWidgetPoint('btnPlay')"), "the start screen is still up")
+    finally:
+        page.close()
+
+
+def test_hidden_page_pauses_the_run_and_saves(ctx):
+    page = Page(ctx.server)
+    try:
+        page.open("?pilot=1")
+        b = page.browser
+        b.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+        time.sleep(6.0)  # past the countdown, the ship flying
+        check(not b.eval("Module.cfWidgetPoint('btnResume')"), "the run is paused before the page is hidden")
+        syncs = b.eval("Module.cfSyncs")
+        # The page as the browser reports it when the player switches away.
+        b.eval("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+        b.wait_for("Module.cfWidgetPoint('btnResume')", 5, what="the pause panel after the page was hidden")
+        b.wait_for(f"Module.cfSyncs > {syncs}", 10, what="the save when the page was hidden")
+        time.sleep(2.0)
+        check(b.eval("Module.cfWidgetPoint('btnResume')"), "the run did not stay paused")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        page.close()
+
+
 def levels_table(command):
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
     check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
@@ -329,7 +377,8 @@ def test_verify_levels_under_node_matches_native(ctx):
 
 
 TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so,
-         test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit, test_pilot_clears_levels_by_touch_and_progress_survives,
+         test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit,
+         test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves, test_pilot_clears_levels_by_touch_and_progress_survives,
          test_verify_levels_under_node_matches_native]
 
 
