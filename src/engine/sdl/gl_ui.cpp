@@ -298,12 +298,12 @@ void GlUi::batch() {
 
 GlUi::Counts GlUi::draw() {
     Counts counts;
-    counts.quads = shown_;
     counts.hiddenQuads = hidden_;
     if (reuse_ == Reuse::Show) {
         screenCopy_.show();
         return counts;
     }
+    counts.quads = shown_;
     if (packed_.empty()) return counts;
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);

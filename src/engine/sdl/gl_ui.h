@@ -48,7 +48,8 @@ public:
     GlUi& operator=(const GlUi&) = delete;
 
     struct Counts {
-        int drawCalls = 0;    // none when the frame was shown from the copy of the last
+        // Neither draws nor quads when the frame was shown from the copy of the last.
+        int drawCalls = 0;
         int quads = 0;        // shapes and glyphs drawn (a cut shape counts once)
         int hiddenQuads = 0;  // left out: under an opaque shape or the opaque screen
     };
