@@ -266,7 +266,9 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Only the 3D scene tests depth; under an opaque screen it is not drawn, and the
+    // interface may fill that screen itself.
+    if (!s.ui.fillsTheScreen()) glClear(cover ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
     if (s.camera && !cover) {
