@@ -4,7 +4,18 @@
 #include <exception>
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace cf {
+
+namespace {
+
+constexpr int kWorkerNice = 10;
+
+}  // namespace
 
 ClipWorker::ClipWorker(ClipProvider provider) : provider_(std::move(provider)) {
     try {
@@ -39,6 +50,12 @@ std::future<std::optional<ClipData>> ClipWorker::make(const std::string& name) {
 }
 
 void ClipWorker::run() {
+#ifdef __linux__
+    // Below the frame's threads (the game's and the GL driver's): where cores are
+    // few, a long clip (the music) is made in the time they leave, not theirs.
+    // Linux keeps a nice value per thread.
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
     for (;;) {
         Job job;
         {
