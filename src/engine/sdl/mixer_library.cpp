@@ -34,7 +34,9 @@ constexpr const char* kLibrary = "libSDL2_mixer-2.0.so.0";
 Loaded load() {
     Loaded loaded;
     // Never closed: the device's thread plays through it until the process ends.
-    void* library = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
+    // Lazily bound, as a library linked in would be: the codecs' own libraries
+    // are large, and most of their functions are never called.
+    void* library = dlopen(kLibrary, RTLD_LAZY | RTLD_LOCAL);
     if (!library) {
         const char* why = dlerror();
         loaded.error = why ? why : std::string("cannot open ") + kLibrary;
