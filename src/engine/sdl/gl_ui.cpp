@@ -255,14 +255,7 @@ GlUi::Counts GlUi::draw() {
     GLint first = 0;
     for (const Batch& b : batches_) {
         const auto program = static_cast<std::size_t>(b.program);
-        if (!drawnBefore_[program]) {
-            // llvmpipe builds a program's code at its first draw: what is queued
-            // (the 3D pass, the batches before) goes to its rasterizer threads
-            // first, which draw it meanwhile instead of after.
-            glFlush();
-            drawnBefore_[program] = true;
-        }
-        glUseProgram(programs_[program]->id());
+        programs_[program]->use();
         if (!prepared[program]) {
             glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
             if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);

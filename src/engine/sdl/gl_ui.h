@@ -93,7 +93,6 @@ private:
 
     const FontAtlas& font_;
     std::array<std::unique_ptr<GlProgram>, kUiProgramCount> programs_;
-    std::array<bool, kUiProgramCount> drawnBefore_{};  // in any frame so far
     std::array<GLint, kUiProgramCount> screenUniforms_{};
     GLint atlasSampler_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlas_ = 0;
