@@ -11,12 +11,6 @@
 
 namespace cf {
 
-namespace {
-
-constexpr int kWorkerNice = 10;
-
-}  // namespace
-
 ClipWorker::ClipWorker(ClipProvider provider) : provider_(std::move(provider)) {
     try {
         thread_ = std::thread([this] { run(); });
@@ -54,6 +48,7 @@ void ClipWorker::run() {
     // Below the frame's threads (the game's and the GL driver's): where cores are
     // few, a long clip (the music) is made in the time they leave, not theirs.
     // Linux keeps a nice value per thread.
+    constexpr int kWorkerNice = 10;
     setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
 #endif
     for (;;) {

@@ -3,9 +3,14 @@
 
 #include <future>
 #include <mutex>
+#include <system_error>
+
+#include "platform/background_work.h"
 
 #ifndef __EMSCRIPTEN__
 #include <dlfcn.h>
+
+#include <type_traits>
 #endif
 
 namespace cf {
@@ -80,7 +85,13 @@ std::once_flag& started() {
 }  // namespace
 
 void preloadMixer() {
-    std::call_once(started(), [] { pending() = std::async(std::launch::async, load).share(); });
+    std::call_once(started(), [] {
+        try {
+            pending() = std::async(kBackgroundLaunch, load).share();
+        } catch (const std::system_error&) {
+            pending() = std::async(std::launch::deferred, load).share();  // no thread to be had: loads when asked
+        }
+    });
 }
 
 const MixerFunctions* mixerFunctions(std::string& error) {
