@@ -216,7 +216,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data());
 
-    glUseProgram(meshProgram.id());
+    meshProgram.use();
     glUniformMatrix4fv(meshProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
     glUniform3fv(meshProgram.uniform("uEye"), 1, glm::value_ptr(eye));
     glUniform3fv(meshProgram.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
