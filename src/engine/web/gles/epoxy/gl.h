@@ -4,12 +4,26 @@
 
 #include <GLES3/gl3.h>
 
+#include <cstring>
+
 // The context is always ES: the shaders take their "#version 300 es" path.
 inline bool epoxy_is_desktop_gl() { return false; }
 inline int epoxy_gl_version() { return 30; }
+inline bool epoxy_has_gl_extension(const char* name) {
+    GLint count = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &count);
+    for (GLint i = 0; i < count; ++i) {
+        const auto* extension = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, static_cast<GLuint>(i)));
+        if (extension && std::strcmp(extension, name) == 0) return true;
+    }
+    return false;
+}
 
-// Desktop GL names the renderer uses only on a desktop context (never enabled here:
-// ES always takes the shader's gl_PointSize).
+// Desktop GL names the renderer uses only on a desktop context (never reached here:
+// ES always takes the shader's gl_PointSize, and pixels in RGBA order).
 #ifndef GL_PROGRAM_POINT_SIZE
 #define GL_PROGRAM_POINT_SIZE 0x8642
+#endif
+#ifndef GL_BGRA
+#define GL_BGRA 0x80E1
 #endif
