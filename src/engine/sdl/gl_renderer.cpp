@@ -266,7 +266,13 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The sky's dome covers every pixel the meshes leave, so a camera's view needs no
+    // colour clear. The stencil is cleared with the depth though nothing uses it:
+    // llvmpipe clears a packed depth-stencil buffer in one fill, but depth alone
+    // pixel by pixel, keeping the stencil bits.
+    const bool skyCoversAll = s.camera && !cover;
+    glClearStencil(0);
+    glClear((skyCoversAll ? 0u : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
     if (s.camera && !cover) {
