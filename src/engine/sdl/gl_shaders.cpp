@@ -23,9 +23,7 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec4 vColor;
 out vec3 vLocal;  // mesh space: -0.5..0.5 across a unit box
-// One value per instance: flat, so a pattern-free surface branches past the pattern
-// for whole triangles and the pattern's derivatives stay in uniform control flow.
-flat out vec4 vSurface;
+flat out vec4 vSurface;  // one value per instance
 flat out vec3 vScale;  // the model's length along each of its axes
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -43,6 +41,10 @@ void main() {
 }
 )";
 
+// Each kind of surface is a program of its own, chosen by CF_OUTLINE, CF_PATTERN
+// (0 none, 1 stripes, 2 dots, 3 hazard) and CF_EDGES defined before this text:
+// llvmpipe shades a block of pixels through both sides of every branch, so one
+// program with them all made each pixel pay for every kind.
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
@@ -59,14 +61,13 @@ layout(location = 0) out vec4 fragColor;
 
 // 1 on the colour, darker on the pattern's marks; the marks fade to their average
 // where they get finer than a pixel.
-float patternShade(float pattern, vec3 p, vec3 n) {
-    if (pattern < 0.5 || pattern > 2.5) return 1.0;
-    if (pattern < 1.5) {
-        float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
-        float w = fwidth(s);
-        float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
-        return mix(1.0, mix(0.62, 0.81, clamp(w * 2.0, 0.0, 1.0)), band);
-    }
+float patternShade(vec3 p, vec3 n) {
+#if CF_PATTERN == 1
+    float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
+    float w = fwidth(s);
+    float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
+    return mix(1.0, mix(0.62, 0.81, clamp(w * 2.0, 0.0, 1.0)), band);
+#elif CF_PATTERN == 2
     vec3 a = abs(n);
     vec2 q = a.x > a.y && a.x > a.z ? p.yz : (a.y > a.z ? p.xz : p.xy);
     vec2 cell = fract(q * 2.0) - 0.5;  // dots 0.5 m apart
@@ -74,6 +75,9 @@ float patternShade(float pattern, vec3 p, vec3 n) {
     float w = fwidth(d) + 1e-4;
     float mark = 1.0 - smoothstep(-w, w, d);
     return mix(1.0, mix(0.6, 0.9, clamp(w * 4.0, 0.0, 1.0)), mark);
+#else
+    return 1.0;
+#endif
 }
 
 // Yellow and near-black bands across the direction of flight and up the sides,
@@ -105,16 +109,19 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float eyeDistance = length(toEye);
     float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    if (vSurface.w > 0.5) {  // an outline shell: its colour as it stands
-        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
-        return;
-    }
+#if CF_OUTLINE  // an outline shell: its colour as it stands
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
+#else
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = toEye / max(eyeDistance, 1e-4);
-    bool hazard = vSurface.y > 2.5;
-    vec3 base = hazard ? hazardColour(vWorld) : vColor.rgb * patternShade(vSurface.y, vWorld, n);
-    float emission = hazard ? 0.55 : vSurface.x;
+#if CF_PATTERN == 3
+    vec3 base = hazardColour(vWorld);
+    float emission = 0.55;
+#else
+    vec3 base = vColor.rgb * patternShade(vWorld, n);
+    float emission = vSurface.x;
+#endif
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
     vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * emission;
@@ -128,12 +135,13 @@ void main() {
     float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
     rim *= (1.0 - 0.6 * max(n.y, 0.0)) * (1.0 - fog);
     lit += specular + rim * vec3(0.75, 0.82, 1.0);  // near white: a blue rim would sink into the blue night
-    if (vSurface.z > 0.0) {
-        // The edges glow in a light tint of the paint, through the fog a little longer.
-        vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
-        lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
-    }
+#if CF_EDGES
+    // The edges glow in a light tint of the paint, through the fog a little longer.
+    vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
+    lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
+#endif
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+#endif
 }
 )";
 
@@ -186,11 +194,43 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 
 }  // namespace
 
-const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+int meshSurfaceKind(float pattern, float edgeWidth, float outline) {
+    if (outline > 0.5f) return 0;
+    const int patternKind = pattern < 0.5f ? 0 : pattern < 1.5f ? 1 : pattern < 2.5f ? 2 : 3;
+    return 1 + 2 * patternKind + (edgeWidth > 0.0f ? 1 : 0);
+}
+
+const ShaderSource& meshShader(int surfaceKind) {
+    struct Texts {
+        std::array<std::string, kMeshSurfaceKinds> names, fragments;
+        std::array<ShaderSource, kMeshSurfaceKinds> sources;
+        Texts() {
+            for (int kind = 0; kind < kMeshSurfaceKinds; ++kind) {
+                const auto i = static_cast<std::size_t>(kind);
+                const int pattern = kind == 0 ? 0 : (kind - 1) / 2;
+                const int edges = kind == 0 ? 0 : (kind - 1) % 2;
+                names[i] = kind == 0 ? std::string("mesh outline")
+                                     : "mesh pattern " + std::to_string(pattern) + (edges ? " edges" : "");
+                fragments[i] = "#define CF_OUTLINE " + std::to_string(kind == 0 ? 1 : 0) + "\n#define CF_PATTERN " +
+                               std::to_string(pattern) + "\n#define CF_EDGES " + std::to_string(edges) + "\n" +
+                               kMeshFragment;
+                sources[i] = ShaderSource{names[i].c_str(), kMeshVertex, fragments[i].c_str()};
+            }
+        }
+    };
+    static const Texts texts;
+    return texts.sources.at(static_cast<std::size_t>(surfaceKind));
+}
+
 const ShaderSource kParticleShader{"particles", kParticleVertex, kParticleFragment};
 
-const std::array<const ShaderSource*, 2>& allShaders() {
-    static const std::array<const ShaderSource*, 2> all{&kMeshShader, &kParticleShader};
+const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders() {
+    static const std::array<const ShaderSource*, kMeshSurfaceKinds + 1> all = [] {
+        std::array<const ShaderSource*, kMeshSurfaceKinds + 1> made{};
+        for (int kind = 0; kind < kMeshSurfaceKinds; ++kind) made[static_cast<std::size_t>(kind)] = &meshShader(kind);
+        made[kMeshSurfaceKinds] = &kParticleShader;
+        return made;
+    }();
     return all;
 }
 
