@@ -19,8 +19,13 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aSurface;
 uniform mat4 uViewProjection;
+uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
+uniform vec3 uLightDirection;  // towards the light, unit length
 out vec3 vWorld;
 out vec3 vNormal;
+// What a face's normal alone decides, once a vertex: the faces are flat, so it is
+// the same all over the face. Ambient and diffuse light (rgb), the rim before fog (a).
+out vec4 vLight;
 out vec4 vColor;
 out vec3 vLocal;  // mesh space: -0.5..0.5 across a unit box
 flat out vec4 vSurface;  // one value per instance
@@ -32,6 +37,17 @@ void main() {
     // by each axis's squared length, then rotate and scale as the model does.
     vec3 axisLength2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
     vNormal = mat3(model) * (aNormal / max(axisLength2, vec3(1e-8)));
+    vec3 n = normalize(vNormal);
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
+    // Grazing light from behind the eye: strongest on dark paints, so a black hull
+    // keeps its outline against the night sky. Sides take it more than floors,
+    // which a chase camera sees at a grazing angle all the way to the horizon.
+    float luminance = dot(aColor.rgb, vec3(0.299, 0.587, 0.114));
+    // Measured against the eye's axis, not the ray to the pixel, so a flat face
+    // takes one rim value all over rather than fading across it with perspective.
+    float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
+    vLight = vec4(ambient + diffuse * vec3(0.72, 0.70, 0.66), rim * (1.0 - 0.6 * max(n.y, 0.0)));
     vWorld = world.xyz;
     vColor = aColor;
     vSurface = aSurface;
@@ -48,12 +64,12 @@ void main() {
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
 in vec3 vNormal;
+in vec4 vLight;
 in vec4 vColor;
 in vec3 vLocal;
 flat in vec4 vSurface;  // emission, pattern, edge width (m), outline (1) or lit (0)
 flat in vec3 vScale;
 uniform vec3 uEye;
-uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
 uniform vec3 uLightDirection;  // towards the light, unit length
 uniform vec3 uFogColor;
 uniform vec2 uFog;             // start, end: metres from the eye
@@ -122,18 +138,14 @@ void main() {
     vec3 base = vColor.rgb * patternShade(vWorld, n);
     float emission = vSurface.x;
 #endif
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
-    vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * emission;
-    float specular = pow(max(dot(n, normalize(uLightDirection + v)), 0.0), 40.0) * 0.2;
-    // Grazing light from behind the eye: strongest on dark paints, so a black hull
-    // keeps its outline against the night sky. Sides take it more than floors,
-    // which a chase camera sees at a grazing angle all the way to the horizon.
-    float luminance = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-    // Measured against the eye's axis, not the ray to the pixel, so a flat face
-    // takes one rim value all over rather than fading across it with perspective.
-    float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
-    rim *= (1.0 - 0.6 * max(n.y, 0.0)) * (1.0 - fog);
+    vec3 lit = base * vLight.rgb + base * emission;
+    // The highlight's power 40 by squaring (32 + 8): far cheaper per pixel than pow().
+    float h = max(dot(n, normalize(uLightDirection + v)), 0.0);
+    float h2 = h * h;
+    float h8 = h2 * h2 * h2 * h2;
+    float h32 = h8 * h8 * h8 * h8;
+    float specular = h32 * h8 * 0.2;
+    float rim = vLight.a * (1.0 - fog);
     lit += specular + rim * vec3(0.75, 0.82, 1.0);  // near white: a blue rim would sink into the blue night
 #if CF_EDGES
     // The edges glow in a light tint of the paint, through the fog a little longer.
