@@ -294,8 +294,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    // The sky's dome covers every pixel the meshes leave, so a camera's view needs no
-    // colour clear. The stencil is cleared with the depth though nothing uses it:
+    // The sky's dome covers every pixel before the meshes, so a camera's view needs
+    // no colour clear. The stencil is cleared with the depth though nothing uses it:
     // llvmpipe clears a packed depth-stencil buffer in one fill, but depth alone
     // pixel by pixel, keeping the stencil bits.
     const bool skyCoversAll = s.camera && !cover;
@@ -318,8 +318,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
         s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
+        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
         s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
             s.particles,
