@@ -294,16 +294,18 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    // The sky's dome covers every pixel before the meshes, so a camera's view needs
-    // no colour clear. The stencil is cleared with the depth though nothing uses it:
+    // Each frame clears only what it uses. A camera's view needs no colour clear:
+    // the sky's dome covers every pixel before the meshes. Without it nothing reads
+    // depth (the interface draws without the depth test), so only the colour is
+    // cleared. The stencil is cleared with the depth though nothing uses it:
     // llvmpipe clears a packed depth-stencil buffer in one fill, but depth alone
     // pixel by pixel, keeping the stencil bits.
-    const bool skyCoversAll = s.camera && !cover;
+    const bool sceneDrawn = s.camera && !cover;
     glClearStencil(0);
-    glClear((skyCoversAll ? 0u : GL_COLOR_BUFFER_BIT) | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    glClear(sceneDrawn ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
-    if (s.camera && !cover) {
+    if (sceneDrawn) {
         const Camera& cam = *s.camera;
         const Transform& eye = cam.transform();
         const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
