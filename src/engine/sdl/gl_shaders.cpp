@@ -22,13 +22,15 @@ uniform mat4 uViewProjection;
 uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
 uniform vec3 uLightDirection;  // towards the light, unit length
 out vec3 vWorld;
-out vec3 vNormal;
-// What a face's normal alone decides, once a vertex: the faces are flat, so it is
-// the same all over the face. Ambient and diffuse light (rgb), the rim before fog (a).
-out vec4 vLight;
-out vec4 vColor;
 out vec3 vLocal;  // mesh space: -0.5..0.5 across a unit box
-flat out vec4 vSurface;  // one value per instance
+// The rest is one value per face or per instance: the faces are flat (each vertex
+// carries its face's normal), so flat outputs, which llvmpipe does not interpolate,
+// give every pixel the value it would have had.
+flat out vec3 vNormal;  // unit length
+// What a face's normal alone decides: ambient and diffuse light (rgb), the rim before fog (a).
+flat out vec4 vLight;
+flat out vec4 vColor;
+flat out vec4 vSurface;
 flat out vec3 vScale;  // the model's length along each of its axes
 void main() {
     mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
@@ -36,8 +38,8 @@ void main() {
     // The inverse transpose of a rotation times a scale, without inverting: divide
     // by each axis's squared length, then rotate and scale as the model does.
     vec3 axisLength2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(axisLength2, vec3(1e-8)));
-    vec3 n = normalize(vNormal);
+    vec3 n = normalize(mat3(model) * (aNormal / max(axisLength2, vec3(1e-8))));
+    vNormal = n;
     float diffuse = max(dot(n, uLightDirection), 0.0);
     vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
     // Grazing light from behind the eye: strongest on dark paints, so a black hull
@@ -63,10 +65,10 @@ void main() {
 // program with them all made each pixel pay for every kind.
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vLight;
-in vec4 vColor;
 in vec3 vLocal;
+flat in vec3 vNormal;
+flat in vec4 vLight;
+flat in vec4 vColor;
 flat in vec4 vSurface;  // emission, pattern, edge width (m), outline (1) or lit (0)
 flat in vec3 vScale;
 uniform vec3 uEye;
@@ -128,8 +130,7 @@ void main() {
 #if CF_OUTLINE  // an outline shell: its colour as it stands
     fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
 #else
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     vec3 v = toEye / max(eyeDistance, 1e-4);
 #if CF_PATTERN == 3
     vec3 base = hazardColour(vWorld);
