@@ -13,7 +13,7 @@ cd "$(dirname "$0")/.."
 root="$PWD/build/web-deps"
 src="$root/src"
 prefix="$root/prefix"
-jobs="${CF_WEB_JOBS:-4}"
+jobs="${CF_WEB_JOBS:-$(nproc)}"
 mkdir -p "$src" "$prefix/include" "$prefix/lib/pkgconfig" "$prefix/lib/cmake"
 
 # Debian's emcc runs its JS tools with node; the acorn modules come from Debian's
@@ -51,14 +51,56 @@ cmake_for_web() {
     -DCMAKE_FIND_ROOT_PATH="$prefix" -DCMAKE_PREFIX_PATH="$prefix" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
 }
 
+# SDL2 is compiled straight from its sources with web/sdl2/SDL_config.h: its CMake
+# would spend minutes probing the compiler for what that header already says.
 if ! stamp sdl2; then
   fetch libsdl2
   unpack libsdl2 SDL2-2.26.5
   step "building SDL2"
-  cmake_for_web -S "$src/SDL2-2.26.5" -B "$root/build-sdl2" -DSDL_SHARED=OFF -DSDL_STATIC=ON -DSDL_TEST=OFF \
-    -DSDL_PTHREADS=OFF -DSDL_THREADS=OFF
-  cmake --build "$root/build-sdl2" -j "$jobs" >/dev/null
-  cmake --install "$root/build-sdl2" >/dev/null
+  sdl="$src/SDL2-2.26.5"
+  objects="$root/build-sdl2"
+  rm -rf "$objects" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  mkdir -p "$objects" "$prefix/include/SDL2" "$prefix/lib/cmake/SDL2"
+  cp "$sdl"/include/*.h "$prefix/include/SDL2/"
+  cp web/sdl2/SDL_config.h "$prefix/include/SDL2/SDL_config.h"
+  grep -v '^#' web/sdl2/sources.txt | xargs -P "$jobs" -I{} sh -c \
+    'mkdir -p "$(dirname "$2/$3.o")" && emcc -O3 -DNDEBUG -fno-strict-aliasing -fvisibility=hidden -w \
+       -idirafter "$1/src/video/khronos" -I"$4/include/SDL2" -c "$1/src/$3" -o "$2/$3.o"' \
+    sh "$sdl" "$objects" {} "$prefix"
+  rm -f "$prefix/lib/libSDL2.a"
+  (cd "$objects" && find . -name '*.o' | sort | xargs emar rcs "$prefix/lib/libSDL2.a")
+  cat > "$prefix/lib/cmake/SDL2/SDL2Config.cmake" <<EOF
+# SDL2 2.26.5 for the web, static (scripts/web-deps.sh)
+if(NOT TARGET SDL2::SDL2-static)
+  add_library(SDL2::SDL2-static STATIC IMPORTED)
+  set_target_properties(SDL2::SDL2-static PROPERTIES IMPORTED_LOCATION "$prefix/lib/libSDL2.a"
+    INTERFACE_INCLUDE_DIRECTORIES "$prefix/include;$prefix/include/SDL2")
+  add_library(SDL2::SDL2 ALIAS SDL2::SDL2-static)
+endif()
+set(SDL2_FOUND TRUE)
+set(SDL2_INCLUDE_DIRS "$prefix/include;$prefix/include/SDL2")
+set(SDL2_LIBRARIES SDL2::SDL2)
+set(SDL2_STATIC_LIBRARIES SDL2::SDL2-static)
+EOF
+  cat > "$prefix/lib/cmake/SDL2/SDL2ConfigVersion.cmake" <<'EOF'
+set(PACKAGE_VERSION "2.26.5")
+if(PACKAGE_FIND_VERSION VERSION_GREATER PACKAGE_VERSION OR NOT PACKAGE_FIND_VERSION_MAJOR EQUAL 2)
+  set(PACKAGE_VERSION_COMPATIBLE FALSE)
+else()
+  set(PACKAGE_VERSION_COMPATIBLE TRUE)
+  if(PACKAGE_FIND_VERSION STREQUAL PACKAGE_VERSION)
+    set(PACKAGE_VERSION_EXACT TRUE)
+  endif()
+endif()
+EOF
+  cat > "$prefix/lib/pkgconfig/sdl2.pc" <<EOF
+prefix=$prefix
+Name: sdl2
+Description: SDL2 for the web, static
+Version: 2.26.5
+Libs: -L\${prefix}/lib -lSDL2
+Cflags: -I\${prefix}/include -I\${prefix}/include/SDL2
+EOF
   done_ sdl2
 fi
 
@@ -89,7 +131,7 @@ if ! stamp bullet; then
   cmake_for_web -S "$src/bullet3-3.24" -B "$root/build-bullet" -DUSE_DOUBLE_PRECISION=OFF \
     -DBUILD_BULLET2_DEMOS=OFF -DBUILD_CPU_DEMOS=OFF -DBUILD_OPENGL3_DEMOS=OFF -DBUILD_EXTRAS=OFF \
     -DBUILD_UNIT_TESTS=OFF -DBUILD_PYBULLET=OFF -DUSE_GLUT=OFF -DUSE_GRAPHICAL_BENCHMARK=OFF \
-    -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DBULLET2_MULTITHREADING=OFF
+    -DBUILD_ENET=OFF -DBUILD_CLSOCKET=OFF -DINSTALL_LIBS=ON -DBULLET2_MULTITHREADING=OFF -DBUILD_BULLET3=OFF
   cmake --build "$root/build-bullet" -j "$jobs" >/dev/null
   cmake --install "$root/build-bullet" >/dev/null
   done_ bullet

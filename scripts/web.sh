@@ -4,7 +4,7 @@
 #                          the manifest, the service worker and the icons
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
 #   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
-#                               headless Chromium, after building the native release
+#                               headless Chromium, after building the native (debug)
 #                               binary that verify-levels is compared with
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,12 +19,13 @@ if ! command -v emcc >/dev/null || [ ! -f build/web-deps/prefix/lib/libSDL2.a ];
   echo "web: the web toolchain or libraries are missing: run scripts/setup.sh --web" >&2
   exit 1
 fi
-jobs="${CF_WEB_JOBS:-4}"
+jobs="${CF_WEB_JOBS:-$(nproc)}"
 cmake --preset web >/dev/null
 cmake --build --preset web -j "$jobs"
 echo "web: built build/web/site ($(du -sh build/web/site | cut -f1)); serve it with scripts/serve-web.sh"
 if [ "$test" -eq 1 ]; then
-  cmake --preset release >/dev/null
-  cmake --build --preset release -j "$jobs" --target colourflight
-  /usr/bin/python3 tests/web/web_tests.py
+  # The debug tree of scripts/test.sh: in CI it is built already.
+  cmake --preset debug >/dev/null
+  cmake --build --preset debug -j "$jobs" --target colourflight
+  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight
 fi

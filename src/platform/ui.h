@@ -26,8 +26,9 @@ class Canvas final : public Component {
 public:
     Vec2 referenceSize{1280.0f, 720.0f};
     int sortOrder = 0;
-    // Canvas units per window pixel come from blending the width and height ratios
-    // half and half, so the layout keeps its shape on any window.
+    // Window pixels per canvas unit: the smaller of the width and height ratios, so
+    // the whole reference rectangle shows in any window and the canvas grows along
+    // the window's longer side.
     float scaleFactor(Vec2 screenSize) const;
     Vec2 sizeInUnits(Vec2 screenSize) const { return screenSize / scaleFactor(screenSize); }
 };

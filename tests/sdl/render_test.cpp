@@ -188,6 +188,16 @@ protected:
         rect->sizeDelta = size;
         return object;
     }
+    // A plain image over the whole of `parent`.
+    GameObject& addFullScreen(Scene& scene, GameObject& parent, const char* name, Color color) {
+        GameObject& object = scene.createObject(name, &parent);
+        auto rect = object.addComponent<RectTransform>();
+        rect->anchorMin = Vec2{0.0f};
+        rect->anchorMax = Vec2{1.0f};
+        rect->sizeDelta = Vec2{0.0f};
+        object.addComponent<Image>()->color = color;
+        return object;
+    }
     // The pixel box (x0, y0 from the top, x1, y1 exclusive) of a widget, at 320 x 180 (a quarter of 1280 x 720).
     struct PixelBox {
         int x0, y0, x1, y1;
@@ -654,7 +664,9 @@ TEST_F(RenderTest, CanvasesBySortOrderAndLaterSiblingsOnTop) {
     const Shot shot = render();
     EXPECT_TRUE(isRed(shot.at(kWidth / 2 - 50, kHeight / 2)));
     EXPECT_TRUE(isGreen(shot.at(kWidth / 2 + 50, kHeight / 2)));
-    EXPECT_EQ(renderer().stats().uiDrawCalls, 1);
+    // The insides of all three in one flat draw, their edges in one more: the front
+    // canvas's shapes still share the back one's draws.
+    EXPECT_EQ(renderer().stats().uiDrawCalls, 2);
 }
 
 // Only an opaque plain rectangle over the whole screen hides the 3D scene, which is
@@ -706,26 +718,17 @@ TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
 // A dimmer over the opaque screen is not drawn: its colour is mixed into what lies
 // under it, which then shows as it would through the dimmer; what lies over it is untouched.
 TEST_F(RenderTest, ADimmerOverTheOpaqueScreenIsMixedIntoWhatItDims) {
-    const auto fullScreen = [](Scene& scene, GameObject& parent, const char* name, Color color) {
-        GameObject& object = scene.createObject(name, &parent);
-        auto rect = object.addComponent<RectTransform>();
-        rect->anchorMin = Vec2{0.0f};
-        rect->anchorMax = Vec2{1.0f};
-        rect->sizeDelta = Vec2{0.0f};
-        object.addComponent<Image>()->color = color;
-        return &object;
-    };
     int quadsWithoutDimmer = 0;
     for (const bool dimmed : {false, true}) {
         SCOPED_TRACE(dimmed ? "dimmed" : "plain");
         load([&](Scene& scene) {
             GameObject& canvas = addCanvas(scene);
-            fullScreen(scene, canvas, "screen", {0.0f, 0.0f, 0.8f, 1.0f});
+            addFullScreen(scene, canvas, "screen", {0.0f, 0.0f, 0.8f, 1.0f});
             addWidget(scene, canvas, "red", {-300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
                 1.0f, 0.0f, 0.0f, 1.0f};
             if (dimmed) {
-                GameObject* dimmer = fullScreen(scene, canvas, "dimmer", {0.2f, 0.2f, 0.2f, 0.75f});
-                addWidget(scene, *dimmer, "green", {300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
+                GameObject& dimmer = addFullScreen(scene, canvas, "dimmer", {0.2f, 0.2f, 0.2f, 0.75f});
+                addWidget(scene, dimmer, "green", {300.0f, 0.0f}, {200.0f, 200.0f}).addComponent<Image>()->color = {
                     0.0f, 1.0f, 0.0f, 1.0f};
             }
         });
@@ -747,6 +750,49 @@ TEST_F(RenderTest, ADimmerOverTheOpaqueScreenIsMixedIntoWhatItDims) {
         EXPECT_TRUE(isGreen(shot.at((greenBox.x0 + greenBox.x1) / 2, (greenBox.y0 + greenBox.y1) / 2)))
             << "what lies over the dimmer is not dimmed";
     }
+}
+
+// A frame over an opaque screen laid out like the one before is shown from a copy of
+// it, with no draw; a change is drawn on the very next frame, and copied in its turn.
+TEST_F(RenderTest, AScreenStandingStillIsShownFromItsCopyUntilItChanges) {
+    std::shared_ptr<Image> box;
+    load([&](Scene& scene) {
+        GameObject& screen = addFullScreen(scene, addCanvas(scene), "screen", {0.0f, 0.0f, 0.8f, 1.0f});
+        box = addWidget(scene, screen, "box", {-300.0f, 0.0f}, {300.0f, 300.0f}).addComponent<Image>();
+        box->shape = Image::Shape::RoundedRectangle;
+        box->color = {0.0f, 1.0f, 0.0f, 1.0f};
+        addWidget(scene, screen, "glass", {0.0f, 0.0f}, {400.0f, 200.0f}).addComponent<Image>()->color = {1.0f, 0.0f,
+                                                                                                          0.0f, 0.5f};
+        auto label = addWidget(scene, screen, "label", {300.0f, 0.0f}, {400.0f, 120.0f}).addComponent<Label>();
+        label->text = "STILL";
+        label->fontSize = 60.0f;
+    });
+    // Software rasterizers may round a channel of a blended pixel differently in the
+    // copy's pixel format: at most one step of 255.
+    const auto differingPixels = [](const Shot& a, const Shot& b) {
+        int n = 0;
+        for (std::size_t i = 0; i < a.rgba.size(); ++i) n += std::abs(a.rgba[i] - b.rgba[i]) > 1 ? 1 : 0;
+        return n;
+    };
+    const Shot first = render();
+    EXPECT_GT(renderer().stats().uiDrawCalls, 0);
+    const Shot second = render();  // drawn into the copy, then copied
+    const Shot third = render();
+    EXPECT_EQ(renderer().stats().uiDrawCalls, 0) << "the copy alone";
+    EXPECT_EQ(differingPixels(first, second), 0);
+    EXPECT_EQ(differingPixels(first, third), 0);
+
+    box->color = {1.0f, 1.0f, 0.0f, 1.0f};
+    const PixelBox at = pixelsOf({-300.0f, 0.0f}, {300.0f, 300.0f});
+    const int x = (at.x0 + at.x1) / 2, y = (at.y0 + at.y1) / 2;
+    const Shot changed = render();
+    EXPECT_GT(renderer().stats().uiDrawCalls, 0);
+    EXPECT_GT(changed.at(x, y).r, 0.95f) << "the change shows at once";
+    render();
+    const Shot fromCopy = render();
+    EXPECT_EQ(renderer().stats().uiDrawCalls, 0);
+    EXPECT_EQ(differingPixels(changed, fromCopy), 0) << "the copy was taken again";
+    EXPECT_GT(differingPixels(first, fromCopy), 0);
 }
 
 TEST_F(RenderTest, SliderFillsBackByItsValue) {

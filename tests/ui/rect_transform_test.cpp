@@ -12,7 +12,7 @@
 namespace cf {
 namespace {
 
-TEST(Canvas, ScaleBlendsWidthAndHeightRatios) {
+TEST(Canvas, ScaleFitsTheWholeReferenceSizeInTheWindow) {
     struct Row {
         Vec2 screen;
         float scale;
@@ -21,9 +21,9 @@ TEST(Canvas, ScaleBlendsWidthAndHeightRatios) {
     const Row rows[] = {
         {{1280, 720}, 1.0f},
         {{1920, 1080}, 1.5f},
-        {{800, 600}, 0.721688f},   // sqrt(0.625 * 0.8333)
-        {{2560, 720}, 1.414214f},  // twice as wide, same height
-        {{640, 1440}, 1.0f},       // half the width, twice the height
+        {{800, 600}, 0.625f},      // 4:3: the width decides, the canvas is 1280 x 960
+        {{2560, 720}, 1.0f},       // twice as wide: the height decides
+        {{780, 1688}, 0.609375f},  // a phone held upright: 1280 units wide, 2770 tall
     };
     // clang-format on
     Canvas canvas;  // reference 1280 x 720
@@ -75,10 +75,12 @@ const std::vector<Case> kCases = {
      {{175, 525}, {225, 575}}},
     {"a plain object in between passes the canvas on", {1280, 720}, {{{1, 0}, {1, 0}, {1, 0}, {0, 0}, {64, 32}}},
      {{1216, 0}, {1280, 32}}, true},
-    {"stretched on 800x600: the canvas is 1108.5 x 831.4 units", {800, 600},
-     {{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}}, {{0, 0}, {1108.51f, 831.38f}}},
+    {"stretched on 800x600: the canvas is 1280 x 960 units", {800, 600},
+     {{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}}, {{0, 0}, {1280, 960}}},
     {"top-right on 800x600", {800, 600}, {{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}}},
-     {{1008.51f, 731.38f}, {1108.51f, 831.38f}}},
+     {{1180, 860}, {1280, 960}}},
+    {"top-right on a phone held upright (780x1688): 1280 x 2770 units", {780, 1688},
+     {{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}}}, {{1180, 2670.05f}, {1280, 2770.05f}}},
     {"1920x1080 keeps the reference units", {1920, 1080}, {{{1, 1}, {1, 1}, {1, 1}, {0, 0}, {100, 100}}},
      {{1180, 620}, {1280, 720}}},
 };

@@ -226,7 +226,7 @@ TEST(UiInput, HitTestFollowsTheCanvasScale) {
     const Row rows[] = {
         {{1280, 720}, {640, 160}, {640, 50}},
         {{1920, 1080}, {960, 240}, {725, 160}},
-        {{800, 600}, {400, 155.66f}, {600, 200}},
+        {{800, 600}, {400, 175}, {660, 240}},  // the canvas is 1280 x 960 units
     };
     // clang-format on
     for (const Row& row : rows) {

@@ -21,6 +21,7 @@ import tempfile
 import time
 import traceback
 import zlib
+from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Server  # noqa: E402
@@ -300,6 +301,54 @@ def test_plays_offline_after_the_first_visit(ctx):
         page.close()
 
 
+def press_key(browser, key, code, virtual_key, text=None):
+    """A key pressed and let go, as the browser takes a real keyboard's."""
+    for kind in ("keyDown", "keyUp"):
+        event = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=virtual_key,
+                     nativeVirtualKeyCode=virtual_key)
+        if text and kind == "keyDown":
+            event["text"] = text
+        browser.call("Input.dispatchKeyEvent", **event)
+        time.sleep(0.1)
+
+
+def test_keyboard_moves_the_focus_and_presses(ctx):
+    page = Page(ctx.server)
+    try:
+        page.open()
+        b = page.browser
+        if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+            page.tap_widget("btnNotNow")
+        b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button")
+        press_key(b, "ArrowDown", "ArrowDown", 40)  # the focus comes to the middle of the screen: Play
+        press_key(b, "Enter", "Enter", 13, "\r")
+        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom after Enter")
+        check(not b.eval("Module.cfWidgetPoint('btnPlay')"), "the start screen is still up")
+    finally:
+        page.close()
+
+
+def test_hidden_page_pauses_the_run_and_saves(ctx):
+    page = Page(ctx.server)
+    try:
+        page.open("?pilot=1")
+        b = page.browser
+        b.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+        time.sleep(6.0)  # past the countdown, the ship flying
+        check(not b.eval("Module.cfWidgetPoint('btnResume')"), "the run is paused before the page is hidden")
+        syncs = b.eval("Module.cfSyncs")
+        # The page as the browser reports it when the player switches away.
+        b.eval("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
+               "document.dispatchEvent(new Event('visibilitychange'))")
+        b.wait_for("Module.cfWidgetPoint('btnResume')", 5, what="the pause panel after the page was hidden")
+        b.wait_for(f"Module.cfSyncs > {syncs}", 10, what="the save when the page was hidden")
+        time.sleep(2.0)
+        check(b.eval("Module.cfWidgetPoint('btnResume')"), "the run did not stay paused")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        page.close()
+
+
 def levels_table(command):
     result = subprocess.run(command, capture_output=True, text=True, timeout=600)
     check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
@@ -314,9 +363,13 @@ def test_verify_levels_under_node_matches_native(ctx):
     check(os.path.exists(ctx.native), f"no native build at {ctx.native}")
     folder = tempfile.mkdtemp(prefix="cf-web-verify-")
     try:
-        web = levels_table(["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels", "--headless",
-                            "--data-dir", os.path.join(folder, "web")])
-        native = levels_table([ctx.native, "verify-levels", "--headless", "--data-dir", os.path.join(folder, "native")])
+        # The two tables are made at the same time: each is one process on one core.
+        with ThreadPoolExecutor(max_workers=2) as pool:
+            web = pool.submit(levels_table, ["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels",
+                                             "--headless", "--data-dir", os.path.join(folder, "web")])
+            native = pool.submit(levels_table, [ctx.native, "verify-levels", "--headless",
+                                                "--data-dir", os.path.join(folder, "native")])
+            web, native = web.result(), native.result()
         differing = [f"web:    {a}\nnative: {b}" for a, b in zip(web, native) if a != b]
         check(len(web) == len(native) and not differing, "tables differ:\n" + "\n".join(differing[:5]))
     finally:
@@ -324,7 +377,8 @@ def test_verify_levels_under_node_matches_native(ctx):
 
 
 TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so,
-         test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit, test_pilot_clears_levels_by_touch_and_progress_survives,
+         test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit,
+         test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves, test_pilot_clears_levels_by_touch_and_progress_survives,
          test_verify_levels_under_node_matches_native]
 
 
@@ -345,21 +399,41 @@ def main():
     os.makedirs(ctx.shots, exist_ok=True)
     ctx.server = Server(ctx.site)
     passed = failed = 0
+    chosen = [test for test in TESTS if not ctx.only or ctx.only in test.__name__]
+    # The level tables take a core each for a minute and drive no browser: they run
+    # beside the browser tests, which mostly wait on the page.
+    beside = [test for test in chosen if test is test_verify_levels_under_node_matches_native]
+    background = ThreadPoolExecutor(max_workers=1)
+
+    def timed(test):
+        start = time.time()
+        try:
+            test(ctx)
+            return None, time.time() - start
+        except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
+            return error, time.time() - start
+
+    pending = {test: background.submit(timed, test) for test in beside}
+
+    def report(test, error, seconds):
+        nonlocal passed, failed
+        if error is None:
+            passed += 1
+            print(f"PASS {test.__name__} ({seconds:.1f} s)", flush=True)
+        else:
+            failed += 1
+            print(f"FAIL {test.__name__} ({seconds:.1f} s): {error}", flush=True)
+            if not isinstance(error, Failure):
+                traceback.print_exception(type(error), error, error.__traceback__)
+
     try:
-        for test in TESTS:
-            if ctx.only and ctx.only not in test.__name__:
-                continue
-            start = time.time()
-            try:
-                test(ctx)
-                passed += 1
-                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
-            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-                failed += 1
-                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exc()
+        for test in chosen:
+            if test not in pending:
+                report(test, *timed(test))
+        for test, future in pending.items():
+            report(test, *future.result())
     finally:
+        background.shutdown()
         ctx.server.close()
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1

@@ -297,12 +297,14 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     // Each frame clears only what it uses. A camera's view needs no colour clear:
     // the sky's dome covers every pixel before the meshes. Without it nothing reads
     // depth (the interface draws without the depth test), so only the colour is
-    // cleared. The stencil is cleared with the depth though nothing uses it:
-    // llvmpipe clears a packed depth-stencil buffer in one fill, but depth alone
-    // pixel by pixel, keeping the stencil bits.
+    // cleared, and nothing when the interface fills the screen itself. The stencil
+    // is cleared with the depth though nothing uses it: llvmpipe clears a packed
+    // depth-stencil buffer in one fill, but depth alone pixel by pixel, keeping the
+    // stencil bits.
     const bool sceneDrawn = s.camera && !cover;
     glClearStencil(0);
-    glClear(sceneDrawn ? GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT : GL_COLOR_BUFFER_BIT);
+    if (sceneDrawn) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else if (!s.ui.fillsTheScreen()) glClear(GL_COLOR_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
     if (sceneDrawn) {

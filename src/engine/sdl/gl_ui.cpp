@@ -17,6 +17,10 @@ constexpr float kCornerRadius = 20.0f;
 constexpr float kFocusRingWidth = 4.0f;
 constexpr float kFocusRingGap = 4.0f;
 constexpr Color kFocusRingColor{1.0f, 0.95f, 0.55f, 0.95f};
+// A shape is cut into a flat middle and edge pieces only when its middle spares
+// at least this many pixels of distance function: below that the extra draw
+// calls and pieces cost more than they save.
+constexpr float kMinFlatPixels = 4096.0f;
 // A pressed button sits this fraction of its size inwards on every side, and darker.
 constexpr float kPressedInset = 0.04f;
 constexpr float kPressedShade = 0.7f;
@@ -32,6 +36,12 @@ bool inside(const Rect& inner, const Rect& outer) {
 }
 Rect grown(const Rect& r, Vec2 by) { return Rect{r.min - by, r.max + by}; }
 Rect united(const Rect& a, const Rect& b) { return Rect{glm::min(a.min, b.min), glm::max(a.max, b.max)}; }
+float area(const Rect& r) { return std::max(r.max.x - r.min.x, 0.0f) * std::max(r.max.y - r.min.y, 0.0f); }
+// The pixels whose centres lie in `r`, as a rectangle on the pixel grid: a quad
+// over it rasterizes exactly those pixels.
+Rect pixelsWithCentresIn(const Rect& r) {
+    return Rect{glm::ceil(r.min - Vec2(0.5f)), glm::floor(r.max - Vec2(0.5f)) + Vec2(1.0f)};
+}
 
 Color disabledLook(Color c) {
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
@@ -41,7 +51,7 @@ Color disabledLook(Color c) {
 
 }  // namespace
 
-GlUi::GlUi(GlslDialect dialect, const FontAtlas& font) : font_(font) {
+GlUi::GlUi(GlslDialect dialect, const FontAtlas& font) : font_(font), screenCopy_(dialect == GlslDialect::Desktop330) {
     for (int i = 0; i < kUiProgramCount; ++i) {
         programs_[static_cast<std::size_t>(i)] = std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
         screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
@@ -107,7 +117,9 @@ std::optional<Color> GlUi::prepare(const std::vector<GameObject*>& liveObjects, 
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
     for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(screenPixels), true);
     const std::optional<Color> cover = hideCovered();
+    cutSolidShapes();
     batch();
+    chooseReuse(cover);
     return cover;
 }
 
@@ -178,6 +190,79 @@ void GlUi::foldDimmers(std::size_t cover) {
     }
 }
 
+// A shape's fully opaque rectangles (one, or the two bands of a rounded rectangle),
+// taken on the pixel grid, cut its quad into a grid of up to 5 x 5 cells: those
+// inside a band are flat, the others keep the shape's program. The cells tile the
+// quad with shared edges, so every pixel is drawn once, by the piece its centre is in.
+void GlUi::cutSolidShapes() {
+    cutQuads_.clear();
+    cutVertices_.clear();
+    shown_ = 0;
+    for (std::size_t i = 0; i < quads_.size(); ++i) {
+        const Quad& q = quads_[i];
+        const auto firstVertex = vertices_.begin() + static_cast<std::ptrdiff_t>(i) * 6;
+        if (!q.hidden) ++shown_;
+        std::array<Rect, 2> bands{};
+        const int bandCount = q.hidden ? 0 : q.solidCount;
+        for (int b = 0; b < bandCount; ++b)
+            bands[static_cast<std::size_t>(b)] = pixelsWithCentresIn(q.solid[static_cast<std::size_t>(b)]);
+        const Rect& vertical = bands[0];
+        const Rect& horizontal = bandCount > 1 ? bands[1] : bands[0];
+        if (bandCount == 0 || area(united(vertical, horizontal)) < kMinFlatPixels || !inside(vertical, q.bounds) ||
+            !inside(horizontal, q.bounds)) {
+            cutQuads_.push_back(q);
+            cutVertices_.insert(cutVertices_.end(), firstVertex, firstVertex + 6);
+            continue;
+        }
+        const Vertex& corner = *firstVertex;
+        const Vec2 centre = corner.position - corner.local;
+        std::array<float, 6> xs{q.bounds.min.x, horizontal.min.x, vertical.min.x,
+                                vertical.max.x, horizontal.max.x, q.bounds.max.x};
+        std::array<float, 6> ys{q.bounds.min.y,   vertical.min.y, horizontal.min.y,
+                                horizontal.max.y, vertical.max.y, q.bounds.max.y};
+        std::sort(xs.begin(), xs.end());
+        std::sort(ys.begin(), ys.end());
+        for (std::size_t y = 0; y + 1 < ys.size(); ++y)
+            for (std::size_t x = 0; x + 1 < xs.size(); ++x) {
+                const Rect cell{{xs[x], ys[y]}, {xs[x + 1], ys[y + 1]}};
+                if (area(cell) <= 0.0f) continue;
+                Quad piece = q;
+                piece.bounds = cell;
+                piece.solidCount = 0;
+                if (inside(cell, vertical) || inside(cell, horizontal)) piece.program = UiProgram::Flat;
+                cutQuads_.push_back(piece);
+                const auto at = [&](Vec2 p) { return Vertex{p, p - centre, corner.color, corner.shape, corner.halfSize}; };
+                const Vertex a = at(cell.min), b = at({cell.max.x, cell.min.y}), c = at(cell.max),
+                             d = at({cell.min.x, cell.max.y});
+                cutVertices_.insert(cutVertices_.end(), {a, b, c, a, c, d});
+            }
+    }
+    quads_.swap(cutQuads_);
+    vertices_.swap(cutVertices_);
+}
+
+void GlUi::chooseReuse(const std::optional<Color>& cover) {
+    const auto sameBatches = [&] {
+        if (batches_.size() != last_.batches.size()) return false;
+        for (std::size_t i = 0; i < batches_.size(); ++i)
+            if (last_.batches[i] != std::pair{batches_[i].program, batches_[i].quads.size()}) return false;
+        return true;
+    };
+    const bool unchanged = cover && !packed_.empty() && last_.cover == cover && last_.screenPixels == screenPixels_ &&
+                           last_.vertices == packed_ && sameBatches();
+    if (unchanged) {
+        reuse_ = copyHoldsLast_ ? Reuse::Show : Reuse::Take;
+        return;
+    }
+    reuse_ = Reuse::None;
+    copyHoldsLast_ = false;
+    last_.cover = cover;
+    last_.screenPixels = screenPixels_;
+    last_.vertices = packed_;
+    last_.batches.clear();
+    for (const Batch& b : batches_) last_.batches.emplace_back(b.program, b.quads.size());
+}
+
 bool GlUi::overlaps(const Batch& b, const Rect& bounds) const {
     if (!intersects(b.bounds, bounds)) return false;
     return std::any_of(b.quads.begin(), b.quads.end(),
@@ -213,8 +298,12 @@ void GlUi::batch() {
 
 GlUi::Counts GlUi::draw() {
     Counts counts;
-    counts.quads = static_cast<int>(packed_.size() / 6);
     counts.hiddenQuads = hidden_;
+    if (reuse_ == Reuse::Show) {
+        screenCopy_.show();
+        return counts;
+    }
+    counts.quads = shown_;
     if (packed_.empty()) return counts;
 
     glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
@@ -230,15 +319,24 @@ GlUi::Counts GlUi::draw() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    // Straight alpha over the scene; the target's alpha stays opaque.
+    // Straight alpha over the scene; the target's alpha stays opaque (flat pieces,
+    // drawn unblended, are opaque).
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
+    std::optional<bool> blending;
     glBindVertexArray(vertexArray_);
     std::array<bool, kUiProgramCount> prepared{};
     GLint first = 0;
     for (const Batch& b : batches_) {
         const auto program = static_cast<std::size_t>(b.program);
         glUseProgram(programs_[program]->id());
+        const bool blend = b.program != UiProgram::Flat;
+        if (blending != blend) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
         if (!prepared[program]) {
             glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
             if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);
@@ -251,6 +349,7 @@ GlUi::Counts GlUi::draw() {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
+    if (reuse_ == Reuse::Take) copyHoldsLast_ = screenCopy_.take(screenPixels_);
     return counts;
 }
 

@@ -13,6 +13,12 @@
 //     no quad either: it is mixed into the colours of what it dims and into the clear
 //     colour (blending is linear in the colour underneath, so the picture is the
 //     same to within rounding), sparing a whole screen of pixels
+//   - a large opaque shape is cut along the pixel grid: the pixels it covers fully
+//     are filled flat with its colour, unblended, and only the pixels along its edge
+//     run its distance function (the same colours: a fully covered pixel shows the
+//     shape's colour either way)
+//   - a frame over an opaque screen laid out exactly like the one before is shown
+//     from a copy of it (GlUiScreenCopy): one copy instead of the clear and the widgets
 //
 // Button looks, on the Image of the button's own object: darker and inset while
 // pressed; greyed and faded while not interactable; a ring round it while focused.
@@ -26,6 +32,7 @@
 
 #include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_shaders.h"
+#include "engine/sdl/gl_ui_screen_copy.h"
 #include "engine/sdl/gl_ui_shaders.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
@@ -41,14 +48,18 @@ public:
     GlUi& operator=(const GlUi&) = delete;
 
     struct Counts {
+        // Neither draws nor quads when the frame was shown from the copy of the last.
         int drawCalls = 0;
-        int quads = 0;        // drawn
+        int quads = 0;        // shapes and glyphs drawn (a cut shape counts once)
         int hiddenQuads = 0;  // left out: under an opaque shape or the opaque screen
     };
     // Lays this frame's widgets out (no GL calls). Returns the colour of the topmost
     // opaque rectangle covering the whole screen, if there is one: nothing under it
     // can be seen, so the caller clears to it and skips the 3D scene.
     std::optional<Color> prepare(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels);
+    // True when draw() will fill the whole target itself (over an opaque screen it
+    // has drawn before): the caller then neither clears nor draws under it.
+    bool fillsTheScreen() const { return reuse_ == Reuse::Show; }
     // Draws what prepare laid out, over what the target holds.
     Counts draw();
 
@@ -59,6 +70,7 @@ private:
         Color color;
         Vec4 shape;  // kind, outline width, corner radius, unused
         Vec2 halfSize;
+        bool operator==(const Vertex&) const = default;
     };
     enum Kind { kText = 0, kRectangle, kRounded, kCircle, kTriangle, kStar, kShip };
     struct Quad {
@@ -76,6 +88,18 @@ private:
         Rect bounds;
         std::vector<int> quads;
     };
+    // The frame before, to tell whether this one is laid out the same.
+    struct Layout {
+        std::optional<Color> cover;
+        Vec2 screenPixels{0.0f};
+        std::vector<Vertex> vertices;
+        std::vector<std::pair<UiProgram, std::size_t>> batches;  // program, quads
+    };
+    enum class Reuse {
+        None,  // drawn into the target
+        Take,  // drawn into the target, then copied into the screen copy
+        Show,  // the screen copy shown as it stands
+    };
 
     void addObject(const GameObject& object, float scale, bool isCanvasRoot);
     void addImage(const GameObject& object, const Image& image, Rect rect, float scale);
@@ -88,7 +112,11 @@ private:
     // Mixes the dimmers above the opaque screen quad `cover` into the quads between
     // and into its colour, and marks them folded.
     void foldDimmers(std::size_t cover);
+    // Replaces each large opaque shape by its flat middle and the pieces of its edge.
+    void cutSolidShapes();
     void batch();
+    // Compares this frame's layout with the last one's and picks how to draw it.
+    void chooseReuse(const std::optional<Color>& cover);
     bool overlaps(const Batch& batch, const Rect& bounds) const;
 
     const FontAtlas& font_;
@@ -102,9 +130,16 @@ private:
     std::vector<Quad> quads_;
     std::vector<Batch> batches_;
     std::vector<Vertex> packed_;  // the drawn quads' vertices, batch after batch
+    std::vector<Quad> cutQuads_;
+    std::vector<Vertex> cutVertices_;
     std::vector<std::pair<const Canvas*, const GameObject*>> canvases_;
     Vec2 screenPixels_{0.0f};
     int hidden_ = 0;
+    int shown_ = 0;  // shapes and glyphs drawn, before cutting
+    GlUiScreenCopy screenCopy_;
+    Layout last_;
+    Reuse reuse_ = Reuse::None;
+    bool copyHoldsLast_ = false;  // the screen copy holds the frame laid out as last_
 };
 
 }  // namespace cf

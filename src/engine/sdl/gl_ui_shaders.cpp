@@ -24,6 +24,25 @@ void main() {
 }
 )";
 
+constexpr const char* kFlatVertex = R"(
+layout(location = 0) in vec2 aPosition;  // window pixels, y up
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec4 vColor;
+void main() {
+    vColor = aColor;
+    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* kFlatFragment = R"(
+in vec4 vColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    fragColor = vColor;
+}
+)";
+
 constexpr const char* kTextFragment = R"(
 in vec2 vLocal;
 in vec4 vColor;
@@ -120,7 +139,8 @@ void main() {
 const std::array<ShaderSource, kUiProgramCount> kUiShaders{{{"ui text", kUiVertex, kTextFragment},
                                                             {"ui box", kUiVertex, kBoxFragment},
                                                             {"ui circle", kUiVertex, kCircleFragment},
-                                                            {"ui figure", kUiVertex, kFigureFragment}}};
+                                                            {"ui figure", kUiVertex, kFigureFragment},
+                                                            {"ui flat", kFlatVertex, kFlatFragment}}};
 
 }  // namespace
 

@@ -4,14 +4,16 @@
 // (attribute::kUi*) and the uniform uScreen (window pixels); text also samples
 // uAtlas. Kinds of shape as the vertex's shape.x carries them: 0 text,
 // 1 rectangle, 2 rounded rectangle, 3 circle, 4 triangle, 5 star, 6 ship.
+// Flat fills the inside of an opaque shape with its colour alone: no distance
+// function, and it is drawn without blending.
 #include <array>
 
 #include "engine/sdl/gl_shaders.h"
 
 namespace cf {
 
-enum class UiProgram { Text = 0, Box, Circle, Figure };  // Figure: triangle, star and ship
-inline constexpr int kUiProgramCount = 4;
+enum class UiProgram { Text = 0, Box, Circle, Figure, Flat };  // Figure: triangle, star and ship
+inline constexpr int kUiProgramCount = 5;
 
 const ShaderSource& uiShader(UiProgram program);
 
