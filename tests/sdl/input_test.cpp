@@ -661,6 +661,25 @@ TEST(SdlWindow, OffscreenWindowRunsTheLoopForItsFrameLimit) {
     EXPECT_EQ(drawn.pixel, (std::array<unsigned char, 4>{51, 102, 153, 255}));
 }
 
+// Nothing is shown before the first scene is active (the frame would be blank),
+// and the controllers' device scan waits for the first frame that is shown.
+TEST(SdlWindow, TheFirstShownFrameIsTheFirstSceneAndStartsTheControllers) {
+    ScopedEnv driver("SDL_VIDEODRIVER", "offscreen");
+    WindowResult created = SdlWindow::create({.hidden = true});
+    ASSERT_TRUE(created.window) << created.error;
+    ASSERT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the window started the controllers itself";
+    HeadlessGame game;
+    game.engine().scenes().registerScene("pad", 0, buildPadScreen);
+    SdlFrameLoop loop(game.engine(), *created.window, LoopOptions{});
+    ASSERT_TRUE(loop.frame());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "a frame without a scene was shown";
+    game.engine().scenes().loadScene("pad");
+    ASSERT_TRUE(loop.frame());  // the load takes effect at the end of this frame
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "a frame drawn before its scene was shown";
+    ASSERT_TRUE(loop.frame());
+    EXPECT_NE(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the first frame of the scene was not shown";
+}
+
 TEST(SdlWindow, TheLoopEndsOnCloseAndOnCtrlC) {
     struct Case {
         const char* name;

@@ -2,7 +2,7 @@
 // nearest, odd sizes and one-pixel edges.
 #include <gtest/gtest.h>
 
-#include "engine/sdl/mip_chain.h"
+#include "engine/ui/mip_chain.h"
 
 namespace cf::test {
 namespace {

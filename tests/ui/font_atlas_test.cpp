@@ -8,6 +8,24 @@
 namespace cf {
 namespace {
 
+// The texture's whole mip chain comes with the bake (made on the baking thread):
+// every level down to 1 x 1, each the one above halved.
+TEST(FontAtlas, CarriesItsSmallerLevels) {
+    FontAtlas font;
+    ASSERT_TRUE(font.loaded()) << font.error();
+    const std::vector<MipLevel>& levels = font.smallerLevels();
+    ASSERT_FALSE(levels.empty());
+    int width = font.width(), height = font.height();
+    for (const MipLevel& level : levels) {
+        width = std::max(1, width / 2);
+        height = std::max(1, height / 2);
+        EXPECT_EQ(level.width, width);
+        EXPECT_EQ(level.height, height);
+        EXPECT_EQ(level.pixels.size(), static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+    }
+    EXPECT_EQ(levels.back().width * levels.back().height, 1);
+}
+
 TEST(FontAtlas, WrapsAtTheBoxAndAlignsEachLine) {
     FontAtlas font;
     ASSERT_TRUE(font.loaded()) << font.error();

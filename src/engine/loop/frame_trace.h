@@ -1,14 +1,15 @@
 #pragma once
 // A measurement hook for bench/run. With CF_FRAME_TRACE=FILE in the environment
-// the windowed loop notes every presented frame and writes one line per frame to
-// FILE when it ends:
+// the windowed loop notes every frame and writes one line per frame to FILE when
+// it ends (a frame before the first scene is active is blank and never shown:
+// its line has the frame's end for the swap's, and no swap in it):
 //   <frame> <wall clock after the swap, ns since the Unix epoch>
 //           <CPU ns of the calling thread in the frame's update and draw>
 //           <CPU ns of the calling thread in the swap>
 //           <CPU ns of the calling thread in the render stage (part of the third column)>
 //           <CPU ns of the whole process so far, all threads (the GL driver's included)>
 // The wall clock is the system's real-time clock, so a launcher can subtract its
-// own start time from the first line's (cold start to the first shown frame).
+// own start time from a line's (cold start to that frame).
 // Without the variable nothing is measured or written.
 #include <cstdint>
 #include <memory>

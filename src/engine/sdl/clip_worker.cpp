@@ -4,6 +4,11 @@
 #include <exception>
 #include <system_error>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 namespace cf {
 
 ClipWorker::ClipWorker(ClipProvider provider) : provider_(std::move(provider)) {
@@ -39,6 +44,13 @@ std::future<std::optional<ClipData>> ClipWorker::make(const std::string& name) {
 }
 
 void ClipWorker::run() {
+#ifdef __linux__
+    // Below the frame's threads (the game's and the GL driver's): where cores are
+    // few, a long clip (the music) is made in the time they leave, not theirs.
+    // Linux keeps a nice value per thread.
+    constexpr int kWorkerNice = 10;
+    setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), kWorkerNice);
+#endif
     for (;;) {
         Job job;
         {

@@ -63,7 +63,7 @@ int GlParticles::draw(const ParticleSimulation& simulation, const ParticleView& 
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
 
-    glUseProgram(program_.id());
+    program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
     glUniform3fv(cameraRight_, 1, glm::value_ptr(view.right));
     glUniform3fv(cameraUp_, 1, glm::value_ptr(view.up));

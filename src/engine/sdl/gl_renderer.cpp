@@ -116,7 +116,7 @@ struct GlRenderer::State {
     void collect(const SceneManager& scenes, bool colourAssist);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
     // Compiled on its first use: a scene needs a few of the kinds.
-    const GlProgram& meshProgram(int surfaceKind);
+    GlProgram& meshProgram(int surfaceKind);
 
     std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
@@ -243,8 +243,8 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     for (const Draw& d : draws) {
         if (d.surfaceKind != kindInUse) {
             kindInUse = d.surfaceKind;
-            const GlProgram& program = meshProgram(d.surfaceKind);
-            glUseProgram(program.id());
+            GlProgram& program = meshProgram(d.surfaceKind);
+            program.use();
             glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
             glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(eye));
             glUniform3fv(program.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
@@ -269,7 +269,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glFrontFace(GL_CCW);
 }
 
-const GlProgram& GlRenderer::State::meshProgram(int surfaceKind) {
+GlProgram& GlRenderer::State::meshProgram(int surfaceKind) {
     std::unique_ptr<GlProgram>& program = meshPrograms.at(static_cast<std::size_t>(surfaceKind));
     if (!program) program = std::make_unique<GlProgram>(meshShader(surfaceKind), dialect);
     return *program;

@@ -283,6 +283,14 @@ GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
     throw std::runtime_error(std::string("shader ") + source.name + " (link): " + log.data());
 }
 
+void GlProgram::use() {
+    if (!used_) {
+        glFlush();
+        used_ = true;
+    }
+    glUseProgram(program_);
+}
+
 GlProgram::~GlProgram() {
     if (program_) glDeleteProgram(program_);
 }

@@ -59,10 +59,15 @@ public:
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return program_; }
+    // glUseProgram, and before the program's first draw a flush: llvmpipe builds a
+    // program's code at its first draw, so what is already queued goes to its
+    // rasterizer threads first, which draw it meanwhile instead of after.
+    void use();
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
 private:
     GLuint program_ = 0;
+    bool used_ = false;
 };
 
 }  // namespace cf

@@ -189,14 +189,14 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-    glUseProgram(dome_.id());
+    dome_.use();
     glUniformMatrix4fv(domeTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
     glBindVertexArray(domeArray_);
     glDrawElements(GL_TRIANGLES, domeIndexCount_, GL_UNSIGNED_INT, nullptr);
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    glUseProgram(stars_.id());
+    stars_.use();
     glUniformMatrix4fv(starTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
     glBindVertexArray(starArray_);
     if (programPointSize_) glEnable(GL_PROGRAM_POINT_SIZE);  // desktop GL: the shader's gl_PointSize

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "engine/sdl/mip_chain.h"
+#include "engine/ui/mip_chain.h"
 #include "platform/transform.h"
 
 namespace cf {
@@ -43,6 +43,11 @@ Rect pixelsWithCentresIn(const Rect& r) {
     return Rect{glm::ceil(r.min - Vec2(0.5f)), glm::floor(r.max - Vec2(0.5f)) + Vec2(1.0f)};
 }
 
+// Immutable texture storage: core in GL ES 3.0 and GL 4.2, an extension before.
+bool hasTextureStorage() {
+    return !epoxy_is_desktop_gl() || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
+}
+
 Color disabledLook(Color c) {
     const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
     const Vec3 rgb = glm::mix(Vec3(c), Vec3(grey), 0.75f) * 0.75f;
@@ -77,13 +82,25 @@ GlUi::GlUi(GlslDialect dialect, const FontAtlas& font) : font_(font), screenCopy
     glBindTexture(GL_TEXTURE_2D, atlas_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     if (font_.loaded()) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                     font_.pixels().data());
         // Our own smaller levels: glGenerateMipmap is slow to start on llvmpipe.
-        const std::vector<MipLevel> levels = mipChain(font_.pixels(), font_.width(), font_.height());
-        for (std::size_t i = 0; i < levels.size(); ++i)
-            glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height, 0, GL_RED,
-                         GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        const std::vector<MipLevel>& levels = font_.smallerLevels();
+        const auto levelCount = static_cast<GLsizei>(levels.size() + 1);
+        if (hasTextureStorage()) {
+            // All levels allocated at once: level by level, llvmpipe remakes the
+            // texture (and copies what it holds) as each new level arrives.
+            glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_R8, font_.width(), font_.height());
+            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font_.width(), font_.height(), GL_RED, GL_UNSIGNED_BYTE,
+                            font_.pixels().data());
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, levels[i].width, levels[i].height,
+                                GL_RED, GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        } else {
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
+                         font_.pixels().data());
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height, 0,
+                             GL_RED, GL_UNSIGNED_BYTE, levels[i].pixels.data());
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     } else {
@@ -328,7 +345,7 @@ GlUi::Counts GlUi::draw() {
     GLint first = 0;
     for (const Batch& b : batches_) {
         const auto program = static_cast<std::size_t>(b.program);
-        glUseProgram(programs_[program]->id());
+        programs_[program]->use();
         const bool blend = b.program != UiProgram::Flat;
         if (blending != blend) {
             if (blend)

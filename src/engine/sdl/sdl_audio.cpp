@@ -4,6 +4,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include "engine/sdl/mixer_library.h"
+
 #include <algorithm>
 #include <cmath>
 #include <chrono>
@@ -38,16 +40,21 @@ std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
         log.write("sound: no audio device (" + why + "); playing silently");
         return std::make_unique<SilentAudio>();
     };
+    std::string missing;
+    const MixerFunctions* mix = mixerFunctions(missing);
+    if (!mix) return silent("the mixer library cannot be loaded: " + missing);
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return silent(SDL_GetError());
     // No format changes allowed: the mixer then runs at exactly this format (SDL
     // converts for the hardware), so clips are converted to a format known here.
     const Device device{kFrequency, AUDIO_S16SYS, 2};
-    if (Mix_OpenAudioDevice(device.frequency, device.format, device.channels, kChunkFrames, nullptr, 0) != 0) {
+    if (mix->openAudioDevice(device.frequency, device.format, device.channels, kChunkFrames, nullptr, 0) != 0) {
         log.write("sound: no audio device (" + std::string(Mix_GetError()) + "); playing silently");
         return std::make_unique<SilentAfterFailedOpen>();
     }
-    return std::unique_ptr<AudioOutput>(new SdlAudio(std::move(provider), log, device));
+    return std::unique_ptr<AudioOutput>(new SdlAudio(*mix, std::move(provider), log, device));
 }
+
+void SdlAudio::preloadMixer() { cf::preloadMixer(); }
 
 // The mixer's effect for one channel: its samples (16-bit stereo, the device's
 // format) times a gain that glides frame by frame towards the fader's target.
@@ -67,25 +74,25 @@ void SdlAudio::applyFader(int, void* stream, int length, void* data) {
     fader.gain.store(gain, std::memory_order_relaxed);
 }
 
-SdlAudio::SdlAudio(ClipProvider provider, Log& log, Device device)
-    : worker_(std::move(provider)), log_(log), device_(device) {
-    channelCount_ = Mix_AllocateChannels(kFirstChannels);
+SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device)
+    : mix_(mix), worker_(std::move(provider)), log_(log), device_(device) {
+    channelCount_ = mix_.allocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
     while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
 }
 
 SdlAudio::~SdlAudio() {
     // Whatever still sounds fades out instead of stopping on a step.
-    if (Mix_Playing(-1) > 0) {
+    if (mix_.playing(-1) > 0) {
         for (int channel = 0; channel < channelCount_; ++channel) glide(channel, 0.0f, kOneShotFadeOut);
         SDL_Delay(static_cast<Uint32>(kOneShotFadeOut * 1000.0f) + 2 * 1000 * kChunkFrames / kFrequency);
     }
-    Mix_HaltChannel(-1);
+    mix_.haltChannel(-1);
     for (auto& [name, clip] : clips_) {
-        if (clip->chunk) Mix_FreeChunk(clip->chunk);  // QuickLoad chunks leave the samples alone
+        if (clip->chunk) mix_.freeChunk(clip->chunk);  // QuickLoad chunks leave the samples alone
     }
     clips_.clear();
-    Mix_CloseAudio();
+    mix_.closeAudio();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -144,12 +151,12 @@ void SdlAudio::start(Voice& voice) {
     // A one-shot has its own attack; a loop may begin anywhere in its wave.
     fader.gain = voice.loop ? 0.0f : gain;
     fader.step = 1.0f / (kLoopFadeIn * kFrequency);
-    Mix_HaltChannel(voice.channel);
-    Mix_UnregisterAllEffects(voice.channel);
+    mix_.haltChannel(voice.channel);
+    mix_.unregisterAllEffects(voice.channel);
     // Without its fader (the mixer refused it) the channel at least keeps its volume.
-    const bool faded = Mix_RegisterEffect(voice.channel, applyFader, nullptr, &fader) != 0;
-    Mix_Volume(voice.channel, faded ? MIX_MAX_VOLUME : voiceVolume(voice));
-    if (Mix_PlayChannelTimed(voice.channel, chunk, voice.loop ? -1 : 0, -1) < 0) {
+    const bool faded = mix_.registerEffect(voice.channel, applyFader, nullptr, &fader) != 0;
+    mix_.volume(voice.channel, faded ? MIX_MAX_VOLUME : voiceVolume(voice));
+    if (mix_.playChannelTimed(voice.channel, chunk, voice.loop ? -1 : 0, -1) < 0) {
         reportOnce(voice.clip, "sound: cannot play '" + voice.clip + "' (" + Mix_GetError() + ")");
         return;
     }
@@ -162,8 +169,8 @@ void SdlAudio::release(Voice& voice) {
     if (voice.channel < 0) return;
     const int channel = voice.channel;
     voice.channel = -1;
-    if (Mix_Playing(channel) == 0 || Mix_Paused(channel) != 0) {
-        Mix_HaltChannel(channel);  // already silent
+    if (mix_.playing(channel) == 0 || mix_.paused(channel) != 0) {
+        mix_.haltChannel(channel);  // already silent
         freeChannels_.push_back(channel);
         return;
     }
@@ -183,14 +190,14 @@ int SdlAudio::takeChannel() {
     if (freeChannels_.empty()) {
         // A source whose one-shot has ended keeps its finished state without a channel.
         for (Voice& v : voices_) {
-            if (v.channel >= 0 && v.started && !v.loop && !v.pending && Mix_Playing(v.channel) == 0) {
+            if (v.channel >= 0 && v.started && !v.loop && !v.pending && mix_.playing(v.channel) == 0) {
                 freeChannels_.push_back(v.channel);
                 v.channel = -1;
             }
         }
     }
     if (freeChannels_.empty()) {
-        const int grown = Mix_AllocateChannels(channelCount_ * 2);
+        const int grown = mix_.allocateChannels(channelCount_ * 2);
         for (int channel = grown - 1; channel >= channelCount_; --channel) freeChannels_.push_back(channel);
         channelCount_ = grown;
         while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
@@ -221,7 +228,7 @@ void SdlAudio::resume(const AudioSource& source) {
         voice->dueTicks = SDL_GetTicks64() + voice->heldTicks;
     } else if (voice->channel >= 0) {
         voice->pausing = false;
-        if (Mix_Paused(voice->channel) != 0) Mix_Resume(voice->channel);
+        if (mix_.paused(voice->channel) != 0) mix_.resume(voice->channel);
         glide(voice->channel, static_cast<float>(voiceVolume(*voice)) / MIX_MAX_VOLUME, kLoopFadeIn);
     }
 }
@@ -253,7 +260,7 @@ void SdlAudio::groupVolumeChanged(SoundGroup group) {
 bool SdlAudio::finished(const AudioSource& source) const {
     const Voice* voice = find(source);
     if (!voice || !voice->started || voice->loop || voice->pending) return false;
-    return voice->channel < 0 || Mix_Playing(voice->channel) == 0;
+    return voice->channel < 0 || mix_.playing(voice->channel) == 0;
 }
 
 void SdlAudio::prepare(const std::string& clip) {
@@ -270,7 +277,7 @@ void SdlAudio::update() {
     for (Voice& voice : voices_) {
         if (voice.pending && !voice.paused && voice.dueTicks <= now) start(voice);
         if (voice.pausing && faders_[static_cast<std::size_t>(voice.channel)]->gain.load() == 0.0f) {
-            Mix_Pause(voice.channel);
+            mix_.pause(voice.channel);
             voice.pausing = false;
         }
     }
@@ -279,16 +286,16 @@ void SdlAudio::update() {
 
 void SdlAudio::releaseChannels() {
     auto silent = [this](int channel) {
-        if (Mix_Playing(channel) != 0 && faders_[static_cast<std::size_t>(channel)]->gain.load() > 0.0f) return false;
-        Mix_HaltChannel(channel);
+        if (mix_.playing(channel) != 0 && faders_[static_cast<std::size_t>(channel)]->gain.load() > 0.0f) return false;
+        mix_.haltChannel(channel);
         freeChannels_.push_back(channel);
         return true;
     };
     releasing_.erase(std::remove_if(releasing_.begin(), releasing_.end(), silent), releasing_.end());
 }
 
-int SdlAudio::channelsPlaying() const { return Mix_Playing(-1); }
-int SdlAudio::channelsPaused() const { return Mix_Paused(-1); }
+int SdlAudio::channelsPlaying() const { return mix_.playing(-1); }
+int SdlAudio::channelsPaused() const { return mix_.paused(-1); }
 
 bool SdlAudio::clipsSettled() const {
     return std::none_of(clips_.begin(), clips_.end(), [](const auto& entry) { return entry.second->making.valid(); });
@@ -360,7 +367,7 @@ bool SdlAudio::takeIn(const std::string& name, Clip& clip, const ClipData& data)
         samples = clip.converted.data();
         length = clip.converted.size();
     }
-    clip.chunk = Mix_QuickLoad_RAW(samples, static_cast<Uint32>(length));
+    clip.chunk = mix_.quickLoadRaw(samples, static_cast<Uint32>(length));
     if (!clip.chunk) {
         reportOnce(name, "sound: clip '" + name + "' cannot be loaded (" + Mix_GetError() + "); its sources stay silent");
         return false;

@@ -41,6 +41,8 @@ struct Mix_Chunk;
 
 namespace cf {
 
+struct MixerFunctions;
+
 // No sound device: every call does nothing and no clip ever ends.
 class SilentAudio : public AudioOutput {
 public:
@@ -66,6 +68,9 @@ public:
     // Opens the default device. When it cannot be opened, writes one line to `log`
     // and returns a SilentAudio. `log` must outlive the returned output.
     static std::unique_ptr<AudioOutput> open(ClipProvider provider, Log& log);
+    // Starts loading the mixer's library on a worker thread (see mixer_library.h),
+    // for an open() later to find it loaded. Once per process; open() alone also works.
+    static void preloadMixer();
     ~SdlAudio() override;  // halts every channel and closes the device
     SdlAudio(const SdlAudio&) = delete;
     SdlAudio& operator=(const SdlAudio&) = delete;
@@ -131,7 +136,7 @@ private:
     enum class ClipState { Making, Ready, Unusable };
     static void applyFader(int channel, void* stream, int length, void* fader);  // the mixer's effect
 
-    SdlAudio(ClipProvider provider, Log& log, Device device);
+    SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device);
     void groupVolumeChanged(SoundGroup group) override;
     int voiceVolume(const Voice& voice) const;  // the mixer's volume: the source's times its group's
     Voice* find(const AudioSource& source);
@@ -146,6 +151,7 @@ private:
     void releaseChannels();
     void reportOnce(const std::string& clip, const std::string& line);
 
+    const MixerFunctions& mix_;  // the process's mixer library
     ClipWorker worker_;
     Log& log_;
     Device device_;

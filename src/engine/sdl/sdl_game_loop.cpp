@@ -15,6 +15,7 @@
 #include "engine/loop/frame_trace.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
+#include "platform/scene_manager.h"
 
 namespace cf {
 
@@ -160,14 +161,20 @@ bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
     if (!seconds && options_.frameSeconds) frameSeconds = options_.frameSeconds(measured);
     input_.update(frameSeconds);
     frameTimes_.frame(frameSeconds);
+    // Before the first scene's load has taken effect the frame draws nothing but
+    // the clear colour: shown, it would only hold up the first real frame.
+    const bool shown = options_.present && engine_.scenes().activeScene() != nullptr;
     engine_.frame(frameSeconds);  // the engine clamps a long hitch itself
 
     if (screenshot && options_.onScreenshot) options_.onScreenshot();
     const std::int64_t cpuSwapStart = trace_ ? FrameTrace::threadCpuNanoseconds() : 0;
-    if (options_.present) window_.swap();
+    if (shown) {
+        window_.swap();
+        window_.startControllers();
+    }
     if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
     if (options_.afterFrame) options_.afterFrame();
-    if (options_.present) pace();
+    if (shown) pace();
     // A minimised window may swap at once without waiting for the display;
     // a short sleep keeps the loop from spinning a core meanwhile.
     if (window_.minimized()) SDL_Delay(10);

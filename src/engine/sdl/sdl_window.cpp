@@ -67,9 +67,6 @@ WindowResult SdlWindow::create(const WindowOptions& options) {
         result.error = "colourflight: no display: SDL found only its " + driver + " driver" + kTryInstead;
         return result;
     }
-    // Without controllers the game still plays by keyboard, mouse and touch.
-    const bool controllers = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
-
     std::string coreError, glesError;
     Opened opened = open(options, false, coreError);
     bool gles = false;
@@ -79,17 +76,22 @@ WindowResult SdlWindow::create(const WindowOptions& options) {
     }
     if (!opened.context) {
         result.error = "colourflight: " + coreError + "; " + glesError + kTryInstead;
-        if (controllers) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
         SDL_QuitSubSystem(kCoreSubsystems);
         return result;
     }
-    result.window.reset(new SdlWindow(opened.window, opened.context, gles, controllers));
+    result.window.reset(new SdlWindow(opened.window, opened.context, gles));
     result.window->setVsync(options.vsync);
     return result;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, void* context, bool gles, bool controllers)
-    : window_(window), context_(context), gles_(gles), controllers_(controllers) {}
+SdlWindow::SdlWindow(SDL_Window* window, void* context, bool gles)
+    : window_(window), context_(context), gles_(gles) {}
+
+void SdlWindow::startControllers() {
+    if (controllersAsked_) return;
+    controllersAsked_ = true;
+    controllers_ = SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0;
+}
 
 SdlWindow::~SdlWindow() {
     SDL_GL_MakeCurrent(window_, nullptr);

@@ -36,8 +36,8 @@ struct WindowResult {
 
 class SdlWindow {
 public:
-    // Starts SDL's video, events and game controllers; never throws for a missing
-    // display or GL driver, it says so in the result.
+    // Starts SDL's video and events; never throws for a missing display or GL
+    // driver, it says so in the result.
     static WindowResult create(const WindowOptions& options = {});
     ~SdlWindow();
     SdlWindow(const SdlWindow&) = delete;
@@ -58,14 +58,20 @@ public:
     bool minimized() const;
     bool gles() const { return gles_; }  // the context is OpenGL ES 3.0, not 3.3 core
     SDL_Window* sdlWindow() const { return window_; }
+    // Starts SDL's game controllers (the pads already plugged in arrive as device
+    // events); later calls do nothing. The frame loop calls it once the first frame
+    // is shown: the controllers' device scan need not hold that frame up. Without
+    // them the game still plays by keyboard, mouse and touch.
+    void startControllers();
 
 private:
-    SdlWindow(SDL_Window* window, void* context, bool gles, bool controllers);
+    SdlWindow(SDL_Window* window, void* context, bool gles);
 
     SDL_Window* window_;
     void* context_;  // SDL_GLContext
     bool gles_;
-    bool controllers_;  // the game-controller subsystem started and is ours to stop
+    bool controllersAsked_ = false;
+    bool controllers_ = false;  // the game-controller subsystem started and is ours to stop
 };
 
 // Puts `text` on the desktop's clipboard (needs SDL's video started, as by a window).

@@ -158,6 +158,7 @@ bool FontAtlas::bake(const std::vector<unsigned char>& data, int size) {
     descent_ = static_cast<float>(descent) * font->unitScale;
     lineGap_ = static_cast<float>(lineGap) * font->unitScale;
     width_ = height_ = size;
+    smallerLevels_ = mipChain(pixels, size, size);
     pixels_ = std::move(pixels);
     bakes_ = std::move(bakes);
     font_ = std::move(font);

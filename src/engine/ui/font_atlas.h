@@ -2,7 +2,7 @@
 // The text of labels: one TrueType font baked by stb_truetype into a coverage
 // atlas at a few em sizes (text samples the smallest bake not much smaller than
 // itself, scaled to the exact size), and the layout of a label's text in its box.
-// Plain CPU data; the UI pass uploads the atlas as a texture.
+// Plain CPU data; the UI pass uploads the atlas and its smaller levels as a texture.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/ui/mip_chain.h"
 #include "platform/math.h"
 #include "platform/ui.h"
 
@@ -35,6 +36,9 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     const std::vector<std::uint8_t>& pixels() const { return pixels_; }
+    // Levels 1 .. 1 x 1 of the atlas for mipmapping, made with the bake (off the
+    // thread that draws, when the atlas bakes on a worker).
+    const std::vector<MipLevel>& smallerLevels() const { return smallerLevels_; }
 
     // One glyph's rectangle: positions in pixels with y up, texture coordinates in 0..1.
     struct Quad {
@@ -74,6 +78,7 @@ private:
     std::string error_;
     int width_ = 0, height_ = 0;
     std::vector<std::uint8_t> pixels_;
+    std::vector<MipLevel> smallerLevels_;
     std::vector<Bake> bakes_;                                // smallest first
     float ascent_ = 0.0f, descent_ = 0.0f, lineGap_ = 0.0f;  // per em pixel; descent negative
 };

@@ -1,5 +1,5 @@
 // 2 x 2 box filter, rounded to nearest.
-#include "engine/sdl/mip_chain.h"
+#include "engine/ui/mip_chain.h"
 
 #include <algorithm>
 #include <cstddef>
