@@ -881,6 +881,65 @@ TEST_F(RenderTest, BlocksSharingAMeshTakeOneDrawCallAndMeshesAreFreedWithTheirOb
     EXPECT_EQ(renderer().stats().residentMeshes, 1);
 }
 
+// Each kind of surface has a program of its own: boxes of one mesh in six kinds,
+// side by side in one frame, each show their own kind's look.
+TEST_F(RenderTest, BoxesOfOneMeshInEveryKindOfSurfaceEachShowTheirOwnLook) {
+    struct Kind {
+        const char* name;
+        SurfacePattern pattern;
+        float edgeWidth;
+        bool outline;
+        Color color;
+    };
+    const Kind kinds[] = {
+        {"plain", SurfacePattern::None, 0.0f, false, {0.8f, 0.8f, 0.8f, 1.0f}},
+        {"stripes", SurfacePattern::Stripes, 0.0f, false, {0.8f, 0.8f, 0.8f, 1.0f}},
+        {"dots", SurfacePattern::Dots, 0.0f, false, {0.8f, 0.8f, 0.8f, 1.0f}},
+        {"hazard", SurfacePattern::Hazard, 0.0f, false, {0.8f, 0.8f, 0.8f, 1.0f}},
+        {"edges", SurfacePattern::None, 0.1f, false, {0.5f, 0.5f, 0.5f, 1.0f}},
+        {"outline", SurfacePattern::None, 0.0f, true, {0.1f, 0.9f, 0.1f, 1.0f}},
+    };
+    constexpr int kColumns = 6;
+    // Column centres across a 60-degree (vertical) view of 16:9 at 8 m: tan(30) * 16 / 9 * 8 m.
+    const float halfWidth = std::tan(glm::radians(30.0f)) * 16.0f / 9.0f * 8.0f;
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 0.0f, -8.0f});
+        for (int i = 0; i < kColumns; ++i) {
+            const Kind& k = kinds[i];
+            const float u = (static_cast<float>(i) + 0.5f) / kColumns * 2.0f - 1.0f;
+            GameObject& box = addBox(scene, {u * halfWidth, 0.0f, 0.0f}, k.color, 0.0f, Vec3{1.8f, 1.8f, 0.2f});
+            Material material{k.name, k.color, 0.0f, k.pattern};
+            material.edgeWidth = k.edgeWidth;
+            material.outline = k.outline;
+            box.getComponent<MeshRenderer>()->setMaterial(std::make_shared<Material>(material));
+        }
+    });
+    const Shot shot = render();
+    EXPECT_EQ(renderer().stats().meshDrawCalls, kColumns);  // a kind a call
+
+    const auto luminance = [](Vec3 c) { return glm::dot(c, Vec3{0.299f, 0.587f, 0.114f}); };
+    const auto yellow = [](Vec3 c) { return c.r > 0.5f && c.g > 0.35f && c.b < 0.2f; };
+    const auto dark = [](Vec3 c) { return c.r < 0.15f && c.g < 0.15f && c.b < 0.15f; };
+    for (int i = 0; i < kColumns; ++i) {
+        SCOPED_TRACE(kinds[i].name);
+        const int x0 = kWidth * i / kColumns, x1 = kWidth * (i + 1) / kColumns;
+        const int cx = (x0 + x1) / 2, cy = kHeight / 2;
+        float low = 1.0f, high = 0.0f;  // over the face's middle, clear of its edges
+        for (int y = cy - 8; y < cy + 8; ++y)
+            for (int x = cx - 8; x < cx + 8; ++x) {
+                low = std::min(low, luminance(shot.at(x, y)));
+                high = std::max(high, luminance(shot.at(x, y)));
+            }
+        const std::string kind = kinds[i].name;
+        const bool marked = kind == "stripes" || kind == "dots" || kind == "hazard";
+        if (marked) EXPECT_GT(high - low, 0.08f) << "no marks";
+        else EXPECT_LT(high - low, 0.03f) << "marks on a plain face";
+        EXPECT_EQ(shot.count(yellow, x0, 0, x1) > 40 && shot.count(dark, x0, 0, x1) > 40, kind == "hazard");
+        EXPECT_EQ(shot.count(isLight, x0, 0, x1) > 40, kind == "edges") << "glowing edges";
+        EXPECT_EQ(shot.count(isGreen, x0, 0, x1) > 400, kind == "outline") << "the shell's own colour";
+    }
+}
+
 TEST_F(RenderTest, MirroredBoxLooksLikeTheBoxItMirrors) {
     Shot shots[2];
     for (int i = 0; i < 2; ++i) {

@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <unordered_map>
 
@@ -57,10 +58,22 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
     return planes;
 }
 
-// Meshes are at least 4-byte aligned: the two low bits of the address are free.
-std::uintptr_t groupKey(const Mesh* mesh, bool mirrored, bool insideOut) {
-    return reinterpret_cast<std::uintptr_t>(mesh) | (mirrored ? 1u : 0u) | (insideOut ? 2u : 0u);
-}
+// The instances drawn in one call: one mesh, one winding, one culled side and one
+// kind of surface (one program).
+struct GroupKey {
+    const Mesh* mesh;
+    bool mirrored;
+    bool insideOut;
+    int surfaceKind;
+    bool operator==(const GroupKey&) const = default;
+};
+struct GroupKeyHash {
+    std::size_t operator()(const GroupKey& key) const {
+        const auto low = static_cast<std::size_t>(key.surfaceKind) << 2 | (key.mirrored ? 1u : 0u) |
+                         (key.insideOut ? 2u : 0u);
+        return std::hash<const Mesh*>{}(key.mesh) ^ (low * 0x9E3779B9u);
+    }
+};
 
 // False only when the sphere lies wholly outside one of the planes.
 bool sphereInView(const std::array<Vec4, 6>& planes, Vec3 centre, float radius) {
@@ -79,7 +92,6 @@ struct GlRenderer::State {
           dialect(currentGlslDialect()),
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
-          meshProgram(kMeshShader, dialect),
           sky(dialect),
           particleDraw(dialect),
           ui(dialect, *font) {}
@@ -96,17 +108,21 @@ struct GlRenderer::State {
         std::shared_ptr<Mesh> mesh;
         bool mirrored = false;  // its model matrices turn the winding over
         bool insideOut = false;  // outline shells: only the faces turned away are drawn
+        int surfaceKind = 0;     // meshShader's
         std::vector<MeshInstance> instances;
+        GroupKey key() const { return GroupKey{mesh.get(), mirrored, insideOut, surfaceKind}; }
     };
 
     void collect(const SceneManager& scenes, bool colourAssist);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
+    // Compiled on its first use: a scene needs a few of the kinds.
+    GlProgram& meshProgram(int surfaceKind);
 
     std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
     GLuint instanceBuffer;
     GlMeshCache meshes;
-    GlProgram meshProgram;
+    std::array<std::unique_ptr<GlProgram>, kMeshSurfaceKinds> meshPrograms;
     GlSky sky;
     ParticleSimulation particles;
     GlParticles particleDraw;
@@ -120,13 +136,14 @@ struct GlRenderer::State {
     std::vector<GameObject*> objects;
     const Camera* camera = nullptr;
     std::vector<Group> groups;
-    std::unordered_map<std::uintptr_t, std::size_t> groupIndex;  // mesh address | mirrored bit | inside-out bit
+    std::unordered_map<GroupKey, std::size_t, GroupKeyHash> groupIndex;
     std::vector<std::shared_ptr<ParticleEmitter>> emitters;
     std::vector<MeshInstance> packed;
     struct Draw {
         const GlMesh* mesh;
         bool mirrored;
         bool insideOut;
+        int surfaceKind;
         std::size_t first, count;  // instance records in `packed`
     };
     std::vector<Draw> draws;
@@ -165,9 +182,10 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
             instance.surface = Vec4{material.emission, static_cast<float>(pattern), material.edgeWidth,
                                     material.outline ? 1.0f : 0.0f};
             const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
-            const auto key = groupKey(renderer->mesh.get(), mirrored, material.outline);
+            const int kind = meshSurfaceKind(instance.surface.y, instance.surface.z, instance.surface.w);
+            const GroupKey key{renderer->mesh.get(), mirrored, material.outline, kind};
             auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
-            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, material.outline, {}});
+            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, material.outline, kind, {}});
             groups[it->second].instances.push_back(instance);  // the group's mesh pins the address
         }
         if (object->getComponent<ParticleEmitter>()) emitters.push_back(object->getComponentShared<ParticleEmitter>());
@@ -176,8 +194,7 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
     if (std::any_of(groups.begin(), groups.end(), [](const Group& g) { return g.instances.empty(); })) {
         std::erase_if(groups, [](const Group& g) { return g.instances.empty(); });
         groupIndex.clear();
-        for (std::size_t i = 0; i < groups.size(); ++i)
-            groupIndex.emplace(groupKey(groups[i].mesh.get(), groups[i].mirrored, groups[i].insideOut), i);
+        for (std::size_t i = 0; i < groups.size(); ++i) groupIndex.emplace(groups[i].key(), i);
     }
 }
 
@@ -204,7 +221,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
         }
         if (order.empty()) continue;
         std::sort(order.begin(), order.end());
-        draws.push_back(Draw{mesh, g.mirrored, g.insideOut, packed.size(), order.size()});
+        draws.push_back(Draw{mesh, g.mirrored, g.insideOut, g.surfaceKind, packed.size(), order.size()});
         for (const auto& [depth, i] : order) packed.push_back(g.instances[i]);
     }
     if (packed.empty()) return;
@@ -216,20 +233,25 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     }
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed.data());
 
-    meshProgram.use();
-    glUniformMatrix4fv(meshProgram.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-    glUniform3fv(meshProgram.uniform("uEye"), 1, glm::value_ptr(eye));
-    glUniform3fv(meshProgram.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
-    glUniform3fv(meshProgram.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
-    glUniform3fv(meshProgram.uniform("uFogColor"), 1, glm::value_ptr(Vec3(cam.clearColor)));
-    glUniform2f(meshProgram.uniform("uFog"), cam.fogStart, cam.fogEnd);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    int kindInUse = -1;
     for (const Draw& d : draws) {
+        if (d.surfaceKind != kindInUse) {
+            kindInUse = d.surfaceKind;
+            GlProgram& program = meshProgram(d.surfaceKind);
+            program.use();
+            glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(eye));
+            glUniform3fv(program.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
+            glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
+            glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(Vec3(cam.clearColor)));
+            glUniform2f(program.uniform("uFog"), cam.fogStart, cam.fogEnd);
+        }
         // Seen through the mirrored eye, outward faces (counter-clockwise about
         // their normals) turn clockwise on screen; a mirrored model turns them back.
         glFrontFace(d.mirrored ? GL_CCW : GL_CW);
@@ -245,6 +267,12 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);
+}
+
+GlProgram& GlRenderer::State::meshProgram(int surfaceKind) {
+    std::unique_ptr<GlProgram>& program = meshPrograms.at(static_cast<std::size_t>(surfaceKind));
+    if (!program) program = std::make_unique<GlProgram>(meshShader(surfaceKind), dialect);
+    return *program;
 }
 
 void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
@@ -266,12 +294,20 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    // Only the 3D scene tests depth; under an opaque screen it is not drawn, and the
-    // interface may fill that screen itself.
-    if (!s.ui.fillsTheScreen()) glClear(cover ? GL_COLOR_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // Each frame clears only what it uses. A camera's view needs no colour clear:
+    // the sky's dome covers every pixel before the meshes. Without it nothing reads
+    // depth (the interface draws without the depth test), so only the colour is
+    // cleared, and nothing when the interface fills the screen itself. The stencil
+    // is cleared with the depth though nothing uses it: llvmpipe clears a packed
+    // depth-stencil buffer in one fill, but depth alone pixel by pixel, keeping the
+    // stencil bits.
+    const bool sceneDrawn = s.camera && !cover;
+    glClearStencil(0);
+    if (sceneDrawn) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    else if (!s.ui.fillsTheScreen()) glClear(GL_COLOR_BUFFER_BIT);
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
-    if (s.camera && !cover) {
+    if (sceneDrawn) {
         const Camera& cam = *s.camera;
         const Transform& eye = cam.transform();
         const float aspect = static_cast<float>(s.width) / static_cast<float>(s.height);
@@ -286,8 +322,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
         s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
+        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
         s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
             s.particles,

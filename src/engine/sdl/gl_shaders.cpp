@@ -19,12 +19,17 @@ layout(location = 5) in vec4 aModel3;
 layout(location = 6) in vec4 aColor;
 layout(location = 7) in vec4 aSurface;
 uniform mat4 uViewProjection;
+uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
+uniform vec3 uLightDirection;  // towards the light, unit length
 out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
 out vec3 vLocal;  // mesh space: -0.5..0.5 across a unit box
-// One value per instance: flat, so a pattern-free surface branches past the pattern
-// for whole triangles and the pattern's derivatives stay in uniform control flow.
+// The rest is one value per face or per instance: the faces are flat (each vertex
+// carries its face's normal), so flat outputs, which llvmpipe does not interpolate,
+// give every pixel the value it would have had.
+flat out vec3 vNormal;  // unit length
+// What a face's normal alone decides: ambient and diffuse light (rgb), the rim before fog (a).
+flat out vec4 vLight;
+flat out vec4 vColor;
 flat out vec4 vSurface;
 flat out vec3 vScale;  // the model's length along each of its axes
 void main() {
@@ -33,7 +38,18 @@ void main() {
     // The inverse transpose of a rotation times a scale, without inverting: divide
     // by each axis's squared length, then rotate and scale as the model does.
     vec3 axisLength2 = vec3(dot(aModel0.xyz, aModel0.xyz), dot(aModel1.xyz, aModel1.xyz), dot(aModel2.xyz, aModel2.xyz));
-    vNormal = mat3(model) * (aNormal / max(axisLength2, vec3(1e-8)));
+    vec3 n = normalize(mat3(model) * (aNormal / max(axisLength2, vec3(1e-8))));
+    vNormal = n;
+    float diffuse = max(dot(n, uLightDirection), 0.0);
+    vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
+    // Grazing light from behind the eye: strongest on dark paints, so a black hull
+    // keeps its outline against the night sky. Sides take it more than floors,
+    // which a chase camera sees at a grazing angle all the way to the horizon.
+    float luminance = dot(aColor.rgb, vec3(0.299, 0.587, 0.114));
+    // Measured against the eye's axis, not the ray to the pixel, so a flat face
+    // takes one rim value all over rather than fading across it with perspective.
+    float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
+    vLight = vec4(ambient + diffuse * vec3(0.72, 0.70, 0.66), rim * (1.0 - 0.6 * max(n.y, 0.0)));
     vWorld = world.xyz;
     vColor = aColor;
     vSurface = aSurface;
@@ -43,15 +59,19 @@ void main() {
 }
 )";
 
+// Each kind of surface is a program of its own, chosen by CF_OUTLINE, CF_PATTERN
+// (0 none, 1 stripes, 2 dots, 3 hazard) and CF_EDGES defined before this text:
+// llvmpipe shades a block of pixels through both sides of every branch, so one
+// program with them all made each pixel pay for every kind.
 constexpr const char* kMeshFragment = R"(
 in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
 in vec3 vLocal;
+flat in vec3 vNormal;
+flat in vec4 vLight;
+flat in vec4 vColor;
 flat in vec4 vSurface;  // emission, pattern, edge width (m), outline (1) or lit (0)
 flat in vec3 vScale;
 uniform vec3 uEye;
-uniform vec3 uEyeForward;      // the camera's viewing direction, unit length
 uniform vec3 uLightDirection;  // towards the light, unit length
 uniform vec3 uFogColor;
 uniform vec2 uFog;             // start, end: metres from the eye
@@ -59,14 +79,13 @@ layout(location = 0) out vec4 fragColor;
 
 // 1 on the colour, darker on the pattern's marks; the marks fade to their average
 // where they get finer than a pixel.
-float patternShade(float pattern, vec3 p, vec3 n) {
-    if (pattern < 0.5 || pattern > 2.5) return 1.0;
-    if (pattern < 1.5) {
-        float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
-        float w = fwidth(s);
-        float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
-        return mix(1.0, mix(0.62, 0.81, clamp(w * 2.0, 0.0, 1.0)), band);
-    }
+float patternShade(vec3 p, vec3 n) {
+#if CF_PATTERN == 1
+    float s = (p.x + p.z + p.y) * 1.25;  // diagonal stripes, 0.8 m apart
+    float w = fwidth(s);
+    float band = smoothstep(0.5 - w, 0.5 + w, fract(s)) * (1.0 - smoothstep(1.0 - w, 1.0, fract(s)));
+    return mix(1.0, mix(0.62, 0.81, clamp(w * 2.0, 0.0, 1.0)), band);
+#elif CF_PATTERN == 2
     vec3 a = abs(n);
     vec2 q = a.x > a.y && a.x > a.z ? p.yz : (a.y > a.z ? p.xz : p.xy);
     vec2 cell = fract(q * 2.0) - 0.5;  // dots 0.5 m apart
@@ -74,6 +93,9 @@ float patternShade(float pattern, vec3 p, vec3 n) {
     float w = fwidth(d) + 1e-4;
     float mark = 1.0 - smoothstep(-w, w, d);
     return mix(1.0, mix(0.6, 0.9, clamp(w * 4.0, 0.0, 1.0)), mark);
+#else
+    return 1.0;
+#endif
 }
 
 // Yellow and near-black bands across the direction of flight and up the sides,
@@ -105,35 +127,34 @@ void main() {
     vec3 toEye = uEye - vWorld;
     float eyeDistance = length(toEye);
     float fog = clamp((eyeDistance - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-    if (vSurface.w > 0.5) {  // an outline shell: its colour as it stands
-        fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
-        return;
-    }
-    vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+#if CF_OUTLINE  // an outline shell: its colour as it stands
+    fragColor = vec4(mix(vColor.rgb, uFogColor, fog), 1.0);
+#else
+    vec3 n = gl_FrontFacing ? vNormal : -vNormal;
     vec3 v = toEye / max(eyeDistance, 1e-4);
-    bool hazard = vSurface.y > 2.5;
-    vec3 base = hazard ? hazardColour(vWorld) : vColor.rgb * patternShade(vSurface.y, vWorld, n);
-    float emission = hazard ? 0.55 : vSurface.x;
-    float diffuse = max(dot(n, uLightDirection), 0.0);
-    vec3 ambient = mix(vec3(0.12, 0.13, 0.18), vec3(0.26, 0.27, 0.34), 0.5 + 0.5 * n.y);
-    vec3 lit = base * (ambient + diffuse * vec3(0.72, 0.70, 0.66)) + base * emission;
-    float specular = pow(max(dot(n, normalize(uLightDirection + v)), 0.0), 40.0) * 0.2;
-    // Grazing light from behind the eye: strongest on dark paints, so a black hull
-    // keeps its outline against the night sky. Sides take it more than floors,
-    // which a chase camera sees at a grazing angle all the way to the horizon.
-    float luminance = dot(vColor.rgb, vec3(0.299, 0.587, 0.114));
-    // Measured against the eye's axis, not the ray to the pixel, so a flat face
-    // takes one rim value all over rather than fading across it with perspective.
-    float rim = pow(1.0 - max(dot(n, -uEyeForward), 0.0), 2.0) * mix(0.8, 0.1, clamp(luminance * 2.5, 0.0, 1.0));
-    rim *= (1.0 - 0.6 * max(n.y, 0.0)) * (1.0 - fog);
+#if CF_PATTERN == 3
+    vec3 base = hazardColour(vWorld);
+    float emission = 0.55;
+#else
+    vec3 base = vColor.rgb * patternShade(vWorld, n);
+    float emission = vSurface.x;
+#endif
+    vec3 lit = base * vLight.rgb + base * emission;
+    // The highlight's power 40 by squaring (32 + 8): far cheaper per pixel than pow().
+    float h = max(dot(n, normalize(uLightDirection + v)), 0.0);
+    float h2 = h * h;
+    float h8 = h2 * h2 * h2 * h2;
+    float h32 = h8 * h8 * h8 * h8;
+    float specular = h32 * h8 * 0.2;
+    float rim = vLight.a * (1.0 - fog);
     lit += specular + rim * vec3(0.75, 0.82, 1.0);  // near white: a blue rim would sink into the blue night
-    if (vSurface.z > 0.0) {
-        // The edges glow in a light tint of the paint, through the fog a little longer.
-        vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
-        lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
-    }
+#if CF_EDGES
+    // The edges glow in a light tint of the paint, through the fog a little longer.
+    vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
+    lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
+#endif
     fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+#endif
 }
 )";
 
@@ -186,11 +207,43 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 
 }  // namespace
 
-const ShaderSource kMeshShader{"mesh", kMeshVertex, kMeshFragment};
+int meshSurfaceKind(float pattern, float edgeWidth, float outline) {
+    if (outline > 0.5f) return 0;
+    const int patternKind = pattern < 0.5f ? 0 : pattern < 1.5f ? 1 : pattern < 2.5f ? 2 : 3;
+    return 1 + 2 * patternKind + (edgeWidth > 0.0f ? 1 : 0);
+}
+
+const ShaderSource& meshShader(int surfaceKind) {
+    struct Texts {
+        std::array<std::string, kMeshSurfaceKinds> names, fragments;
+        std::array<ShaderSource, kMeshSurfaceKinds> sources;
+        Texts() {
+            for (int kind = 0; kind < kMeshSurfaceKinds; ++kind) {
+                const auto i = static_cast<std::size_t>(kind);
+                const int pattern = kind == 0 ? 0 : (kind - 1) / 2;
+                const int edges = kind == 0 ? 0 : (kind - 1) % 2;
+                names[i] = kind == 0 ? std::string("mesh outline")
+                                     : "mesh pattern " + std::to_string(pattern) + (edges ? " edges" : "");
+                fragments[i] = "#define CF_OUTLINE " + std::to_string(kind == 0 ? 1 : 0) + "\n#define CF_PATTERN " +
+                               std::to_string(pattern) + "\n#define CF_EDGES " + std::to_string(edges) + "\n" +
+                               kMeshFragment;
+                sources[i] = ShaderSource{names[i].c_str(), kMeshVertex, fragments[i].c_str()};
+            }
+        }
+    };
+    static const Texts texts;
+    return texts.sources.at(static_cast<std::size_t>(surfaceKind));
+}
+
 const ShaderSource kParticleShader{"particles", kParticleVertex, kParticleFragment};
 
-const std::array<const ShaderSource*, 2>& allShaders() {
-    static const std::array<const ShaderSource*, 2> all{&kMeshShader, &kParticleShader};
+const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders() {
+    static const std::array<const ShaderSource*, kMeshSurfaceKinds + 1> all = [] {
+        std::array<const ShaderSource*, kMeshSurfaceKinds + 1> made{};
+        for (int kind = 0; kind < kMeshSurfaceKinds; ++kind) made[static_cast<std::size_t>(kind)] = &meshShader(kind);
+        made[kMeshSurfaceKinds] = &kParticleShader;
+        return made;
+    }();
     return all;
 }
 

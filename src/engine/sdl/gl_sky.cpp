@@ -185,8 +185,7 @@ void GlSky::colourDome(Vec3 horizon) {
 
 int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
     if (!coloured_ || horizon != horizon_) colourDome(horizon);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);  // the far plane passes only where nothing was drawn
+    glDisable(GL_DEPTH_TEST);  // first: the meshes draw over it
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
@@ -205,6 +204,7 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
     if (programPointSize_) glDisable(GL_PROGRAM_POINT_SIZE);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
     return kDrawCalls;

@@ -1,11 +1,13 @@
 #pragma once
 // The sky: a dome of vertex-coloured gradient with faint nebulae, darkening from
-// the horizon colour upwards, and instanced stars, both at the far plane and drawn
-// after the meshes with the depth test, so only pixels no mesh covers are shaded,
-// and those by shaders that fetch no texture and hash nothing. Its colours depend
-// only on the direction of view and the horizon colour (the camera's clear
-// colour, which the fog fades to as well); the stars are points of a few pixels; the dome's vertex colours are worked
-// out again only when that colour changes.
+// the horizon colour upwards, and instanced stars, drawn first over the whole view
+// with neither the depth test nor depth writes (the meshes then draw over it), by
+// shaders that fetch no texture and hash nothing. On llvmpipe that costs less than
+// drawing it last behind the meshes' depth: each pixel of the sky skips the depth
+// read, and those the meshes cover are few. Its colours depend only on the
+// direction of view and the horizon colour (the camera's clear colour, which the
+// fog fades to as well); the stars are points of a few pixels; the dome's vertex
+// colours are worked out again only when that colour changes.
 #include <epoxy/gl.h>
 
 #include "engine/sdl/gl_shaders.h"
@@ -20,9 +22,10 @@ public:
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
 
-    // After the meshes, into the bound framebuffer: `turnProjection` is the
-    // projection times the view's turn alone, no translation. Leaves depth writes
-    // on, blending off. Returns the draw calls made.
+    // Before the meshes, into the bound framebuffer, covering every pixel:
+    // `turnProjection` is the projection times the view's turn alone, no
+    // translation. Leaves the depth test on (GL_LESS) with depth writes, blending
+    // off. Returns the draw calls made.
     int draw(const Mat4& turnProjection, Vec3 horizon);
 
     long colourings() const { return colourings_; }  // times the dome's colours were worked out
