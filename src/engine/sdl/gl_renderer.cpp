@@ -115,14 +115,27 @@ struct GlRenderer::State {
 
     void collect(const SceneManager& scenes, bool colourAssist);
     void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
+    // One kind of surface's program and where its uniforms are, looked up once.
+    struct MeshProgram {
+        MeshProgram(int surfaceKind, GlslDialect dialect)
+            : program(meshShader(surfaceKind), dialect),
+              viewProjection(program.uniform("uViewProjection")),
+              eye(program.uniform("uEye")),
+              eyeForward(program.uniform("uEyeForward")),
+              lightDirection(program.uniform("uLightDirection")),
+              fogColor(program.uniform("uFogColor")),
+              fog(program.uniform("uFog")) {}
+        GlProgram program;
+        GLint viewProjection, eye, eyeForward, lightDirection, fogColor, fog;
+    };
     // Compiled on its first use: a scene needs a few of the kinds.
-    GlProgram& meshProgram(int surfaceKind);
+    MeshProgram& meshProgram(int surfaceKind);
 
     std::shared_ptr<const FontAtlas> font;
     GlslDialect dialect;
     GLuint instanceBuffer;
     GlMeshCache meshes;
-    std::array<std::unique_ptr<GlProgram>, kMeshSurfaceKinds> meshPrograms;
+    std::array<std::unique_ptr<MeshProgram>, kMeshSurfaceKinds> meshPrograms;
     GlSky sky;
     ParticleSimulation particles;
     GlParticles particleDraw;
@@ -243,14 +256,14 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     for (const Draw& d : draws) {
         if (d.surfaceKind != kindInUse) {
             kindInUse = d.surfaceKind;
-            GlProgram& program = meshProgram(d.surfaceKind);
-            program.use();
-            glUniformMatrix4fv(program.uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
-            glUniform3fv(program.uniform("uEye"), 1, glm::value_ptr(eye));
-            glUniform3fv(program.uniform("uEyeForward"), 1, glm::value_ptr(eyeForward));
-            glUniform3fv(program.uniform("uLightDirection"), 1, glm::value_ptr(kLightDirection));
-            glUniform3fv(program.uniform("uFogColor"), 1, glm::value_ptr(Vec3(cam.clearColor)));
-            glUniform2f(program.uniform("uFog"), cam.fogStart, cam.fogEnd);
+            MeshProgram& kind = meshProgram(d.surfaceKind);
+            kind.program.use();
+            glUniformMatrix4fv(kind.viewProjection, 1, GL_FALSE, glm::value_ptr(viewProjection));
+            glUniform3fv(kind.eye, 1, glm::value_ptr(eye));
+            glUniform3fv(kind.eyeForward, 1, glm::value_ptr(eyeForward));
+            glUniform3fv(kind.lightDirection, 1, glm::value_ptr(kLightDirection));
+            glUniform3fv(kind.fogColor, 1, glm::value_ptr(Vec3(cam.clearColor)));
+            glUniform2f(kind.fog, cam.fogStart, cam.fogEnd);
         }
         // Seen through the mirrored eye, outward faces (counter-clockwise about
         // their normals) turn clockwise on screen; a mirrored model turns them back.
@@ -269,10 +282,10 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 ey
     glFrontFace(GL_CCW);
 }
 
-GlProgram& GlRenderer::State::meshProgram(int surfaceKind) {
-    std::unique_ptr<GlProgram>& program = meshPrograms.at(static_cast<std::size_t>(surfaceKind));
-    if (!program) program = std::make_unique<GlProgram>(meshShader(surfaceKind), dialect);
-    return *program;
+GlRenderer::State::MeshProgram& GlRenderer::State::meshProgram(int surfaceKind) {
+    std::unique_ptr<MeshProgram>& kind = meshPrograms.at(static_cast<std::size_t>(surfaceKind));
+    if (!kind) kind = std::make_unique<MeshProgram>(surfaceKind, dialect);
+    return *kind;
 }
 
 void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {

@@ -275,8 +275,12 @@ void GlUi::chooseReuse(const std::optional<Color>& cover) {
     copyHoldsLast_ = false;
     last_.cover = cover;
     last_.screenPixels = screenPixels_;
-    last_.vertices = packed_;
+    last_.vertices.clear();
     last_.batches.clear();
+    // Only a frame over an opaque screen is ever shown from a copy: a run's frames,
+    // which have none, keep no layout to compare.
+    if (!cover) return;
+    last_.vertices = packed_;
     for (const Batch& b : batches_) last_.batches.emplace_back(b.program, b.quads.size());
 }
 
