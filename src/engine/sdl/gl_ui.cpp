@@ -340,24 +340,17 @@ GlUi::Counts GlUi::draw() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // Straight alpha over the scene; the target's alpha stays opaque (flat pieces,
-    // drawn unblended, are opaque).
+    // Straight alpha over the scene; the target's alpha stays opaque. Flat pieces
+    // blend too, though opaque (alpha one gives their colour exactly): on llvmpipe
+    // the first unblended draw builds code of its own, some 4 ms of a cold start.
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    std::optional<bool> blending;
+    glEnable(GL_BLEND);
     glBindVertexArray(vertexArray_);
     std::array<bool, kUiProgramCount> prepared{};
     GLint first = 0;
     for (const Batch& b : batches_) {
         const auto program = static_cast<std::size_t>(b.program);
         programs_[program]->use();
-        const bool blend = b.program != UiProgram::Flat;
-        if (blending != blend) {
-            if (blend)
-                glEnable(GL_BLEND);
-            else
-                glDisable(GL_BLEND);
-            blending = blend;
-        }
         if (!prepared[program]) {
             glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
             if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);

@@ -14,7 +14,7 @@
 //     colour (blending is linear in the colour underneath, so the picture is the
 //     same to within rounding), sparing a whole screen of pixels
 //   - a large opaque shape is cut along the pixel grid: the pixels it covers fully
-//     are filled flat with its colour, unblended, and only the pixels along its edge
+//     are filled flat with its colour, and only the pixels along its edge
 //     run its distance function (the same colours: a fully covered pixel shows the
 //     shape's colour either way)
 //   - a frame over an opaque screen laid out exactly like the one before is shown

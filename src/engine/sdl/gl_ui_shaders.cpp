@@ -4,6 +4,8 @@ namespace cf {
 
 namespace {
 
+// The shape's kind, outline, corner radius and half size are the same at every
+// corner of its quad, so they are not interpolated.
 constexpr const char* kUiVertex = R"(
 layout(location = 0) in vec2 aPosition;  // window pixels, y up
 layout(location = 1) in vec2 aLocal;     // shapes: pixels from the rectangle's centre; text: atlas coordinates
@@ -13,8 +15,8 @@ layout(location = 4) in vec2 aHalfSize;  // pixels
 uniform vec2 uScreen;
 out vec2 vLocal;
 out vec4 vColor;
-out vec4 vShape;
-out vec2 vHalfSize;
+flat out vec4 vShape;
+flat out vec2 vHalfSize;
 void main() {
     vLocal = aLocal;
     vColor = aColor;
@@ -24,34 +26,31 @@ void main() {
 }
 )";
 
-constexpr const char* kFlatVertex = R"(
-layout(location = 0) in vec2 aPosition;  // window pixels, y up
-layout(location = 2) in vec4 aColor;
-uniform vec2 uScreen;
-out vec4 vColor;
-void main() {
-    vColor = aColor;
-    gl_Position = vec4(aPosition / uScreen * 2.0 - 1.0, 0.0, 1.0);
-}
-)";
+// Every fragment program takes the same inputs and reads every component of each.
+// llvmpipe builds a triangle-setup routine for each layout of the inputs a fragment
+// program reads, at its first draw and uncached (some 4 ms each, most of a cold
+// start's first frame), so with one layout the first program's serves them all.
+// The test on their sum is never true for an interface's values; it only keeps the
+// compiler from dropping what a program does not otherwise use.
+#define CF_UI_INPUTS                                                                        \
+    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n" \
+    "layout(location = 0) out vec4 fragColor;\n"                                            \
+    "bool inputsOutOfRange() {\n"                                                           \
+    "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n" \
+    "        + vShape.y + vShape.z + vShape.w + vHalfSize.x + vHalfSize.y < -1e30;\n"         \
+    "}\n"
+#define CF_UI_EVERY_INPUT_READ "    if (inputsOutOfRange()) fragColor = vec4(0.0);\n"
 
-constexpr const char* kFlatFragment = R"(
-in vec4 vColor;
-layout(location = 0) out vec4 fragColor;
+constexpr const char* kFlatFragment = CF_UI_INPUTS R"(
 void main() {
     fragColor = vColor;
-}
-)";
+)" CF_UI_EVERY_INPUT_READ "}\n";
 
-constexpr const char* kTextFragment = R"(
-in vec2 vLocal;
-in vec4 vColor;
+constexpr const char* kTextFragment = CF_UI_INPUTS R"(
 uniform sampler2D uAtlas;
-layout(location = 0) out vec4 fragColor;
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
-}
-)";
+)" CF_UI_EVERY_INPUT_READ "}\n";
 
 // Edge coverage of a signed distance in pixels; with an outline width, a ring of
 // that width inside the edge.
@@ -61,9 +60,6 @@ void main() {
     "    return clamp(0.5 - d, 0.0, 1.0);\n"                                     \
     "}\n"
 
-#define CF_UI_SHAPE_INPUTS \
-    "in vec2 vLocal;\nin vec4 vColor;\nin vec4 vShape;\nin vec2 vHalfSize;\nlayout(location = 0) out vec4 fragColor;\n"
-
 #define CF_UI_BOX                                               \
     "float box(vec2 p, vec2 h) {\n"                             \
     "    vec2 q = abs(p) - h;\n"                                \
@@ -71,20 +67,18 @@ void main() {
     "}\n"
 
 // Rectangles, rounded or not (radius 0).
-constexpr const char* kBoxFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+constexpr const char* kBoxFragment = CF_UI_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
 void main() {
     float r = vShape.z;
     fragColor = vec4(vColor.rgb, vColor.a * coverage(box(vLocal, vHalfSize - vec2(r)) - r));
-}
-)";
+)" CF_UI_EVERY_INPUT_READ "}\n";
 
-constexpr const char* kCircleFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE R"(
+constexpr const char* kCircleFragment = CF_UI_INPUTS CF_UI_COVERAGE R"(
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage(length(vLocal) - min(vHalfSize.x, vHalfSize.y)));
-}
-)";
+)" CF_UI_EVERY_INPUT_READ "}\n";
 
-constexpr const char* kFigureFragment = CF_UI_SHAPE_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+constexpr const char* kFigureFragment = CF_UI_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
 float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
     vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
     vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
@@ -129,18 +123,18 @@ void main() {
     else if (kind == 5) d = star(p, min(h.x, h.y), 0.45);
     else d = ship(p, min(h.x, h.y));
     fragColor = vec4(vColor.rgb, vColor.a * coverage(d));
-}
-)";
+)" CF_UI_EVERY_INPUT_READ "}\n";
 
 #undef CF_UI_COVERAGE
-#undef CF_UI_SHAPE_INPUTS
+#undef CF_UI_INPUTS
+#undef CF_UI_EVERY_INPUT_READ
 #undef CF_UI_BOX
 
 const std::array<ShaderSource, kUiProgramCount> kUiShaders{{{"ui text", kUiVertex, kTextFragment},
                                                             {"ui box", kUiVertex, kBoxFragment},
                                                             {"ui circle", kUiVertex, kCircleFragment},
                                                             {"ui figure", kUiVertex, kFigureFragment},
-                                                            {"ui flat", kFlatVertex, kFlatFragment}}};
+                                                            {"ui flat", kUiVertex, kFlatFragment}}};
 
 }  // namespace
 

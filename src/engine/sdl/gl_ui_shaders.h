@@ -5,7 +5,7 @@
 // uAtlas. Kinds of shape as the vertex's shape.x carries them: 0 text,
 // 1 rectangle, 2 rounded rectangle, 3 circle, 4 triangle, 5 star, 6 ship.
 // Flat fills the inside of an opaque shape with its colour alone: no distance
-// function, and it is drawn without blending.
+// function. All take the same inputs, each read in full (see gl_ui_shaders.cpp).
 #include <array>
 
 #include "engine/sdl/gl_shaders.h"
