@@ -334,6 +334,49 @@ TEST_F(RenderTest, OnlyInstancesWhollyOutsideTheViewAreLeftOut) {
     EXPECT_EQ(shot.count(isRed), 0);
 }
 
+// An opaque panel spanning the screen from top to bottom along an edge (a screen
+// sliding in) leaves the scene only the rest: what lies wholly behind it is left
+// out, and the part still seen looks as it does with no panel at all. A panel
+// that spans neither way crops nothing.
+TEST_F(RenderTest, AnOpaquePanelAlongAnEdgeLeavesTheSceneOnlyThePartStillSeen) {
+    const struct {
+        const char* name;
+        Vec2 anchorMin, anchorMax;
+        int culled;
+    } cases[] = {
+        {"right half, top to bottom", {0.5f, 0.0f}, {1.0f, 1.0f}, 1},
+        {"right half, all but a strip at the top", {0.5f, 0.0f}, {1.0f, 0.9f}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameObject* panel = nullptr;
+        load([&](Scene& scene) {
+            addCamera(scene, {0.0f, 0.0f, -10.0f});
+            addBox(scene, {-2.5f, 0.0f, 0.0f}, {0.9f, 0.1f, 0.1f, 1.0f});  // in the left half
+            addBox(scene, {2.5f, 0.0f, 0.0f}, {0.1f, 0.9f, 0.1f, 1.0f});   // in the right half
+            GameObject& canvas = addCanvas(scene);
+            panel = &scene.createObject("panel", &canvas);
+            auto rect = panel->addComponent<RectTransform>();
+            rect->anchorMin = c.anchorMin;
+            rect->anchorMax = c.anchorMax;
+            rect->sizeDelta = Vec2{0.0f};
+            panel->addComponent<Image>()->color = {0.1f, 0.1f, 0.5f, 1.0f};
+        });
+        const Shot covered = render();
+        EXPECT_EQ(renderer().stats().meshInstances, 2);
+        EXPECT_EQ(renderer().stats().culledInstances, c.culled);
+        EXPECT_EQ(covered.count(isGreen), 0) << "the box behind the panel shows";
+        panel->setActive(false);
+        const Shot open = render();
+        ASSERT_GT(open.count(isRed, 0, 0, kWidth / 2), 100);
+        ASSERT_GT(open.count(isGreen, kWidth / 2, 0), 100);
+        int differing = 0;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth / 2; ++x) differing += covered.at(x, y) != open.at(x, y) ? 1 : 0;
+        EXPECT_EQ(differing, 0) << "the part left to the scene looks other than with no panel";
+    }
+}
+
 struct HiddenCase {
     const char* name;
     std::function<void(GameObject& box, GameObject& parent)> hide;

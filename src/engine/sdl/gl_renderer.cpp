@@ -58,6 +58,22 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
     return planes;
 }
 
+// Clip space to the clip space of the pixels `window` alone (y up) of a target
+// `width` x `height`: what lands in the window lands inside the view volume of
+// the result, so its planes cut the view down to what the window shows.
+Mat4 cropTo(const Rect& window, int width, int height) {
+    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+    const Vec2 low = window.min / size * 2.0f - 1.0f;  // the window's corners in normalized coordinates
+    const Vec2 high = window.max / size * 2.0f - 1.0f;
+    const Vec2 scale = 2.0f / (high - low);
+    Mat4 crop{1.0f};
+    crop[0][0] = scale.x;
+    crop[1][1] = scale.y;
+    crop[3][0] = -(high.x + low.x) / (high.x - low.x);  // times w: normalized x' = scale x + offset
+    crop[3][1] = -(high.y + low.y) / (high.y - low.y);
+    return crop;
+}
+
 // The instances drawn in one call: one mesh, one winding, one culled side and one
 // kind of surface (one program).
 struct GroupKey {
@@ -114,7 +130,10 @@ struct GlRenderer::State {
     };
 
     void collect(const SceneManager& scenes, bool colourAssist);
-    void drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& camera);
+    // Instances outside the view `seenPart` (viewProjection, or the part of it left
+    // to the scene) are left out.
+    void drawMeshes(const Mat4& viewProjection, const Mat4& seenPart, Vec3 eye, Vec3 eyeForward,
+                    const Camera& camera);
     // One kind of surface's program and where its uniforms are, looked up once.
     struct MeshProgram {
         MeshProgram(int surfaceKind, GlslDialect dialect)
@@ -211,10 +230,11 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
     }
 }
 
-void GlRenderer::State::drawMeshes(const Mat4& viewProjection, Vec3 eye, Vec3 eyeForward, const Camera& cam) {
+void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenPart, Vec3 eye, Vec3 eyeForward,
+                                   const Camera& cam) {
     packed.clear();
     draws.clear();
-    const std::array<Vec4, 6> planes = frustumPlanes(viewProjection);
+    const std::array<Vec4, 6> planes = frustumPlanes(seenPart);
     for (const Group& g : groups) {
         const GlMesh* mesh = meshes.get(g.mesh);
         if (!mesh) continue;
@@ -314,10 +334,26 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     // is cleared with the depth though nothing uses it: llvmpipe clears a packed
     // depth-stencil buffer in one fill, but depth alone pixel by pixel, keeping the
     // stencil bits.
-    const bool sceneDrawn = s.camera && !cover;
+    // Where opaque shapes leave only part of the screen to the scene (a screen
+    // sliding in over it), the scene is drawn in that part alone, and what lies
+    // wholly behind the shapes is left out like what lies outside the view.
+    const Rect window = s.ui.sceneWindow();
+    const bool sceneDrawn = s.camera && !cover && window.max.x > window.min.x && window.max.y > window.min.y;
+    const bool cropped = window.min != Vec2{0.0f} || window.max != Vec2{static_cast<float>(s.width),
+                                                                         static_cast<float>(s.height)};
     glClearStencil(0);
-    if (sceneDrawn) glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    else if (!s.ui.fillsTheScreen()) glClear(GL_COLOR_BUFFER_BIT);
+    if (sceneDrawn) {
+        glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+        // After the clear: a scissored clear is a draw of its own on Mesa, with
+        // programs of its own to build.
+        if (cropped) {
+            glEnable(GL_SCISSOR_TEST);
+            glScissor(static_cast<GLint>(window.min.x), static_cast<GLint>(window.min.y),
+                      static_cast<GLsizei>(window.max.x - window.min.x), static_cast<GLsizei>(window.max.y - window.min.y));
+        }
+    } else if (!s.ui.fillsTheScreen()) {
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
 
     s.particles.step(s.emitters, runtime.time().deltaTime());
     if (sceneDrawn) {
@@ -336,7 +372,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
         s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
-        s.drawMeshes(viewProjection, eyePosition, turn * kForward, cam);
+        const Mat4 seenPart = cropped ? cropTo(window, s.width, s.height) * viewProjection : viewProjection;
+        s.drawMeshes(viewProjection, seenPart, eyePosition, turn * kForward, cam);
         s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
             s.particles,
@@ -346,6 +383,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
             ++s.stats.drawCalls;
             s.stats.triangles += 2L * drawn;
         }
+        glDisable(GL_SCISSOR_TEST);
     }
     const GlUi::Counts ui = s.ui.draw();
     s.stats.drawCalls += ui.drawCalls;

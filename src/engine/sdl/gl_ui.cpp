@@ -181,7 +181,33 @@ std::optional<Color> GlUi::hideCovered() {
         }
         for (int i = 0; i < q.solidCount; ++i) solids.push_back(q.solid[static_cast<std::size_t>(i)]);
     }
+    sceneWindow_ = sceneWindowOutside(solids);
     return cover;
+}
+
+Rect GlUi::sceneWindowOutside(const std::vector<Rect>& solids) const {
+    Rect window{Vec2{0.0f}, screenPixels_};
+    // Each pass can only shrink the window, and a rectangle that spans it from one
+    // side to the other may span it only once an earlier one has narrowed it.
+    for (bool narrowed = true; narrowed && area(window) > 0.0f;) {
+        narrowed = false;
+        for (const Rect& solid : solids) {
+            const Rect covered = pixelsWithCentresIn(solid);
+            const bool fullHeight = covered.min.y <= window.min.y && covered.max.y >= window.max.y;
+            const bool fullWidth = covered.min.x <= window.min.x && covered.max.x >= window.max.x;
+            Rect left = window;
+            if (fullHeight && covered.min.x <= left.min.x) left.min.x = std::max(left.min.x, covered.max.x);
+            if (fullHeight && covered.max.x >= left.max.x) left.max.x = std::min(left.max.x, covered.min.x);
+            if (fullWidth && covered.min.y <= left.min.y) left.min.y = std::max(left.min.y, covered.max.y);
+            if (fullWidth && covered.max.y >= left.max.y) left.max.y = std::min(left.max.y, covered.min.y);
+            left.max = glm::max(left.max, left.min);
+            if (left.min != window.min || left.max != window.max) {
+                window = left;
+                narrowed = true;
+            }
+        }
+    }
+    return window;
 }
 
 void GlUi::foldDimmers(std::size_t cover) {

@@ -57,6 +57,11 @@ public:
     // opaque rectangle covering the whole screen, if there is one: nothing under it
     // can be seen, so the caller clears to it and skips the 3D scene.
     std::optional<Color> prepare(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels);
+    // After prepare: the smallest rectangle of whole pixels (y up) outside of which
+    // opaque shapes hide the 3D scene, found from the shapes that span the part
+    // still seen from one side to the other (a screen sliding in over it, a panel
+    // along an edge). The whole screen when none does; empty when they hide it all.
+    Rect sceneWindow() const { return sceneWindow_; }
     // True when draw() will fill the whole target itself (over an opaque screen it
     // has drawn before): the caller then neither clears nor draws under it.
     bool fillsTheScreen() const { return reuse_ == Reuse::Show; }
@@ -109,6 +114,8 @@ private:
     void addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill = 1.0f);
     void addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize);
     std::optional<Color> hideCovered();
+    // The scene window left by the opaque rectangles `solids` (pixels, y up).
+    Rect sceneWindowOutside(const std::vector<Rect>& solids) const;
     // Mixes the dimmers above the opaque screen quad `cover` into the quads between
     // and into its colour, and marks them folded.
     void foldDimmers(std::size_t cover);
@@ -135,6 +142,7 @@ private:
     std::vector<std::pair<const Canvas*, const GameObject*>> canvases_;
     Vec2 screenPixels_{0.0f};
     int hidden_ = 0;
+    Rect sceneWindow_;
     int shown_ = 0;  // shapes and glyphs drawn, before cutting
     GlUiScreenCopy screenCopy_;
     Layout last_;
