@@ -18,7 +18,12 @@ namespace {
 constexpr float kBakeSizes[] = {16.0f, 34.0f, 100.0f};
 // Empty texels round each glyph, so the smaller mipmap levels do not blend neighbours.
 constexpr int kPadding = 4;
-constexpr int kAtlasSizes[] = {1024, 2048};
+// Atlas sizes tried in turn, width x height: the smallest the bakes fit in is
+// kept (at every window size they fill some 1.8 M texels, so the middle one).
+struct AtlasSize {
+    int width, height;
+};
+constexpr AtlasSize kAtlasSizes[] = {{1024, 1024}, {2048, 1024}, {2048, 2048}};
 
 // Printable ASCII, Latin-1, and the punctuation and arrows menus tend to use; sorted.
 const std::vector<int>& codepoints() {
@@ -105,8 +110,8 @@ FontAtlas::FontAtlas(const std::vector<std::filesystem::path>& candidates) {
     for (const auto& candidate : candidates) {
         std::vector<unsigned char> data;
         if (!readFile(candidate, data)) continue;
-        for (int size : kAtlasSizes)
-            if (bake(data, size)) break;
+        for (const AtlasSize size : kAtlasSizes)
+            if (bake(data, size.width, size.height)) break;
         if (loaded()) {
             path_ = candidate;
             return;
@@ -120,15 +125,15 @@ FontAtlas::FontAtlas(const std::vector<std::filesystem::path>& candidates) {
 
 FontAtlas::~FontAtlas() = default;
 
-bool FontAtlas::bake(const std::vector<unsigned char>& data, int size) {
+bool FontAtlas::bake(const std::vector<unsigned char>& data, int width, int height) {
     auto font = std::make_unique<Font>();
     font->data = data;
     const int offset = stbtt_GetFontOffsetForIndex(font->data.data(), 0);
     if (offset < 0 || !stbtt_InitFont(&font->info, font->data.data(), offset)) return false;
 
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * static_cast<std::size_t>(size), 0);
+    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
     stbtt_pack_context pack;
-    if (!stbtt_PackBegin(&pack, pixels.data(), size, size, 0, kPadding, nullptr)) return false;
+    if (!stbtt_PackBegin(&pack, pixels.data(), width, height, 0, kPadding, nullptr)) return false;
     std::vector<int> list = codepoints();
     std::vector<Bake> bakes;
     bool packed = true;
@@ -157,8 +162,9 @@ bool FontAtlas::bake(const std::vector<unsigned char>& data, int size) {
     ascent_ = static_cast<float>(ascent) * font->unitScale;
     descent_ = static_cast<float>(descent) * font->unitScale;
     lineGap_ = static_cast<float>(lineGap) * font->unitScale;
-    width_ = height_ = size;
-    smallerLevels_ = mipChain(pixels, size, size);
+    width_ = width;
+    height_ = height;
+    smallerLevels_ = mipChain(pixels, width, height);
     pixels_ = std::move(pixels);
     bakes_ = std::move(bakes);
     font_ = std::move(font);

@@ -68,7 +68,7 @@ private:
     };
     struct Font;
 
-    bool bake(const std::vector<unsigned char>& data, int size);
+    bool bake(const std::vector<unsigned char>& data, int width, int height);
     int glyphIndex(std::uint32_t codepoint) const;  // -1: not in the atlas
     const Bake& bakeFor(float emPixels) const;
     float advance(const Bake& bake, float scale, int glyph, std::uint32_t codepoint, std::uint32_t next) const;
