@@ -49,15 +49,16 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
                                                 options.verbose, std::cerr);
     for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
         problems->setSink(game->output_->problemSink());
-    // The sound mixer's libraries load first, before SDL's video start opens any
-    // library itself (the loader opens one library at a time).
-    if (windowed.sound) SdlAudio::preloadMixer();
     // The font bakes and the physics world is made while the window and its GL
-    // context open: all take a while.
+    // context open: all take a while. Their workers start before the mixer's
+    // libraries load, which holds up the making of threads while it maps them.
     std::future<std::shared_ptr<const FontAtlas>> font =
         std::async(kBackgroundLaunch, [] { return std::make_shared<const FontAtlas>(); });
     std::future<std::unique_ptr<BulletWorld>> physics =
         std::async(kBackgroundLaunch, [] { return std::make_unique<BulletWorld>(); });
+    // The sound mixer's libraries load before SDL's video start opens any library
+    // itself (the loader opens one library at a time).
+    if (windowed.sound) SdlAudio::preloadMixer();
     std::unique_ptr<PlayerSettingsService> settings;
     if (windowed.settingsFile.empty())
         settings = std::make_unique<MemorySettings>();
@@ -100,7 +101,8 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     } else {
         config.clock = std::make_unique<SystemClock>();
     }
-    config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_) : std::make_unique<SilentAudio>();
+    config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_, SdlAudio::ClipsFrom::FirstFrameShown)
+                                  : std::make_unique<SilentAudio>();
     config.physics = physics.get();
     config.renderer = std::move(renderer);
     config.settings = std::move(settings);

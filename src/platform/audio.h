@@ -30,6 +30,9 @@ public:
     // Gets a clip ready ahead of its first play, without waiting for it (the sound
     // device makes it on a worker); nothing for outputs that play no clips.
     virtual void prepare(const std::string& /*clip*/) {}
+    // The game's first frame is on the screen: what the output put off so as not
+    // to hold that frame up may start (the sound device's making of clips).
+    virtual void firstFrameShown() {}
 
 protected:
     // Playing sources of `group` take its new volume.

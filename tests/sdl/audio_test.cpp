@@ -331,8 +331,8 @@ struct DummyDevice : ::testing::Test {
     CapturedLog captured{log};
     std::unique_ptr<SoundScene> scene;
 
-    void open(int extraLoops = 0) {
-        auto output = SdlAudio::open(gameClips(), log);
+    void open(int extraLoops = 0, SdlAudio::ClipsFrom from = SdlAudio::ClipsFrom::Now) {
+        auto output = SdlAudio::open(gameClips(), log, from);
         ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
         scene = std::make_unique<SoundScene>(std::move(output), extraLoops);
     }
@@ -413,6 +413,22 @@ TEST_F(DummyDevice, APreparedClipIsMadeBeforeItsFirstPlay) {
     EXPECT_EQ(sdl.channelsPlaying(), 0) << "preparing plays nothing";
     scene->jet->play();
     EXPECT_EQ(sdl.channelsPlaying(), 1) << "a prepared clip starts at once";
+}
+
+// A game's window puts the making of clips off until its first frame is shown:
+// what is asked for before waits, and is made then.
+TEST_F(DummyDevice, ClipsPutOffUntilTheFirstFrameAreMadeOnceItIsShown) {
+    ASSERT_NO_FATAL_FAILURE(open(0, SdlAudio::ClipsFrom::FirstFrameShown));
+    SdlAudio& sdl = scene->sdl();
+    scene->jet->prepare();
+    scene->hum->play();
+    pumpFor(sdl, 20);
+    EXPECT_FALSE(sdl.clipsSettled()) << "a clip was made before the first frame";
+    EXPECT_EQ(sdl.channelsPlaying(), 0);
+    sdl.firstFrameShown();
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; })) << "the waiting play never started";
+    ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.clipsSettled(); }));
+    EXPECT_EQ(sdl.clipSamples("thrust"), game::soundClip("thrust")->samples.data());
 }
 
 TEST_F(DummyDevice, UnknownClipIsReportedOnceAndStaysSilent) {

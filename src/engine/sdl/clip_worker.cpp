@@ -11,7 +11,7 @@
 
 namespace cf {
 
-ClipWorker::ClipWorker(ClipProvider provider) : provider_(std::move(provider)) {
+ClipWorker::ClipWorker(ClipProvider provider, bool held) : provider_(std::move(provider)), held_(held) {
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -43,6 +43,14 @@ std::future<std::optional<ClipData>> ClipWorker::make(const std::string& name) {
     return made;
 }
 
+void ClipWorker::release() {
+    {
+        const std::lock_guard lock(mutex_);
+        held_ = false;
+    }
+    wake_.notify_one();
+}
+
 void ClipWorker::run() {
 #ifdef __linux__
     // Below the frame's threads (the game's and the GL driver's): where cores are
@@ -55,7 +63,7 @@ void ClipWorker::run() {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !queue_.empty(); });
+            wake_.wait(lock, [this] { return stopping_ || (!held_ && !queue_.empty()); });
             if (stopping_) return;  // the waiting jobs' futures report a broken promise
             job = std::move(queue_.front());
             queue_.pop_front();

@@ -34,7 +34,9 @@ using ClipProvider = std::function<std::optional<ClipData>(const std::string& na
 
 class ClipWorker {
 public:
-    explicit ClipWorker(ClipProvider provider);
+    // Held, the worker makes no clip until release(): the clips asked for meanwhile
+    // wait their turn in the queue.
+    explicit ClipWorker(ClipProvider provider, bool held = false);
     // Finishes the clip being made and drops the ones still waiting.
     ~ClipWorker();
     ClipWorker(const ClipWorker&) = delete;
@@ -43,6 +45,7 @@ public:
     // The clip, once made. Without a worker thread (none could be started) it is
     // made here and now.
     std::future<std::optional<ClipData>> make(const std::string& name);
+    void release();  // a held worker starts on its queue; nothing otherwise
 
 private:
     using Job = std::pair<std::string, std::promise<std::optional<ClipData>>>;
@@ -54,6 +57,7 @@ private:
     std::condition_variable wake_;
     std::deque<Job> queue_;
     bool stopping_ = false;
+    bool held_;
     std::thread thread_;  // last: it starts once the rest is ready
 };
 

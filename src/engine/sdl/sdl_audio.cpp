@@ -35,7 +35,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
+std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log, ClipsFrom from) {
     const auto silent = [&log](const std::string& why) -> std::unique_ptr<AudioOutput> {
         log.write("sound: no audio device (" + why + "); playing silently");
         return std::make_unique<SilentAudio>();
@@ -51,7 +51,7 @@ std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log) {
         log.write("sound: no audio device (" + std::string(Mix_GetError()) + "); playing silently");
         return std::make_unique<SilentAfterFailedOpen>();
     }
-    return std::unique_ptr<AudioOutput>(new SdlAudio(*mix, std::move(provider), log, device));
+    return std::unique_ptr<AudioOutput>(new SdlAudio(*mix, std::move(provider), log, device, from));
 }
 
 void SdlAudio::preloadMixer() { cf::preloadMixer(); }
@@ -74,8 +74,8 @@ void SdlAudio::applyFader(int, void* stream, int length, void* data) {
     fader.gain.store(gain, std::memory_order_relaxed);
 }
 
-SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device)
-    : mix_(mix), worker_(std::move(provider)), log_(log), device_(device) {
+SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from)
+    : mix_(mix), worker_(std::move(provider), from == ClipsFrom::FirstFrameShown), log_(log), device_(device) {
     channelCount_ = mix_.allocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
     while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
@@ -267,6 +267,8 @@ void SdlAudio::prepare(const std::string& clip) {
     Mix_Chunk* chunk = nullptr;
     (void)clipFor(clip, chunk);
 }
+
+void SdlAudio::firstFrameShown() { worker_.release(); }
 
 void SdlAudio::update() {
     const std::uint64_t now = SDL_GetTicks64();

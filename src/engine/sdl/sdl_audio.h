@@ -65,9 +65,12 @@ public:
     static constexpr float kOneShotFadeOut = 0.03f; // a one-shot cut short
     static constexpr float kVolumeGlide = 0.04f;
 
+    // When clips start being made: at once, or from firstFrameShown() on (a game's
+    // window: making the music would compete with drawing its first frame).
+    enum class ClipsFrom { Now, FirstFrameShown };
     // Opens the default device. When it cannot be opened, writes one line to `log`
     // and returns a SilentAudio. `log` must outlive the returned output.
-    static std::unique_ptr<AudioOutput> open(ClipProvider provider, Log& log);
+    static std::unique_ptr<AudioOutput> open(ClipProvider provider, Log& log, ClipsFrom from = ClipsFrom::Now);
     // Starts loading the mixer's library on a worker thread (see mixer_library.h),
     // for an open() later to find it loaded. Once per process; open() alone also works.
     static void preloadMixer();
@@ -88,6 +91,7 @@ public:
     // A non-looping clip was started and its channel has played it to the end.
     bool finished(const AudioSource& source) const override;
     void prepare(const std::string& clip) override;  // starts making it on a worker
+    void firstFrameShown() override;
 
     // Starts the delayed plays whose time has come (SDL_GetTicks64 milliseconds)
     // and the plays whose clip has been made; pauses and frees the channels whose
@@ -136,7 +140,7 @@ private:
     enum class ClipState { Making, Ready, Unusable };
     static void applyFader(int channel, void* stream, int length, void* fader);  // the mixer's effect
 
-    SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device);
+    SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from);
     void groupVolumeChanged(SoundGroup group) override;
     int voiceVolume(const Voice& voice) const;  // the mixer's volume: the source's times its group's
     Voice* find(const AudioSource& source);

@@ -49,6 +49,7 @@ struct SdlFrameLoop::State {
     Uint64 previous_;
     std::unique_ptr<FrameTrace> trace_;  // bench/run's measurements
     bool quit_ = false;
+    bool firstShown_ = false;
 };
 
 SdlFrameLoop::SdlFrameLoop(Engine& engine, SdlWindow& window, LoopOptions options)
@@ -170,7 +171,12 @@ bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
     const std::int64_t cpuSwapStart = trace_ ? FrameTrace::threadCpuNanoseconds() : 0;
     if (shown) {
         window_.swap();
-        window_.startControllers();
+        if (!firstShown_) {
+            // What was put off so as not to hold the first frame up starts now.
+            firstShown_ = true;
+            window_.startControllers();
+            engine_.audio().firstFrameShown();
+        }
     }
     if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
     if (options_.afterFrame) options_.afterFrame();

@@ -15,7 +15,9 @@
 //                    yet shown, so the back buffer holds it
 //   6. swap        - the frame is shown (waits for the display when vsync is on;
 //                    skipped when `present` is off: the back buffer keeps the frame,
-//                    and before the first scene is active: the frame is blank)
+//                    and before the first scene is active: the frame is blank);
+//                    after the first frame shown, the controllers start and the
+//                    audio output hears firstFrameShown (the clips start being made)
 //   7. afterFrame  - the app's per-frame hook (the sound's update)
 //   8. pacing      - where vsync was refused or does not wait, a sleep to the next
 //                    refresh (FramePacer), so frames are presented one refresh apart
