@@ -371,7 +371,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        s.stats.drawCalls += s.sky.draw(turnProjection, horizon);
+        s.stats.drawCalls += s.sky.draw(turnProjection, horizon,
+                                        Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
         const Mat4 seenPart = cropped ? cropTo(window, s.width, s.height) * viewProjection : viewProjection;
         s.drawMeshes(viewProjection, seenPart, eyePosition, turn * kForward, cam);
         s.stats.triangles += GlSky::kTriangles;

@@ -4,9 +4,12 @@
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
+
+#include "engine/sdl/gl_ui_shaders.h"
 
 namespace cf {
 
@@ -34,28 +37,47 @@ void main() {
 }
 )";
 
+// A star is a square of a few pixels facing the screen, one instance each, lit
+// from its middle outwards as a round spot. It takes the interface's fragment
+// inputs, so llvmpipe sets its triangles up with the interface's routine, made
+// once for both (a point sprite's inputs would need one of their own at a cold
+// start). vLocal runs from -0.5 to 0.5 across the square, as a point's coordinate
+// from its centre would. The inputs it has no use for carry the star's own values
+// all the same: one the compiler sees to be constant it would take out, and the
+// inputs would no longer be the interface's.
 constexpr const char* kStarVertex = R"(
-layout(location = 0) in vec4 aStar;  // direction, brightness 0..1
+layout(location = 0) in vec4 aStar;    // direction, brightness 0..1; one a star
+layout(location = 1) in vec2 aCorner;  // -1 or 1 each way
 uniform mat4 uTurnProjection;
-out float vBrightness;
+uniform vec2 uPixel;  // one pixel in normalized coordinates, each way
+out vec2 vLocal;
+out vec4 vColor;
+flat out vec4 vShape;
+flat out vec2 vHalfSize;
 void main() {
-    vBrightness = aStar.w;
-    gl_PointSize = 2.0 + 3.0 * aStar.w;  // pixels across
-    gl_Position = (uTurnProjection * vec4(aStar.xyz, 1.0)).xyww;
+    float across = 2.0 + 3.0 * aStar.w;  // pixels
+    vec4 centre = (uTurnProjection * vec4(aStar.xyz, 1.0)).xyww;
+    vLocal = 0.5 * aCorner;
+    vColor = vec4(vec3(0.85, 0.88, 1.0) * (0.35 + 0.75 * aStar.w), aStar.w);
+    vShape = aStar;
+    vHalfSize = aCorner;
+    gl_Position = centre + vec4(vLocal * across * uPixel * centre.w, 0.0, 0.0);
 }
 )";
 
-constexpr const char* kStarFragment = R"(
-in float vBrightness;
-layout(location = 0) out vec4 fragColor;
+constexpr const char* kStarFragmentBody = R"(
 void main() {
-    float falloff = 1.0 - smoothstep(0.0, 0.5, length(gl_PointCoord - 0.5));
-    fragColor = vec4(vec3(0.85, 0.88, 1.0) * falloff * (0.35 + 0.75 * vBrightness), 1.0);  // added one + one
-}
+    float falloff = 1.0 - smoothstep(0.0, 0.5, length(vLocal));
+    fragColor = vec4(vColor.rgb * falloff, 1.0);  // added one + one
 )";
 
 const ShaderSource kDomeShader{"sky dome", kDomeVertex, kDomeFragment};
-const ShaderSource kStarShader{"stars", kStarVertex, kStarFragment};
+
+const ShaderSource& starShader() {
+    static const std::string fragment = std::string(uiFragmentInputs()) + kStarFragmentBody + uiEveryInputRead() + "}\n";
+    static const ShaderSource source{"stars", kStarVertex, fragment.c_str()};
+    return source;
+}
 
 Vec3 ringDirection(int ring, int segment) {
     const float pitch = -1.5707964f + 3.1415927f * static_cast<float>(ring) / kRings;
@@ -116,11 +138,11 @@ std::vector<Vec4> starField() {
 }  // namespace
 
 GlSky::GlSky(GlslDialect dialect)
-    : programPointSize_(dialect == GlslDialect::Desktop330),
-      dome_(kDomeShader, dialect),
-      stars_(kStarShader, dialect),
+    : dome_(kDomeShader, dialect),
+      stars_(starShader(), dialect),
       domeTurnProjection_(dome_.uniform("uTurnProjection")),
-      starTurnProjection_(stars_.uniform("uTurnProjection")) {
+      starTurnProjection_(stars_.uniform("uTurnProjection")),
+      starPixel_(stars_.uniform("uPixel")) {
     std::vector<Vec3> directions;
     for (int ring = 0; ring <= kRings; ++ring)
         for (int segment = 0; segment <= kSegments; ++segment) directions.push_back(ringDirection(ring, segment));
@@ -159,13 +181,20 @@ GlSky::GlSky(GlslDialect dialect)
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(field.size() * sizeof(Vec4)), field.data(), GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), bufferOffset(0));
+    glVertexAttribDivisor(0, 1);
+    const Vec2 corners[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};  // a strip
+    glGenBuffers(1, &starCorners_);
+    glBindBuffer(GL_ARRAY_BUFFER, starCorners_);
+    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), bufferOffset(0));
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GlSky::~GlSky() {
-    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starPoints_};
-    glDeleteBuffers(4, buffers);
+    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starPoints_, starCorners_};
+    glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {domeArray_, starArray_};
     glDeleteVertexArrays(2, arrays);
 }
@@ -183,7 +212,7 @@ void GlSky::colourDome(Vec3 horizon) {
     ++colourings_;
 }
 
-int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels) {
     if (!coloured_ || horizon != horizon_) colourDome(horizon);
     glDisable(GL_DEPTH_TEST);  // first: the meshes draw over it
     glDepthMask(GL_FALSE);
@@ -198,10 +227,9 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon) {
     glBlendFunc(GL_ONE, GL_ONE);
     stars_.use();
     glUniformMatrix4fv(starTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
+    glUniform2f(starPixel_, 2.0f / targetPixels.x, 2.0f / targetPixels.y);
     glBindVertexArray(starArray_);
-    if (programPointSize_) glEnable(GL_PROGRAM_POINT_SIZE);  // desktop GL: the shader's gl_PointSize
-    glDrawArrays(GL_POINTS, 0, kStars);
-    if (programPointSize_) glDisable(GL_PROGRAM_POINT_SIZE);
+    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, kStars);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

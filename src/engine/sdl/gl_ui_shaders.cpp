@@ -125,6 +125,9 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage(d));
 )" CF_UI_EVERY_INPUT_READ "}\n";
 
+const char* const kUiFragmentInputs = CF_UI_INPUTS;
+const char* const kUiEveryInputRead = CF_UI_EVERY_INPUT_READ;
+
 #undef CF_UI_COVERAGE
 #undef CF_UI_INPUTS
 #undef CF_UI_EVERY_INPUT_READ
@@ -139,5 +142,8 @@ const std::array<ShaderSource, kUiProgramCount> kUiShaders{{{"ui text", kUiVerte
 }  // namespace
 
 const ShaderSource& uiShader(UiProgram program) { return kUiShaders[static_cast<std::size_t>(program)]; }
+
+const char* uiFragmentInputs() { return kUiFragmentInputs; }
+const char* uiEveryInputRead() { return kUiEveryInputRead; }
 
 }  // namespace cf

@@ -17,4 +17,11 @@ inline constexpr int kUiProgramCount = 5;
 
 const ShaderSource& uiShader(UiProgram program);
 
+// The inputs every interface fragment program takes, as GLSL: their declarations,
+// fragColor's, and inputsOutOfRange(); and the line that ends a main() reading
+// them all. Another program drawn in triangles that takes them shares llvmpipe's
+// triangle-setup routine with the interface (the sky's stars do).
+const char* uiFragmentInputs();
+const char* uiEveryInputRead();
+
 }  // namespace cf
