@@ -19,11 +19,8 @@ inline bool epoxy_has_gl_extension(const char* name) {
     return false;
 }
 
-// Desktop GL names the renderer uses only on a desktop context (never reached here:
-// ES always takes the shader's gl_PointSize, and pixels in RGBA order).
-#ifndef GL_PROGRAM_POINT_SIZE
-#define GL_PROGRAM_POINT_SIZE 0x8642
-#endif
+// A desktop GL name the renderer uses only on a desktop context (never reached
+// here: pixels are read in RGBA order).
 #ifndef GL_BGRA
 #define GL_BGRA 0x80E1
 #endif
