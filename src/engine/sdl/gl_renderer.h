@@ -1,17 +1,23 @@
 #pragma once
 // The OpenGL renderer: draws the live scenes into the current framebuffer. One
 // frame, in this order:
-//   1. clear to the first active camera's clear colour (black without a camera)
-//   2. meshes: instances grouped by mesh, one instanced draw per mesh (two when
+//   1. clear: depth and stencil under a camera's view (the sky covers every pixel
+//      of it), the colour alone without one; nothing when the interface fills the
+//      screen itself. An opaque screen over everything is the clear colour and
+//      hides the 3D scene (see GlUi).
+//   2. sky: a vertex-coloured dome and instanced stars at the far plane, first and
+//      without the depth test (see GlSky)
+//   3. meshes: instances grouped by mesh, one instanced draw per mesh (two when
 //      some instances are mirrored), lit by one directional light, ambient, the
 //      material's emission and a rim light, fogged towards the clear colour.
 //      Instances whose bounding sphere lies wholly outside the view are left out;
 //      the rest of a group go nearest first, so hidden surfaces behind them fail
 //      the depth test before they are shaded.
-//   3. sky: a vertex-coloured dome and instanced stars at the far plane, shaded
-//      only where no mesh was drawn (see GlSky)
 //   4. particles: simulated with the frame's scaled time, drawn additively, one draw
-//   5. interface: every active canvas, one batch
+//   5. interface: every active canvas, in batches by kind of shape
+// Where opaque interface shapes span the screen along an edge (GlUi::sceneWindow),
+// steps 2-4 are scissored to the part left to the scene, and the view volume that
+// leaves instances out is cut down to it.
 // The world is seen as the game sees it: +x right, +y up, +z forward.
 #include <cstdint>
 #include <filesystem>
