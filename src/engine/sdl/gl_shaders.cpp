@@ -2,6 +2,7 @@
 // locations, texture(), no desktop-only built-ins, float literals everywhere.
 #include "engine/sdl/gl_shaders.h"
 
+#include <cstring>
 #include <stdexcept>
 #include <vector>
 
@@ -253,7 +254,9 @@ std::string shaderText(const char* body, GlslDialect dialect) {
     const char* header = dialect == GlslDialect::Desktop330
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return std::string(header) + body;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const bool llvmpipe = renderer && std::strstr(renderer, "llvmpipe");
+    return std::string(header) + (llvmpipe ? "#define CF_LLVMPIPE\n" : "") + body;
 }
 
 GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {

@@ -46,7 +46,9 @@ inline const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
 }
 
-// The full text of one stage: the dialect's header, then the body.
+// The full text of one stage: the dialect's header, then the body. On Mesa's
+// llvmpipe the header also defines CF_LLVMPIPE (see gl_ui_shaders.cpp); needs a
+// current context.
 std::string shaderText(const char* body, GlslDialect dialect);
 
 // One linked program; needs its context current from construction to destruction.

@@ -26,12 +26,14 @@ void main() {
 }
 )";
 
-// Every fragment program takes the same inputs and reads every component of each.
-// llvmpipe builds a triangle-setup routine for each layout of the inputs a fragment
-// program reads, at its first draw and uncached (some 4 ms each, most of a cold
-// start's first frame), so with one layout the first program's serves them all.
-// The test on their sum is never true for an interface's values; it only keeps the
-// compiler from dropping what a program does not otherwise use.
+// Every fragment program takes the same inputs, and on llvmpipe reads every
+// component of each. llvmpipe builds a triangle-setup routine for each layout of
+// the inputs a fragment program reads, at its first draw and uncached (some 4 ms
+// each, most of a cold start's first frame), so with one layout the first
+// program's serves them all. The test on their sum is never true for an
+// interface's values; it only keeps the compiler from dropping what a program
+// does not otherwise use. Elsewhere (a browser's WebGL, a GPU) it would be a cost
+// for every pixel and no gain, so it is left out.
 #define CF_UI_INPUTS                                                                        \
     "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n" \
     "layout(location = 0) out vec4 fragColor;\n"                                            \
@@ -39,7 +41,7 @@ void main() {
     "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n" \
     "        + vShape.y + vShape.z + vShape.w + vHalfSize.x + vHalfSize.y < -1e30;\n"         \
     "}\n"
-#define CF_UI_EVERY_INPUT_READ "    if (inputsOutOfRange()) fragColor = vec4(0.0);\n"
+#define CF_UI_EVERY_INPUT_READ "#ifdef CF_LLVMPIPE\n    if (inputsOutOfRange()) fragColor = vec4(0.0);\n#endif\n"
 
 constexpr const char* kFlatFragment = CF_UI_INPUTS R"(
 void main() {
