@@ -350,7 +350,9 @@ def test_hidden_page_pauses_the_run_and_saves(ctx):
 
 
 def levels_table(command):
-    result = subprocess.run(command, capture_output=True, text=True, timeout=600)
+    # Below the browser: on two cores the two tables would otherwise take the cores
+    # the page's frames need, and a run played by touch beside them would fall behind.
+    result = subprocess.run(["nice", "-n", "10", *command], capture_output=True, text=True, timeout=600)
     check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
     lines = result.stdout.splitlines()
     # The last line has the wall time and speed, which differ between runs.
