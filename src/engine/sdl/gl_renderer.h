@@ -5,7 +5,7 @@
 //      of it), the colour alone without one; nothing when the interface fills the
 //      screen itself. An opaque screen over everything is the clear colour and
 //      hides the 3D scene (see GlUi).
-//   2. sky: a vertex-coloured dome and instanced stars at the far plane, first and
+//   2. sky: a vertex-coloured dome and the stars at the far plane, first and
 //      without the depth test (see GlSky)
 //   3. meshes: instances grouped by mesh, one instanced draw per mesh (two when
 //      some instances are mirrored), lit by one directional light, ambient, the

@@ -3,6 +3,7 @@
 #include "engine/sdl/gl_sky.h"
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -37,7 +38,7 @@ void main() {
 }
 )";
 
-// A star is a square of a few pixels facing the screen, one instance each, lit
+// A star is a square of a few pixels facing the screen, four corners each, lit
 // from its middle outwards as a round spot. It takes the interface's fragment
 // inputs, so llvmpipe sets its triangles up with the interface's routine, made
 // once for both (a point sprite's inputs would need one of their own at a cold
@@ -46,7 +47,7 @@ void main() {
 // all the same: one the compiler sees to be constant it would take out, and the
 // inputs would no longer be the interface's.
 constexpr const char* kStarVertex = R"(
-layout(location = 0) in vec4 aStar;    // direction, brightness 0..1; one a star
+layout(location = 0) in vec4 aStar;    // direction, brightness 0..1
 layout(location = 1) in vec2 aCorner;  // -1 or 1 each way
 uniform mat4 uTurnProjection;
 uniform vec2 uPixel;  // one pixel in normalized coordinates, each way
@@ -173,27 +174,40 @@ GlSky::GlSky(GlslDialect dialect)
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
                  indices.data(), GL_STATIC_DRAW);
 
-    const std::vector<Vec4> field = starField();
+    // Each star's four corners, its values repeated in each: instancing costs
+    // some browsers' WebGL far more than 2400 vertices do.
+    struct StarCorner {
+        Vec4 star;
+        Vec2 corner;
+    };
+    std::vector<StarCorner> corners;
+    std::vector<std::uint32_t> starIndices;
+    for (const Vec4& star : starField()) {
+        const auto first = static_cast<std::uint32_t>(corners.size());
+        for (const Vec2 corner : {Vec2{-1.0f, -1.0f}, Vec2{1.0f, -1.0f}, Vec2{-1.0f, 1.0f}, Vec2{1.0f, 1.0f}})
+            corners.push_back({star, corner});
+        starIndices.insert(starIndices.end(), {first, first + 1, first + 2, first + 2, first + 1, first + 3});
+    }
     glGenVertexArrays(1, &starArray_);
     glBindVertexArray(starArray_);
-    glGenBuffers(1, &starPoints_);
-    glBindBuffer(GL_ARRAY_BUFFER, starPoints_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(field.size() * sizeof(Vec4)), field.data(), GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(Vec4), bufferOffset(0));
-    glVertexAttribDivisor(0, 1);
-    const Vec2 corners[] = {{-1.0f, -1.0f}, {1.0f, -1.0f}, {-1.0f, 1.0f}, {1.0f, 1.0f}};  // a strip
     glGenBuffers(1, &starCorners_);
     glBindBuffer(GL_ARRAY_BUFFER, starCorners_);
-    glBufferData(GL_ARRAY_BUFFER, sizeof corners, corners, GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(corners.size() * sizeof(StarCorner)), corners.data(),
+                 GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, sizeof(StarCorner), bufferOffset(offsetof(StarCorner, star)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(Vec2), bufferOffset(0));
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(StarCorner), bufferOffset(offsetof(StarCorner, corner)));
+    glGenBuffers(1, &starIndices_);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, starIndices_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(starIndices.size() * sizeof(std::uint32_t)),
+                 starIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
 }
 
 GlSky::~GlSky() {
-    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starPoints_, starCorners_};
+    const GLuint buffers[] = {domeVertices_, domeColours_, domeIndices_, starCorners_, starIndices_};
     glDeleteBuffers(5, buffers);
     const GLuint arrays[] = {domeArray_, starArray_};
     glDeleteVertexArrays(2, arrays);
@@ -229,7 +243,7 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels) {
     glUniformMatrix4fv(starTurnProjection_, 1, GL_FALSE, glm::value_ptr(turnProjection));
     glUniform2f(starPixel_, 2.0f / targetPixels.x, 2.0f / targetPixels.y);
     glBindVertexArray(starArray_);
-    glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, kStars);
+    glDrawElements(GL_TRIANGLES, 6 * kStars, GL_UNSIGNED_INT, nullptr);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

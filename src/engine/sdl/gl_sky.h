@@ -1,6 +1,6 @@
 #pragma once
 // The sky: a dome of vertex-coloured gradient with faint nebulae, darkening from
-// the horizon colour upwards, and instanced stars, drawn first over the whole view
+// the horizon colour upwards, and stars, drawn first over the whole view
 // with neither the depth test nor depth writes (the meshes then draw over it), by
 // shaders that fetch no texture and hash nothing. On llvmpipe that costs less than
 // drawing it last behind the meshes' depth: each pixel of the sky skips the depth
@@ -43,7 +43,7 @@ private:
     GlProgram stars_;
     GLint domeTurnProjection_, starTurnProjection_, starPixel_;
     GLuint domeArray_ = 0, domeVertices_ = 0, domeColours_ = 0, domeIndices_ = 0;
-    GLuint starArray_ = 0, starPoints_ = 0, starCorners_ = 0;
+    GLuint starArray_ = 0, starCorners_ = 0, starIndices_ = 0;
     GLsizei domeIndexCount_ = 0;
     bool coloured_ = false;
     Vec3 horizon_{0.0f};
