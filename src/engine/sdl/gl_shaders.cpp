@@ -254,9 +254,12 @@ std::string shaderText(const char* body, GlslDialect dialect) {
     const char* header = dialect == GlslDialect::Desktop330
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
+    return std::string(header) + (onLlvmpipe() ? "#define CF_LLVMPIPE\n" : "") + body;
+}
+
+bool onLlvmpipe() {
     const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    const bool llvmpipe = renderer && std::strstr(renderer, "llvmpipe");
-    return std::string(header) + (llvmpipe ? "#define CF_LLVMPIPE\n" : "") + body;
+    return renderer && std::strstr(renderer, "llvmpipe");
 }
 
 GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {

@@ -46,9 +46,12 @@ inline const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
 }
 
-// The full text of one stage: the dialect's header, then the body. On Mesa's
-// llvmpipe the header also defines CF_LLVMPIPE (see gl_ui_shaders.cpp); needs a
-// current context.
+// The current context draws with Mesa's llvmpipe.
+bool onLlvmpipe();
+
+// The full text of one stage: the dialect's header, then the body. On llvmpipe
+// the header also defines CF_LLVMPIPE (see gl_ui_shaders.cpp); needs a current
+// context.
 std::string shaderText(const char* body, GlslDialect dialect);
 
 // One linked program; needs its context current from construction to destruction.

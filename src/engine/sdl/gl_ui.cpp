@@ -56,7 +56,8 @@ Color disabledLook(Color c) {
 
 }  // namespace
 
-GlUi::GlUi(GlslDialect dialect, const FontAtlas& font) : font_(font), screenCopy_(dialect == GlslDialect::Desktop330) {
+GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
+    : font_(font), blendFlatPieces_(onLlvmpipe()), screenCopy_(dialect == GlslDialect::Desktop330) {
     for (int i = 0; i < kUiProgramCount; ++i) {
         programs_[static_cast<std::size_t>(i)] = std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
         screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
@@ -366,17 +367,24 @@ GlUi::Counts GlUi::draw() {
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    // Straight alpha over the scene; the target's alpha stays opaque. Flat pieces
-    // blend too, though opaque (alpha one gives their colour exactly): on llvmpipe
-    // the first unblended draw builds code of its own, some 4 ms of a cold start.
+    // Straight alpha over the scene; the target's alpha stays opaque (flat pieces
+    // are opaque).
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    glEnable(GL_BLEND);
+    std::optional<bool> blending;
     glBindVertexArray(vertexArray_);
     std::array<bool, kUiProgramCount> prepared{};
     GLint first = 0;
     for (const Batch& b : batches_) {
         const auto program = static_cast<std::size_t>(b.program);
         programs_[program]->use();
+        const bool blend = b.program != UiProgram::Flat || blendFlatPieces_;
+        if (blending != blend) {
+            if (blend)
+                glEnable(GL_BLEND);
+            else
+                glDisable(GL_BLEND);
+            blending = blend;
+        }
         if (!prepared[program]) {
             glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
             if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);
