@@ -109,7 +109,7 @@ class Page:
         self.open(f"?pilot={level}")
         b = self.browser
         if shot:
-            b.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+            b.wait_for("Module.cfWidgetPoint('btnjump')", 120, what="the run")  # the pilot walks the menu first
             time.sleep(7.0)
             b.screenshot(shot)
         state = b.wait_for("Module.cfPilotState() !== 'working' && Module.cfPilotState()", RUN_SECONDS,
@@ -333,7 +333,7 @@ def test_hidden_page_pauses_the_run_and_saves(ctx):
     try:
         page.open("?pilot=1")
         b = page.browser
-        b.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
+        b.wait_for("Module.cfWidgetPoint('btnjump')", 120, what="the run")  # the pilot walks the menu first
         time.sleep(6.0)  # past the countdown, the ship flying
         check(not b.eval("Module.cfWidgetPoint('btnResume')"), "the run is paused before the page is hidden")
         syncs = b.eval("Module.cfSyncs")
