@@ -59,10 +59,9 @@ std::array<Vec4, 6> frustumPlanes(const Mat4& viewProjection) {
 }
 
 // Clip space to the clip space of the pixels `window` alone (y up) of a target
-// `width` x `height`: what lands in the window lands inside the view volume of
+// of `size` pixels: what lands in the window lands inside the view volume of
 // the result, so its planes cut the view down to what the window shows.
-Mat4 cropTo(const Rect& window, int width, int height) {
-    const Vec2 size{static_cast<float>(width), static_cast<float>(height)};
+Mat4 cropTo(const Rect& window, Vec2 size) {
     const Vec2 low = window.min / size * 2.0f - 1.0f;  // the window's corners in normalized coordinates
     const Vec2 high = window.max / size * 2.0f - 1.0f;
     const Vec2 scale = 2.0f / (high - low);
@@ -322,9 +321,9 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
+    const Vec2 target{static_cast<float>(s.width), static_cast<float>(s.height)};
     // An opaque screen over everything is the clear colour, and hides the 3D scene.
-    const std::optional<Color> cover =
-        s.ui.prepare(s.objects, Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
+    const std::optional<Color> cover = s.ui.prepare(s.objects, target);
     const Color clear = cover ? *cover : s.camera ? s.camera->clearColor : Color{0.0f, 0.0f, 0.0f, 1.0f};
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     // Each frame clears only what it uses. A camera's view needs no colour clear:
@@ -339,8 +338,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     // wholly behind the shapes is left out like what lies outside the view.
     const Rect window = s.ui.sceneWindow();
     const bool sceneDrawn = s.camera && !cover && window.max.x > window.min.x && window.max.y > window.min.y;
-    const bool cropped = window.min != Vec2{0.0f} || window.max != Vec2{static_cast<float>(s.width),
-                                                                         static_cast<float>(s.height)};
+    const bool cropped = window.min != Vec2{0.0f} || window.max != target;
     glClearStencil(0);
     if (sceneDrawn) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
@@ -371,9 +369,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
                                     glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
-        s.stats.drawCalls += s.sky.draw(turnProjection, horizon,
-                                        Vec2{static_cast<float>(s.width), static_cast<float>(s.height)});
-        const Mat4 seenPart = cropped ? cropTo(window, s.width, s.height) * viewProjection : viewProjection;
+        s.stats.drawCalls += s.sky.draw(turnProjection, horizon, target);
+        const Mat4 seenPart = cropped ? cropTo(window, target) * viewProjection : viewProjection;
         s.drawMeshes(viewProjection, seenPart, eyePosition, turn * kForward, cam);
         s.stats.triangles += GlSky::kTriangles;
         const int drawn = s.particleDraw.draw(
