@@ -24,7 +24,8 @@ void framesWithObjects(benchmark::State& state) {
     game.engine().scenes().loadScene(0);
     game.step(2);
     for (auto _ : state) game.step(1);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(framesWithObjects)->Arg(0)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

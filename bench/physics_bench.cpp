@@ -49,7 +49,8 @@ void BM_StepResting(benchmark::State& state) {
     auto engine = makeTrack();
     for (auto _ : state) engine->physics().step(kStep, engine->lifecycle());
     state.SetItemsProcessed(state.iterations());
-    state.counters["touching"] = static_cast<double>(static_cast<cf::BulletWorld&>(engine->physics()).touchingPairCount());
+    state.counters["touching"] =
+        static_cast<double>(static_cast<cf::BulletWorld&>(engine->physics()).touchingPairCount());
 }
 BENCHMARK(BM_StepResting);
 
@@ -67,7 +68,8 @@ void BM_StepFlying(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
     // Sanity of the run: still riding the track (height 1) on one or two blocks.
     state.counters["height"] = ship.position().y;
-    state.counters["touching"] = static_cast<double>(static_cast<cf::BulletWorld&>(engine->physics()).touchingPairCount());
+    state.counters["touching"] =
+        static_cast<double>(static_cast<cf::BulletWorld&>(engine->physics()).touchingPairCount());
 }
 BENCHMARK(BM_StepFlying);
 

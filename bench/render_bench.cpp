@@ -97,8 +97,9 @@ int measureReaction(Bench& b) {
     b.game->step(20);  // the flame's last particles die
     cf::GlRenderer* gl = b.renderer.get();
     engine.setRenderer(std::move(b.renderer));  // the engine's own render stage draws now
-    b.renderer.reset(gl);                          // non-owning from here: released below
-    cf::MeshRenderer& hull = *ship.spaceship[static_cast<std::size_t>(ship.selectship)]->getComponent<cf::MeshRenderer>();
+    b.renderer.reset(gl);                       // non-owning from here: released below
+    cf::MeshRenderer& hull =
+        *ship.spaceship[static_cast<std::size_t>(ship.selectship)]->getComponent<cf::MeshRenderer>();
     const std::shared_ptr<cf::Material> before = hull.sharedMaterial();
     int result = 1;
     engine.input().keyPressed(cf::Key::C);

@@ -12,7 +12,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     const cf::replay::ReplayRead read = cf::replay::parseReplay(text, "fuzz.rec");
     if (read.replay.has_value() == !read.error.empty()) std::abort();  // exactly one of the two
-    if (read.error.find('\n') != std::string::npos) std::abort();     // one line
+    if (read.error.find('\n') != std::string::npos) std::abort();      // one line
     if (!read.replay) return 0;
     std::ostringstream written;
     cf::replay::writeReplay(written, *read.replay);

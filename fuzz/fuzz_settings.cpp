@@ -17,8 +17,8 @@
 namespace {
 
 std::filesystem::path settingsFile() {
-    static const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                              ("colourflight-fuzz-settings-" + std::to_string(getpid()) + ".json");
+    static const std::filesystem::path file =
+        std::filesystem::temp_directory_path() / ("colourflight-fuzz-settings-" + std::to_string(getpid()) + ".json");
     return file;
 }
 

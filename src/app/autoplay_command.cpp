@@ -60,8 +60,8 @@ public:
         }
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", runSeconds);
-        out << runEndWord(end) << " in " << seconds << " s, "
-            << engine_.store().getInt("Mainscore") - pointsBefore_ << " points earned\n";
+        out << runEndWord(end) << " in " << seconds << " s, " << engine_.store().getInt("Mainscore") - pointsBefore_
+            << " points earned\n";
         return end == RunEnd::Cleared ? 0 : 1;
     }
 

@@ -168,18 +168,26 @@ struct CommandRow {
     // The run options it takes; `runOptions` false: it knows none of them.
     bool runOptions;
     std::initializer_list<Option> takes;
-    bool records;               // --record is for it (screenshot refuses it itself, as not in this build)
-    const char* refusal;        // a run option of several other commands given to it; null: none is
-    const char* usage;          // its lines of the usage text
+    bool records;         // --record is for it (screenshot refuses it itself, as not in this build)
+    const char* refusal;  // a run option of several other commands given to it; null: none is
+    const char* usage;    // its lines of the usage text
     int (*handler)(const Invocation&);
 };
 
 const CommandRow kCommands[] = {
-    {"play", false, {}, true, nullptr,
+    {"play",
+     false,
+     {},
+     true,
+     nullptr,
      "  play                       open the window on the main menu and play (the\n"
      "                             default)\n",
      handlePlay},
-    {"store", false, {}, true, nullptr,
+    {"store",
+     false,
+     {},
+     true,
+     nullptr,
      "  store dump                 every key, sorted: KEY<TAB>int|text<TAB>VALUE\n"
      "                             (\\ tab newline return written as \\\\ \\t \\n \\r)\n"
      "  store get KEY              print the value of KEY; exit 1 when absent\n"
@@ -187,15 +195,22 @@ const CommandRow kCommands[] = {
      "  store set KEY --text T     store a text\n"
      "  store wipe                 delete every key\n",
      handleStore},
-    {"run", true, {Option::Level, Option::Ship, Option::Colour}, true, nullptr,
+    {"run",
+     true,
+     {Option::Level, Option::Ship, Option::Colour},
+     true,
+     nullptr,
      "  run --level L [--ship S] [--colour C]\n"
      "                             start a run as the menu would (L 1..30, ship S\n"
      "                             0..12, colour C 0..5; default 0) in the window;\n"
      "                             with --headless fly it with no input until it\n"
      "                             ends and print how it ended\n",
      handleRun},
-    {"screenshot", true,
-     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist}, true, nullptr,
+    {"screenshot",
+     true,
+     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist},
+     true,
+     nullptr,
      "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
      "                             draw the scene (default gameplay, level 1) in a\n"
      "                             hidden 1280x720 window for --frames frames\n"
@@ -207,7 +222,11 @@ const CommandRow kCommands[] = {
      "                             reset, share, unlock, offer, trial, bonus, pause;\n"
      "                             --colour-assist draws it as colour assist shows it\n",
      handleScreenshot},
-    {"autoplay", true, {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll}, true, nullptr,
+    {"autoplay",
+     true,
+     {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll},
+     true,
+     nullptr,
      "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"
      "                             the built-in pilot walks the menu from the start\n"
      "                             screen to ship S, colour C and level L, plays the\n"
@@ -216,7 +235,10 @@ const CommandRow kCommands[] = {
      "                             exit 0 when cleared. --unlock-all first opens every\n"
      "                             locked ship and level. In the window it is a demo\n",
      handleAutoplay},
-    {"verify-levels", true, {Option::Levels, Option::Novice, Option::Attempts}, false,
+    {"verify-levels",
+     true,
+     {Option::Levels, Option::Novice, Option::Attempts},
+     false,
      "'verify-levels' takes --levels A-B, not a run's options",
      "  verify-levels [--headless] [--levels A-B] [--novice [--attempts N] [--seed S]]\n"
      "                             the pilot plays all 30 levels (or levels A to B)\n"
@@ -228,7 +250,11 @@ const CommandRow kCommands[] = {
      "                             --novice: N attempts a level (default 20) by a\n"
      "                             pilot with a person's timing; prints clear rates\n",
      handleVerifyLevels},
-    {"replay", false, {}, false, nullptr,
+    {"replay",
+     false,
+     {},
+     false,
+     nullptr,
      "  replay FILE                play back a recording made with --record (in the\n"
      "                             window, or --headless) from the progress it started\n"
      "                             with, in memory; exit 0 when it ends as recorded\n",
@@ -257,12 +283,24 @@ std::string usageText() {
 bool applyCommonOption(Option id, const std::string& value, CommandLine& line) {
     CommonOptions& options = line.options;
     switch (id) {
-        case Option::Headless: options.headless = true; return true;
-        case Option::NoVsync: options.vsync = false; return true;
-        case Option::Dev: options.dev = true; return true;
-        case Option::Verbose: options.verbose = true; return true;
-        case Option::Help: line.help = true; return true;
-        case Option::Version: line.version = true; return true;
+        case Option::Headless:
+            options.headless = true;
+            return true;
+        case Option::NoVsync:
+            options.vsync = false;
+            return true;
+        case Option::Dev:
+            options.dev = true;
+            return true;
+        case Option::Verbose:
+            options.verbose = true;
+            return true;
+        case Option::Help:
+            line.help = true;
+            return true;
+        case Option::Version:
+            line.version = true;
+            return true;
         case Option::Frames: {
             const auto frames = parseNumber<long>(value);
             if (!frames || *frames <= 0) return false;
@@ -298,8 +336,11 @@ bool applyCommonOption(Option id, const std::string& value, CommandLine& line) {
             line.intValue = *number;
             return true;
         }
-        case Option::Text: line.textValue = value; return true;
-        default: return true;  // a run option: read by its command
+        case Option::Text:
+            line.textValue = value;
+            return true;
+        default:
+            return true;  // a run option: read by its command
     }
 }
 

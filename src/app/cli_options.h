@@ -16,9 +16,31 @@ namespace cf::app {
 
 enum class Option : std::size_t {
     // common
-    Headless, NoVsync, Frames, FixedDt, DataDir, Seed, Platform, Record, Dev, Verbose, Help, Version, Int, Text,
+    Headless,
+    NoVsync,
+    Frames,
+    FixedDt,
+    DataDir,
+    Seed,
+    Platform,
+    Record,
+    Dev,
+    Verbose,
+    Help,
+    Version,
+    Int,
+    Text,
     // run options
-    Level, Ship, Colour, Scene, Screen, Levels, UnlockAll, Novice, Attempts, ColourAssist,
+    Level,
+    Ship,
+    Colour,
+    Scene,
+    Screen,
+    Levels,
+    UnlockAll,
+    Novice,
+    Attempts,
+    ColourAssist,
 };
 inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::ColourAssist) + 1;
 

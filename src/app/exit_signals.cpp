@@ -8,8 +8,8 @@ namespace {
 // A signal handler can reach nothing else: the one value it sets.
 volatile sig_atomic_t exitSignal = 0;
 
-struct sigaction previousInt{};
-struct sigaction previousTerm{};
+struct sigaction previousInt {};
+struct sigaction previousTerm {};
 
 void recordSignal(int number) { exitSignal = number; }
 

@@ -25,8 +25,7 @@ protected:
     void keep(const PlayerSettings& settings) override;
 
 private:
-    FileSettings(const PlayerSettings& initial, std::filesystem::path file, std::string text, bool damaged,
-                 Log& log);
+    FileSettings(const PlayerSettings& initial, std::filesystem::path file, std::string text, bool damaged, Log& log);
 
     std::filesystem::path file_;
     std::string text_;  // the file's JSON object, the base of the next write

@@ -18,7 +18,8 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
     const bool inMemory = !config.store->isPersistent();
     ads_ = adsFor(options.platform);
     config.ads = std::move(ads_.service);
-    native_ = nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
+    native_ =
+        nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
     config.native = std::move(native_.service);
 }
 

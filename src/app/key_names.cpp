@@ -9,8 +9,15 @@ namespace cf::app {
 namespace {
 
 constexpr std::array<std::pair<Key, const char*>, 9> kNamed = {{
-    {Key::Space, "space"}, {Key::Return, "return"}, {Key::Escape, "escape"}, {Key::Tab, "tab"},
-    {Key::Backspace, "backspace"}, {Key::Up, "up"}, {Key::Down, "down"}, {Key::Left, "left"}, {Key::Right, "right"},
+    {Key::Space, "space"},
+    {Key::Return, "return"},
+    {Key::Escape, "escape"},
+    {Key::Tab, "tab"},
+    {Key::Backspace, "backspace"},
+    {Key::Up, "up"},
+    {Key::Down, "down"},
+    {Key::Left, "left"},
+    {Key::Right, "right"},
 }};
 
 }  // namespace

@@ -8,7 +8,7 @@
 
 namespace cf::app {
 
-std::string keyName(Key key);                          // lower case; "" for a key without a name
-std::optional<Key> keyFromName(std::string_view name); // case-insensitive
+std::string keyName(Key key);                           // lower case; "" for a key without a name
+std::optional<Key> keyFromName(std::string_view name);  // case-insensitive
 
 }  // namespace cf::app

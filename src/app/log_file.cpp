@@ -85,8 +85,7 @@ void LogFile::write(std::string_view line) {
     size_ += record.size();
 }
 
-LogOutput::LogOutput(const std::filesystem::path& dataDir, bool verbose, std::ostream& err,
-                     std::uintmax_t rotateBytes)
+LogOutput::LogOutput(const std::filesystem::path& dataDir, bool verbose, std::ostream& err, std::uintmax_t rotateBytes)
     : file_(dataDir, err, rotateBytes), verbose_(verbose), err_(err) {}
 
 void LogOutput::line(std::string_view text) {

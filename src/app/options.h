@@ -11,10 +11,10 @@ namespace cf::app {
 
 struct CommonOptions {
     bool headless = false;
-    bool vsync = true;                     // the window swaps on the display's refresh; --no-vsync
-    std::optional<long> frames;            // stop after this many frames
-    std::optional<double> fixedDt;         // seconds per frame; headless and screenshot default 1/60
-    std::filesystem::path dataDir;         // resolved: --data-dir or $XDG_DATA_HOME/colourflight
+    bool vsync = true;              // the window swaps on the display's refresh; --no-vsync
+    std::optional<long> frames;     // stop after this many frames
+    std::optional<double> fixedDt;  // seconds per frame; headless and screenshot default 1/60
+    std::filesystem::path dataDir;  // resolved: --data-dir or $XDG_DATA_HOME/colourflight
     std::uint64_t seed = 1;
     PlatformProfile platform = PlatformProfile::Desktop;
     std::optional<std::filesystem::path> record;

@@ -40,8 +40,8 @@ replay::StartingPoint startingPoint(const CommonOptions& options, const std::opt
 std::unique_ptr<SessionRecording> SessionRecording::startIf(const CommonOptions& options, Engine& engine,
                                                             const std::optional<game::RunChoice>& run) {
     if (!options.record) return nullptr;
-    return std::unique_ptr<SessionRecording>(new SessionRecording(
-        *options.record, std::make_unique<replay::Recorder>(engine, startingPoint(options, run))));
+    return std::unique_ptr<SessionRecording>(
+        new SessionRecording(*options.record, std::make_unique<replay::Recorder>(engine, startingPoint(options, run))));
 }
 
 std::string SessionRecording::save(const std::string& outcome) {

@@ -6,8 +6,8 @@
 #include <string>
 
 #include "app/options.h"
-#include "scenes/game_install.h"
 #include "replay/recorder.h"
+#include "scenes/game_install.h"
 
 namespace cf {
 class Engine;

@@ -22,11 +22,16 @@ constexpr EndLine kEndLines[] = {
 
 const char* runEndWord(RunEnd end) {
     switch (end) {
-        case RunEnd::Cleared: return "cleared";
-        case RunEnd::WrongColour: return "wrong-colour";
-        case RunEnd::Obstacle: return "obstacle";
-        case RunEnd::Fell: return "fell";
-        case RunEnd::None: break;
+        case RunEnd::Cleared:
+            return "cleared";
+        case RunEnd::WrongColour:
+            return "wrong-colour";
+        case RunEnd::Obstacle:
+            return "obstacle";
+        case RunEnd::Fell:
+            return "fell";
+        case RunEnd::None:
+            break;
     }
     return "";
 }

@@ -12,12 +12,12 @@
 #include "app/window_session.h"
 #include "engine/sdl/png_writer.h"
 #include "engine/store/regular_file.h"
-#include "platform/game_object.h"
-#include "platform/scene_manager.h"
-#include "platform/ui.h"
 #include "menu/_MENU.h"
+#include "platform/game_object.h"
 #include "platform/player_settings.h"
 #include "platform/runtime.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
 
 namespace cf::app {
 namespace {
@@ -114,8 +114,8 @@ void showMenuScreen(const SceneManager& scenes, const std::string& screen) {
     if (screen == "settings") clickNamed(scenes, "btnSettings");
     if (screen == "reset") clickNamed(scenes, "btnResetProgress");
     const std::pair<std::string_view, std::string_view> panels[] = {
-        {"share", "sharingpanel"}, {"unlock", "rewardforunlockpanel"}, {"offer", "rewardpanel"},
-        {"trial", "rewardedscenestart"}, {"bonus", "rewardesdscorepanel"}, {"pause", "gopauseMEnu"}};
+        {"share", "sharingpanel"},       {"unlock", "rewardforunlockpanel"}, {"offer", "rewardpanel"},
+        {"trial", "rewardedscenestart"}, {"bonus", "rewardesdscorepanel"},   {"pause", "gopauseMEnu"}};
     for (const auto& [name, panel] : panels)
         if (screen == name)
             if (GameObject* object = findNamed(scenes, panel)) object->setActive(true);
@@ -170,7 +170,8 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     const long frames = options.frames.value_or(kScreenshotFrames);
     for (long frame = 1; frame <= frames && session->step(); ++frame) {
         // The menu's screens are reached as a player reaches them, once its first frame ran.
-        if (frame == 2 && request.screen && game::_MENU::script) showMenuScreen(session->engine().scenes(), *request.screen);
+        if (frame == 2 && request.screen && game::_MENU::script)
+            showMenuScreen(session->engine().scenes(), *request.screen);
     }
 
     int width = 0, height = 0;

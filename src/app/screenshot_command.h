@@ -23,7 +23,7 @@ struct ScreenshotRequest {
     enum class Scene { Mainmenu, Gameplay };
     std::filesystem::path file;  // the PNG to write
     Scene scene = Scene::Gameplay;
-    RunChoice run;                     // gameplay: the run started, as `run` takes it
+    RunChoice run;                      // gameplay: the run started, as `run` takes it
     std::optional<std::string> screen;  // mainmenu: a screen or panel of kScreens in screenshot_command.cpp
     bool colourAssist = false;          // drawn with the colour assist on, for this process only
 };

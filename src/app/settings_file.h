@@ -37,11 +37,11 @@ game::GameSettings readSettings(const std::filesystem::path& file, const Log& lo
 struct SettingsFileContents {
     game::GameSettings game;
     PlayerSettings player;
-    std::string problem;     // the first problem, "" when none; readSettings logs it
-    bool unusable = false;   // the file exists but is not a JSON object: nothing of it was read
+    std::string problem;             // the first problem, "" when none; readSettings logs it
+    bool unusable = false;           // the file exists but is not a JSON object: nothing of it was read
     bool playerFieldsWrong = false;  // a problem lies in the player's part, which a write replaces
     bool exists = false;
-    std::string text;        // the file as read; "{}" when absent or unusable
+    std::string text;  // the file as read; "{}" when absent or unusable
 };
 SettingsFileContents parseSettingsFile(const std::filesystem::path& file);
 

@@ -17,8 +17,8 @@ namespace cf::app {
 struct StoreRequest {
     enum class Action { Dump, Get, Set, Wipe };
     Action action = Action::Dump;
-    std::string key;                        // get and set
-    std::optional<std::int32_t> intValue;   // set: exactly one of the two
+    std::string key;                       // get and set
+    std::optional<std::int32_t> intValue;  // set: exactly one of the two
     std::optional<std::string> textValue;
 };
 
@@ -33,7 +33,6 @@ StoreRequestParse parseStoreRequest(const std::vector<std::string>& words, std::
 
 // Opens the store in options.dataDir (store log lines go to `err`) and runs the
 // request. Exit code: 0 done, 1 key absent or progress not saved to a file.
-int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out,
-                    std::ostream& err);
+int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace cf::app

@@ -42,7 +42,7 @@ constexpr Flyer kFlyers[] = {
 
 struct RunResult {
     RunEnd end = RunEnd::None;
-    double seconds = 0.0;  // game seconds from the run's start to its end
+    double seconds = 0.0;   // game seconds from the run's start to its end
     float reachedZ = 0.0f;  // m, the ship's centre when the run ended
     int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
 };
@@ -84,8 +84,8 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
     result.reachedZ = pilot.lastShip().centre.z;
     result.end = session.watch().end();
     const RunWatch& watch = session.watch();
-    result.seconds = (watch.end() != RunEnd::None ? watch.endTime() : session.engine().time().time()) -
-                     pilot.runStartTime();
+    result.seconds =
+        (watch.end() != RunEnd::None ? watch.endTime() : session.engine().time().time()) - pilot.runStartTime();
     return result;
 }
 
@@ -180,9 +180,8 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
     for (const game::LevelData& level : levels) {
         if (level.number < range.first || level.number > range.last) continue;
         ++checked;
-        const game::LevelFigures figures =
-            game::levelFigures(level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z,
-                               game::tuning::kShipCollider.z / 2);
+        const game::LevelFigures figures = game::levelFigures(
+            level, game::tuning::kMoveSpeed, game::tuning::kShipStart.z, game::tuning::kShipCollider.z / 2);
         std::string cells[std::size(kFlyers)];
         bool ok = true;
         for (std::size_t i = 0; i < std::size(kFlyers); ++i) {

@@ -13,8 +13,8 @@
 
 #include "content/sound_library.h"
 #include "engine/physics/bullet_world.h"
-#include "engine/ui/font_atlas.h"
 #include "engine/sdl/sdl_audio.h"
+#include "engine/ui/font_atlas.h"
 #include "platform/background_work.h"
 
 namespace cf::app {

@@ -2,8 +2,8 @@
 // The game in a real window: the window, its GL renderer, the sound device and
 // the engine holding the game, as the window session and `screenshot` open it.
 #include <ctime>
-#include <functional>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -52,15 +52,15 @@ public:
     GlRenderer& renderer() { return *renderer_; }  // owned by the engine
     SdlWindow& window() { return *window_; }
     ManualClock* manualClock() { return clock_; }  // null on the system clock; owned by the engine
-    LogOutput& logOutput() { return *output_; }     // the game's log goes here
+    LogOutput& logOutput() { return *output_; }    // the game's log goes here
 
 private:
     WindowedGame() = default;
 
     std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
-    Log storeLog_;  // problems: stderr; must outlive the store
-    Log audioLog_;  // problems: stderr; must outlive the sound device
-    Log settingsLog_;  // problems: stderr; must outlive the settings
+    Log storeLog_;                       // problems: stderr; must outlive the store
+    Log audioLog_;                       // problems: stderr; must outlive the sound device
+    Log settingsLog_;                    // problems: stderr; must outlive the settings
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

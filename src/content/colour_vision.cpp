@@ -25,10 +25,14 @@ float degrees(float radians) { return radians * 180.0f / kPi; }
 
 const char* visionName(Vision vision) {
     switch (vision) {
-        case Vision::Normal: return "normal";
-        case Vision::Protanopia: return "protanopia";
-        case Vision::Deuteranopia: return "deuteranopia";
-        case Vision::Tritanopia: return "tritanopia";
+        case Vision::Normal:
+            return "normal";
+        case Vision::Protanopia:
+            return "protanopia";
+        case Vision::Deuteranopia:
+            return "deuteranopia";
+        case Vision::Tritanopia:
+            return "tritanopia";
     }
     return "?";
 }
@@ -36,12 +40,19 @@ const char* visionName(Vision vision) {
 Rgb toLinear(Rgb srgb) { return {linearChannel(srgb.r), linearChannel(srgb.g), linearChannel(srgb.b)}; }
 
 Rgb simulate(Vision vision, Rgb linear) {
-    const float (*m)[3] = nullptr;
+    const float(*m)[3] = nullptr;
     switch (vision) {
-        case Vision::Normal: return linear;
-        case Vision::Protanopia: m = kProtanopia; break;
-        case Vision::Deuteranopia: m = kDeuteranopia; break;
-        case Vision::Tritanopia: m = kTritanopia; break;
+        case Vision::Normal:
+            return linear;
+        case Vision::Protanopia:
+            m = kProtanopia;
+            break;
+        case Vision::Deuteranopia:
+            m = kDeuteranopia;
+            break;
+        case Vision::Tritanopia:
+            m = kTritanopia;
+            break;
     }
     Rgb out;
     for (int i = 0; i < 3; ++i)
@@ -100,8 +111,8 @@ float ciede2000(Vec3 lab1, Vec3 lab2) {
     const float dTheta = 30.0f * std::exp(-std::pow((hMean - 275.0f) / 25.0f, 2.0f));
     const float cpMean7 = std::pow(cpMean, 7.0f);
     const float rC = 2.0f * std::sqrt(cpMean7 / (cpMean7 + std::pow(25.0f, 7.0f)));
-    const float sL = 1.0f + 0.015f * (lMean - 50.0f) * (lMean - 50.0f) /
-                                std::sqrt(20.0f + (lMean - 50.0f) * (lMean - 50.0f));
+    const float sL =
+        1.0f + 0.015f * (lMean - 50.0f) * (lMean - 50.0f) / std::sqrt(20.0f + (lMean - 50.0f) * (lMean - 50.0f));
     const float sC = 1.0f + 0.045f * cpMean;
     const float sH = 1.0f + 0.015f * cpMean * t;
     const float rT = -std::sin(radians(2.0f * dTheta)) * rC;

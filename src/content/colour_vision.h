@@ -19,8 +19,8 @@ const char* visionName(Vision vision);
 
 using Rgb = Vec3;  // 0..1
 
-Rgb toLinear(Rgb srgb);                    // the sRGB transfer function undone
-Rgb simulate(Vision vision, Rgb linear);   // linear in, linear out, clamped to 0..1
+Rgb toLinear(Rgb srgb);                   // the sRGB transfer function undone
+Rgb simulate(Vision vision, Rgb linear);  // linear in, linear out, clamped to 0..1
 float relativeLuminance(Rgb linear);
 float contrastRatio(Rgb linearA, Rgb linearB);  // WCAG 2: (L1 + 0.05) / (L2 + 0.05), lighter over darker
 Vec3 toLab(Rgb linear);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <iterator>
 #include <new>
-#include <stdexcept>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <system_error>
 
 #include "content/embedded_levels.h"
@@ -46,19 +46,24 @@ std::string show(double value) {
 // A JSON value as a designer would recognise it in an error line.
 std::string describe(const Json& value) {
     switch (value.type()) {
-    case Json::value_t::object: return "an object";
-    case Json::value_t::array: return "a list";
-    case Json::value_t::string: {
-        const auto& text = value.get_ref<const std::string&>();
-        if (text.size() <= 40) return Json(text).dump();
-        return Json(text.substr(0, 40)).dump() + "...";
-    }
-    case Json::value_t::number_float: return show(value.get<double>());
-    case Json::value_t::boolean:
-    case Json::value_t::number_integer:
-    case Json::value_t::number_unsigned:
-    case Json::value_t::null: return value.dump();
-    default: return "nothing";
+        case Json::value_t::object:
+            return "an object";
+        case Json::value_t::array:
+            return "a list";
+        case Json::value_t::string: {
+            const auto& text = value.get_ref<const std::string&>();
+            if (text.size() <= 40) return Json(text).dump();
+            return Json(text.substr(0, 40)).dump() + "...";
+        }
+        case Json::value_t::number_float:
+            return show(value.get<double>());
+        case Json::value_t::boolean:
+        case Json::value_t::number_integer:
+        case Json::value_t::number_unsigned:
+        case Json::value_t::null:
+            return value.dump();
+        default:
+            return "nothing";
     }
 }
 
@@ -97,7 +102,8 @@ public:
         const Json& value = get(key);
         if (!value.is_number() || !std::isfinite(value.get<double>()) || value.get<double>() <= 0.0)
             fail(where_ + key + " must be a positive number, got " + describe(value));
-        if (value.get<double>() > high) fail(where_ + key + " must be at most " + show(high) + ", got " + describe(value));
+        if (value.get<double>() > high)
+            fail(where_ + key + " must be at most " + show(high) + ", got " + describe(value));
         return value.get<double>();
     }
     TrackPiece::Built colour(const char* key) const {
@@ -228,8 +234,9 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
         const Json& kind = segment.at("kind");
         const bool isSurface = kind == "surface";
         if (!isSurface && kind != "gap") fail(where + "kind must be \"surface\" or \"gap\", got " + describe(kind));
-        const Fields fields = isSurface ? Fields(segment, where, {"kind", "length", "colour", "height", "obstacles", "finish", "note"})
-                                        : Fields(segment, where, {"kind", "length", "note"});
+        const Fields fields =
+            isSurface ? Fields(segment, where, {"kind", "length", "colour", "height", "obstacles", "finish", "note"})
+                      : Fields(segment, where, {"kind", "length", "note"});
         if (i == 0 && !isSurface) fail(where + "the first block must be a green surface under the start, got a gap");
         const double length = fields.positive("length", kMaxTrackLength);
         if (z + length - start > kMaxTrackLength)
@@ -245,13 +252,13 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
             if (built != TrackPiece::Built::Green) fail(where + "the first block must be green, got blue");
             if (height != 0.0) fail(where + "the first block must be at height 0 under the start, got " + show(height));
             if (z + length < kShipFrontZ)
-                fail(where + "the first block must reach z " + show(kShipFrontZ) + " to be under the ship, it ends at z " +
-                     show(z + length));
+                fail(where + "the first block must reach z " + show(kShipFrontZ) +
+                     " to be under the ship, it ends at z " + show(z + length));
         }
-        level.pieces.push_back({TrackPiece::Kind::Surface, built,
-                                Vec3(0.0f, static_cast<float>(height - kBlockThickness / 2), static_cast<float>(z + length / 2)),
-                                Vec3(static_cast<float>(kTrackWidth), static_cast<float>(kBlockThickness),
-                                     static_cast<float>(length))});
+        level.pieces.push_back(
+            {TrackPiece::Kind::Surface, built,
+             Vec3(0.0f, static_cast<float>(height - kBlockThickness / 2), static_cast<float>(z + length / 2)),
+             Vec3(static_cast<float>(kTrackWidth), static_cast<float>(kBlockThickness), static_cast<float>(length))});
 
         if (fields.has("obstacles")) {
             const Json& list = fields.list("obstacles");
@@ -259,34 +266,36 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
                 fail(where + "more than " + std::to_string(kMaxLevelPieces) + " pieces in the level");
             for (std::size_t j = 0; j < list.size(); ++j) {
                 const std::string at = where + "obstacle " + std::to_string(j + 1) + ": ";
-                const Fields obstacle(objectAt(list, j, at), at, {"at", "height", "colour", "x", "width", "length", "note"});
+                const Fields obstacle(objectAt(list, j, at), at,
+                                      {"at", "height", "colour", "x", "width", "length", "note"});
                 const double depth = obstacle.has("length") ? obstacle.positive("length", length) : 1.0;
                 const double width = obstacle.has("width") ? obstacle.positive("width", kTrackWidth) : kTrackWidth;
                 const double rise = obstacle.positive("height", kMaxObstacleHeight);
                 const double reach = kTrackWidth / 2 - width / 2;
-                const double x = obstacle.number("x", 0.0, -reach, reach,
-                                                 "within -" + show(reach) + " to " + show(reach) + " so the obstacle stays on the track");
-                const double along = obstacle.number("at", depth / 2, length - depth / 2,
-                                                     "within the segment (" + show(depth / 2) + " to " +
-                                                         show(length - depth / 2) + " m)");
+                const double x = obstacle.number(
+                    "x", 0.0, -reach, reach,
+                    "within -" + show(reach) + " to " + show(reach) + " so the obstacle stays on the track");
+                const double along = obstacle.number(
+                    "at", depth / 2, length - depth / 2,
+                    "within the segment (" + show(depth / 2) + " to " + show(length - depth / 2) + " m)");
                 const TrackPiece::Built colour = obstacle.has("colour") ? obstacle.colour("colour") : built;
-                obstacles.push_back({TrackPiece::Kind::Obstacle, colour,
-                                     Vec3(static_cast<float>(x), static_cast<float>(height + rise / 2),
-                                          static_cast<float>(z + along)),
-                                     Vec3(static_cast<float>(width), static_cast<float>(rise), static_cast<float>(depth))});
+                obstacles.push_back(
+                    {TrackPiece::Kind::Obstacle, colour,
+                     Vec3(static_cast<float>(x), static_cast<float>(height + rise / 2), static_cast<float>(z + along)),
+                     Vec3(static_cast<float>(width), static_cast<float>(rise), static_cast<float>(depth))});
             }
         }
         if (fields.has("finish")) {
-            if (finish)
-                fail(where + "a second finish; the first is on segment " + std::to_string(finishSegment));
+            if (finish) fail(where + "a second finish; the first is on segment " + std::to_string(finishSegment));
             const Fields gate(fields.object("finish"), where + "finish: ", {"at", "note"});
-            const double along = gate.number("at", kFinishDepth / 2, length - kFinishDepth / 2,
-                                             "within the segment (" + show(kFinishDepth / 2) + " to " +
-                                                 show(length - kFinishDepth / 2) + " m)");
-            finish = TrackPiece{TrackPiece::Kind::Finish, TrackPiece::Built::Green,
-                                Vec3(0.0f, static_cast<float>(height + kFinishHeight / 2), static_cast<float>(z + along)),
-                                Vec3(static_cast<float>(kFinishWidth), static_cast<float>(kFinishHeight),
-                                     static_cast<float>(kFinishDepth))};
+            const double along = gate.number(
+                "at", kFinishDepth / 2, length - kFinishDepth / 2,
+                "within the segment (" + show(kFinishDepth / 2) + " to " + show(length - kFinishDepth / 2) + " m)");
+            finish =
+                TrackPiece{TrackPiece::Kind::Finish, TrackPiece::Built::Green,
+                           Vec3(0.0f, static_cast<float>(height + kFinishHeight / 2), static_cast<float>(z + along)),
+                           Vec3(static_cast<float>(kFinishWidth), static_cast<float>(kFinishHeight),
+                                static_cast<float>(kFinishDepth))};
             finishSegment = i + 1;
             level.finishZ = static_cast<float>(z + along - kFinishDepth / 2);
         }

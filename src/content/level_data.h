@@ -45,7 +45,7 @@ inline constexpr float kBlockThickness = 1.0f;  // m: a surface at height h span
 // Limits past which a level is taken for a broken file rather than a design.
 inline constexpr std::size_t kMaxLevelPieces = 2000;
 inline constexpr float kMaxTrackLength = 5000.0f;  // m, all segments together
-inline constexpr float kMinTrackHeight = -1.0f;     // m, surface top
+inline constexpr float kMinTrackHeight = -1.0f;    // m, surface top
 inline constexpr float kMaxTrackHeight = 9.0f;
 inline constexpr std::size_t kMaxLevelTextBytes = 1u << 20;
 

@@ -16,9 +16,9 @@
 namespace cf::game {
 
 struct LevelFigures {
-    float length = 0.0f;            // m from the ship's start to the finish gate
-    float seconds = 0.0f;           // at the forward speed
-    int switches = 0;               // colour changes between blocks met one after another
+    float length = 0.0f;   // m from the ship's start to the finish gate
+    float seconds = 0.0f;  // at the forward speed
+    int switches = 0;      // colour changes between blocks met one after another
     float switchesPerMinute = 0.0f;
     int gaps = 0;
     int obstacles = 0;

@@ -32,8 +32,9 @@ Pcm makeJump() {
         tone.setFrequency(330.0 * std::pow(3.0, std::min(1.0, x * 1.6)));
         if (i % 16 == 0) air.tune(700.0 * std::pow(5.0, x), 1.4);
         const double envelope = smoothEdge(t / 0.02) * std::exp(-t / 0.14);
-        const double v = envelope * (0.5 * sine(tone.advance()) + 0.15 * sine(2.0 * tone.phase - std::floor(2.0 * tone.phase)) +
-                                     0.9 * air.process(noise.next()).band);
+        const double v =
+            envelope * (0.5 * sine(tone.advance()) + 0.15 * sine(2.0 * tone.phase - std::floor(2.0 * tone.phase)) +
+                        0.9 * air.process(noise.next()).band);
         const auto [gl, gr] = panGains(-0.2 + 0.4 * x);
         b.left[i] = static_cast<float>(v * gl);
         b.right[i] = static_cast<float>(v * gr);
@@ -57,7 +58,8 @@ Pcm makeSwitch() {
         const std::size_t first = framesFor(note.start);
         for (std::size_t k = 0; first + k < b.frames(); ++k) {
             const double t = secondsOf(k);
-            const double v = smoothEdge(t / 0.002) * std::exp(-t / 0.045) * (0.6 * glass(osc.advance()) + 0.15 * glass(shimmer.advance()));
+            const double v = smoothEdge(t / 0.002) * std::exp(-t / 0.045) *
+                             (0.6 * glass(osc.advance()) + 0.15 * glass(shimmer.advance()));
             b.left[first + k] += static_cast<float>(v);
             b.right[first + k] += static_cast<float>(v);
         }
@@ -106,8 +108,10 @@ Pcm makeFall() {
         const double envelope = smoothEdge(t / 0.05) * (1.0 - 0.85 * x) * smoothEdge((kLength - t) / 0.5);
         const float common = shared.next();
         const double tone = 0.45 * sine(whistle.advance());
-        b.left[i] = static_cast<float>(envelope * (tone + 0.9 * windLeft.process(0.8f * common + 0.4f * own.next()).band));
-        b.right[i] = static_cast<float>(envelope * (tone + 0.9 * windRight.process(0.8f * common + 0.4f * own.next()).band));
+        b.left[i] =
+            static_cast<float>(envelope * (tone + 0.9 * windLeft.process(0.8f * common + 0.4f * own.next()).band));
+        b.right[i] =
+            static_cast<float>(envelope * (tone + 0.9 * windRight.process(0.8f * common + 0.4f * own.next()).band));
     }
     fadeEdges(b, 0.002, 0.05);
     return toPcm(std::move(b), -5.0);
@@ -180,7 +184,8 @@ Pcm makeCelebration() {
                            const double t = secondsOf(k);
                            // The brass opens up on the attack and mellows as it holds.
                            if (k % 16 == 0) brass.tune(900.0 + 2600.0 * std::exp(-t / 0.15), 1.0);
-                           const double envelope = smoothEdge(t / 0.02) * smoothEdge(static_cast<double>(count - k) / framesFor(0.08));
+                           const double envelope =
+                               smoothEdge(t / 0.02) * smoothEdge(static_cast<double>(count - k) / framesFor(0.08));
                            const double x = sawBlep(a.advance(), a.increment) + sawBlep(c.advance(), c.increment);
                            return static_cast<float>(0.12 * envelope * brass.process(static_cast<float>(x)).low);
                        });

@@ -17,18 +17,18 @@ using namespace synth;
 namespace {
 
 struct Chord {
-    int root;                // MIDI note of the bass
+    int root;                  // MIDI note of the bass
     std::array<int, 4> tones;  // MIDI notes of the chord, low to high (around 220-660 Hz)
 };
 
 struct Style {
     double bpm;
-    std::array<Chord, 4> chords;     // two bars each, played twice
-    std::array<int, 16> arpeggio;    // indices into the chord's tones, one per sixteenth
-    std::array<int, 16> bassSteps;   // per sixteenth: -1 rest, else semitones over the root
-    std::array<int, 32> tune;        // the lead over two chords, eighths: -1 rest, else semitones over the key
-    int key;                         // MIDI note the tune is written over
-    bool fourOnTheFloor;             // a kick on every beat, else on 1 and 3 with a push before 3
+    std::array<Chord, 4> chords;    // two bars each, played twice
+    std::array<int, 16> arpeggio;   // indices into the chord's tones, one per sixteenth
+    std::array<int, 16> bassSteps;  // per sixteenth: -1 rest, else semitones over the root
+    std::array<int, 32> tune;       // the lead over two chords, eighths: -1 rest, else semitones over the key
+    int key;                        // MIDI note the tune is written over
+    bool fourOnTheFloor;            // a kick on every beat, else on 1 and 3 with a push before 3
     std::uint64_t seed;
 };
 
@@ -40,21 +40,27 @@ constexpr std::array<Style, kRunMusicGroups> kStyles{{
      {0, -1, 12, -1, 0, -1, 12, 7, 0, -1, 12, -1, 0, 12, 7, -1},
      {12, -1, 15, -1, 19, -1, 17, 15, 14, -1, 12, -1, 10, -1, 12, -1,
       12, -1, 15, -1, 19, -1, 22, -1, 24, -1, 22, 19, 17, -1, 15, -1},
-     69, false, 0x5EED01},
+     69,
+     false,
+     0x5EED01},
     {126.0,
      {{{38, {57, 62, 65, 69}}, {46, {58, 62, 65, 70}}, {41, {57, 60, 65, 69}}, {48, {55, 60, 64, 67}}}},
      {0, 2, 1, 3, 0, 2, 1, 3, 0, 2, 1, 3, 2, 1, 0, 1},
      {0, -1, 0, 12, -1, 0, 12, -1, 0, -1, 0, 12, -1, 7, 10, 12},
-     {12, -1, 14, 15, -1, 17, 15, 14, 12, -1, -1, 10, 12, -1, 7, -1,
+     {12, -1, 14, 15, -1, 17, 15, 14, 12, -1, -1, 10, 12, -1, 7,  -1,
       12, -1, 14, 15, -1, 17, 19, -1, 20, 19, 17, -1, 15, 14, 12, -1},
-     62, true, 0x5EED02},
+     62,
+     true,
+     0x5EED02},
     {136.0,
      {{{40, {59, 64, 67, 71}}, {36, {60, 64, 67, 72}}, {38, {57, 62, 66, 69}}, {47, {59, 62, 66, 71}}}},
      {0, 1, 2, 3, 1, 2, 3, 2, 0, 1, 2, 3, 1, 2, 3, 1},
      {0, 0, 12, 0, 0, 12, 0, 7, 0, 0, 12, 0, 7, 0, 12, 10},
-     {7, -1, 10, 12, -1, 10, 7, -1, 5, 7, -1, 3, 2, -1, -1, -1,
+     {7, -1, 10, 12, -1, 10, 7,  -1, 5,  7,  -1, 3,  2,  -1, -1, -1,
       7, -1, 10, 12, 14, -1, 15, 14, 12, -1, 10, -1, 12, -1, -1, -1},
-     64, true, 0x5EED03},
+     64,
+     true,
+     0x5EED03},
 }};
 
 constexpr int kBars = 16;
@@ -80,8 +86,8 @@ public:
                 if (bassStep >= 0) bass(chord.root + bassStep, at, sixteenth_ * 1.7);
                 // The arpeggio thins out in the first four bars so the loop breathes.
                 if (bar >= 4 || s % 2 == 0)
-                    arpeggio(chord.tones[static_cast<std::size_t>(style_.arpeggio[static_cast<std::size_t>(s)])] + 12, at,
-                             s % 4 == 0 ? 0.09 : 0.065);
+                    arpeggio(chord.tones[static_cast<std::size_t>(style_.arpeggio[static_cast<std::size_t>(s)])] + 12,
+                             at, s % 4 == 0 ? 0.09 : 0.065);
             }
             if (bar % 2 == 0) pad(chord, sixteenth_ * bar * kSixteenthsPerBar, sixteenth_ * 2 * kSixteenthsPerBar);
             if (secondHalf) tuneBar(bar);
@@ -115,7 +121,8 @@ private:
             body.setFrequency(50.0 + 110.0 * std::exp(-t / 0.03));
             const double attack = std::min(1.0, t / 0.002);
             const double release = std::min(1.0, (0.3 - t) / 0.03);
-            const double v = 0.3 * sine(body.advance()) * fall.next() + 0.5 * click.process(noise.next()).band * knock.next();
+            const double v =
+                0.3 * sine(body.advance()) * fall.next() + 0.5 * click.process(noise.next()).band * knock.next();
             return static_cast<float>(v * attack * release);
         });
     }
@@ -133,7 +140,8 @@ private:
             const double t = static_cast<double>(k) / kRate;
             const double attack = std::min(1.0, t / 0.001);
             const double release = std::min(1.0, (0.22 - t) / 0.03);
-            const double v = 0.55 * band.process(noise.next()).band * rattle.next() + 0.18 * sine(tone.advance()) * ring.next();
+            const double v =
+                0.55 * band.process(noise.next()).band * rattle.next() + 0.18 * sine(tone.advance()) * ring.next();
             return static_cast<float>(level * v * attack * release);
         });
     }
@@ -146,8 +154,8 @@ private:
         addWrapped(mix_, frameAt(at), framesFor(0.08), -0.3, [&](std::size_t k) {
             const double t = static_cast<double>(k) / kRate;
             const double release = std::min(1.0, (0.08 - t) / 0.02);
-            return static_cast<float>(0.12 * level * high.process(noise.next()).high * fall.next() * std::min(1.0, t / 0.0005) *
-                                      release);
+            return static_cast<float>(0.12 * level * high.process(noise.next()).high * fall.next() *
+                                      std::min(1.0, t / 0.0005) * release);
         });
     }
 
@@ -164,7 +172,8 @@ private:
             if (k % 16 == 0) filter.tune(500.0 + 1500.0 * std::exp(-t / 0.06), 1.3);
             const double attack = std::min(1.0, t / 0.004);
             const double release = smoothEdge(static_cast<double>(count - k) / framesFor(0.025));
-            const double x = 0.4 * sawBlep(low.advance(), low.increment) + 0.6 * sawBlep(high.advance(), high.increment);
+            const double x =
+                0.4 * sawBlep(low.advance(), low.increment) + 0.6 * sawBlep(high.advance(), high.increment);
             return static_cast<float>(0.3 * attack * release * filter.process(static_cast<float>(x)).low);
         });
     }
@@ -182,16 +191,19 @@ private:
         for (std::size_t k = 0; k < count; ++k) {
             const double t = static_cast<double>(k) / kRate;
             const double release = smoothEdge(static_cast<double>(count - k) / framesFor(0.04));
-            sound[k] = static_cast<float>(level * std::min(1.0, t / 0.003) * fall.next() * release * pluck(osc.advance()));
+            sound[k] =
+                static_cast<float>(level * std::min(1.0, t / 0.003) * fall.next() * release * pluck(osc.advance()));
         }
         struct Tap {
             int echoes;
             float left, right;
         };
-        constexpr std::array<Tap, 5> kTaps{{{0, 1.0f, 1.0f}, {1, 0.35f, 0.0f}, {2, 0.0f, 0.22f}, {3, 0.12f, 0.0f}, {4, 0.0f, 0.08f}}};
+        constexpr std::array<Tap, 5> kTaps{
+            {{0, 1.0f, 1.0f}, {1, 0.35f, 0.0f}, {2, 0.0f, 0.22f}, {3, 0.12f, 0.0f}, {4, 0.0f, 0.08f}}};
         const std::size_t n = mix_.frames();
         for (const Tap& tap : kTaps) {
-            const std::size_t first = (frameAt(at) + static_cast<std::size_t>(tap.echoes) * framesFor(sixteenth_ * 3.0)) % n;
+            const std::size_t first =
+                (frameAt(at) + static_cast<std::size_t>(tap.echoes) * framesFor(sixteenth_ * 3.0)) % n;
             for (std::size_t k = 0, i = first; k < count; ++k, i = i + 1 == n ? 0 : i + 1) {
                 mix_.left[i] += tap.left * sound[k];
                 mix_.right[i] += tap.right * sound[k];
@@ -228,7 +240,8 @@ private:
             const int step = style_.tune[static_cast<std::size_t>((firstEighth + e) % 32)];
             if (step < 0) continue;
             int eighths = 1;  // a note holds through the rests after it, within the bar
-            while (e + eighths < 8 && style_.tune[static_cast<std::size_t>((firstEighth + e + eighths) % 32)] < 0) ++eighths;
+            while (e + eighths < 8 && style_.tune[static_cast<std::size_t>((firstEighth + e + eighths) % 32)] < 0)
+                ++eighths;
             const double start = sixteenth_ * (bar * kSixteenthsPerBar + 2 * e);
             const double length = sixteenth_ * 2 * eighths * 0.92;
             const std::size_t count = framesFor(length);
@@ -239,7 +252,8 @@ private:
             addWrapped(mix_, frameAt(start), count, 0.15, [&](std::size_t k) {
                 const double t = static_cast<double>(k) / kRate;
                 osc.setFrequency(hz * cents(12.0 * std::sin(2.0 * kPi * 5.5 * t) * std::min(1.0, t / 0.25)));
-                const double envelope = smoothEdge(t / 0.012) * smoothEdge(static_cast<double>(count - k) / framesFor(0.04)) *
+                const double envelope = smoothEdge(t / 0.012) *
+                                        smoothEdge(static_cast<double>(count - k) / framesFor(0.04)) *
                                         (0.8 + 0.2 * std::exp(-t / 0.15));
                 return static_cast<float>(0.11 * envelope * filter.process(lead(osc.advance())).low);
             });

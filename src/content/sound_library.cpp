@@ -116,7 +116,8 @@ Pcm makeEngine() {
         // An 8 Hz throb of the drive and a slower swell of the whine.
         const auto throb = static_cast<float>(1.0 + 0.18 * std::sin(2.0 * kPi * 8.0 * t));
         const double swell = 0.7 + 0.3 * std::sin(2.0 * kPi * 0.5 * t);
-        const auto turbine = static_cast<float>(swell * (0.07 * sine(whine.advance()) + 0.035 * sine(whineFifth.advance())));
+        const auto turbine =
+            static_cast<float>(swell * (0.07 * sine(whine.advance()) + 0.035 * sine(whineFifth.advance())));
         const auto low = static_cast<float>(0.25 * sine(sub.advance()));
         b.left[i] = (l + low) * throb + turbine + 0.35f * air[i];
         b.right[i] = (r + low) * throb + turbine + 0.35f * air[(i + 4410) % n];
@@ -200,8 +201,8 @@ Pcm makeExplosion() {
 
 // A note of a bell-like pluck added to `b`: `start` and `length` in seconds,
 // decay time constant in seconds, pan -1..1.
-void addPluck(Buffer& b, const Wavetable& shape, double note, double start, double length, double decay,
-              double level, double pan) {
+void addPluck(Buffer& b, const Wavetable& shape, double note, double start, double length, double decay, double level,
+              double pan) {
     const std::size_t first = framesFor(start);
     const std::size_t count = std::min(framesFor(length), b.frames() - std::min(b.frames(), first));
     const auto [gl, gr] = panGains(pan);
@@ -275,8 +276,8 @@ public:
     static constexpr double kChordSeconds = kBeat * kBeatsPerChord;
 
     struct Chord {
-        int bass;                 // MIDI note of the root
-        std::array<int, 4> pad;   // MIDI notes, low to high
+        int bass;                // MIDI note of the root
+        std::array<int, 4> pad;  // MIDI notes, low to high
     };
     // Cmaj7 Am7 Fmaj7 G6 | Em7 Am9 Dm9 G7sus4: falling fifths, back home to C.
     static constexpr std::array<Chord, 8> kChords{{{36, {60, 64, 67, 71}},
@@ -399,7 +400,8 @@ private:
             std::size_t echoes;
             float left, right;
         };
-        constexpr std::array<Tap, 5> kTaps{{{0, 0.8f, 0.8f}, {1, 0.0f, 0.34f}, {2, 0.28f, 0.0f}, {3, 0.0f, 0.14f}, {4, 0.1f, 0.0f}}};
+        constexpr std::array<Tap, 5> kTaps{
+            {{0, 0.8f, 0.8f}, {1, 0.0f, 0.34f}, {2, 0.28f, 0.0f}, {3, 0.0f, 0.14f}, {4, 0.1f, 0.0f}}};
         for (const Tap& tap : kTaps) {
             for (std::size_t k = 0, at = wrap(first + tap.echoes * delay); k < count; ++k, at = next(at)) {
                 mix_.left[at] += tap.left * note_[k];

@@ -15,9 +15,9 @@
 //   "runmusic1".."runmusic3": the run's music by group of levels (content/run_music.h)
 //
 // Peaks sit at -3 dBFS, lower for the dense sustained ones (music -6, thrust -7,
-// engine and fail -8) and the explosion (-5, heard over the rest of the run), so that at one volume they sound about equally loud and a
-// run's sounds together leave headroom. One-shots fade in and out over a few
-// milliseconds; loops join their end to their start and begin near silence.
+// engine and fail -8) and the explosion (-5, heard over the rest of the run), so that at one volume they sound about
+// equally loud and a run's sounds together leave headroom. One-shots fade in and out over a few milliseconds; loops
+// join their end to their start and begin near silence.
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -27,7 +27,7 @@
 namespace cf::game {
 
 struct Pcm {
-    int sampleRate = 44100;             // frames per second
+    int sampleRate = 44100;  // frames per second
     int channels = 2;
     std::vector<std::int16_t> samples;  // interleaved, frames × channels
     double seconds() const;

@@ -48,8 +48,8 @@ PostMeshes postMeshes(const TrackLook& look, float width) {
 // The striped body over the obstacle's own mesh, as its child; the posts and
 // lamps beside it as children of the track, so they keep their size in metres.
 // Meshes are shared by the obstacles of one width.
-void addHazardLook(Scene& scene, GameObject& root, GameObject& obstacle, const TrackPiece& piece,
-                   const TrackLook& look, std::map<float, PostMeshes>& made) {
+void addHazardLook(Scene& scene, GameObject& root, GameObject& obstacle, const TrackPiece& piece, const TrackLook& look,
+                   std::map<float, PostMeshes>& made) {
     addDecoration(scene, obstacle, "hazard", look.hazardBody, look.hazard);
     if (!look.post) return;
     auto [it, fresh] = made.try_emplace(piece.size.x);
@@ -90,9 +90,9 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
     std::map<float, PostMeshes> posts;
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Obstacle) {
-            GameObject& obstacle =
-                addPiece(scene, root, piece, "obstacle " + std::to_string(++obstacles), "destroysip",
-                         built(piece, look.obstacleGreen, look.obstacleBlue), look.obstacle ? look.obstacle : look.block);
+            GameObject& obstacle = addPiece(scene, root, piece, "obstacle " + std::to_string(++obstacles), "destroysip",
+                                            built(piece, look.obstacleGreen, look.obstacleBlue),
+                                            look.obstacle ? look.obstacle : look.block);
             if (look.hazard && look.hazardBody) addHazardLook(scene, root, obstacle, piece, look, posts);
         }
     for (const TrackPiece& piece : level.pieces)

@@ -21,11 +21,11 @@ struct TrackLook {
     std::shared_ptr<Mesh> gate;      // the finish; empty: the block
     // An obstacle's hazard look, drawn over it and beside it; none without `hazard`.
     // They are never painted: their material names hold no colour word.
-    std::shared_ptr<Material> hazard;        // the striped paint of hazards
-    std::shared_ptr<Mesh> hazardBody;        // within the unit box, over the obstacle's own mesh
-    std::shared_ptr<Mesh> post;              // metres: a post standing on y = 0
-    std::shared_ptr<Material> beacon;        // the glowing lamp on top of each post
-    std::shared_ptr<Mesh> beaconMesh;        // metres, on the post's top
+    std::shared_ptr<Material> hazard;  // the striped paint of hazards
+    std::shared_ptr<Mesh> hazardBody;  // within the unit box, over the obstacle's own mesh
+    std::shared_ptr<Mesh> post;        // metres: a post standing on y = 0
+    std::shared_ptr<Material> beacon;  // the glowing lamp on top of each post
+    std::shared_ptr<Mesh> beaconMesh;  // metres, on the post's top
 };
 
 // Creates "level<N>" (active) under `parent` (nullptr: a root) with one child per

@@ -14,22 +14,31 @@ namespace cf::game {
 
 std::string_view endCauseTitle(RunEndCause cause) {
     switch (cause) {
-        case RunEndCause::WrongColour: return "WRONG COLOUR";
-        case RunEndCause::Obstacle: return "HIT AN OBSTACLE";
-        case RunEndCause::Fell: return "FELL";
-        case RunEndCause::Finished: return "LEVEL CLEARED";
-        case RunEndCause::None: break;
+        case RunEndCause::WrongColour:
+            return "WRONG COLOUR";
+        case RunEndCause::Obstacle:
+            return "HIT AN OBSTACLE";
+        case RunEndCause::Fell:
+            return "FELL";
+        case RunEndCause::Finished:
+            return "LEVEL CLEARED";
+        case RunEndCause::None:
+            break;
     }
     return "";
 }
 
 std::string_view endCauseHint(RunEndCause cause) {
     switch (cause) {
-        case RunEndCause::WrongColour: return "Switch to the colour of the block before you land on it.";
-        case RunEndCause::Obstacle: return "Jump over the striped hazards.";
-        case RunEndCause::Fell: return "Hold JUMP longer to clear the gap.";
+        case RunEndCause::WrongColour:
+            return "Switch to the colour of the block before you land on it.";
+        case RunEndCause::Obstacle:
+            return "Jump over the striped hazards.";
+        case RunEndCause::Fell:
+            return "Hold JUMP longer to clear the gap.";
         case RunEndCause::Finished:
-        case RunEndCause::None: break;
+        case RunEndCause::None:
+            break;
     }
     return "";
 }

@@ -8,11 +8,11 @@
 // finish) stay the ship's.
 #include <vector>
 
+#include "gameplay/RunEndCause.h"
 #include "platform/audio.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
-#include "gameplay/RunEndCause.h"
 
 namespace cf::game {
 
@@ -23,14 +23,14 @@ class RunSounds : public Component {
 public:
     // Scene values.
     Ref<playerscript> ship;
-    Ref<FlightSensor> flight;                // on the ship's object
-    std::vector<Ref<GameObject>> endPanels;  // any of them showing brings in the ambience
-    Ref<GameObject> pausePanel;              // the music is ducked while it shows
-    Ref<AudioSource> music;                  // group Music, looping
-    Ref<AudioSource> ambience;               // group Music, looping
+    Ref<FlightSensor> flight;                                             // on the ship's object
+    std::vector<Ref<GameObject>> endPanels;                               // any of them showing brings in the ambience
+    Ref<GameObject> pausePanel;                                           // the music is ducked while it shows
+    Ref<AudioSource> music;                                               // group Music, looping
+    Ref<AudioSource> ambience;                                            // group Music, looping
     Ref<AudioSource> jump, colourSwitch, land, fall, crash, celebration;  // group Effects
 
-    float musicVolume = 0.6f;     // of the music source, 0..1, while the run goes on
+    float musicVolume = 0.6f;        // of the music source, 0..1, while the run goes on
     float pausedMusicShare = 0.45f;  // of musicVolume under the pause panel
     float ambienceVolume = 0.4f;
     float musicFadeSeconds = 1.2f;     // real seconds, after the end
@@ -50,11 +50,11 @@ private:
     void steerAmbience(float realSeconds);
 
     bool blue_ = false;
-    int jumps_ = 0;     // the sensor's counts as last heard
+    int jumps_ = 0;  // the sensor's counts as last heard
     int landings_ = 0;
     RunEndCause heard_ = RunEndCause::None;
-    float sinceEnd_ = 0.0f;       // real seconds
-    float musicLevel_ = 0.0f;     // the music source's volume as last set
+    float sinceEnd_ = 0.0f;    // real seconds
+    float musicLevel_ = 0.0f;  // the music source's volume as last set
     bool musicPaused_ = false;
     bool ambienceOn_ = false;
     float ambienceLevel_ = 0.0f;

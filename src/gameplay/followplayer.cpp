@@ -58,7 +58,8 @@ void followplayer::follow() {
     Vec3 shake{0.0f};
     if (const playerscript* ship = playerscript::objplayer.get()) {
         const RunEndCause cause = ship->endCause;
-        if (shakeTime_ < 0.0f && (cause == RunEndCause::WrongColour || cause == RunEndCause::Obstacle)) shakeTime_ = 0.0f;
+        if (shakeTime_ < 0.0f && (cause == RunEndCause::WrongColour || cause == RunEndCause::Obstacle))
+            shakeTime_ = 0.0f;
         if (shakeTime_ >= 0.0f) {
             shake = shakeOffset(shakeTime_);
             shakeTime_ += runtime().time().unscaledDeltaTime();

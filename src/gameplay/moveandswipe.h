@@ -31,9 +31,9 @@ private:
 
     // Timing uses the wall clock in 100 ns ticks, so a paused game (time scale 0)
     // still times gestures; 0 is the earliest representable time.
-    Vec2 fingerDown{0.0f};           // latest position: at the press, then at the release
+    Vec2 fingerDown{0.0f};  // latest position: at the press, then at the release
     std::int64_t fingerDownTime = 0;
-    Vec2 fingerUp{0.0f};             // start of the gesture; catches up after each evaluation
+    Vec2 fingerUp{0.0f};  // start of the gesture; catches up after each evaluation
     std::int64_t fingerUpTime = 0;
 };
 

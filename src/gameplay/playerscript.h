@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/RunEndCause.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
 #include "platform/component.h"
@@ -17,22 +18,21 @@
 #include "platform/ref.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
-#include "gameplay/RunEndCause.h"
 
 namespace cf::game {
 
 class playerscript : public Component {
 public:
     // Scene values (set by the builder, never assigned by the code).
-    Ref<GameObject> player;              // hidden when the ship falls off the track
+    Ref<GameObject> player;  // hidden when the ship falls off the track
     Ref<GameObject> btnjump;
     Ref<GameObject> btncolor;
     Ref<GameObject> paneltutorial;
     Ref<GameObject> panelinstruction;
     Ref<GameObject> trialthankyoupanel;
-    RigidBody* rb = nullptr;             // taken from the own object on the first frame
-    float MoveSpeed = 0.0f;              // m/s
-    float p = 0.0f;                      // flame size counter (scene start value)
+    RigidBody* rb = nullptr;  // taken from the own object on the first frame
+    float MoveSpeed = 0.0f;   // m/s
+    float p = 0.0f;           // flame size counter (scene start value)
     float upspeed = 0.0f;
     float downspeed = 0.0f;
     std::vector<std::shared_ptr<Material>> groundmaterial;  // track materials by colour slot
@@ -43,8 +43,8 @@ public:
     std::vector<Ref<GameObject>> spaceship;  // one model per ship index
     Ref<GameObject> GAME;
     Ref<GameObject> FINISH;
-    float isgroundvalue = 0.0f;          // jump latch, 0 or 1
-    std::vector<std::shared_ptr<Material>> clrmaterial;     // ship materials by colour slot
+    float isgroundvalue = 0.0f;                          // jump latch, 0 or 1
+    std::vector<std::shared_ptr<Material>> clrmaterial;  // ship materials by colour slot
     bool isredorange = false;
     bool isbluegreen = false;
     bool ispurpleblack = false;
@@ -56,7 +56,7 @@ public:
     Ref<GameObject> explosion;
     Ref<GameObject> explosionpos;
     Ref<GameObject> whiteflame;
-    std::vector<Color> particlecolor;    // flame colours by colour slot
+    std::vector<Color> particlecolor;  // flame colours by colour slot
     Ref<Label> cdgo;
     Ref<Animation> maincameraanim;
     Ref<AudioSource> clicksound;
@@ -65,7 +65,7 @@ public:
     Ref<AudioSource> failsound;
     Ref<AudioSource> explosionsound;
     Ref<AudioSource> firesound;
-    std::int32_t scoresavee = 0;         // this run's points are saved
+    std::int32_t scoresavee = 0;  // this run's points are saved
     std::int32_t shipfactor = 0;
     Ref<Label> Scoretext;
     RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end

@@ -81,7 +81,8 @@ void playerscript::onFirstFrame() {
     commonfunction::adLoad();
     selectship = _MENU::script->indexShips;
     shipselected = spaceship[static_cast<std::size_t>(selectship)];
-    shipselected->getComponent<MeshRenderer>()->setMaterial(clrmaterial[static_cast<std::size_t>(_MENU::script->indexcolor)]);
+    shipselected->getComponent<MeshRenderer>()->setMaterial(
+        clrmaterial[static_cast<std::size_t>(_MENU::script->indexcolor)]);
     shipselected->setActive(true);
     runtime().time().setTimeScale(1.0f);
     shipcolorset();

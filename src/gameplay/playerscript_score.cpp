@@ -40,8 +40,8 @@ void playerscript::scoresave() {
     // Products wrap in 32 bits, in the order ship x level x whole seconds.
     const auto wrap = [](std::int64_t v) { return static_cast<std::int32_t>(static_cast<std::uint32_t>(v)); };
     const auto seconds = static_cast<std::int32_t>(std::trunc(scorecounter));
-    calculationfactor = wrap(static_cast<std::int64_t>(wrap(static_cast<std::int64_t>(shipfactor) * _MENU::selectlevel)) *
-                             seconds);
+    calculationfactor =
+        wrap(static_cast<std::int64_t>(wrap(static_cast<std::int64_t>(shipfactor) * _MENU::selectlevel)) * seconds);
     scoresavee = 1;
     log("for scoresave = " + std::to_string(1));
     KeyValueStore& store = runtime().store();

@@ -10,8 +10,8 @@ class rotationscript : public Component {
 public:
     float axisX = 0.0f, axisY = 0.0f, axisZ = 0.0f;     // target local position of the bob
     float raxisX = 0.0f, raxisY = 0.0f, raxisZ = 0.0f;  // turn per loop, degrees about x, y, z
-    float speed = 0.0f;   // seconds for one leg of the bob
-    float rspeed = 0.0f;  // seconds for one loop of the turn
+    float speed = 0.0f;                                 // seconds for one leg of the bob
+    float rspeed = 0.0f;                                // seconds for one loop of the turn
     bool isRotate = false;
     bool isMove = false;
 

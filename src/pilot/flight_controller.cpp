@@ -33,7 +33,8 @@ Controls FlightController::decide(const TrackView& track, const ShipView& ship, 
     if (jumping_) {
         ++heldFrames_;
         if (ship.velocity.y > 1.0f) leftGround_ = true;
-        const bool comingDown = leftGround_ && ship.velocity.y < 0.0f && bottomOf(ship) < landingTop_ + feel_.letGoHeight;
+        const bool comingDown =
+            leftGround_ && ship.velocity.y < 0.0f && bottomOf(ship) < landingTop_ + feel_.letGoHeight;
         const bool landed = leftGround_ && onGround;
         if (comingDown || landed || heldFrames_ > 120 || (!leftGround_ && heldFrames_ > 10)) {
             jumping_ = false;

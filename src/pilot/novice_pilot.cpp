@@ -56,7 +56,8 @@ bool NovicePilot::jumpControls(const TrackView& track, const ShipView& ship, boo
     const std::optional<JumpPlan> plan = nextJump(track, ship, feel_, forward_.speed);
     if (!plan) return false;
     if (!jump_ || std::abs(jump_->key - plan->takeOffZ) > kSameKey) {
-        const double aimed = now_ + (plan->takeOffZ - ship.centre.z) / forward_.speed + normal(0.0, skill_.takeOffJitter);
+        const double aimed =
+            now_ + (plan->takeOffZ - ship.centre.z) / forward_.speed + normal(0.0, skill_.takeOffJitter);
         jump_ = Planned{plan->takeOffZ, std::max(lastLandingTime_ + reaction(), aimed), false};
     }
     if (jump_->done || now_ < jump_->at) return false;

@@ -34,14 +34,14 @@ namespace cf::pilot {
 
 // A person's timing; the defaults are the novice of the header.
 struct NoviceSkill {
-    float reactionMean = 0.25f;     // s
-    float reactionJitter = 0.05f;   // s, standard deviation
-    float reactionFloor = 0.15f;    // s
-    float switchAim = 0.2f;         // s before the nose reaches the block
-    float switchJitter = 0.05f;     // s, standard deviation
+    float reactionMean = 0.25f;    // s
+    float reactionJitter = 0.05f;  // s, standard deviation
+    float reactionFloor = 0.15f;   // s
+    float switchAim = 0.2f;        // s before the nose reaches the block
+    float switchJitter = 0.05f;    // s, standard deviation
     float lateSwitchChance = 1.0f / 12.0f;
     float lateByMin = 0.1f, lateByMax = 0.4f;  // s
-    float takeOffJitter = 0.05f;    // s, standard deviation
+    float takeOffJitter = 0.05f;               // s, standard deviation
     float letGoMin = 0.3f, letGoMax = 1.5f;    // m above the landing block
 };
 
@@ -53,8 +53,8 @@ public:
 
 private:
     struct Planned {
-        float key = 0.0f;   // what it is for: the block's start (switch) or the take-off z (jump)
-        double at = 0.0;    // game time of the press, since the flyer first saw the ship
+        float key = 0.0f;  // what it is for: the block's start (switch) or the take-off z (jump)
+        double at = 0.0;   // game time of the press, since the flyer first saw the ship
         bool done = false;
     };
     double normal(double mean, double deviation);

@@ -69,8 +69,9 @@ void Pilot::buildMenuSteps() {
             return model && std::abs(model->transform().position().x) < 1e-3f;
         });
     }
-    check("see the ship is open", [](Pilot& p) { return !shown(p.finder_.find("shiplock")); },
-          "ship " + std::to_string(plan_.ship) + " is locked (--unlock-all opens every ship and level)");
+    check(
+        "see the ship is open", [](Pilot& p) { return !shown(p.finder_.find("shiplock")); },
+        "ship " + std::to_string(plan_.ship) + " is locked (--unlock-all opens every ship and level)");
     click("buttonchangecolor");
     // The colour buttons stop at the first and the last colour: all the way back, then forward.
     for (int i = 1; i < kColourSlots; ++i) click("btncolorchangeship1");
@@ -78,13 +79,14 @@ void Pilot::buildMenuSteps() {
     click("btnnextship");
     if (plan_.level > kLevelsPerPage) click("btnnextpage");
     const std::string levelButton = "level button " + std::to_string(plan_.level);
-    check("see the level is open",
-          [levelButton](Pilot& p) {
-              const GameObject* button = p.finder_.find(levelButton);
-              const GameObject* lock = button ? button->findChild("locked") : nullptr;
-              return button && !(lock && lock->activeSelf());
-          },
-          "level " + std::to_string(plan_.level) + " is locked (--unlock-all opens every ship and level)");
+    check(
+        "see the level is open",
+        [levelButton](Pilot& p) {
+            const GameObject* button = p.finder_.find(levelButton);
+            const GameObject* lock = button ? button->findChild("locked") : nullptr;
+            return button && !(lock && lock->activeSelf());
+        },
+        "level " + std::to_string(plan_.level) + " is locked (--unlock-all opens every ship and level)");
     click(levelButton);
     waitFor("see the run", [](Pilot& p) { return p.engine_.scenes().activeSceneName() == "Gameplay"; });
 }

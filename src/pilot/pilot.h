@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/ui/input_collector.h"
 #include "pilot/flight_controller.h"
 #include "pilot/scene_view.h"
-#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 
 namespace cf {
@@ -26,9 +26,9 @@ class Engine;
 namespace cf::pilot {
 
 struct PilotPlan {
-    int level = 1;   // 1..30
-    int ship = 0;    // 0..12
-    int colour = 0;  // 0..5, the showroom's colour slot
+    int level = 1;            // 1..30
+    int ship = 0;             // 0..12
+    int colour = 0;           // 0..5, the showroom's colour slot
     bool throughMenu = true;  // false: the run is started for it (it only plays the run)
     bool fly = true;          // false: passes level 1's panels and otherwise does nothing
 };
@@ -80,7 +80,8 @@ private:
     // A click in progress: pressed at this point last frame, released this frame.
     std::optional<Vec2> pressedAt_;
     std::optional<Vec2> lastSeenAt_;
-    const char* dismissing_ = nullptr;  // the interruption being clicked away  // the widget's point one frame ago (a sliding widget is not clicked)
+    const char* dismissing_ = nullptr;  // the interruption being clicked away  // the widget's point one frame ago (a
+                                        // sliding widget is not clicked)
     bool inRun_ = false;
     double runStartTime_ = 0.0;
     bool spaceHeld_ = false, colourHeld_ = false;

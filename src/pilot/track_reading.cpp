@@ -61,9 +61,9 @@ std::optional<JumpPlan> nextJump(const TrackView& track, const ShipView& ship, c
     std::optional<JumpPlan> plan;
     if (after) {
         const float rise = after->yMax - rideTop;
-        plan = JumpPlan{std::min(after->zMin + feel.landingMargin - flightDistance(feel, forwardSpeed, rise),
-                                 rideEnd + 0.5f),
-                        after->yMax};
+        plan = JumpPlan{
+            std::min(after->zMin + feel.landingMargin - flightDistance(feel, forwardSpeed, rise), rideEnd + 0.5f),
+            after->yMax};
     }
     for (const SeenBox& obstacle : track.obstacles) {
         if (obstacle.zMax < noseOf(ship) - 0.2f || obstacle.zMin > rideEnd || !acrossShip(obstacle, ship)) continue;

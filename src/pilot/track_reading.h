@@ -10,12 +10,12 @@ namespace cf::pilot {
 
 // The jump's feel, from the run's motion values, and where a careful pilot aims.
 struct FlightFeel {
-    float jumpSpeed = 15.0f;      // m/s upward at take-off
-    float gravity = 37.5f;        // m/s^2
-    float landingMargin = 3.0f;   // m into the block after a gap where the arc should land
-    float obstacleLead = 6.0f;    // m before an obstacle's centre to take off
-    float switchLead = 1.5f;      // m before the next block's start to switch colour
-    float letGoHeight = 0.5f;     // m above the landing block's top to let go
+    float jumpSpeed = 15.0f;     // m/s upward at take-off
+    float gravity = 37.5f;       // m/s^2
+    float landingMargin = 3.0f;  // m into the block after a gap where the arc should land
+    float obstacleLead = 6.0f;   // m before an obstacle's centre to take off
+    float switchLead = 1.5f;     // m before the next block's start to switch colour
+    float letGoHeight = 0.5f;    // m above the landing block's top to let go
 };
 
 // The ship's forward motion as a flyer sees it, frame after frame.

@@ -11,7 +11,7 @@
 namespace cf {
 class GameObject;
 class SceneManager;
-}
+}  // namespace cf
 
 namespace cf::pilot {
 

@@ -16,7 +16,7 @@ public:
     using Listener = std::function<void(const std::string& parameter, bool value)>;
 
     void setBool(const std::string& parameter, bool value);  // listeners hear every set
-    bool getBool(const std::string& parameter) const;         // false when never set
+    bool getBool(const std::string& parameter) const;        // false when never set
     void onChange(Listener listener) { listeners_.push_back(std::move(listener)); }
 
 private:
@@ -41,7 +41,7 @@ public:
     std::vector<AnimationClip> clips;
     std::string defaultClip;
 
-    void play();  // the default clip, from its start
+    void play();                             // the default clip, from its start
     bool play(const std::string& clipName);  // false when there is no such clip
     bool isPlaying() const { return playing_ >= 0; }
 

@@ -53,8 +53,8 @@ public:
     float volume() const { return volume_; }
     void setVolume(float volume);  // clamped to 0..1
 
-    void play();                         // from the start, also when already playing
-    void playDelayed(float realSeconds); // from the start, after a delay of real time
+    void play();                          // from the start, also when already playing
+    void playDelayed(float realSeconds);  // from the start, after a delay of real time
     void pause();
     void unpause();
     void stop();

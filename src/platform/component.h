@@ -34,7 +34,7 @@ public:
     Runtime& runtime() const;
 
     bool isCreated() const { return created_; }
-    bool isEnabled() const { return enabled_; }   // created, enabled and not yet disabled
+    bool isEnabled() const { return enabled_; }  // created, enabled and not yet disabled
     bool isDestroyed() const { return destroyed_; }
 
     // The class's public operations by name. Classes with operations override this.

@@ -98,8 +98,8 @@ bool readHexText(std::string_view text, Float& value) {
     };
     const std::string word = lower(rest);
     if (word == "inf" || word == "infinity" || word == "nan") {
-        const Float special = word == "nan" ? std::numeric_limits<Float>::quiet_NaN()
-                                            : std::numeric_limits<Float>::infinity();
+        const Float special =
+            word == "nan" ? std::numeric_limits<Float>::quiet_NaN() : std::numeric_limits<Float>::infinity();
         value = negative ? -special : special;
         return true;
     }
@@ -131,8 +131,8 @@ template <typename Float>
 bool readDecimalText(std::string_view text, Float& value) {
     static_assert(std::is_same_v<Float, float> || std::is_same_v<Float, double>);
     const std::string_view body = !text.empty() && text.front() == '-' ? text.substr(1) : text;
-    if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.' ||
-                          body.front() == 'i' || body.front() == 'I' || body.front() == 'n' || body.front() == 'N'))
+    if (body.empty() || !((body.front() >= '0' && body.front() <= '9') || body.front() == '.' || body.front() == 'i' ||
+                          body.front() == 'I' || body.front() == 'n' || body.front() == 'N'))
         return false;
     if (body.size() > 1 && body[0] == '0' && (body[1] == 'x' || body[1] == 'X')) return false;
     const std::string spelled(text);

@@ -12,9 +12,9 @@ class Log {
 public:
     using Sink = std::function<void(std::string_view line)>;
 
-    Log();                                   // starts with the stderr sink
-    void write(std::string_view line) const; // one line, no trailing newline needed
-    void setSink(Sink sink);                 // replaces the sink; an empty sink silences the log
+    Log();                                    // starts with the stderr sink
+    void write(std::string_view line) const;  // one line, no trailing newline needed
+    void setSink(Sink sink);                  // replaces the sink; an empty sink silences the log
 
 private:
     Sink sink_;
@@ -26,7 +26,7 @@ inline const char* boolText(bool value) { return value ? "True" : "False"; }
 // A sink that keeps every line, for tests and the headless recorder.
 class CapturedLog {
 public:
-    explicit CapturedLog(Log& log);          // installs itself as the sink of `log`
+    explicit CapturedLog(Log& log);  // installs itself as the sink of `log`
     const std::vector<std::string>& lines() const { return lines_; }
     bool contains(std::string_view line) const;  // an exact line was written
     void clear() { lines_.clear(); }

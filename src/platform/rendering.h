@@ -15,7 +15,7 @@ namespace cf {
 struct Mesh {
     std::string name;
     std::vector<Vec3> positions;
-    std::vector<Vec3> normals;  // each vertex its face's: meshes are drawn flat-shaded
+    std::vector<Vec3> normals;           // each vertex its face's: meshes are drawn flat-shaded
     std::vector<std::uint32_t> indices;  // triangles
     static std::shared_ptr<Mesh> box(Vec3 size = Vec3{1.0f});
 };

@@ -11,9 +11,9 @@
 // A sequence runs at once up to its first wait; afterwards it is resumed in the
 // frame's sequence stage. It ends when it returns or when its owner's object is
 // deactivated or destroyed (then it is never resumed again).
-#include "platform/coroutine.h"
 #include <exception>
 #include <utility>
+#include "platform/coroutine.h"
 
 namespace cf {
 

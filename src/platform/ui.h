@@ -37,7 +37,7 @@ class RectTransform final : public Component {
 public:
     Vec2 anchorMin{0.5f};  // fractions of the parent's rectangle
     Vec2 anchorMax{0.5f};
-    Vec2 pivot{0.5f};      // fraction of this rectangle placed at the anchored position
+    Vec2 pivot{0.5f};  // fraction of this rectangle placed at the anchored position
     Vec2 anchoredPosition{0.0f};
     Vec2 sizeDelta{100.0f, 100.0f};
 
@@ -53,7 +53,7 @@ public:
     Color color{1.0f};
     Shape shape = Shape::Rectangle;
     bool raycastTarget = true;
-    float fillAmount = 1.0f;  // horizontal fill, 0..1
+    float fillAmount = 1.0f;    // horizontal fill, 0..1
     float outlineWidth = 0.0f;  // canvas units; an edge of outlineColor inside the shape, none at 0
     Color outlineColor{1.0f};
 

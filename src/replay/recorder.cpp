@@ -72,7 +72,8 @@ std::vector<std::string> differences(const Result& recorded, const Result& playe
     if (recorded.outcome != played.outcome)
         lines.push_back("outcome: recorded " + outcomeText(recorded.outcome) + ", now " + outcomeText(played.outcome));
     if (recorded.points != played.points)
-        lines.push_back("points: recorded " + std::to_string(recorded.points) + ", now " + std::to_string(played.points));
+        lines.push_back("points: recorded " + std::to_string(recorded.points) + ", now " +
+                        std::to_string(played.points));
     if (recorded.logCount != played.logCount || recorded.logDigest != played.logDigest)
         lines.push_back("game log: recorded " + std::to_string(recorded.logCount) + " lines, now " +
                         std::to_string(played.logCount) + (recorded.logCount == played.logCount ? " that differ" : ""));

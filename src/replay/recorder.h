@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "replay/replay_file.h"
 #include "engine/ui/input_collector.h"
+#include "replay/replay_file.h"
 
 namespace cf {
 class Engine;
@@ -62,6 +62,5 @@ private:
 // What differs between a recorded result and a played-back one, one line each
 // ("points: recorded 120, now 80"); empty when they match.
 std::vector<std::string> differences(const Result& recorded, const Result& played);
-
 
 }  // namespace cf::replay

@@ -22,9 +22,9 @@ constexpr std::size_t kMaxStoreEntries = 1'000'000;
 // "<file>.part-<pid>-XXXXXX" while a replay is being written.
 constexpr std::string_view kTemporaryStem = "part";
 
-constexpr std::array<std::string_view, 11> kEventNames = {
-    "key-down", "key-up", "pointer-move", "pointer-down", "pointer-up", "touch-begin",
-    "touch-move", "touch-end", "touch-cancel", "screen", "release-all"};
+constexpr std::array<std::string_view, 11> kEventNames = {"key-down",     "key-up",      "pointer-move", "pointer-down",
+                                                          "pointer-up",   "touch-begin", "touch-move",   "touch-end",
+                                                          "touch-cancel", "screen",      "release-all"};
 
 // Doubles and floats as hexadecimal floating point: exact both ways.
 template <typename Number>
@@ -82,8 +82,7 @@ public:
             const std::from_chars_result result = std::from_chars(field.data(), end, value);
             read = !field.empty() && result.ec == std::errc() && result.ptr == end;
         }
-        if (!read)
-            return fail(std::string(what) + " is not a number: '" + std::string(field.substr(0, 40)) + "'");
+        if (!read) return fail(std::string(what) + " is not a number: '" + std::string(field.substr(0, 40)) + "'");
         return true;
     }
 
@@ -264,11 +263,20 @@ std::string escapeText(std::string_view text) {
     escaped.reserve(text.size());
     for (const char c : text) {
         switch (c) {
-            case '\\': escaped += "\\\\"; break;
-            case '\t': escaped += "\\t"; break;
-            case '\n': escaped += "\\n"; break;
-            case '\r': escaped += "\\r"; break;
-            default: escaped += c;
+            case '\\':
+                escaped += "\\\\";
+                break;
+            case '\t':
+                escaped += "\\t";
+                break;
+            case '\n':
+                escaped += "\\n";
+                break;
+            case '\r':
+                escaped += "\\r";
+                break;
+            default:
+                escaped += c;
         }
     }
     return escaped;
@@ -284,11 +292,20 @@ std::optional<std::string> unescapeText(std::string_view text) {
         }
         if (++i == text.size()) return std::nullopt;
         switch (text[i]) {
-            case '\\': out += '\\'; break;
-            case 't': out += '\t'; break;
-            case 'n': out += '\n'; break;
-            case 'r': out += '\r'; break;
-            default: return std::nullopt;
+            case '\\':
+                out += '\\';
+                break;
+            case 't':
+                out += '\t';
+                break;
+            case 'n':
+                out += '\n';
+                break;
+            case 'r':
+                out += '\r';
+                break;
+            default:
+                return std::nullopt;
         }
     }
     return out;
@@ -317,8 +334,7 @@ void writeReplay(std::ostream& out, const Replay& replay) {
         }
     }
     const Result& result = replay.result;
-    out << "result " << (result.outcome.empty() ? "-" : result.outcome) << '\n'
-        << "points " << result.points << '\n';
+    out << "result " << (result.outcome.empty() ? "-" : result.outcome) << '\n' << "points " << result.points << '\n';
     char digest[17];
     const auto written = std::to_chars(digest, digest + sizeof digest, result.logDigest, 16);
     out << "log " << result.logCount << ' ' << std::string_view(digest, static_cast<std::size_t>(written.ptr - digest))

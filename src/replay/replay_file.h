@@ -43,10 +43,10 @@ struct RecordedFrame {
 
 // What the recorded session ended with.
 struct Result {
-    std::string outcome;           // e.g. "cleared", "wrong-colour"; "" when the session ended before a run did
-    std::int32_t points = 0;       // Mainscore at the end
-    std::uint64_t logCount = 0;    // game log lines written
-    std::uint64_t logDigest = 0;   // FNV-1a of those lines, each followed by '\n'
+    std::string outcome;             // e.g. "cleared", "wrong-colour"; "" when the session ended before a run did
+    std::int32_t points = 0;         // Mainscore at the end
+    std::uint64_t logCount = 0;      // game log lines written
+    std::uint64_t logDigest = 0;     // FNV-1a of those lines, each followed by '\n'
     std::vector<StoredEntry> store;  // the saved progress after the last frame
 };
 

@@ -7,8 +7,8 @@
 #include <string>
 
 #include "menu/_MENU.h"
-#include "platform/game_time.h"
 #include "platform/exact_float.h"
+#include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"

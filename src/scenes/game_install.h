@@ -7,7 +7,7 @@
 namespace cf {
 class Runtime;
 class SceneManager;
-}
+}  // namespace cf
 
 namespace cf::game {
 

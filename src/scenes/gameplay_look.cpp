@@ -41,10 +41,18 @@ const std::array<Color, kColourSlots> kFlameColours = {{
 // Accents that are none of the six paints: silver, gold, ice, rose, lime-white and
 // so on, so a hull keeps its own look in every colour state.
 const std::array<Color, 13> kTrimColours = {{
-    {0.92f, 0.93f, 0.96f, 1.0f}, {1.00f, 0.84f, 0.35f, 1.0f}, {0.62f, 0.95f, 1.00f, 1.0f},
-    {1.00f, 0.66f, 0.82f, 1.0f}, {0.86f, 1.00f, 0.62f, 1.0f}, {0.75f, 0.78f, 0.86f, 1.0f},
-    {1.00f, 0.95f, 0.70f, 1.0f}, {0.80f, 0.72f, 1.00f, 1.0f}, {0.55f, 1.00f, 0.85f, 1.0f},
-    {1.00f, 0.76f, 0.55f, 1.0f}, {0.96f, 0.96f, 0.80f, 1.0f}, {0.70f, 0.86f, 1.00f, 1.0f},
+    {0.92f, 0.93f, 0.96f, 1.0f},
+    {1.00f, 0.84f, 0.35f, 1.0f},
+    {0.62f, 0.95f, 1.00f, 1.0f},
+    {1.00f, 0.66f, 0.82f, 1.0f},
+    {0.86f, 1.00f, 0.62f, 1.0f},
+    {0.75f, 0.78f, 0.86f, 1.0f},
+    {1.00f, 0.95f, 0.70f, 1.0f},
+    {0.80f, 0.72f, 1.00f, 1.0f},
+    {0.55f, 1.00f, 0.85f, 1.0f},
+    {1.00f, 0.76f, 0.55f, 1.0f},
+    {0.96f, 0.96f, 0.80f, 1.0f},
+    {0.70f, 0.86f, 1.00f, 1.0f},
     {0.98f, 0.80f, 0.98f, 1.0f},
 }};
 

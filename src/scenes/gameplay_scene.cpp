@@ -100,7 +100,6 @@ GameObject& addFlame(Scene& scene, const char* name, GameObject& parent, const l
     return object;
 }
 
-
 // Dots while the ship is in the first colour of its pair, stripes in the second,
 // as its hull and the blocks it may land on wear them; only with colour assist on.
 void addStateSymbol(Scene& scene, GameObject& button, const std::shared_ptr<playerscript>& ship) {
@@ -142,7 +141,6 @@ AnimationClip introClip() {
                                   glm::mix(look::kIntroStartAngles, look::kFollowAngles, kMidway)},
                           PoseKey{look::kIntroSeconds, follow, look::kFollowAngles}}};
 }
-
 
 struct Sounds {
     GameObject& root;
@@ -224,8 +222,8 @@ void addShipModels(Scene& scene, GameObject& visuals, playerscript& ship, const 
         const std::string n = std::to_string(i);
         GameObject& model = addShipPart(scene, "ship model " + n, visuals, meshes.hull, paint.shipMaterials[0]);
         model.setTag("green");
-        auto trim = std::make_shared<Material>(Material{"ShipTrim " + n, look::kTrimColours[index], 0.35f,
-                                                        SurfacePattern::None});
+        auto trim = std::make_shared<Material>(
+            Material{"ShipTrim " + n, look::kTrimColours[index], 0.35f, SurfacePattern::None});
         addShipPart(scene, "ship trim " + n, model, meshes.trim, std::move(trim));
         addShipPart(scene, "ship outline " + n, model, meshes.outline, outline);
         model.setActive(false);  // the run shows the chosen one
@@ -271,9 +269,8 @@ void buildShipMarks(Scene& scene, Ship& ship) {
     static const std::shared_ptr<Mesh> ring = makeAnnulusMesh(0.72f, 0.86f, 24);
     GameObject& shadow = addShipPart(scene, "ship shadow", root, disc,
                                      std::make_shared<Material>(Material{"ShipShadow", look::kShadowColour, 0.0f}));
-    GameObject& landing =
-        addShipPart(scene, "landing ring", root, ring,
-                    std::make_shared<Material>(Material{"LandingRing", look::kOutlineLight, 0.9f}));
+    GameObject& landing = addShipPart(scene, "landing ring", root, ring,
+                                      std::make_shared<Material>(Material{"LandingRing", look::kOutlineLight, 0.9f}));
     shadow.setActive(false);
     landing.setActive(false);
     marks->ship = ship.script;
@@ -392,8 +389,8 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
 
     GameObject& bar = scene.createObject("gobtngameplay", &canvas);
     stretch(bar);
-    auto btncolor = addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kButtonFont,
-                              look::kColourButtonColour);
+    auto btncolor =
+        addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kButtonFont, look::kColourButtonColour);
     btncolor->onClick.bind(controller, "colorchange");
     addStateSymbol(scene, btncolor->gameObject(), ship);
     addColourSwatches(scene, *btncolor, *hud);
@@ -421,9 +418,10 @@ struct Panels {
 Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                        EndLabels& labels, RunEndShow& show, RunHud& hud) {
     Panel gameOver = addPanel(scene, "GAME", canvas, "GAME OVER", nullptr);
-    addButtonRow(scene, gameOver.card,
-                 {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
-                  {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
+    addButtonRow(
+        scene, gameOver.card,
+        {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+         {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     labels.gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
     show.cause = addLabel(scene, "gameovercause", gameOver.card, look::kEndCauseLabel, "", look::kEndCauseFont,
@@ -437,7 +435,8 @@ void addCelebration(Scene& scene, GameObject& panel, RunEndShow& show) {
     GameObject& stars = addGroup(scene, "celebration", panel);
     for (int i = 0; i < look::kCelebrationStars; ++i) {
         GameObject& star = scene.createObject("star " + std::to_string(i), &stars);
-        auto rect = place(star, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 1000.0f}, Vec2{18.0f + 4.0f * static_cast<float>(i % 5)}});
+        auto rect =
+            place(star, {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 1000.0f}, Vec2{18.0f + 4.0f * static_cast<float>(i % 5)}});
         auto image = star.addComponent<Image>();
         image->shape = Image::Shape::Star;
         // The paints, with gold for the black one, which would not show on the night.
@@ -510,7 +509,11 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
     Panel trial =
         addPanel(scene, "trialthankyoupanel", canvas, "THANKS FOR TRYING", "Unlock this level to fly it again.");
     addButtonRow(scene, trial.card,
-                 {{"btnTrialMenu", "Menu", controller, "buttonhome", look::ButtonRole::Primary,
+                 {{"btnTrialMenu",
+                   "Menu",
+                   controller,
+                   "buttonhome",
+                   look::ButtonRole::Primary,
                    {Key::Space, Key::Return, Key::Escape}}});
 
     for (GameObject* panel :
@@ -542,8 +545,8 @@ std::shared_ptr<Image> addFade(Scene& scene, GameObject& canvas) {
     return imgFade;
 }
 
-void wireShip(playerscript& s, const Ship& ship, const look::GameplayLook& paint, const Sounds& sounds,
-              const Hud& hud, const Panels& panels, const CameraParts& camera) {
+void wireShip(playerscript& s, const Ship& ship, const look::GameplayLook& paint, const Sounds& sounds, const Hud& hud,
+              const Panels& panels, const CameraParts& camera) {
     s.player = ship.visuals.shared();
     s.btnjump = hud.btnjump->gameObject().shared();
     s.btncolor = hud.btncolor->gameObject().shared();

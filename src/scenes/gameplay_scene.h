@@ -10,7 +10,6 @@ class Scene;
 
 namespace cf::game {
 
-
 // Reads _MENU::selectlevel: the level-cleared panel of the last level has no "Next".
 // Sets the physics world's gravity.
 void buildGameplayScene(Scene& scene);

@@ -70,7 +70,8 @@ inline constexpr Placement kPlanet{{1.0f, 0.0f}, {0.5f, 0.5f}, {-150.0f, 120.0f}
 inline constexpr Placement kStartPoints{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 86.0f}, {600.0f, 50.0f}};
 inline constexpr Placement kPlayButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -10.0f}, {320.0f, 90.0f}};
 inline constexpr Placement kLeaderboardButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -120.0f}, {320.0f, 70.0f}};
-inline constexpr Placement kResetButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 72.0f}, {260.0f, 60.0f}};  // clear of a bottom banner
+inline constexpr Placement kResetButton{
+    {0.0f, 0.0f}, {0.0f, 0.0f}, {24.0f, 72.0f}, {260.0f, 60.0f}};  // clear of a bottom banner
 inline constexpr Placement kChestButton{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {220.0f, 100.0f}};
 inline constexpr Placement kChestCaption{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -8.0f}, {200.0f, 44.0f}};
 inline constexpr Placement kChestTimer{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {200.0f, 40.0f}};

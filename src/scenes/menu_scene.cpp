@@ -197,7 +197,8 @@ StartScreen buildStartScreen(Scene& scene, GameObject& screens, const std::share
     night.position += look::kPlanetNightOffset;
     addShape(scene, "planet night", start, night, Image::Shape::Circle, look::kPlanetNight);
     addTitleLogo(scene, start);
-    menu->totalscoremainpanel = addLabel(scene, "totalscoremainpanel", start, look::kStartPoints, "", look::kPointsFont);
+    menu->totalscoremainpanel =
+        addLabel(scene, "totalscoremainpanel", start, look::kStartPoints, "", look::kPointsFont);
     addButton(scene, "btnPlay", start, look::kPlayButton, "PLAY", look::kBigButtonFont, ButtonRole::Primary)
         ->onClick.bind(menu, "ButtonClick_Play");
     addButton(scene, "btnLeaderboard", start, look::kLeaderboardButton, "LEADERBOARD", look::kButtonFont)
@@ -309,7 +310,8 @@ GameObject& addLevelButton(Scene& scene, GameObject& page, int index, int slot, 
     star->color = look::kLevelClearedColour;
     star->shape = Image::Shape::Star;
     cleared.setActive(false);
-    bests.labels.push_back(addLabel(scene, "best", object, look::kLevelBest, "", look::kSmallFont, look::kLevelBestColour));
+    bests.labels.push_back(
+        addLabel(scene, "best", object, look::kLevelBest, "", look::kSmallFont, look::kLevelBestColour));
     return object;
 }
 
@@ -367,7 +369,11 @@ std::vector<GameObject*> buildRewardPanels(Scene& scene, GameObject& canvas, con
     unlockLabel->menu = menu;
     unlockLabel->label = addPanelBody(scene, unlockInfo, "rewardforunlockpanel body", "");
     addButtonRow(scene, unlockInfo.card,
-                 {{"btncloseforRewardInform", "Close", menu, "btncloseforRewardInform", ButtonRole::Primary,
+                 {{"btncloseforRewardInform",
+                   "Close",
+                   menu,
+                   "btncloseforRewardInform",
+                   ButtonRole::Primary,
                    {Key::Space, Key::Return, Key::Escape}}});
 
     // The three reward panels: the video offer of a locked level, the trial start and the chest bonus.
@@ -380,7 +386,8 @@ std::vector<GameObject*> buildRewardPanels(Scene& scene, GameObject& canvas, con
 
     Panel trial = addPanel(scene, "rewardedscenestart", canvas, "TRIAL READY");
     addPanelBody(scene, trial, "rewardedscenestart body", "Your trial run of this level is ready.");
-    addButtonRow(scene, trial.card, {{"btnPlayTrial", "Play", menu, "PlayFreeTrialLevel", ButtonRole::Primary, kDefaultKeys}});
+    addButtonRow(scene, trial.card,
+                 {{"btnPlayTrial", "Play", menu, "PlayFreeTrialLevel", ButtonRole::Primary, kDefaultKeys}});
 
     Panel bonus = addPanel(scene, "rewardesdscorepanel", canvas, "BONUS POINTS");
     menu->Rewrdedscore = addPanelBody(scene, bonus, "Rewrdedscore", "");
@@ -400,9 +407,10 @@ std::vector<GameObject*> buildRewardPanels(Scene& scene, GameObject& canvas, con
 GameObject& buildResetPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<_MENU>& menu, Button& opener) {
     Panel reset = addPanel(scene, "resetpanel", canvas, "RESET");
     addPanelBody(scene, reset, "resetpanel body", "Reset all progress?");
-    const auto buttons = addButtonRow(scene, reset.card,
-                                      {{"btnReset", "Reset", menu, "clear", ButtonRole::Destructive},
-                                       {"btnResetCancel", "Cancel", nullptr, nullptr, ButtonRole::Normal, kDefaultKeys}});
+    const auto buttons =
+        addButtonRow(scene, reset.card,
+                     {{"btnReset", "Reset", menu, "clear", ButtonRole::Destructive},
+                      {"btnResetCancel", "Cancel", nullptr, nullptr, ButtonRole::Normal, kDefaultKeys}});
     std::weak_ptr<GameObject> resetPanel = reset.root.shared();
     const auto closeReset = [resetPanel] {
         if (auto panel = resetPanel.lock()) panel->setActive(false);

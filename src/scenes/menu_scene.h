@@ -10,7 +10,6 @@ class Scene;
 
 namespace cf::game {
 
-
 void buildMenuScene(Scene& scene);
 
 }  // namespace cf::game

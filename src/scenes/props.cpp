@@ -47,9 +47,9 @@ Polyhedron icosahedron() {
     for (Vec3 v : {Vec3{-1, t, 0}, Vec3{1, t, 0}, Vec3{-1, -t, 0}, Vec3{1, -t, 0}, Vec3{0, -1, t}, Vec3{0, 1, t},
                    Vec3{0, -1, -t}, Vec3{0, 1, -t}, Vec3{t, 0, -1}, Vec3{t, 0, 1}, Vec3{-t, 0, -1}, Vec3{-t, 0, 1}})
         p.vertices.push_back(glm::normalize(v));
-    p.faces = {{0, 11, 5}, {0, 5, 1},  {0, 1, 7},   {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
+    p.faces = {{0, 11, 5},  {0, 5, 1},  {0, 1, 7},  {0, 7, 10}, {0, 10, 11}, {1, 5, 9}, {5, 11, 4},
                {11, 10, 2}, {10, 7, 6}, {7, 1, 8},  {3, 9, 4},  {3, 4, 2},   {3, 2, 6}, {3, 6, 8},
-               {3, 8, 9},  {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
+               {3, 8, 9},   {4, 9, 5},  {2, 4, 11}, {6, 2, 10}, {8, 6, 7},   {9, 8, 1}};
     return p;
 }
 
@@ -127,12 +127,12 @@ PropKit makeKit() {
 constexpr float kPlanetTurnSeconds = 60.0f;
 constexpr float kRingTurnSeconds = 40.0f;
 constexpr float kAsteroidTurnSeconds = 20.0f;
-constexpr float kAsteroidBobHeight = 3.0f;    // m above where the rock was placed
+constexpr float kAsteroidBobHeight = 3.0f;  // m above where the rock was placed
 constexpr float kAsteroidBobSeconds = 4.0f;
 constexpr Vec3 kRingTilt{20.0f, 0.0f, 12.0f};  // degrees: a flat ring seen edge-on is a line
 
-GameObject& addProp(Scene& scene, GameObject* parent, std::string name, Vec3 at,
-                    const std::shared_ptr<Mesh>& mesh, const std::shared_ptr<Material>& material) {
+GameObject& addProp(Scene& scene, GameObject* parent, std::string name, Vec3 at, const std::shared_ptr<Mesh>& mesh,
+                    const std::shared_ptr<Material>& material) {
     GameObject& object = scene.createObject(std::move(name), parent);
     object.transform().setLocalPosition(at);
     auto renderer = object.addComponent<MeshRenderer>();
@@ -168,11 +168,12 @@ void addCluster(Scene& scene, GameObject* parent, const PropKit& kit, Vec3 centr
                                           Vec3{18.0f, -3.0f, 30.0f}};
     for (std::size_t i = 0; i < rockOffsets.size(); ++i) {
         const Vec3 at = centre + rockOffsets[i];
-        GameObject& rock = addProp(scene, parent, "asteroid" + suffix + "." + std::to_string(i), at,
-                                   kit.asteroids[i], kit.asteroidMaterial);
+        GameObject& rock = addProp(scene, parent, "asteroid" + suffix + "." + std::to_string(i), at, kit.asteroids[i],
+                                   kit.asteroidMaterial);
         // Each rock tumbles about its own axis; odd ones spin the other way.
         const float sign = (i % 2 == 0) ? 1.0f : -1.0f;
-        rotationscript& motion = turn(rock, Vec3{120.0f, 360.0f * sign, 60.0f}, kAsteroidTurnSeconds + 5.0f * static_cast<float>(i));
+        rotationscript& motion =
+            turn(rock, Vec3{120.0f, 360.0f * sign, 60.0f}, kAsteroidTurnSeconds + 5.0f * static_cast<float>(i));
         motion.isMove = true;
         motion.axisX = at.x;
         motion.axisY = at.y + kAsteroidBobHeight;

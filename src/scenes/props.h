@@ -16,11 +16,11 @@ struct Mesh;
 namespace cf::game {
 
 // Low-poly meshes, flat shaded, centred on the origin, triangles wound outwards.
-std::shared_ptr<Mesh> makePlanetMesh(float radius);                   // a once-subdivided icosahedron
-std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius);   // a torus about the y axis
-std::shared_ptr<Mesh> makeDiscMesh(int sides);                        // radius 1 in the xz plane, facing up
+std::shared_ptr<Mesh> makePlanetMesh(float radius);                          // a once-subdivided icosahedron
+std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius);          // a torus about the y axis
+std::shared_ptr<Mesh> makeDiscMesh(int sides);                               // radius 1 in the xz plane, facing up
 std::shared_ptr<Mesh> makeAnnulusMesh(float inner, float outer, int sides);  // a flat ring in the xz plane, facing up
-std::shared_ptr<Mesh> makeAsteroidMesh(float radius, std::uint32_t seed);  // a lumpy icosahedron, same seed same rock
+std::shared_ptr<Mesh> makeAsteroidMesh(float radius, std::uint32_t seed);    // a lumpy icosahedron, same seed same rock
 
 // One cluster (a planet, its ring, three asteroids) under `parent`, centred on
 // `centre` in the parent's space.

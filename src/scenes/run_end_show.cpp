@@ -92,7 +92,8 @@ void RunEndShow::showClear(float t) {
     if (Label* p = points.get()) {
         const float share = std::min(t / kCountSeconds, 1.0f);
         const float eased = 1.0f - (1.0f - share) * (1.0f - share) * (1.0f - share);
-        const auto shownPoints = static_cast<long>(std::lround(eased * static_cast<float>(playerscript::calculationfactor)));
+        const auto shownPoints =
+            static_cast<long>(std::lround(eased * static_cast<float>(playerscript::calculationfactor)));
         p->text = "+" + std::to_string(shownPoints) + " POINTS";
     }
     // Stars fall from above the top edge across the whole screen, swaying, and

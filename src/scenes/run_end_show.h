@@ -21,14 +21,14 @@ public:
     Ref<playerscript> ship;
     Ref<GameObject> gameOverPanel;
     Ref<GameObject> clearedPanel;
-    Ref<Label> cause;         // on the game-over card
+    Ref<Label> cause;  // on the game-over card
     Ref<Label> hint;
-    Ref<Label> points;        // on the cleared card: "+N POINTS"
-    Ref<GameObject> fallingShip;  // a MeshRenderer, hidden until a fall
+    Ref<Label> points;                      // on the cleared card: "+N POINTS"
+    Ref<GameObject> fallingShip;            // a MeshRenderer, hidden until a fall
     std::vector<Ref<RectTransform>> stars;  // on the cleared panel, above its card
-    float gravity = 0.0f;         // m/s^2, as the run's
+    float gravity = 0.0f;                   // m/s^2, as the run's
 
-    static constexpr float kFallSeconds = 0.9f;   // real time the ship is seen dropping
+    static constexpr float kFallSeconds = 0.9f;    // real time the ship is seen dropping
     static constexpr float kSlideSeconds = 0.25f;  // the panel rising into place after it
     static constexpr float kCountSeconds = 1.2f;   // the points counting up
     static constexpr float kPanelBelow = -900.0f;  // canvas units: wholly below the screen

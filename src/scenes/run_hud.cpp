@@ -23,7 +23,8 @@ std::size_t partnerSlot(std::size_t slot) { return slot ^ 1u; }
 Color shownColour(const Material& m, bool assist) { return assist && m.assist ? m.assist->color : m.color; }
 
 std::string upper(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
 }
 

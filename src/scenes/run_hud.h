@@ -19,7 +19,7 @@ namespace cf::game {
 
 // One bar's parts; the marks are placed along the fill's full width.
 struct ProgressBarParts {
-    Ref<Image> fill;             // fillAmount: the share flown
+    Ref<Image> fill;              // fillAmount: the share flown
     Ref<RectTransform> bestMark;  // hidden for a level never flown
     Ref<RectTransform> endMark;   // hidden until the run ended; nullptr: none
     Ref<RectTransform> shipMark;  // rides the fill's end; nullptr: none
@@ -30,9 +30,9 @@ class RunHud : public Component {
 public:
     Ref<playerscript> ship;
     Ref<RunProgress> progress;
-    ProgressBarParts bar;     // the live bar at the top of the screen
-    ProgressBarParts endBar;  // on the game-over card
-    Ref<Label> title;         // "LEVEL 2  TWO TONES"
+    ProgressBarParts bar;                 // the live bar at the top of the screen
+    ProgressBarParts endBar;              // on the game-over card
+    Ref<Label> title;                     // "LEVEL 2  TWO TONES"
     std::vector<std::string> levelNames;  // by level index
     Ref<Image> colourNow;
     Ref<Image> colourNext;

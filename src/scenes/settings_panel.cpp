@@ -30,13 +30,13 @@ std::shared_ptr<Label> caption(const std::shared_ptr<Button>& button) {
 std::shared_ptr<Label> addVolumeRow(Scene& scene, GameObject& card, int index, const char* title, const char* value,
                                     const char* down, const char* up, const std::shared_ptr<SettingsScreen>& screen,
                                     const char* downOperation, const char* upOperation) {
-    addLabel(scene, std::string(value) + " caption", card, row(-200.0f, index, {220.0f, 54.0f}), title,
-             look::kBodyFont)
+    addLabel(scene, std::string(value) + " caption", card, row(-200.0f, index, {220.0f, 54.0f}), title, look::kBodyFont)
         ->align = Label::Align::Left;
     addButton(scene, down, card, row(20.0f, index, kStepSize), "-", look::kButtonFont)
         ->onClick.bind(screen, downOperation);
     auto label = addLabel(scene, value, card, row(130.0f, index, {130.0f, 54.0f}), "", look::kBodyFont);
-    addButton(scene, up, card, row(240.0f, index, kStepSize), "+", look::kButtonFont)->onClick.bind(screen, upOperation);
+    addButton(scene, up, card, row(240.0f, index, kStepSize), "+", look::kButtonFont)
+        ->onClick.bind(screen, upOperation);
     return label;
 }
 

@@ -14,12 +14,12 @@ namespace cf::game {
 
 namespace {
 
-constexpr float kLift = 0.03f;               // m above the block top: clear of its surface
-constexpr float kShadowGround = 0.78f;       // radius, m, with the ship on the block
-constexpr float kShadowHigh = 0.32f;         // radius at kShadowFade and above
-constexpr float kShadowFade = 4.0f;          // m of height
-constexpr float kAirborne = 0.25f;           // m of height above which the ring shows
-constexpr float kMaxLookAhead = 2.0f;        // s of flight the ring looks along
+constexpr float kLift = 0.03f;          // m above the block top: clear of its surface
+constexpr float kShadowGround = 0.78f;  // radius, m, with the ship on the block
+constexpr float kShadowHigh = 0.32f;    // radius at kShadowFade and above
+constexpr float kShadowFade = 4.0f;     // m of height
+constexpr float kAirborne = 0.25f;      // m of height above which the ring shows
+constexpr float kMaxLookAhead = 2.0f;   // s of flight the ring looks along
 
 void show(const Ref<GameObject>& object, bool shown) {
     if (GameObject* o = object.get(); o && o->activeSelf() != shown) o->setActive(shown);

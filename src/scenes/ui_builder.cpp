@@ -86,7 +86,8 @@ Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* t
     return {root, card};
 }
 
-std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons) {
+std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, GameObject& card,
+                                                  const std::vector<PanelButton>& buttons) {
     const float count = static_cast<float>(buttons.size());
     const float step = look::kPanelButtonSize.x + look::kPanelButtonGap;
     float x = -0.5f * (count - 1.0f) * step;

@@ -19,7 +19,7 @@ namespace cf::game::ui {
 using look::Placement;
 
 std::shared_ptr<RectTransform> place(GameObject& object, const Placement& p);
-std::shared_ptr<RectTransform> stretch(GameObject& object);  // covers the parent's whole rectangle
+std::shared_ptr<RectTransform> stretch(GameObject& object);                // covers the parent's whole rectangle
 GameObject& addGroup(Scene& scene, std::string name, GameObject& parent);  // a stretched empty object
 
 std::shared_ptr<Label> addLabel(Scene& scene, std::string name, GameObject& parent, const Placement& p,
@@ -52,7 +52,8 @@ struct PanelButton {
     std::vector<Key> keys = {};
 };
 // The buttons in one row centred along the card's bottom edge, in the given order.
-std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, GameObject& card, const std::vector<PanelButton>& buttons);
+std::vector<std::shared_ptr<Button>> addButtonRow(Scene& scene, GameObject& card,
+                                                  const std::vector<PanelButton>& buttons);
 // The keys of a panel's default button, and of its way back to the menu.
 inline const std::vector<Key> kDefaultKeys{Key::Space, Key::Return};
 inline const std::vector<Key> kBackKeys{Key::Escape};

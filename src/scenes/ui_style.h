@@ -19,7 +19,9 @@ inline constexpr ButtonStyle kDestructiveButton{{0.74f, 0.13f, 0.16f, 1.0f}, {1.
 inline constexpr float kButtonEdge = 3.0f;
 
 constexpr const ButtonStyle& buttonStyle(ButtonRole role) {
-    return role == ButtonRole::Primary ? kPrimaryButton : role == ButtonRole::Destructive ? kDestructiveButton : kNormalButton;
+    return role == ButtonRole::Primary       ? kPrimaryButton
+           : role == ButtonRole::Destructive ? kDestructiveButton
+                                             : kNormalButton;
 }
 
 // A panel: the screen behind dimmed (still readable as where you are, never

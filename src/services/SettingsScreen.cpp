@@ -58,17 +58,27 @@ void SettingsScreen::opensettings() {
 
 void SettingsScreen::closesettings() { panel->setActive(false); }
 
-void SettingsScreen::musicdown() { change([](PlayerSettings& s) { s.musicVolume = stepped(s.musicVolume, -kVolumeStep); }); }
-void SettingsScreen::musicup() { change([](PlayerSettings& s) { s.musicVolume = stepped(s.musicVolume, kVolumeStep); }); }
+void SettingsScreen::musicdown() {
+    change([](PlayerSettings& s) { s.musicVolume = stepped(s.musicVolume, -kVolumeStep); });
+}
+void SettingsScreen::musicup() {
+    change([](PlayerSettings& s) { s.musicVolume = stepped(s.musicVolume, kVolumeStep); });
+}
 void SettingsScreen::effectsdown() {
     change([](PlayerSettings& s) { s.effectsVolume = stepped(s.effectsVolume, -kVolumeStep); });
 }
 void SettingsScreen::effectsup() {
     change([](PlayerSettings& s) { s.effectsVolume = stepped(s.effectsVolume, kVolumeStep); });
 }
-void SettingsScreen::togglefullscreen() { change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; }); }
-void SettingsScreen::togglevsync() { change([](PlayerSettings& s) { s.vsync = !s.vsync; }); }
-void SettingsScreen::togglecolourassist() { change([](PlayerSettings& s) { s.colourAssist = !s.colourAssist; }); }
+void SettingsScreen::togglefullscreen() {
+    change([](PlayerSettings& s) { s.fullscreen = !s.fullscreen; });
+}
+void SettingsScreen::togglevsync() {
+    change([](PlayerSettings& s) { s.vsync = !s.vsync; });
+}
+void SettingsScreen::togglecolourassist() {
+    change([](PlayerSettings& s) { s.colourAssist = !s.colourAssist; });
+}
 
 void SettingsScreen::showValues() {
     const PlayerSettings& s = runtime().settings().current();

@@ -20,7 +20,7 @@ public:
     static constexpr float kVolumeStep = 0.1f;
 
     Ref<GameObject> panel;
-    Ref<Label> musicvolume;   // "80%"
+    Ref<Label> musicvolume;  // "80%"
     Ref<Label> effectsvolume;
     Ref<Label> fullscreentext;  // the captions of the three switches
     Ref<Label> vsynctext;

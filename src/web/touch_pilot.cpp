@@ -31,9 +31,12 @@ void TouchPilot::act() {
 
 std::string TouchPilot::state() const {
     switch (pilot_->state()) {
-        case pilot::PilotState::Working: return "working";
-        case pilot::PilotState::RunEnded: return "run-ended";
-        case pilot::PilotState::GaveUp: return "gave-up: " + pilot_->problem();
+        case pilot::PilotState::Working:
+            return "working";
+        case pilot::PilotState::RunEnded:
+            return "run-ended";
+        case pilot::PilotState::GaveUp:
+            return "gave-up: " + pilot_->problem();
     }
     return "working";
 }
@@ -43,12 +46,18 @@ std::string TouchPilot::state() const {
 void TouchPilot::touch(const char* phase, int finger, Vec2 point) {
     const bool start = phase[0] == 's';
     if (start == down_[finger].has_value()) return;  // a finger goes down once and up once
-    if (start) down_[finger] = point;
-    else point = *down_[finger], down_[finger].reset();  // it lifts where it went down
+    if (start)
+        down_[finger] = point;
+    else
+        point = *down_[finger], down_[finger].reset();  // it lifts where it went down
     const Vec2 screen = engine_.input().screenSize();
     const double x = screen.x > 0 ? point.x / screen.x : 0.5;
     const double y = screen.y > 0 ? 1.0 - point.y / screen.y : 0.5;
-    EM_ASM({ if (Module.cfPilotTouch) Module.cfPilotTouch(UTF8ToString($0), $1, $2, $3); }, phase, finger, x, y);
+    EM_ASM(
+        {
+            if (Module.cfPilotTouch) Module.cfPilotTouch(UTF8ToString($0), $1, $2, $3);
+        },
+        phase, finger, x, y);
 }
 
 void TouchPilot::relay(const InputEvent& event) {

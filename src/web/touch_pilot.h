@@ -21,7 +21,7 @@ class Engine;
 namespace cf::pilot {
 class Pilot;
 struct PilotPlan;
-}
+}  // namespace cf::pilot
 
 namespace cf::web {
 

@@ -19,13 +19,13 @@
 #include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
-#include "web/touch_pilot.h"
 #include "engine/web/web_share.h"
 #include "engine/web/web_storage.h"
 #include "pilot/pilot.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
 #include "scenes/pause_request.h"
+#include "web/touch_pilot.h"
 
 namespace cf::web {
 namespace {
@@ -49,7 +49,9 @@ void oneFrame() {
     web.storage.syncIfChanged();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
-        EM_ASM({ if (Module.cfFirstFrame) Module.cfFirstFrame(); });
+        EM_ASM({
+            if (Module.cfFirstFrame) Module.cfFirstFrame();
+        });
     }
 }
 
@@ -128,7 +130,11 @@ int main(int argc, char** argv) {
     auto session = app::WindowSession::open(options, app::SessionSetup{}, window, error);
     if (!session) {
         std::fprintf(stderr, "colourflight: %s\n", error.c_str());
-        EM_ASM({ if (Module.cfFailed) Module.cfFailed(UTF8ToString($0)); }, error.c_str());
+        EM_ASM(
+            {
+                if (Module.cfFailed) Module.cfFailed(UTF8ToString($0));
+            },
+            error.c_str());
         return 1;
     }
     auto* web = new web::WebGame();  // lives as long as the page

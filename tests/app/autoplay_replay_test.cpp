@@ -44,12 +44,13 @@ TEST_F(AutoplayAndReplay, ThePilotClearsLevel12FromTheStartScreenAndTheRecording
     ASSERT_EQ(colourflight({"store", "set", "level0locked", "--text", "no"}).exitCode, 0);
     ASSERT_EQ(colourflight({"store", "set", "Mainscore", "--int", "40"}).exitCode, 0);
 
-    const test::RunResult autoplay = colourflight(
-        {"autoplay", "--level", "12", "--headless", "--unlock-all", "--record", recording_.string()});
+    const test::RunResult autoplay =
+        colourflight({"autoplay", "--level", "12", "--headless", "--unlock-all", "--record", recording_.string()});
     ASSERT_EQ(autoplay.exitCode, 0) << autoplay.out << autoplay.err.substr(0, 2000);
     std::smatch found;
-    ASSERT_TRUE(std::regex_match(autoplay.out, found,
-                                 std::regex(R"(level 12, ship 0, colour 0: cleared in ([0-9.]+) s, ([0-9]+) points earned\n)")))
+    ASSERT_TRUE(
+        std::regex_match(autoplay.out, found,
+                         std::regex(R"(level 12, ship 0, colour 0: cleared in ([0-9.]+) s, ([0-9]+) points earned\n)")))
         << autoplay.out;
     EXPECT_GT(std::stod(found[1]), 50.0);  // the level's length at the ship's speed
     const int earned = std::stoi(found[2]);
@@ -64,7 +65,8 @@ TEST_F(AutoplayAndReplay, ThePilotClearsLevel12FromTheStartScreenAndTheRecording
     // The replay starts from the recorded progress in memory and leaves the saved one alone.
     const std::string dumpBefore = colourflight({"store", "dump"}).out;
     const test::RunResult replay = colourflight({"replay", recording_.string(), "--headless"});
-    EXPECT_EQ(replay.exitCode, 0) << replay.out << replay.err.substr(replay.err.size() > 2000 ? replay.err.size() - 2000 : 0);
+    EXPECT_EQ(replay.exitCode, 0) << replay.out
+                                  << replay.err.substr(replay.err.size() > 2000 ? replay.err.size() - 2000 : 0);
     EXPECT_TRUE(std::regex_match(replay.out, std::regex(R"(replay matches: [0-9]+ frames, cleared, Mainscore )" +
                                                         std::to_string(40 + earned) + "\n")))
         << replay.out;

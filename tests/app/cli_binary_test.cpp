@@ -108,7 +108,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"FramesNotANumber", {"--frames", "abc"}, "--frames expects a positive integer, got 'abc'"},
         BadUsage{"FramesZero", {"--frames", "0"}, "--frames expects a positive integer, got '0'"},
         BadUsage{"FramesTrailingText", {"--frames", "12x"}, "got '12x'"},
-        BadUsage{"FramesMissing", {"store", "dump", "--frames"},
+        BadUsage{"FramesMissing",
+                 {"store", "dump", "--frames"},
                  "--frames expects a positive integer, but nothing follows it"},
         BadUsage{"FixedDtAboveOne", {"--fixed-dt", "1.5"}, "--fixed-dt expects"},
         BadUsage{"FixedDtZero", {"--fixed-dt", "0"}, "--fixed-dt expects"},
@@ -119,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"FlagWithValue", {"--headless=yes"}, "--headless takes no value"},
         BadUsage{"EmptyDataDir", {"--data-dir", ""}, "--data-dir expects a folder"},
         BadUsage{"SetWithoutValue", {"store", "set", "k"}, "'store set' expects --int N or --text T"},
-        BadUsage{"SetIntTooLarge", {"store", "set", "k", "--int", "99999999999"},
+        BadUsage{"SetIntTooLarge",
+                 {"store", "set", "k", "--int", "99999999999"},
                  "--int expects a 32-bit signed integer, got '99999999999'"},
         BadUsage{"SetBothValues", {"store", "set", "k", "--int", "1", "--text", "x"}, "not both"},
         BadUsage{"SetWithoutKey", {"store", "set"}, "'store set' expects a KEY"},
@@ -131,25 +133,29 @@ INSTANTIATE_TEST_SUITE_P(
         BadUsage{"UnknownCommand", {"frobnicate"}, "unknown command 'frobnicate'"},
         BadUsage{"PlayExtraWord", {"play", "now"}, "unexpected argument 'now'"},
         BadUsage{"TextOutsideSet", {"--text", "x"}, "--text is only for 'store set'"},
-        BadUsage{"UnlockAllOutsideAutoplay", {"run", "--level", "1", "--unlock-all"},
-                 "--unlock-all is only for 'autoplay'"},
+        BadUsage{
+            "UnlockAllOutsideAutoplay", {"run", "--level", "1", "--unlock-all"}, "--unlock-all is only for 'autoplay'"},
         BadUsage{"AutoplayWithoutLevel", {"autoplay", "--unlock-all"}, "'autoplay' expects --level L"},
         BadUsage{"AutoplayBadShip", {"autoplay", "--level", "2", "--ship", "13"}, "--ship expects a ship index"},
         BadUsage{"ReplayWithoutFile", {"replay"}, "'replay' expects the recording's FILE"},
         BadUsage{"ReplayTwoFiles", {"replay", "a.rec", "b.rec"}, "unexpected argument 'b.rec'"},
         BadUsage{"VerifyExtraWord", {"verify-levels", "now"}, "unexpected argument 'now'"},
-        BadUsage{"VerifyLevelsBackwards", {"verify-levels", "--levels", "9-3"},
+        BadUsage{"VerifyLevelsBackwards",
+                 {"verify-levels", "--levels", "9-3"},
                  "--levels expects a level or a range of levels, like 7 or 1-15, got '9-3'"},
         BadUsage{"VerifyLevelsPastTheLast", {"verify-levels", "--levels=20-31"}, "got '20-31'"},
         BadUsage{"VerifyWithARunOption", {"verify-levels", "--level", "3"}, "takes --levels A-B"},
-        BadUsage{"LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
+        BadUsage{
+            "LevelsOutsideVerify", {"run", "--level", "3", "--levels", "3"}, "--levels is only for 'verify-levels'"},
         BadUsage{"NoviceOutsideVerify", {"run", "--level", "3", "--novice"}, "--novice is only for 'verify-levels'"},
         BadUsage{"AttemptsWithoutNovice", {"verify-levels", "--attempts", "3"}, "only for 'verify-levels --novice'"},
         BadUsage{"AttemptsZero", {"verify-levels", "--novice", "--attempts", "0"}, "--attempts expects a whole number"},
         // An option's name is never taken for the value of the one before it.
-        BadUsage{"ValueIsAnOption", {"run", "--level", "--ship", "3"},
+        BadUsage{"ValueIsAnOption",
+                 {"run", "--level", "--ship", "3"},
                  "--level expects a level number from 1 to 30, but the option --ship follows it"},
-        BadUsage{"ValueIsAnOptionWithItsValue", {"store", "set", "k", "--int", "--frames=3"},
+        BadUsage{"ValueIsAnOptionWithItsValue",
+                 {"store", "set", "k", "--int", "--frames=3"},
                  "--int expects a 32-bit signed integer, but the option --frames=3 follows it"},
         BadUsage{"OptionGivenTwice", {"run", "--level", "2", "--level", "3"}, "--level is given more than once"},
         BadUsage{"FlagGivenTwice", {"--headless", "store", "dump", "--headless"}, "--headless is given more than once"},
@@ -190,8 +196,7 @@ TEST(CliDefaultDataFolder, FollowsXdgDataHomeThenHome) {
     for (const auto& [env, expectedFolder] : cases) {
         SCOPED_TRACE(expectedFolder.string());
         ++value;
-        const test::RunResult set =
-            runColourflight({"store", "set", "Mainscore", "--int", std::to_string(value)}, env);
+        const test::RunResult set = runColourflight({"store", "set", "Mainscore", "--int", std::to_string(value)}, env);
         EXPECT_EQ(set.exitCode, 0) << set.err;
         EXPECT_TRUE(fs::is_regular_file(expectedFolder / "progress.sqlite"));
         const test::RunResult got =

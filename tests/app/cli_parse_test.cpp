@@ -28,10 +28,9 @@ TEST(CommandLineParse, EmptyLineIsPlayWithDefaults) {
 }
 
 TEST(CommandLineParse, EveryCommonOptionIsRead) {
-    const CommandLineParse parse =
-        parseCommandLine({"--headless", "--frames", "120", "play", "--fixed-dt", "0.02", "--seed",
-                          "18446744073709551615", "--platform=android-sim", "--record", "runs/a.rec", "--dev",
-                          "--data-dir", "/tmp/cf data"});
+    const CommandLineParse parse = parseCommandLine({"--headless", "--frames", "120", "play", "--fixed-dt", "0.02",
+                                                     "--seed", "18446744073709551615", "--platform=android-sim",
+                                                     "--record", "runs/a.rec", "--dev", "--data-dir", "/tmp/cf data"});
     ASSERT_EQ(parse.error, "");
     const CommonOptions& options = parse.commandLine.options;
     EXPECT_EQ(parse.commandLine.words, std::vector<std::string>{"play"});
@@ -73,8 +72,8 @@ TEST(CommandLineParse, FixedDtBoundsAndForms) {
         const char* text;
         std::optional<double> seconds;  // empty: rejected
     } cases[] = {
-        {"1", 1.0},   {"1e-3", 0.001}, {"0.0166", 0.0166}, {"1.0000001", {}}, {"-0.5", {}},
-        {"inf", {}},  {"", {}},        {" 0.5", {}},       {"0.5s", {}},      {"+0.5", {}},
+        {"1", 1.0},  {"1e-3", 0.001}, {"0.0166", 0.0166}, {"1.0000001", {}}, {"-0.5", {}},
+        {"inf", {}}, {"", {}},        {" 0.5", {}},       {"0.5s", {}},      {"+0.5", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

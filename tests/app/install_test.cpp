@@ -47,7 +47,8 @@ TEST(Install, PutsADesktopProgramIntoThePrefix) {
     const auto desktop = prefix / "share" / "applications" / (std::string(kAppId) + ".desktop");
     const auto metainfo = prefix / "share" / "metainfo" / (std::string(kAppId) + ".metainfo.xml");
     const auto icon = prefix / "share" / "icons" / "hicolor" / "256x256" / "apps" / (std::string(kAppId) + ".png");
-    for (const auto& file : {binary, desktop, metainfo, icon}) EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+    for (const auto& file : {binary, desktop, metainfo, icon})
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
 
     const test::RunResult version = test::runProgram(binary.string(), {"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;

@@ -102,8 +102,7 @@ TEST_F(LogBinary, AHeadlessRunKeepsItsLogInTheDataFolderAndVerboseAlsoPrintsIt) 
     const std::vector<std::string> printed = verbose.errLines();
     const std::vector<std::string> both = linesOf(data / "colourflight.log");
     ASSERT_GT(both.size(), logged.size());
-    EXPECT_TRUE(std::equal(printed.begin(), printed.end(), both.begin() + static_cast<long>(logged.size()),
-                           both.end()))
+    EXPECT_TRUE(std::equal(printed.begin(), printed.end(), both.begin() + static_cast<long>(logged.size()), both.end()))
         << "stderr shows exactly the lines the log got";
 }
 

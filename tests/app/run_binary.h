@@ -1,8 +1,8 @@
 #pragma once
 // Runs the real colourflight binary (CF_BINARY) and captures what it printed and
 // how it exited. Output goes through files so large outputs cannot block a pipe.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 

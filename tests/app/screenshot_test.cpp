@@ -191,7 +191,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadWindowUsage{"SceneMissing", {"screenshot", "FILE", "--scene"}, "--scene expects mainmenu or gameplay, but"},
         BadWindowUsage{"UnknownScreen",
                        {"screenshot", "FILE", "--scene", "mainmenu", "--screen", "shop"},
-                       "--screen expects start, title, showroom, colours, levels, settings, reset, share, unlock, offer, trial, bonus or pause, got 'shop'"},
+                       "--screen expects start, title, showroom, colours, levels, settings, reset, share, unlock, "
+                       "offer, trial, bonus or pause, got 'shop'"},
         BadWindowUsage{
             "ScreenOfTheRun", {"screenshot", "FILE", "--screen", "start"}, "--screen is only for --scene mainmenu"},
         BadWindowUsage{"LevelOfTheMenu",

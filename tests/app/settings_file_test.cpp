@@ -18,9 +18,9 @@ namespace {
 
 struct SettingsCase {
     const char* what;
-    const char* text;           // nullptr: no file at all
-    const char* logSays;        // nullptr: nothing logged
-    const char* appId;          // expected
+    const char* text;     // nullptr: no file at all
+    const char* logSays;  // nullptr: nothing logged
+    const char* appId;    // expected
     float chestWaitMs;
 };
 

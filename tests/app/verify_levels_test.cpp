@@ -31,8 +31,8 @@ TEST(VerifyLevels, PrintsEachLevelsPacing) {
 }
 
 TEST(VerifyLevels, TheNoviceFliesEachLevelItsAttemptsAndTheSameSeedFliesThemAgain) {
-    const std::vector<std::string> args = {"verify-levels", "--novice", "--attempts", "2", "--levels", "2",
-                                           "--seed", "7"};
+    const std::vector<std::string> args = {"verify-levels", "--novice", "--attempts", "2",
+                                           "--levels",      "2",        "--seed",     "7"};
     const test::RunResult first = runColourflight(args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::vector<std::string> lines = linesOf(first.out);
@@ -44,7 +44,8 @@ TEST(VerifyLevels, TheNoviceFliesEachLevelItsAttemptsAndTheSameSeedFliesThemAgai
     const test::RunResult again = runColourflight(args);
     const std::vector<std::string> againLines = linesOf(again.out);
     ASSERT_EQ(againLines.size(), lines.size());
-    for (std::size_t row = 0; row + 1 < lines.size(); ++row) EXPECT_EQ(againLines[row], lines[row]);  // not the wall time
+    for (std::size_t row = 0; row + 1 < lines.size(); ++row)
+        EXPECT_EQ(againLines[row], lines[row]);  // not the wall time
 }
 
 }  // namespace

@@ -77,9 +77,7 @@ const TrackPiece* standsOn(const Layout& layout, const TrackPiece& piece) {
     return nullptr;
 }
 
-float flightSeconds(const LevelData& level) {
-    return (level.finishZ - tuning::kShipStart.z) / tuning::kMoveSpeed;
-}
+float flightSeconds(const LevelData& level) { return (level.finishZ - tuning::kShipStart.z) / tuning::kMoveSpeed; }
 
 // A shipped level that does not parse stops the game loudly, naming the file,
 // instead of leaving a gap in the level list.
@@ -139,7 +137,8 @@ TEST(BuiltInLevels, KeepTheDesignRules) {
             EXPECT_LE(o.size.y, 1.5f) << "obstacle " << i + 1;
             EXPECT_TRUE(standsOn(layout, o)) << "obstacle " << i + 1 << " stands on no surface";
             if (i > 0) {
-                EXPECT_GE(o.center.z - layout.obstacles[i - 1]->center.z, spacing) << "obstacles " << i << " and " << i + 1;
+                EXPECT_GE(o.center.z - layout.obstacles[i - 1]->center.z, spacing)
+                    << "obstacles " << i << " and " << i + 1;
             }
         }
 

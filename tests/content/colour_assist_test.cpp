@@ -71,8 +71,7 @@ TEST(ColourVision, SimulationsKeepGreysAndConfuseTheirOwnAxis) {
     EXPECT_GT(separation(Vision::Normal, red, green).deltaE, 25.0f);
     EXPECT_LT(separation(Vision::Deuteranopia, red, green).deltaE, 12.0f);
     const Rgb sky{0.30f, 0.60f, 0.80f}, teal{0.30f, 0.65f, 0.55f};
-    EXPECT_LT(separation(Vision::Tritanopia, sky, teal).deltaE,
-              separation(Vision::Normal, sky, teal).deltaE * 0.5f);
+    EXPECT_LT(separation(Vision::Tritanopia, sky, teal).deltaE, separation(Vision::Normal, sky, teal).deltaE * 0.5f);
     EXPECT_NEAR(contrastRatio(Rgb{1.0f}, Rgb{0.0f}), 21.0f, 1e-4f);
 }
 

@@ -12,10 +12,10 @@
 namespace cf::game::test {
 namespace {
 
-constexpr float kStep = 0.02f;                                          // s, the physics step
+constexpr float kStep = 0.02f;                                              // s, the physics step
 constexpr float kJumpSpeed = tuning::kUpspeed * kStep / tuning::kShipMass;  // m/s upward
-constexpr int kRejumpSteps = 10;  // 0.2 s on the ground before the next jump
-constexpr float kTouch = 0.01f;   // m: boxes this close touch
+constexpr int kRejumpSteps = 10;                                            // 0.2 s on the ground before the next jump
+constexpr float kTouch = 0.01f;                                             // m: boxes this close touch
 constexpr float kFromAbove = 0.05f;  // m: a box this little below a top before the step came from above
 // Where the ideal player wants the ship's centre when it lands after a gap: this far
 // into the landing block, so its whole body is on it with a metre to spare.
@@ -180,12 +180,18 @@ std::vector<std::size_t> nextContacts(const Ship& ship, const Track& track, bool
 
 const char* endName(Flight::End end) {
     switch (end) {
-    case Flight::End::Finished: return "finished";
-    case Flight::End::WrongColour: return "wrong colour";
-    case Flight::End::Obstacle: return "obstacle";
-    case Flight::End::Fell: return "fell";
-    case Flight::End::Wall: return "wall";
-    case Flight::End::TimedOut: return "timed out";
+        case Flight::End::Finished:
+            return "finished";
+        case Flight::End::WrongColour:
+            return "wrong colour";
+        case Flight::End::Obstacle:
+            return "obstacle";
+        case Flight::End::Fell:
+            return "fell";
+        case Flight::End::Wall:
+            return "wall";
+        case Flight::End::TimedOut:
+            return "timed out";
     }
     return "?";
 }

@@ -25,7 +25,8 @@ TEST(LevelFigures, PacingCountsFromTheNoseAtGoingLiveToEachDecisionAndTheFinish)
         // Gap edge at z 48: 3 s; then the blue block at z 53 (an in-air switch); the
         // obstacle's near face at z 80.5 ("at" 28 of the block from 53); the gate at 142.5.
         {"gap, switch, obstacle, finish",
-         levelOf({surface(58, "green"), gap(5), surface(100, "blue", R"("obstacles": [{"at": 28, "height": 1}], )" + finishAt(90))}),
+         levelOf({surface(58, "green"), gap(5),
+                  surface(100, "blue", R"("obstacles": [{"at": 28, "height": 1}], )" + finishAt(90))}),
          3.0f, (142.5f - 80.5f) / kSpeed},
         // A ground switch at z 33 (2 s) and nothing after it: the run to the gate at 180.5 is idle.
         {"one switch on the ground", levelOf({surface(43, "green"), surface(160, "blue", finishAt(148))}), 2.0f,
@@ -34,7 +35,8 @@ TEST(LevelFigures, PacingCountsFromTheNoseAtGoingLiveToEachDecisionAndTheFinish)
         {"nothing to do", levelOf({surface(100, "green", finishAt(81))}), 4.5f, 4.5f},
         // A step down joins on without a gap: no decision; the gap after it is one.
         {"a step down is no decision",
-         levelOf({surface(40, "green"), surface(40, "green", R"("height": -0.5)"), gap(5), surface(50, "green", finishAt(20))}),
+         levelOf({surface(40, "green"), surface(40, "green", R"("height": -0.5)"), gap(5),
+                  surface(50, "green", finishAt(20))}),
          (70.0f - 3.0f) / kSpeed, (70.0f - 3.0f) / kSpeed},
     };
     for (const Case& c : cases) {

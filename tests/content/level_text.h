@@ -27,7 +27,8 @@ inline std::string finishAt(double at) { return R"("finish": {"at": )" + number(
 // `fields` are extra top-level fields, each followed by a comma.
 inline std::string levelText(const std::vector<std::string>& segments, int levelNumber = 1,
                              const std::string& fields = "") {
-    std::string text = R"({"level": )" + std::to_string(levelNumber) + R"(, "name": "Test", )" + fields + R"("track": [)";
+    std::string text =
+        R"({"level": )" + std::to_string(levelNumber) + R"(, "name": "Test", )" + fields + R"("track": [)";
     for (std::size_t i = 0; i < segments.size(); ++i) text += (i ? ", " : "") + segments[i];
     return text + "]}";
 }

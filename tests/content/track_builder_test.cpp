@@ -29,23 +29,33 @@ TrackLook testLook() {
         m->name = std::move(name);
         return m;
     };
-    return {material("Track SpaceshipGreen"), material("Track SpaceshipBluea"), material("Obstacle SpaceshipGreen"),
-            material("Obstacle SpaceshipBluea"), material("Finish"), Mesh::box(), nullptr, nullptr,
-            nullptr, nullptr, nullptr, nullptr, nullptr};
+    return {material("Track SpaceshipGreen"),
+            material("Track SpaceshipBluea"),
+            material("Obstacle SpaceshipGreen"),
+            material("Obstacle SpaceshipBluea"),
+            material("Finish"),
+            Mesh::box(),
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr,
+            nullptr};
 }
 
 // Blocks z -5..15 (green, top 0), 19..49 (blue, top 1.5), 49..59 (green, top 1.5); a blue
 // obstacle at z 29 (top 2.5), a green one at z 38..40, x 0..2 (top 2); the gate at z 44.
 // The finish is listed first to show the build order does not follow the list.
 LevelData smallLevel() {
-    LevelData level = levelOf(
-        {surface(20, "green"), gap(4),
-         surface(30, "blue",
-                 R"("height": 1.5, "obstacles": [{"at": 10, "height": 1}, )"
-                 R"({"at": 20, "height": 0.5, "colour": "green", "x": 1, "width": 2, "length": 2}], )" +
-                     finishAt(25)),
-         surface(10, "green")},
-        R"("start": -5, )");
+    LevelData level =
+        levelOf({surface(20, "green"), gap(4),
+                 surface(30, "blue",
+                         R"("height": 1.5, "obstacles": [{"at": 10, "height": 1}, )"
+                         R"({"at": 20, "height": 0.5, "colour": "green", "x": 1, "width": 2, "length": 2}], )" +
+                             finishAt(25)),
+                 surface(10, "green")},
+                R"("start": -5, )");
     level.number = 3;
     std::rotate(level.pieces.begin(), level.pieces.end() - 1, level.pieces.end());
     return level;
@@ -58,12 +68,9 @@ struct Drop {
 };
 
 const std::vector<Drop> kDrops = {
-    {"first block", {0, 6, 5}, 0.25f},
-    {"into the gap", {0, 6, 17}, -1.0f},
-    {"raised blue block", {0, 6, 34}, 1.75f},
-    {"blue obstacle", {0, 6, 29}, 2.75f},
-    {"narrow obstacle", {1, 6, 39}, 2.25f},
-    {"beside the narrow obstacle", {-1, 6, 39}, 1.75f},
+    {"first block", {0, 6, 5}, 0.25f},        {"into the gap", {0, 6, 17}, -1.0f},
+    {"raised blue block", {0, 6, 34}, 1.75f}, {"blue obstacle", {0, 6, 29}, 2.75f},
+    {"narrow obstacle", {1, 6, 39}, 2.25f},   {"beside the narrow obstacle", {-1, 6, 39}, 1.75f},
     {"last block", {0, 6, 54}, 1.75f},
 };
 

@@ -27,8 +27,8 @@ TEST_F(CoreTest, HooksRunInOrderAcrossASceneLoad) {
     engine.scenes().loadScene("B");
     EXPECT_EQ(engine.scenes().activeSceneName(), "A");  // the switch waits for the frame's end
     frames(1);
-    EXPECT_EQ(journal, (Journal{"a1:disabled", "a3:disabled", "a1:destroyed", "a3:destroyed", "b1:created",
-                                "b1:enabled"}));
+    EXPECT_EQ(journal,
+              (Journal{"a1:disabled", "a3:disabled", "a1:destroyed", "a3:destroyed", "b1:created", "b1:enabled"}));
     EXPECT_EQ(engine.scenes().activeSceneName(), "B");
 }
 

@@ -17,8 +17,11 @@ TEST(FrameClock, PlansPhysicsStepsFromScaledClampedTime) {
     };
     const std::vector<Case> cases = {
         {"one step per 20 ms frame", {0.02, 0.02, 0.02}, 1.0f, {1, 1, 1}, 0.02f},
-        {"60 Hz frames carry the remainder", {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60}, 1.0f,
-         {0, 1, 1, 1, 1, 1}, 1.0f / 60},
+        {"60 Hz frames carry the remainder",
+         {1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60, 1.0 / 60},
+         1.0f,
+         {0, 1, 1, 1, 1, 1},
+         1.0f / 60},
         {"a 2 s hitch is clamped to a third of a second", {2.0}, 1.0f, {16}, 1.0f / 3},
         {"time scale 0 freezes game time", {0.02, 0.5}, 0.0f, {0, 0}, 0.0f},
         {"half speed steps every other frame", {0.02, 0.02, 0.02, 0.02}, 0.5f, {0, 1, 0, 1}, 0.01f},

@@ -43,8 +43,7 @@ TEST(Euler, ConvertsBothWaysInTheGamesAxisOrder) {
     const std::vector<Vec3> angles = {{0, 0, 0}, {30, 0, 0}, {0, 45, 0}, {0, 0, 60}, {10, 20, 30}, {350, 270, 5}};
     for (const Vec3& a : angles) {
         const Quat q = eulerDegreesToQuat(a);
-        EXPECT_TRUE(sameRotation(eulerDegreesToQuat(quatToEulerDegrees(q)), q))
-            << a.x << "," << a.y << "," << a.z;
+        EXPECT_TRUE(sameRotation(eulerDegreesToQuat(quatToEulerDegrees(q)), q)) << a.x << "," << a.y << "," << a.z;
     }
     // Yaw applies last: pitch down 90 then yaw 90 points forward at -y.
     expectNear(eulerDegreesToQuat({90, 90, 0}) * kForward, {0, -1, 0}, "pitch then yaw");

@@ -18,8 +18,8 @@ TEST_F(TweenTest, YoyoMoveGoesThereAndBackForever) {
     auto h = engine.tweens().moveLocalTo(*object, {0, 2, 0}, 1.0f);
     engine.tweens().setLoops(h, -1, LoopType::Yoyo);
     engine.tweens().setEase(h, Ease::Linear);
-    const std::vector<std::pair<double, float>> heightAt = {{0.5, 1.0f}, {0.5, 2.0f}, {0.5, 1.0f}, {0.5, 0.0f},
-                                                            {0.2, 0.4f}, {4.0, 0.4f}};
+    const std::vector<std::pair<double, float>> heightAt = {{0.5, 1.0f}, {0.5, 2.0f}, {0.5, 1.0f},
+                                                            {0.5, 0.0f}, {0.2, 0.4f}, {4.0, 0.4f}};
     double t = 0;
     for (auto [dt, y] : heightAt) {
         seconds(dt);
@@ -33,7 +33,7 @@ TEST_F(TweenTest, IncrementalRotationKeepsTurningBeyond360) {
     auto h = engine.tweens().rotateLocalTo(*object, {0, 90, 0}, 2.0f);
     engine.tweens().setLoops(h, -1, LoopType::Incremental);
     engine.tweens().setEase(h, Ease::Linear);
-    const std::vector<std::pair<double, float>> yawAt = {{1.0, 45}, {1.0, 90}, {1.0, 135}, {1.0, 180},
+    const std::vector<std::pair<double, float>> yawAt = {{1.0, 45},  {1.0, 90},  {1.0, 135},  {1.0, 180},
                                                          {3.0, 315}, {1.0, 360}, {0.5, 382.5}};
     for (auto [dt, yaw] : yawAt) {
         seconds(dt);

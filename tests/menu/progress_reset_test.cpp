@@ -26,8 +26,7 @@ struct ResetTest : MenuTest {
     void expectFirstStartStore() {
         for (int i = 0; i < 30; ++i)
             EXPECT_EQ(store().getText(commonfunction::levelKey(i)), i == 0 ? "no" : "yes") << i;
-        for (int i = 0; i < 13; ++i)
-            EXPECT_EQ(store().getText(commonfunction::shipKey(i)), i == 0 ? "no" : "yes") << i;
+        for (int i = 0; i < 13; ++i) EXPECT_EQ(store().getText(commonfunction::shipKey(i)), i == 0 ? "no" : "yes") << i;
         EXPECT_FALSE(store().hasKey("Mainscore"));
         EXPECT_FALSE(store().hasKey("startvalue"));
         EXPECT_FALSE(store().hasKey("Rate"));

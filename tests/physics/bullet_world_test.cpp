@@ -272,8 +272,8 @@ TEST(BulletWorld, ImpulseInTheBodysOwnAxesChangesWorldVelocityAtOnce) {
         {0.5f, {0.0f, 0.0f, 0.0f}, {0.0f, -1.0f, 2.0f}, {0.0f, -2.0f, 4.0f}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "mass " << c.mass << " euler y " << c.eulerDegrees.y << " z "
-                                          << c.eulerDegrees.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "mass " << c.mass << " euler y " << c.eulerDegrees.y << " z " << c.eulerDegrees.z);
         Rig rig([&](Scene& s, Journal&) {
             GameObject& o = s.createObject("ship");
             o.transform().setRotation(eulerDegreesToQuat(c.eulerDegrees));
@@ -304,9 +304,9 @@ TEST(BulletWorld, ImpulseInTheBodysOwnAxesChangesWorldVelocityAtOnce) {
 TEST(BulletWorld, FreeFallFollowsOneStepPerCallWithTheBodysGravity) {
     struct Case {
         const char* name;
-        bool gravityInScene;                                      // useGravity as the scene built it
+        bool gravityInScene;                                       // useGravity as the scene built it
         std::function<void(PhysicsWorld&, RigidBody&)> afterLoad;  // before the steps
-        float g;                                                  // the fall's acceleration, m/s² down
+        float g;                                                   // the fall's acceleration, m/s² down
     };
     const auto nothing = [](PhysicsWorld&, RigidBody&) {};
     const auto worldGravity20 = [](PhysicsWorld& w, RigidBody&) { w.setGravity(Vec3(0.0f, -20.0f, 0.0f)); };
@@ -536,16 +536,13 @@ TEST(BulletWorld, FrozenAxisKeepsABodyOverAnEdgeFromTipping) {
     const Vec3 alongX{1.0f, 0.0f, 0.0f};
     const Vec3 alongZ{0.0f, 0.0f, 1.0f};
     const Case cases[] = {
-        {alongX, {false, false, false}, true},
-        {alongX, {true, false, false}, true},
-        {alongX, {false, false, true}, false},
-        {alongZ, {false, false, true}, true},
-        {alongZ, {true, false, false}, false},
-        {alongZ, {true, true, true}, false},
+        {alongX, {false, false, false}, true}, {alongX, {true, false, false}, true},
+        {alongX, {false, false, true}, false}, {alongZ, {false, false, true}, true},
+        {alongZ, {true, false, false}, false}, {alongZ, {true, true, true}, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "overhang x " << c.overhang.x << " freeze " << c.freeze.x << c.freeze.y
-                                          << c.freeze.z);
+        SCOPED_TRACE(::testing::Message()
+                     << "overhang x " << c.overhang.x << " freeze " << c.freeze.x << c.freeze.y << c.freeze.z);
         Rig rig([&](Scene& s, Journal&) {
             GameObject& g = s.createObject("ground");  // 4 x 1 x 4, top at y = 0.5, edge at the origin
             g.transform().setPosition(-2.0f * c.overhang);

@@ -49,8 +49,7 @@ TEST_P(ContactTrackerCases, EventsPerStep) {
     const TrackerCase& c = GetParam();
     ContactTracker tracker;
     ASSERT_EQ(c.steps.size(), c.expected.size());
-    for (std::size_t i = 0; i < c.steps.size(); ++i)
-        EXPECT_EQ(run(tracker, c.steps[i]), c.expected[i]) << "step " << i;
+    for (std::size_t i = 0; i < c.steps.size(); ++i) EXPECT_EQ(run(tracker, c.steps[i]), c.expected[i]) << "step " << i;
 }
 
 INSTANTIATE_TEST_SUITE_P(

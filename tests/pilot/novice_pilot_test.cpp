@@ -38,8 +38,8 @@ ShipView groundShip(float centreZ, const std::string& colour) {
 }
 
 struct Press {
-    float noseZ;   // m, where the nose was when the key went down
-    float seconds; // since going live
+    float noseZ;    // m, where the nose was when the key went down
+    float seconds;  // since going live
 };
 
 // Flies the track flat (jumps are not carried out: the first jump press ends the
@@ -98,7 +98,7 @@ TEST(NovicePilot, NeedsItsReactionTimeForASwitchRightAfterATouch) {
     for (std::uint64_t seed = 1; seed <= 300; ++seed) {
         const std::vector<Press> presses = fly(track, seed, 130.0f, false);
         ASSERT_LE(presses.size(), 2u) << "seed " << seed;
-        if (presses.size() < 2) continue;  // a switch too late: the nose met the block first
+        if (presses.size() < 2) continue;                          // a switch too late: the nose met the block first
         const double delay = (presses[1].noseZ - 100.0) / kSpeed;  // from the touch
         EXPECT_GE(delay, 0.15 - kFrame) << "seed " << seed << ": quicker than a person";
         delays.push_back(delay);

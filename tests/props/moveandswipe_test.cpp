@@ -102,11 +102,21 @@ struct GestureRun : OwnScene {
             for (; i < c.steps.size() && c.steps[i].at == at; ++i) {
                 const Step& s = c.steps[i];
                 switch (s.act) {
-                    case Act::PointerDown: driver.pointerDown(s.position); break;
-                    case Act::PointerUp: driver.pointerUp(s.position); break;
-                    case Act::TouchDown: driver.touchDown(s.finger, s.position); break;
-                    case Act::TouchUp: driver.touchUp(s.finger, s.position); break;
-                    case Act::AddDetector: addDetector(); break;
+                    case Act::PointerDown:
+                        driver.pointerDown(s.position);
+                        break;
+                    case Act::PointerUp:
+                        driver.pointerUp(s.position);
+                        break;
+                    case Act::TouchDown:
+                        driver.touchDown(s.finger, s.position);
+                        break;
+                    case Act::TouchUp:
+                        driver.touchUp(s.finger, s.position);
+                        break;
+                    case Act::AddDetector:
+                        addDetector();
+                        break;
                 }
             }
             frameAt(at);

@@ -25,7 +25,10 @@ const MeshCase kMeshes[] = {
     {"planet", makePlanetMesh(9.0f), [](Vec3) { return Vec3{0.0f}; }},
     {"asteroid", makeAsteroidMesh(1.6f, 17u), [](Vec3) { return Vec3{0.0f}; }},
     // The ring's inside is its centre circle of radius 15 in the x-z plane.
-    {"ring", makeRingMesh(15.0f, 0.8f), [](Vec3 p) { return 15.0f * glm::normalize(Vec3{p.x, 0.0f, p.z}); }},
+    {"ring", makeRingMesh(15.0f, 0.8f),
+     [](Vec3 p) {
+         return 15.0f * glm::normalize(Vec3{p.x, 0.0f, p.z});
+     }},
 };
 
 TEST(PropMeshTest, TrianglesAreWholeFlatAndFaceOutwards) {
@@ -56,8 +59,7 @@ TEST(PropMeshTest, PlanetIsRoundAndRocksAreLumpyButRepeatable) {
     EXPECT_EQ(makeAsteroidMesh(1.6f, 17u)->positions, rock->positions);
     EXPECT_NE(makeAsteroidMesh(1.6f, 18u)->positions, rock->positions);
     const auto [shortest, longest] = std::minmax_element(
-        rock->positions.begin(), rock->positions.end(),
-        [](Vec3 a, Vec3 b) { return glm::length(a) < glm::length(b); });
+        rock->positions.begin(), rock->positions.end(), [](Vec3 a, Vec3 b) { return glm::length(a) < glm::length(b); });
     EXPECT_GT(glm::length(*longest) - glm::length(*shortest), 0.3f);
 }
 

@@ -61,21 +61,22 @@ const StoreFileCase kStoreFiles[] = {
      true},
     {"Truncated",
      [](const fs::path& file) {
-         runSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
-                      " INSERT INTO kv SELECT 'key' || i, 1, printf('%.200c', 'x') FROM n;");
+         runSql(file,
+                "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000)"
+                " INSERT INTO kv SELECT 'key' || i, 1, printf('%.200c', 'x') FROM n;");
          const std::string bytes = test::readBytes(file);
          test::writeBytes(file, bytes.substr(0, bytes.size() / 3));
      },
      "is corrupt", true},
-    {"OtherSchema",
-     [](const fs::path& file) { runSql(file, "CREATE TABLE kv(id INTEGER PRIMARY KEY, blob BLOB);"); },
+    {"OtherSchema", [](const fs::path& file) { runSql(file, "CREATE TABLE kv(id INTEGER PRIMARY KEY, blob BLOB);"); },
      "has a table 'kv' of another layout", true},
     {"WrongValueTypes",
      [](const fs::path& file) {
-         runSql(file, "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
-                      "INSERT INTO kv VALUES('Mainscore', 0, 'a lot'), ('level0locked', 1, 3.5),"
-                      " ('Rate', 0, 12);");
+         runSql(file,
+                "CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID;"
+                "INSERT INTO kv VALUES('Mainscore', 0, 'a lot'), ('level0locked', 1, 3.5),"
+                " ('Rate', 0, 12);");
      },
      "ignored 2 entries of unknown type or range", false},
 };
@@ -161,9 +162,9 @@ TEST_P(BadSettingsFileInTheGame, OneLineTheFileKeptAndTheDefaults) {
     const fs::path file = dir / "config" / "colourflight" / "settings.json";
     fs::create_directories(file.parent_path());
     test::writeBytes(file, c.text);
-    const test::RunResult result =
-        test::runColourflight({"run", "--headless", "--level", "2", "--frames", "30", "--data-dir", (dir / "data").string()},
-                              {{"XDG_CONFIG_HOME", (dir / "config").string()}});
+    const test::RunResult result = test::runColourflight(
+        {"run", "--headless", "--level", "2", "--frames", "30", "--data-dir", (dir / "data").string()},
+        {{"XDG_CONFIG_HOME", (dir / "config").string()}});
     EXPECT_EQ(result.exitCode, 0) << result.err.substr(0, 2000);
     const std::vector<std::string> lines = linesStartingWith(result, "settings ");
     ASSERT_EQ(lines.size(), 1u) << result.err.substr(0, 2000);
@@ -185,9 +186,7 @@ std::string shippedLevel(int number) {
     return test::readBytes(kLevels / name);
 }
 
-std::string levelWithTrack(const std::string& track) {
-    return R"({"level": 1, "name": "x", "track": )" + track + "}";
-}
+std::string levelWithTrack(const std::string& track) { return R"({"level": 1, "name": "x", "track": )" + track + "}"; }
 
 std::string manyGaps(std::size_t count) {
     std::string track = R"([{"kind":"surface","length":20,"colour":"green"})";
@@ -222,8 +221,7 @@ TEST(BadLevelFile, OneLineNamingTheFileAndTheFileLeftAsItWas) {
         {"negative zero length", levelWithTrack(R"([{"kind":"surface","length":-0.0,"colour":"green"}])"),
          "length must be a positive number"},
         {"length 1e308", levelWithTrack(R"([{"kind":"surface","length":1e308,"colour":"green"}])"), "at most 5000"},
-        {"length 1e999", levelWithTrack(R"([{"kind":"surface","length":1e999,"colour":"green"}])"),
-         "number overflow"},
+        {"length 1e999", levelWithTrack(R"([{"kind":"surface","length":1e999,"colour":"green"}])"), "number overflow"},
         {"level number 2^64", R"({"level": 18446744073709551616, "name": "x", "track": []})", "level must be"},
         {"track an object", levelWithTrack(R"({"kind":"surface"})"), "track must be a list"},
         {"fields missing", R"({"level": 1})", "missing field \"name\""},

@@ -52,7 +52,10 @@ const CleanExitCase kCleanExits[] = {
     {"HeadlessMenuCtrlC", {"play", "--headless", "--frames", "100000000"}, SIGINT, false, 128 + SIGINT},
     {"HeadlessMenuSigterm", {"play", "--headless", "--frames", "100000000"}, SIGTERM, false, 128 + SIGTERM},
     // Level 1 waits for its tutorial panels: the run never ends and never flushes by itself.
-    {"HeadlessRunSigterm", {"run", "--headless", "--level", "1", "--frames", "100000000"}, SIGTERM, false,
+    {"HeadlessRunSigterm",
+     {"run", "--headless", "--level", "1", "--frames", "100000000"},
+     SIGTERM,
+     false,
      128 + SIGTERM},
     // SDL turns both signals into its quit event, the one a closed window sends.
     {"WindowCtrlC", {"play", "--no-vsync"}, SIGINT, true, 0},

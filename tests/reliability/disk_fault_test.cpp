@@ -12,9 +12,9 @@
 #include "engine/services/store_notice.h"
 #include "engine/store/journaling_store.h"
 #include "engine/store/sqlite_store.h"
+#include "platform/game_object.h"
 #include "reliability/game_session.h"
 #include "reliability/journal_oracle.h"
-#include "platform/game_object.h"
 #include "reliability/random_player.h"
 #include "store/integrity.h"
 #include "store/scratch_mount.h"
@@ -211,9 +211,9 @@ TEST(DiskFault, DiskFillsDuringTheSession) {
     Log log;
     log.setSink({});
     const std::vector<StoredEntry> stored = SqliteStore(data / SqliteStore::kFileName, log).entries();
-    EXPECT_TRUE(oracle.accept(stored, session)) << "store:   " << test::JournalOracle::describe(stored)
-                                                << "\njournal: "
-                                                << test::JournalOracle::describe(oracle.expected().entries());
+    EXPECT_TRUE(oracle.accept(stored, session))
+        << "store:   " << test::JournalOracle::describe(stored)
+        << "\njournal: " << test::JournalOracle::describe(oracle.expected().entries());
 }
 
 }  // namespace

@@ -46,8 +46,8 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
     game->engine().log().setSink(sink);
     composition.install(game->engine());
     if (start.runLevel > 0) {
-        game::launchRun(game->engine().scenes(), {start.runLevel, static_cast<int>(start.seed % 13),
-                                                  static_cast<int>(start.seed / 13 % 6)});
+        game::launchRun(game->engine().scenes(),
+                        {start.runLevel, static_cast<int>(start.seed % 13), static_cast<int>(start.seed / 13 % 6)});
     } else {
         game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
     }

@@ -19,12 +19,12 @@ namespace cf::test {
 class JournalOracle {
 public:
     struct Session {
-        std::string openedAs;               // "persistent" or "memory"; empty: no session began
+        std::string openedAs;                // "persistent" or "memory"; empty: no session began
         std::optional<JournalLine> pending;  // begun, never returned
         long writes = 0;                     // finished writes that reached the file
         long wipes = 0;
-        long inMemory = 0;                   // finished writes kept in memory only
-        std::string problem;                 // a journal that does not read as one session
+        long inMemory = 0;    // finished writes kept in memory only
+        std::string problem;  // a journal that does not read as one session
     };
 
     // Reads the lines after those read before: one session of the game.
@@ -78,7 +78,8 @@ public:
     static std::string describe(const std::vector<StoredEntry>& entries) {
         std::string text;
         for (const StoredEntry& e : entries)
-            text += e.key + "=" + (e.type == StoredType::Int ? std::to_string(e.intValue) : '"' + e.textValue + '"') + " ";
+            text +=
+                e.key + "=" + (e.type == StoredType::Int ? std::to_string(e.intValue) : '"' + e.textValue + '"') + " ";
         return text;
     }
 
@@ -94,11 +95,20 @@ private:
 
     static void apply(MemoryStore& state, const JournalLine& write) {
         switch (write.op) {
-            case 'i': state.setInt(write.key, static_cast<std::int32_t>(std::stol(write.value))); break;
-            case 't': state.setText(write.key, write.value); break;
-            case 'd': state.deleteKey(write.key); break;
-            case 'w': state.deleteAll(); break;
-            default: ADD_FAILURE() << "journal: unknown write '" << write.op << "'";
+            case 'i':
+                state.setInt(write.key, static_cast<std::int32_t>(std::stol(write.value)));
+                break;
+            case 't':
+                state.setText(write.key, write.value);
+                break;
+            case 'd':
+                state.deleteKey(write.key);
+                break;
+            case 'w':
+                state.deleteAll();
+                break;
+            default:
+                ADD_FAILURE() << "journal: unknown write '" << write.op << "'";
         }
     }
 

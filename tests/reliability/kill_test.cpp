@@ -132,18 +132,19 @@ TEST(KillTest, NothingWrittenIsLostAndTheNextStartRunsNormally) {
     // journal's progress, and the menu runs on it.
     Log storeLog;
     std::vector<std::string> lines;
-    const auto game = test::startSession(data, {}, storeLog, [&lines](std::string_view line) { lines.emplace_back(line); });
+    const auto game =
+        test::startSession(data, {}, storeLog, [&lines](std::string_view line) { lines.emplace_back(line); });
     const std::vector<StoredEntry> atStart = game->engine().store().entries();
-    EXPECT_TRUE(oracle.accept(atStart, {})) << "store:   " << test::JournalOracle::describe(atStart)
-                                            << "\njournal: "
-                                            << test::JournalOracle::describe(oracle.expected().entries());
+    EXPECT_TRUE(oracle.accept(atStart, {}))
+        << "store:   " << test::JournalOracle::describe(atStart)
+        << "\njournal: " << test::JournalOracle::describe(oracle.expected().entries());
     game->step(120);
     EXPECT_TRUE(game->engine().store().isPersistent());
     for (const std::string& line : lines) EXPECT_EQ(line.find("store:"), std::string::npos) << line;
     EXPECT_EQ(game->engine().scenes().activeSceneName(), "Mainmenu");
-    std::cout << "kills: " << tally.kills << ", survived: " << tally.survived << ", values checked: "
-              << tally.valuesChecked << ", writes journaled: " << tally.writesJournaled << " (wipes " << tally.wipes
-              << "), writes in flight that landed: " << oracle.landedInFlight() << "\n";
+    std::cout << "kills: " << tally.kills << ", survived: " << tally.survived
+              << ", values checked: " << tally.valuesChecked << ", writes journaled: " << tally.writesJournaled
+              << " (wipes " << tally.wipes << "), writes in flight that landed: " << oracle.landedInFlight() << "\n";
     EXPECT_EQ(tally.survived, rounds);
 }
 

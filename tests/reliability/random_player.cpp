@@ -12,9 +12,9 @@ namespace {
 
 // The game's keys, the controller's (A is Space, X is C, the d-pad the arrows,
 // Start and B Return and Escape), the window's (F11, F12) and some it ignores.
-constexpr Key kKeys[] = {Key::Space, Key::C, Key::D, Key::Return, Key::Escape, Key::Up, Key::Down,
-                         Key::Left, Key::Right, Key::Tab, Key::F11, Key::F12, Key::A, Key::X, Key::P,
-                         Key::Num1, Key::Backspace, Key::LeftShift, Key::LeftAlt};
+constexpr Key kKeys[] = {Key::Space, Key::C,     Key::D,         Key::Return,    Key::Escape, Key::Up, Key::Down,
+                         Key::Left,  Key::Right, Key::Tab,       Key::F11,       Key::F12,    Key::A,  Key::X,
+                         Key::P,     Key::Num1,  Key::Backspace, Key::LeftShift, Key::LeftAlt};
 
 }  // namespace
 
@@ -49,7 +49,8 @@ bool RandomPlayer::tapALiveButton() {
 void RandomPlayer::startSomething() {
     InputCollector& input = game_.engine().input();
     const auto heldFor = [this] { return 1 + below(random_() % 4 == 0 ? 90 : 12); };
-    const bool pointerBusy = std::any_of(held_.begin(), held_.end(), [](const Held& h) { return h.what == Held::What::Pointer; });
+    const bool pointerBusy =
+        std::any_of(held_.begin(), held_.end(), [](const Held& h) { return h.what == Held::What::Pointer; });
     switch (below(10)) {
         case 0:
         case 1:
@@ -73,7 +74,8 @@ void RandomPlayer::startSomething() {
         case 4:
         case 5: {
             const Key key = kKeys[below(static_cast<int>(std::size(kKeys)))];
-            if (std::any_of(held_.begin(), held_.end(), [key](const Held& h) { return h.what == Held::What::Key && h.key == key; }))
+            if (std::any_of(held_.begin(), held_.end(),
+                            [key](const Held& h) { return h.what == Held::What::Key && h.key == key; }))
                 break;
             input.keyPressed(key);
             held_.push_back({Held::What::Key, key, 0, {}, {}, heldFor(), 1});
@@ -82,18 +84,21 @@ void RandomPlayer::startSomething() {
         case 6:
         case 7: {
             const int finger = below(4);
-            if (std::any_of(held_.begin(), held_.end(), [finger](const Held& h) { return h.what == Held::What::Finger && h.finger == finger; }))
+            if (std::any_of(held_.begin(), held_.end(),
+                            [finger](const Held& h) { return h.what == Held::What::Finger && h.finger == finger; }))
                 break;
             const Vec2 from = anywhere();
             const int frames = heldFor();
             input.touchBegan(finger, from);
-            held_.push_back({Held::What::Finger, Key::Space, finger, from, below(2) ? anywhere() : from, frames, frames});
+            held_.push_back(
+                {Held::What::Finger, Key::Space, finger, from, below(2) ? anywhere() : from, frames, frames});
             break;
         }
         case 8:
             input.releaseAll();  // the window loses focus
-            held_.erase(std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.what != Held::What::Finger; }),
-                        held_.end());
+            held_.erase(
+                std::remove_if(held_.begin(), held_.end(), [](const Held& h) { return h.what != Held::What::Finger; }),
+                held_.end());
             break;
         default:
             break;  // a frame of nothing new

@@ -135,8 +135,8 @@ TEST_P(Soak, RandomInputAcrossBothScenes) {
     }
     EXPECT_EQ(storeLines, 0) << "the store reported a problem";
     EXPECT_TRUE(game->engine().store().isPersistent());
-    std::cout << "seed " << c.seed << ": " << frames << " frames (" << framesInMenu << " in the menu), "
-              << sceneChanges << " scene changes, " << runs << " runs started directly, " << player.buttonPresses()
+    std::cout << "seed " << c.seed << ": " << frames << " frames (" << framesInMenu << " in the menu), " << sceneChanges
+              << " scene changes, " << runs << " runs started directly, " << player.buttonPresses()
               << " button presses\n";
 }
 

@@ -77,19 +77,19 @@ TEST(ExactFloat, PortableReadersTakeAndRefuseWhatTheStandardOnesDo) {
         bool hex;  // false: decimal
     };
     const Case cases[] = {
-        {"1.8p+1", true},    {"-1p-1074", true},  {"1p", true},        {"p+1", true},     {"", true},
-        {"+1p+0", true},     {"0x1p+0", true},    {" 1p+0", true},     {"1.8p+1x", true}, {"1.p+0", true},
-        {".8p+0", true},     {"1p+99999", true},  {"inf", true},       {"-nan", true},    {"1.8", true},
-        {"0.016666", false}, {"-2.5e-3", false},  {"1e400", false},    {"+1", false},     {"0x10", false},
-        {" 1", false},       {"1.", false},       {".5", false},       {"1e", false},     {"", false},
-        {"abc", false},      {"1e-400", false},   {"infinity", false},
+        {"1.8p+1", true},    {"-1p-1074", true}, {"1p", true},        {"p+1", true},     {"", true},
+        {"+1p+0", true},     {"0x1p+0", true},   {" 1p+0", true},     {"1.8p+1x", true}, {"1.p+0", true},
+        {".8p+0", true},     {"1p+99999", true}, {"inf", true},       {"-nan", true},    {"1.8", true},
+        {"0.016666", false}, {"-2.5e-3", false}, {"1e400", false},    {"+1", false},     {"0x10", false},
+        {" 1", false},       {"1.", false},      {".5", false},       {"1e", false},     {"", false},
+        {"abc", false},      {"1e-400", false},  {"infinity", false},
     };
     for (const Case& c : cases) {
         const std::string_view text = c.text;
         double standard = 0, ours = 0;
         const char* end = text.data() + text.size();
-        const auto result = std::from_chars(text.data(), end, standard,
-                                            c.hex ? std::chars_format::hex : std::chars_format::general);
+        const auto result =
+            std::from_chars(text.data(), end, standard, c.hex ? std::chars_format::hex : std::chars_format::general);
         const bool standardTakes = !text.empty() && result.ec == std::errc() && result.ptr == end;
         const bool oursTakes = c.hex ? portable::readHexText(text, ours) : portable::readDecimalText(text, ours);
         EXPECT_EQ(oursTakes, standardTakes) << "'" << c.text << "'";

@@ -4,8 +4,8 @@
 
 #include <sstream>
 
-#include "replay/recorder.h"
 #include "engine/ui/input_collector.h"
+#include "replay/recorder.h"
 #include "replay/replay_file.h"
 
 namespace cf::replay {
@@ -95,7 +95,8 @@ TEST(ReplayFile, RefusesWhatIsNotAReplayOfOurs) {
         {"no end", good.substr(0, good.rfind("end")), "the file ends where 'end' should be"},
         {"unknown event", replaced("e key-down", "e key-sideways"), "unknown event 'key-sideways'"},
         {"bad number", replaced("seed 18446744073709551615", "seed 1.5"), "the seed is not a number: '1.5'"},
-        {"seed too big", replaced("seed 18446744073709551615", "seed 18446744073709551616"), "the seed is not a number"},
+        {"seed too big", replaced("seed 18446744073709551615", "seed 18446744073709551616"),
+         "the seed is not a number"},
         {"level out of range", replaced("start run 12", "start run 31"), "out of range"},
         {"bad platform", replaced("platform android-sim", "platform amiga"), "unknown platform 'amiga'"},
         {"bad escape", replaced("tab\\there", "tab\\qhere"), "a stored text has a bad escape"},

@@ -5,23 +5,44 @@ namespace cf::game::test {
 namespace {
 
 struct PairCase {
-    int colourIndex;             // the showroom colour the ship wore
+    int colourIndex;  // the showroom colour the ship wore
     _MENU::ShipColor pair;
-    const char* greenMaterial;   // ship material in the green state
+    const char* greenMaterial;  // ship material in the green state
     const char* blueMaterial;
-    Color greenFlame;            // flame colour slots by the key C table
+    Color greenFlame;  // flame colour slots by the key C table
     int greenFlameSlot;
     int blueFlameSlot;
-    const char* builtGreenTrack; // what a block built green is painted
+    const char* builtGreenTrack;  // what a block built green is painted
     const char* builtBlueTrack;
 };
 
 const PairCase kPairs[] = {
-    {1, _MENU::ShipColor::RedOrange, "SpaceshipRed", "SpaceshipOrange", {}, 3, 2, "TrackSpaceshipRed",
+    {1,
+     _MENU::ShipColor::RedOrange,
+     "SpaceshipRed",
+     "SpaceshipOrange",
+     {},
+     3,
+     2,
+     "TrackSpaceshipRed",
      "TrackSpaceshipOrange"},
-    {2, _MENU::ShipColor::BlueGreen, "SpaceshipGreen", "SpaceshipBluea", {}, 1, 0, "TrackSpaceshipGreen",
+    {2,
+     _MENU::ShipColor::BlueGreen,
+     "SpaceshipGreen",
+     "SpaceshipBluea",
+     {},
+     1,
+     0,
+     "TrackSpaceshipGreen",
      "TrackSpaceshipBluea"},
-    {5, _MENU::ShipColor::BlackPurpule, "SpaceshipBlack", "SpaceshipRPuprle", {}, 4, 5, "TrackSpaceshipBlack",
+    {5,
+     _MENU::ShipColor::BlackPurpule,
+     "SpaceshipBlack",
+     "SpaceshipRPuprle",
+     {},
+     4,
+     5,
+     "TrackSpaceshipBlack",
      "TrackSpaceshipRPuprle"},
 };
 
@@ -101,7 +122,8 @@ TEST_F(RunTest, AMaterialNamingBothColoursTakesTheFirstRule) {
         int colourIndex;
         const char* expected;
     };
-    for (const Case& c : {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
+    for (const Case& c :
+         {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
         resetClassWideValues();
         installGame(engine().runtime());
         launchRun(engine().scenes(), {2, 0, c.colourIndex});

@@ -53,20 +53,23 @@ TEST_P(EndCauseTest, GameOverCardNamesTheCause) {
     EXPECT_FLOAT_EQ(panelOffset(), 0.0f) << "the panel in place";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Causes, EndCauseTest,
-    ::testing::Values(CauseCase{"wrong_colour", 2,
-                                [](EndShowTest& t) {
-                                    t.driver.click("btncolor");
-                                    t.placeShip(t.ship().transform().position() + Vec3(0.0f, 0.6f, 0.0f));
-                                },
-                                "WRONG COLOUR", RunEndCause::WrongColour},
-                      CauseCase{"obstacle", 3, [](EndShowTest& t) { t.runInto(t.piece("destroysip")); },
-                                "HIT AN OBSTACLE", RunEndCause::Obstacle},
-                      CauseCase{"fell", 2,
-                                [](EndShowTest& t) { t.placeShip({0.0f, -1.5f, t.ship().transform().position().z}); },
-                                "FELL", RunEndCause::Fell}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Causes, EndCauseTest,
+                         ::testing::Values(CauseCase{"wrong_colour", 2,
+                                                     [](EndShowTest& t) {
+                                                         t.driver.click("btncolor");
+                                                         t.placeShip(t.ship().transform().position() +
+                                                                     Vec3(0.0f, 0.6f, 0.0f));
+                                                     },
+                                                     "WRONG COLOUR", RunEndCause::WrongColour},
+                                           CauseCase{"obstacle", 3,
+                                                     [](EndShowTest& t) { t.runInto(t.piece("destroysip")); },
+                                                     "HIT AN OBSTACLE", RunEndCause::Obstacle},
+                                           CauseCase{"fell", 2,
+                                                     [](EndShowTest& t) {
+                                                         t.placeShip({0.0f, -1.5f, t.ship().transform().position().z});
+                                                     },
+                                                     "FELL", RunEndCause::Fell}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The run stops time and opens the panel at once, as ever; the panel is kept
 // below the screen while a copy of the ship drops, then rises into place.

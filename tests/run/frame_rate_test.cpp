@@ -65,7 +65,8 @@ Flight fly(int level, double frameSeconds) {
 void expectWithinAStep(const std::optional<double>& a, const std::optional<double>& b, const char* what) {
     ASSERT_EQ(a.has_value(), b.has_value()) << what;
     if (!a) return;
-    EXPECT_LE(std::abs(*a - *b), GameTime::kPhysicsStep) << what << ": " << *a << " s at 60 Hz, " << *b << " s at 144 Hz";
+    EXPECT_LE(std::abs(*a - *b), GameTime::kPhysicsStep)
+        << what << ": " << *a << " s at 60 Hz, " << *b << " s at 144 Hz";
 }
 
 TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
@@ -77,11 +78,12 @@ TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
     for (std::size_t i = 0; i < std::size(kMarks); ++i) expectWithinAStep(at60.reached[i], at144.reached[i], "mark");
     expectWithinAStep(at60.ended, at144.ended, "crash");
     expectWithinAStep(at60.cleared, at144.cleared, "finish");
-    std::printf("live at %.4f s (60 Hz) and %.4f s (144 Hz); from then: 60 Hz: marks %.3f %.3f %.3f end %.3f; 144 Hz: marks %.3f %.3f %.3f end %.3f\n",
-                at60.live, at144.live, at60.reached[0].value_or(-1), at60.reached[1].value_or(-1), at60.reached[2].value_or(-1),
-                at60.ended.value_or(at60.cleared.value_or(-1)), at144.reached[0].value_or(-1),
-                at144.reached[1].value_or(-1), at144.reached[2].value_or(-1),
-                at144.ended.value_or(at144.cleared.value_or(-1)));
+    std::printf(
+        "live at %.4f s (60 Hz) and %.4f s (144 Hz); from then: 60 Hz: marks %.3f %.3f %.3f end %.3f; 144 Hz: marks "
+        "%.3f %.3f %.3f end %.3f\n",
+        at60.live, at144.live, at60.reached[0].value_or(-1), at60.reached[1].value_or(-1), at60.reached[2].value_or(-1),
+        at60.ended.value_or(at60.cleared.value_or(-1)), at144.reached[0].value_or(-1), at144.reached[1].value_or(-1),
+        at144.reached[2].value_or(-1), at144.ended.value_or(at144.cleared.value_or(-1)));
 }
 
 // Smooth at any refresh rate: once live, the ship moves forward every frame by its

@@ -88,8 +88,8 @@ struct FinishCase {
 };
 
 TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
-    for (const FinishCase& c : {FinishCase{1, "level0locked", "level1locked"}, FinishCase{29, "level28locked", "level29locked"},
-                                FinishCase{30, nullptr, nullptr}}) {
+    for (const FinishCase& c : {FinishCase{1, "level0locked", "level1locked"},
+                                FinishCase{29, "level28locked", "level29locked"}, FinishCase{30, nullptr, nullptr}}) {
         SCOPED_TRACE(c.level);
         resetClassWideValues();
         installGame(engine().runtime());
@@ -152,7 +152,11 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
             dropInPlace();
         else
             dropOnto(piece(c.tag));
-        ASSERT_TRUE(driver.runUntil([&] { return logged(c.logLine); }, 60)) << [&] { std::string all; for (auto& l : log.lines()) all += l + "\n"; return all; }();
+        ASSERT_TRUE(driver.runUntil([&] { return logged(c.logLine); }, 60)) << [&] {
+            std::string all;
+            for (auto& l : log.lines()) all += l + "\n";
+            return all;
+        }();
         game.step();
         EXPECT_TRUE(ship().trialthankyoupanel->activeSelf());
         EXPECT_TRUE(frozen());

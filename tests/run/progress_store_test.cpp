@@ -15,10 +15,8 @@ struct ProgressTest : RunTest {
 
 TEST_F(ProgressTest, EmptyStoreIsSeededWithOnlyTheFirstLevelAndShipOpen) {
     menuFirstFrameLoads();
-    for (int i = 0; i < 30; ++i)
-        EXPECT_EQ(store().getText(commonfunction::levelKey(i)), i == 0 ? "no" : "yes") << i;
-    for (int i = 0; i < 13; ++i)
-        EXPECT_EQ(store().getText(commonfunction::shipKey(i)), i == 0 ? "no" : "yes") << i;
+    for (int i = 0; i < 30; ++i) EXPECT_EQ(store().getText(commonfunction::levelKey(i)), i == 0 ? "no" : "yes") << i;
+    for (int i = 0; i < 13; ++i) EXPECT_EQ(store().getText(commonfunction::shipKey(i)), i == 0 ? "no" : "yes") << i;
     EXPECT_EQ(store().entries().size(), 43u);
 }
 
@@ -35,7 +33,7 @@ TEST_F(ProgressTest, SeedingWritesOnlyTheMissingKeysWithTheMapsCurrentValues) {
     commonfunction::gameDictionary["level4locked"] = "clear";  // progress of this process
     store().setText("level2locked", "no");
     commonfunction::savePlayerData();
-    EXPECT_EQ(store().getText("level2locked"), "no");     // left as stored
+    EXPECT_EQ(store().getText("level2locked"), "no");  // left as stored
     EXPECT_EQ(store().getText("level3locked"), "yes");
     EXPECT_EQ(store().getText("level4locked"), "clear");  // from the map
 }

@@ -29,7 +29,8 @@ TEST_F(RunSoundsTest, JumpLandAndSwitchSoundForKeysButtonsAndTouch) {
     const InputCase jumps[] = {
         {"Space", [](Driver& d) { d.keyDown(Key::Space); }, [](Driver& d) { d.keyUp(Key::Space); }},
         {"JUMP button", [](Driver& d) { d.pressButton("btnjump"); }, [](Driver& d) { d.releaseButton("btnjump"); }},
-        {"JUMP by touch", [](Driver& d) { d.pressButton("btnjump", 3); }, [](Driver& d) { d.releaseButton("btnjump", 3); }},
+        {"JUMP by touch", [](Driver& d) { d.pressButton("btnjump", 3); },
+         [](Driver& d) { d.releaseButton("btnjump", 3); }},
     };
     for (const InputCase& c : jumps) {
         SCOPED_TRACE(c.what);
@@ -66,10 +67,18 @@ struct EndCase {
 
 TEST_F(RunSoundsTest, EachEndHasItsSoundThenTheMusicFadesAndTheAmbienceComesIn) {
     const EndCase ends[] = {
-        {"wrong colour", [](RunSoundsTest& t) { t.driver.click("btncolor"); t.dropOnto("surface"); }, RunEndCause::WrongColour,
-         "crashsound"},
+        {"wrong colour",
+         [](RunSoundsTest& t) {
+             t.driver.click("btncolor");
+             t.dropOnto("surface");
+         },
+         RunEndCause::WrongColour, "crashsound"},
         {"obstacle", [](RunSoundsTest& t) { t.dropOnto("destroysip"); }, RunEndCause::Obstacle, "crashsound"},
-        {"fall", [](RunSoundsTest& t) { t.placeShip({0.0f, -5.0f, 0.0f}); }, RunEndCause::Fell, "fallsound"},
+        {"fall",
+         [](RunSoundsTest& t) {
+             t.placeShip({0.0f, -5.0f, 0.0f});
+         },
+         RunEndCause::Fell, "fallsound"},
         {"finish", [](RunSoundsTest& t) { t.dropOnto("Finish"); }, RunEndCause::Finished, "celebrationsound"},
     };
     for (const EndCase& c : ends) {

@@ -69,8 +69,8 @@ TEST_F(SceneTest, EnterTakesTheFirstLevelsPanelsToTheCount) {
     EXPECT_FALSE(object("panelinstruction").activeSelf());
     EXPECT_EQ(followplayer::countdown, 3.0f);
     driver.keyTap(Key::Return);
-    EXPECT_TRUE(driver.runUntil([&] { return !object("paneltutorial").activeSelf() && followplayer::countdown < 3.0f; },
-                                120));
+    EXPECT_TRUE(
+        driver.runUntil([&] { return !object("paneltutorial").activeSelf() && followplayer::countdown < 3.0f; }, 120));
 }
 
 TEST_F(SceneTest, PanelKeysDoNothingWhileTheRunIsLive) {

@@ -43,12 +43,12 @@ struct ClipPromise {
 };
 
 constexpr ClipPromise kClips[] = {
-    {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},   {"engine", 1.5, 3.0, true},
-    {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false}, {"finish", 1.0, 2.0, false},
-    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},    {"jump", 0.3, 0.6, false},
-    {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},     {"fall", 1.2, 2.5, false},
+    {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},      {"engine", 1.5, 3.0, true},
+    {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false},   {"finish", 1.0, 2.0, false},
+    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},      {"jump", 0.3, 0.6, false},
+    {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},       {"fall", 1.2, 2.5, false},
     {"crash", 0.6, 1.5, false},      {"celebration", 2.0, 3.5, false}, {"ambience", 10.0, 30.0, true},
-    {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true}, {"runmusic3", 20.0, 40.0, true},
+    {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true},  {"runmusic3", 20.0, 40.0, true},
 };
 
 void PrintTo(const ClipPromise& clip, std::ostream* out) { *out << clip.name; }
@@ -116,9 +116,9 @@ TEST(SoundLibrary, RunSoundsCarryTheirEnergyBetween200HzAnd4kHz) {
         const char* clip;
         double minShare;
     };
-    constexpr Band kBands[] = {{"engine", 0.7},  {"thrust", 0.8},    {"runmusic1", 0.5}, {"runmusic2", 0.5},
-                               {"runmusic3", 0.5}, {"jump", 0.8},    {"switch", 0.8},    {"land", 0.6},
-                               {"fall", 0.8},    {"crash", 0.8},     {"celebration", 0.7}, {"ambience", 0.7}};
+    constexpr Band kBands[] = {{"engine", 0.7},    {"thrust", 0.8}, {"runmusic1", 0.5},   {"runmusic2", 0.5},
+                               {"runmusic3", 0.5}, {"jump", 0.8},   {"switch", 0.8},      {"land", 0.6},
+                               {"fall", 0.8},      {"crash", 0.8},  {"celebration", 0.7}, {"ambience", 0.7}};
     for (const Band& band : kBands) {
         const game::Pcm* pcm = game::soundClip(band.clip);
         ASSERT_NE(pcm, nullptr) << band.clip;
@@ -216,7 +216,8 @@ void pumpFor(SdlAudio& audio, int milliseconds) {
 }
 
 // Where `wanted` appears in `haystack`, each sample within `tolerance`, or npos.
-std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted, int tolerance = 0) {
+std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted,
+                    int tolerance = 0) {
     auto found = std::search(haystack.begin(), haystack.end(), wanted.begin(), wanted.end(),
                              [tolerance](std::int16_t a, std::int16_t b) { return std::abs(a - b) <= tolerance; });
     return found == haystack.end() ? std::string::npos : static_cast<std::size_t>(found - haystack.begin());
@@ -247,7 +248,8 @@ TEST(SdlAudio, MixesClipsIntoTheDeviceAtTheirVolumeAndTheirGroups) {
     bool playedInPlace = false;
     {
         auto output = SdlAudio::open(gameClips(), log);
-        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr)
+            << (captured.lines().empty() ? "" : captured.lines()[0]);
         SoundScene scene(std::move(output));
         scene.click->play();
         ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.sdl().channelsPlaying() == 1; }));
@@ -262,7 +264,7 @@ TEST(SdlAudio, MixesClipsIntoTheDeviceAtTheirVolumeAndTheirGroups) {
         scene.click->play();
         ASSERT_TRUE(pumpUntil(scene.sdl(), [&] { return scene.audio().finished(*scene.click); }));
         pumpFor(scene.sdl(), 60);  // the device writes the last mixed chunk
-    }  // the engine closes the device, which completes the file
+    }                              // the engine closes the device, which completes the file
     EXPECT_TRUE(captured.lines().empty());
     EXPECT_TRUE(playedInPlace) << "the device made a copy of a clip already in its format";
 
@@ -304,7 +306,8 @@ TEST(SdlAudio, LoopsStartStopPauseAndChangeVolumeWithoutAClick) {
         pumpFor(sdl, 150);
         hum.play();  // a restart: the old sound fades out beside the new one
         pumpFor(sdl, 150);
-        EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; })) << "the old channel is freed after its fade";
+        EXPECT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }))
+            << "the old channel is freed after its fade";
         hum.setVolume(0.0f);  // as the jump button's thrust on release
         pumpFor(sdl, 100);
         hum.setVolume(1.0f);
@@ -333,7 +336,8 @@ struct DummyDevice : ::testing::Test {
 
     void open(int extraLoops = 0, SdlAudio::ClipsFrom from = SdlAudio::ClipsFrom::Now) {
         auto output = SdlAudio::open(gameClips(), log, from);
-        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr) << (captured.lines().empty() ? "" : captured.lines()[0]);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr)
+            << (captured.lines().empty() ? "" : captured.lines()[0]);
         scene = std::make_unique<SoundScene>(std::move(output), extraLoops);
     }
 };

@@ -15,7 +15,8 @@ TEST(MipChainTest, SizesHalveDownToOnePixel) {
         SCOPED_TRACE(i);
         EXPECT_EQ(levels[i].width, expected[i].first);
         EXPECT_EQ(levels[i].height, expected[i].second);
-        EXPECT_EQ(levels[i].pixels, std::vector<std::uint8_t>(static_cast<std::size_t>(levels[i].width * levels[i].height), 7))
+        EXPECT_EQ(levels[i].pixels,
+                  std::vector<std::uint8_t>(static_cast<std::size_t>(levels[i].width * levels[i].height), 7))
             << "a flat image stays flat";
     }
 }

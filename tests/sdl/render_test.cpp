@@ -724,9 +724,12 @@ TEST_F(RenderTest, AnOpaqueScreenHidesTheSceneAndOnlyThen) {
         std::function<bool(const Shot&)> seen;
     } cases[] = {
         {"opaque", Image::Shape::Rectangle, 1.0f, false, nullptr},
-        {"dimmer", Image::Shape::Rectangle, 0.8f, true, [](const Shot& s) { return s.at(kWidth / 2, kHeight / 2).r > 0.1f; }},
+        {"dimmer", Image::Shape::Rectangle, 0.8f, true,
+         [](const Shot& s) { return s.at(kWidth / 2, kHeight / 2).r > 0.1f; }},
         {"rounded", Image::Shape::RoundedRectangle, 1.0f, true,
-         [](const Shot& s) { return channelDifference(s.at(0, 0), Vec3{0.0f, 0.0f, 0.8f}) > 0.1f; }},
+         [](const Shot& s) {
+             return channelDifference(s.at(0, 0), Vec3{0.0f, 0.0f, 0.8f}) > 0.1f;
+         }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -975,8 +978,10 @@ TEST_F(RenderTest, BoxesOfOneMeshInEveryKindOfSurfaceEachShowTheirOwnLook) {
             }
         const std::string kind = kinds[i].name;
         const bool marked = kind == "stripes" || kind == "dots" || kind == "hazard";
-        if (marked) EXPECT_GT(high - low, 0.08f) << "no marks";
-        else EXPECT_LT(high - low, 0.03f) << "marks on a plain face";
+        if (marked)
+            EXPECT_GT(high - low, 0.08f) << "no marks";
+        else
+            EXPECT_LT(high - low, 0.03f) << "marks on a plain face";
         EXPECT_EQ(shot.count(yellow, x0, 0, x1) > 40 && shot.count(dark, x0, 0, x1) > 40, kind == "hazard");
         EXPECT_EQ(shot.count(isLight, x0, 0, x1) > 40, kind == "edges") << "glowing edges";
         EXPECT_EQ(shot.count(isGreen, x0, 0, x1) > 400, kind == "outline") << "the shell's own colour";
@@ -1212,7 +1217,8 @@ TEST_F(GameRenderTest, ObstacleReadsAsAHazardFromThirtyMetres) {
         }
     ASSERT_GT(footprint, 200);
     EXPECT_GT(hazard, footprint / 3) << hazard << " of " << footprint;
-    for (const Color& paint : {game::look::kPaints[0].color, game::look::kPaints[1].color, game::look::kPaints[3].color})
+    for (const Color& paint :
+         {game::look::kPaints[0].color, game::look::kPaints[1].color, game::look::kPaints[3].color})
         EXPECT_FALSE(hueOf(paint) >= 38.0f && hueOf(paint) <= 62.0f) << "a track paint in the hazard's hue";
     EXPECT_GT(std::abs(obstacleLuminance - trackLuminance) / static_cast<float>(footprint), 0.1f);
     std::printf("obstacle at 30 m: %d pixels at 640x360, %d hazard yellow\n", footprint, hazard);
@@ -1247,7 +1253,8 @@ TEST_F(GameRenderTest, AFallShowsTheShipBeforeThePanelAndAClearItsStars) {
     GameObject& gate = *engine().scenes().findObjectsWithTag("Finish").front();
     const Vec3 at = gate.transform().position();
     const float bottom = at.y - 0.5f * gate.transform().lossyScale().y;
-    driver_.get("Ship").transform().setPosition({0.0f, bottom + 0.27f, at.z - 0.5f * gate.transform().lossyScale().z - 2.0f});
+    driver_.get("Ship").transform().setPosition(
+        {0.0f, bottom + 0.27f, at.z - 0.5f * gate.transform().lossyScale().z - 2.0f});
     ASSERT_TRUE(driver_.runUntil([&] { return driver_.get("FINISH").activeSelf(); }, 60));
     game_.step(40);
     const Shot cleared = render();

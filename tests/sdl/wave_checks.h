@@ -20,7 +20,8 @@ constexpr double kFullScale = 32767.0;
 // Samples of one channel of an interleaved clip.
 inline std::vector<int> channelOf(const game::Pcm& pcm, int channel) {
     std::vector<int> out;
-    for (std::size_t i = static_cast<std::size_t>(channel); i < pcm.samples.size(); i += static_cast<std::size_t>(pcm.channels))
+    for (std::size_t i = static_cast<std::size_t>(channel); i < pcm.samples.size();
+         i += static_cast<std::size_t>(pcm.channels))
         out.push_back(pcm.samples[i]);
     return out;
 }
@@ -75,8 +76,10 @@ inline double bandShare(const game::Pcm& pcm, double lowHz, double highHz) {
             const std::size_t at = start + i;
             double v = 0.0;
             if (at < frames)
-                for (int c = 0; c < pcm.channels; ++c) v += pcm.samples[at * static_cast<std::size_t>(pcm.channels) + static_cast<std::size_t>(c)];
-            const double hann = frames >= kWindow ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / kWindow) : 1.0;
+                for (int c = 0; c < pcm.channels; ++c)
+                    v += pcm.samples[at * static_cast<std::size_t>(pcm.channels) + static_cast<std::size_t>(c)];
+            const double hann =
+                frames >= kWindow ? 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / kWindow) : 1.0;
             bins[i] = hann * v;
         }
         // In-place radix-2 FFT.

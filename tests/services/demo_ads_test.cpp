@@ -30,7 +30,8 @@ TEST(DemoAds, LoadsTakeTheirTimeAndTheFillRateDecides) {
         bool ready;
         const char* event;
     };
-    for (const Case& c : {Case{1.0, true, "onAdLoaded interstitial"}, Case{0.0, false, "onAdFailedToLoad interstitial"}}) {
+    for (const Case& c :
+         {Case{1.0, true, "onAdLoaded interstitial"}, Case{0.0, false, "onAdFailedToLoad interstitial"}}) {
         DemoAdNetwork ads({.loadSeconds = 0.5, .fillRate = c.fillRate});
         Heard heard;
         ads.addInterstitialListener({nullptr, "probe"}, heard.listener());
@@ -117,7 +118,8 @@ TEST(DemoAds, ScreensCoverTheGameKeepItsTimeScaleAndSurviveSceneLoads) {
     game.engine().scenes().loadScene(1);
     game.step(70);  // over a second of real time: the countdown ran out during the load
     const auto overlays = game.engine().scenes().liveObjects();
-    const auto video = std::find_if(overlays.begin(), overlays.end(), [](GameObject* o) { return o->name() == "demo video"; });
+    const auto video =
+        std::find_if(overlays.begin(), overlays.end(), [](GameObject* o) { return o->name() == "demo video"; });
     ASSERT_NE(video, overlays.end());
     EXPECT_TRUE((*video)->activeInHierarchy());
     EXPECT_EQ(ads.videoSecondsLeft(), 0.0);

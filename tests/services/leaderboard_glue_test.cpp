@@ -21,9 +21,13 @@ TEST_F(LeaderboardGlueTest, SignInAtMenuStartLogsEachWay) {
     };
     const std::vector<Case> cases = {
         {"signed in", true, -1, {"LeaderBoardCounter = 1", "is  already Autho"}},
-        {"sign-in fails", false, 0,
+        {"sign-in fails",
+         false,
+         0,
          {"LeaderBoardCounter = 1", "is Not Autho get auto", "Local user authentication finished."}},
-        {"sign-in succeeds", false, 1,
+        {"sign-in succeeds",
+         false,
+         1,
          {"LeaderBoardCounter = 1", "is Not Autho get auto", "Local user authentication finished.",
           "Login Success = Scripted player"}},
     };
@@ -54,9 +58,10 @@ TEST_F(LeaderboardGlueTest, ReportsAndTheViewGoToHighestPointsSignedInOrNot) {
         native->reportSucceeds = succeeds;
         log.clear();
         commonfunction::ReportLeaderboardWithGlobalID(5000000000);
-        EXPECT_EQ(log.lines(),
-                  Lines{succeeds ? "Request to report score to leaderboard with GID finished successfully. = Highest Points"
-                                 : "Request to report score to leaderboard with GID ffailed. = Highest Points"});
+        EXPECT_EQ(
+            log.lines(),
+            Lines{succeeds ? "Request to report score to leaderboard with GID finished successfully. = Highest Points"
+                           : "Request to report score to leaderboard with GID ffailed. = Highest Points"});
     }
     EXPECT_EQ(native->reports, (std::vector<std::pair<std::string, std::int64_t>>{{"Highest Points", 5000000000},
                                                                                   {"Highest Points", 5000000000}}));

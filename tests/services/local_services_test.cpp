@@ -122,13 +122,15 @@ TEST(LocalShare, CopiesMessageAndLinkAndReportsTheClose) {
         std::string copied;
     };
     const std::vector<Case> cases = {
-        {false, {ShareRequest::Kind::ShareSheet, "Fly with me", "https://example.org/cf"}, "Fly with me https://example.org/cf"},
+        {false,
+         {ShareRequest::Kind::ShareSheet, "Fly with me", "https://example.org/cf"},
+         "Fly with me https://example.org/cf"},
         {true, {ShareRequest::Kind::Facebook, "", "https://example.org/cf"}, "https://example.org/cf"},
     };
     for (const Case& c : cases) {
         std::vector<std::string> clipboard;
-        LocalServices services({.facebookShare = c.phone,
-                                .copyToClipboard = [&](const std::string& text) { clipboard.push_back(text); }});
+        LocalServices services(
+            {.facebookShare = c.phone, .copyToClipboard = [&](const std::string& text) { clipboard.push_back(text); }});
         EXPECT_EQ(services.isFacebookShareAvailable(), c.phone);
         std::vector<std::string> results;
         services.share(c.request, [&](ShareResult result) { results.push_back(shareResultName(result)); });
@@ -171,13 +173,15 @@ TEST(LocalServicesInGame, SignInReportsAndTheViewLogTheirCompletions) {
     using Lines = std::vector<std::string>;
     game::commonfunction::InitLeaderBoared();
     game::commonfunction::InitLeaderBoared();
-    EXPECT_EQ(log.lines(), (Lines{"LeaderBoardCounter = 1", "is Not Autho get auto", "Local user authentication finished.",
-                                  "Login Success = Player", "LeaderBoardCounter = 1", "is  already Autho"}));
+    EXPECT_EQ(log.lines(),
+              (Lines{"LeaderBoardCounter = 1", "is Not Autho get auto", "Local user authentication finished.",
+                     "Login Success = Player", "LeaderBoardCounter = 1", "is  already Autho"}));
     log.clear();
     game::commonfunction::ReportLeaderboardWithGlobalID(4200);
     game::commonfunction::ShowLeaderboardUIWithGlobalID();
-    EXPECT_EQ(log.lines(), (Lines{"Request to report score to leaderboard with GID finished successfully. = Highest Points",
-                                  "Sending request to show leaderboard view."}));
+    EXPECT_EQ(log.lines(),
+              (Lines{"Request to report score to leaderboard with GID finished successfully. = Highest Points",
+                     "Sending request to show leaderboard view."}));
     ASSERT_EQ(services.entries().size(), 1u);
     EXPECT_EQ(services.entries().front().score, 4200);
     services.dismiss();
@@ -198,10 +202,12 @@ struct OverlayRig {
     HeadlessGame game;
     test::Driver driver{game};
 
-    explicit OverlayRig(LocalServicesOptions options) : OverlayRig(std::make_unique<LocalServices>(std::move(options))) {}
+    explicit OverlayRig(LocalServicesOptions options)
+        : OverlayRig(std::make_unique<LocalServices>(std::move(options))) {}
 
 private:
-    explicit OverlayRig(std::unique_ptr<LocalServices> owned) : services(owned.get()), game(withNative(std::move(owned))) {
+    explicit OverlayRig(std::unique_ptr<LocalServices> owned)
+        : services(owned.get()), game(withNative(std::move(owned))) {
         game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
         game.engine().scenes().loadScene("Mainmenu");
         game.step(1);
@@ -239,7 +245,8 @@ TEST(LocalServicesOverlay, TheLeaderboardAndTheRatingDialogAreShownAndClosedByTh
     EXPECT_FALSE(driver.get("leaderboard view").activeInHierarchy());
 
     using Answer = LocalServices::RatingAnswer;
-    for (const auto& [buttonName, answer] : {std::pair{"btnRate", Answer::Rate}, std::pair{"btnNotNow", Answer::NotNow}}) {
+    for (const auto& [buttonName, answer] :
+         {std::pair{"btnRate", Answer::Rate}, std::pair{"btnNotNow", Answer::NotNow}}) {
         services.askForReviewNow();
         game.step(1);
         ASSERT_TRUE(driver.get("rating dialog").activeInHierarchy());

@@ -52,8 +52,8 @@ struct ShareTest : ::testing::Test {
         game.step(1);
         std::vector<sharemanager*> managers;
         for (int i = 0; i < count; ++i) {
-            managers.push_back(game.engine().scenes().activeScene()->find("share" + std::to_string(i))
-                                   ->getComponent<sharemanager>());
+            managers.push_back(
+                game.engine().scenes().activeScene()->find("share" + std::to_string(i))->getComponent<sharemanager>());
         }
         return managers;
     }
@@ -81,14 +81,34 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
         std::vector<std::string> lines;
     };
     const std::vector<Case> cases = {
-        {"early", 0.3f, true, "yes", false, "yes",
+        {"early",
+         0.3f,
+         true,
+         "yes",
+         false,
+         "yes",
          {"counterforb 0.3", "Finished Share Result = CLOSED", "your reward is failedFalse"}},
-        {"late, locked", 0.5f, false, "yes", true, "no",
+        {"late, locked",
+         0.5f,
+         false,
+         "yes",
+         true,
+         "no",
          {"counterforb 0.5", "Finished Share Result = CLOSED", "your reward is trueTrue",
           "your reward is successfully doneTrue", "indexshipnumber : 3", "no"}},
-        {"late, unlocked", 0.5f, false, "no", true, "no",
+        {"late, unlocked",
+         0.5f,
+         false,
+         "no",
+         true,
+         "no",
          {"counterforb 0.5", "Finished Share Result = CLOSED", "your reward is trueTrue"}},
-        {"late, cleared", 0.5f, false, "clear", true, "clear",
+        {"late, cleared",
+         0.5f,
+         false,
+         "clear",
+         true,
+         "clear",
          {"counterforb 0.5", "Finished Share Result = CLOSED", "your reward is trueTrue"}},
     };
     sharemanager* manager = openScene(1).front();
@@ -110,7 +130,8 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
         EXPECT_EQ(commonfunction::getShipDictionaryData("ship3locked"), c.stateAfter);
         const bool unlockedNow = c.lines.size() == 6;
         // The unlock writes the key at once and the ship-state save seeds the keys the store lacked.
-        EXPECT_EQ(store().getText("ship3locked"), unlockedNow || std::string(c.shownState) != "yes" ? c.stateAfter : "");
+        EXPECT_EQ(store().getText("ship3locked"),
+                  unlockedNow || std::string(c.shownState) != "yes" ? c.stateAfter : "");
         EXPECT_EQ(store().getText("ship12locked"), unlockedNow ? "yes" : "");
     }
 }

@@ -218,14 +218,14 @@ TEST(StoreSchema, RowsOfTheWrongValueTypeAreSkippedAndKept) {
     }
     // type 0 is an integer row, 1 a text row.
     runSql(file,
-           "INSERT INTO kv VALUES('Rate', 0, 'lots');"          // a text where a number belongs
-           "INSERT INTO kv VALUES('startvalue', 0, 1.5);"       // not a whole number
-           "INSERT INTO kv VALUES('level0locked', 1, 5);"       // a number where a text belongs
-           "INSERT INTO kv VALUES('level1locked', 1, x'6e6f');" // bytes, not a text
-           "INSERT INTO kv VALUES('LastChestOpen', 7, 'x');"    // a type that does not exist
-           "INSERT INTO kv VALUES('big', 0, 4294967296);"       // out of 32-bit range
-           "INSERT INTO kv VALUES('odd', 'zero', 1);"           // a type that is not a number
-           "INSERT INTO kv VALUES('ship0locked', 1, 'no');");   // a good row among them
+           "INSERT INTO kv VALUES('Rate', 0, 'lots');"           // a text where a number belongs
+           "INSERT INTO kv VALUES('startvalue', 0, 1.5);"        // not a whole number
+           "INSERT INTO kv VALUES('level0locked', 1, 5);"        // a number where a text belongs
+           "INSERT INTO kv VALUES('level1locked', 1, x'6e6f');"  // bytes, not a text
+           "INSERT INTO kv VALUES('LastChestOpen', 7, 'x');"     // a type that does not exist
+           "INSERT INTO kv VALUES('big', 0, 4294967296);"        // out of 32-bit range
+           "INSERT INTO kv VALUES('odd', 'zero', 1);"            // a type that is not a number
+           "INSERT INTO kv VALUES('ship0locked', 1, 'no');");    // a good row among them
     Log log;
     CapturedLog captured(log);
     {

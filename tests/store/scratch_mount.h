@@ -22,8 +22,10 @@ public:
         if (geteuid() != 0) {
             std::error_code ec;
             const bool folder = std::filesystem::is_directory(at, ec);
-            std::filesystem::permissions(at, folder ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
-                                                    : std::filesystem::perms::owner_read,
+            std::filesystem::permissions(at,
+                                         folder
+                                             ? std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec
+                                             : std::filesystem::perms::owner_read,
                                          ec);
             if (ec) {
                 why = "cannot change the permissions of " + at.string() + ": " + ec.message();
@@ -65,7 +67,8 @@ public:
             ::umount2(at_.c_str(), MNT_DETACH);
         } else {
             std::error_code ec;
-            std::filesystem::permissions(at_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add, ec);
+            std::filesystem::permissions(at_, std::filesystem::perms::owner_all, std::filesystem::perm_options::add,
+                                         ec);
         }
     }
     ScratchMount(const ScratchMount&) = delete;

@@ -16,7 +16,7 @@ namespace fs = std::filesystem;
 struct UnwritableCase {
     const char* name;
     std::function<fs::path(const test::TempDir&)> prepare;  // returns the data folder
-    bool reliesOnPermissions;                                // root ignores them
+    bool reliesOnPermissions;                               // root ignores them
 };
 
 // gtest names the failing case instead of dumping its bytes.

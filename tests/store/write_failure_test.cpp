@@ -46,7 +46,8 @@ std::string writeUntilFull(const fs::path& file) {
     if (line.find("store: progress cannot be saved: writing to '" + file.string() + "' failed") != 0) return line;
     if (store.getInt("Mainscore") != 8) return "Mainscore lost in memory";
     for (int i = 0; i < kWrites; ++i) {
-        if (store.getText("key" + std::to_string(i)) != valueOf(i)) return "key" + std::to_string(i) + " lost in memory";
+        if (store.getText("key" + std::to_string(i)) != valueOf(i))
+            return "key" + std::to_string(i) + " lost in memory";
     }
     return "committed " + std::to_string(committed);
 }

@@ -18,7 +18,9 @@ public:
     void start(const std::string& appId, const AdProperties& p) override {
         calls.push_back("start " + appId + (p.testMode ? " test" : ""));
     }
-    void addBannerListener(AdListenerKey key, AdListener l) override { banner.emplace_back(std::move(key), std::move(l)); }
+    void addBannerListener(AdListenerKey key, AdListener l) override {
+        banner.emplace_back(std::move(key), std::move(l));
+    }
     void addInterstitialListener(AdListenerKey key, AdListener l) override {
         interstitial.emplace_back(std::move(key), std::move(l));
     }

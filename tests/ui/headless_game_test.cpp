@@ -80,9 +80,8 @@ TEST(HeadlessRenderer, CountsDeepTreesAndKeptObjectsOnce) {
         kept.addComponent<MeshRenderer>();
         scene.createObject("KeptChild", &kept).addComponent<MeshRenderer>();
     });
-    game.engine().scenes().registerScene("next", 1, [](Scene& scene) {
-        scene.createObject("Other").addComponent<MeshRenderer>();
-    });
+    game.engine().scenes().registerScene(
+        "next", 1, [](Scene& scene) { scene.createObject("Other").addComponent<MeshRenderer>(); });
     game.engine().scenes().loadScene("deep");
     game.step(2);
     DrawCounts counts = game.renderer().lastFrame();

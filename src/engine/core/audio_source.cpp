@@ -48,9 +48,7 @@ void AudioSource::stop() {
 
 void AudioSource::prepare() const { runtime().audio().prepare(clip); }
 
-bool AudioSource::isPlaying() const {
-    return playing_ && !paused_ && !runtime().audio().finished(*this);
-}
+bool AudioSource::isPlaying() const { return playing_ && !paused_ && !runtime().audio().finished(*this); }
 
 void AudioSource::onEnabled() {
     if (playOnEnable) play();

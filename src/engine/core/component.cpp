@@ -29,6 +29,8 @@ void Component::invoke(std::string_view operation, float delaySeconds) {
     rt.engineParts().scheduler.schedule(shared_from_this(), *op, rt.time().time() + delaySeconds);
 }
 
-void Component::startSequence(Sequence sequence) { runtime().engineParts().sequences.start(shared_from_this(), std::move(sequence)); }
+void Component::startSequence(Sequence sequence) {
+    runtime().engineParts().sequences.start(shared_from_this(), std::move(sequence));
+}
 
 }  // namespace cf

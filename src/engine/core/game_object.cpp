@@ -23,9 +23,7 @@ bool GameObject::activeInHierarchy() const {
     return parent == nullptr || parent->gameObject().activeInHierarchy();
 }
 
-GameObject* GameObject::parent() const {
-    return transform_.parent() ? &transform_.parent()->gameObject() : nullptr;
-}
+GameObject* GameObject::parent() const { return transform_.parent() ? &transform_.parent()->gameObject() : nullptr; }
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active || destroyed_) return;
@@ -48,7 +46,8 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(component);
-    if (scene_ && scene_->isLive() && activeInHierarchy()) runtime_.engineParts().lifecycle.componentAdded(*this, component);
+    if (scene_ && scene_->isLive() && activeInHierarchy())
+        runtime_.engineParts().lifecycle.componentAdded(*this, component);
 }
 
 void destroyObject(GameObject& object) {

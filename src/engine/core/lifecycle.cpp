@@ -152,9 +152,15 @@ void Lifecycle::dispatchContact(GameObject& self, ContactKind kind, const Contac
         auto c = self.components_[i];
         if (!c->enabled_ || !startIfNeeded(*c)) continue;
         switch (kind) {
-            case ContactKind::Enter: c->onContactEnter(contact); break;
-            case ContactKind::Stay: c->onContactStay(contact); break;
-            case ContactKind::Exit: c->onContactExit(contact); break;
+            case ContactKind::Enter:
+                c->onContactEnter(contact);
+                break;
+            case ContactKind::Stay:
+                c->onContactStay(contact);
+                break;
+            case ContactKind::Exit:
+                c->onContactExit(contact);
+                break;
         }
         if (!self.activeInHierarchy()) return;  // the handler hid its own object
     }

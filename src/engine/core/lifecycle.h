@@ -27,7 +27,7 @@ public:
     void objectActivated(GameObject& object);    // setActive(true) made it active in the hierarchy
     void objectDeactivated(GameObject& object);  // setActive(false) made it inactive
     void componentAdded(GameObject& object, const std::shared_ptr<Component>& component);
-    void destroy(GameObject& object);            // at once, with its children
+    void destroy(GameObject& object);  // at once, with its children
 
     // Frame passes.
     void runFirstFrames();

@@ -13,14 +13,12 @@ void Scheduler::schedule(std::shared_ptr<Component> target, std::function<void(C
 void Scheduler::runDue(double gameTime) {
     // Take the due calls out first: a call may schedule more (they wait for a later pass).
     std::vector<Item> due;
-    auto keep = std::partition(items_.begin(), items_.end(), [&](const Item& i) {
-        return i.due > gameTime && !i.target->isDestroyed();
-    });
+    auto keep = std::partition(items_.begin(), items_.end(),
+                               [&](const Item& i) { return i.due > gameTime && !i.target->isDestroyed(); });
     std::move(keep, items_.end(), std::back_inserter(due));
     items_.erase(keep, items_.end());
-    std::sort(due.begin(), due.end(), [](const Item& a, const Item& b) {
-        return a.due != b.due ? a.due < b.due : a.order < b.order;
-    });
+    std::sort(due.begin(), due.end(),
+              [](const Item& a, const Item& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     for (auto& item : due)
         if (!item.target->isDestroyed()) item.call(*item.target);
 }

@@ -26,7 +26,10 @@ public:
 
     double gameTime() const { return gameTime_; }
     long frame() const { return frame_; }
-    void setClock(double gameTime, long frame) { gameTime_ = gameTime; frame_ = frame; }
+    void setClock(double gameTime, long frame) {
+        gameTime_ = gameTime;
+        frame_ = frame;
+    }
 
 private:
     struct Item {

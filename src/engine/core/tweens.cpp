@@ -39,8 +39,10 @@ namespace {
 
 float eased(Ease ease, float t) {
     switch (ease) {
-        case Ease::Linear: return t;
-        case Ease::OutQuad: return t * (2.0f - t);
+        case Ease::Linear:
+            return t;
+        case Ease::OutQuad:
+            return t * (2.0f - t);
     }
     return t;
 }
@@ -61,26 +63,31 @@ Tweens::Item* Tweens::get(TweenHandle h) {
 const Tweens::Item* Tweens::get(TweenHandle h) const { return const_cast<Tweens*>(this)->get(h); }
 
 TweenHandle Tweens::moveTo(GameObject& object, Vec3 worldTarget, float seconds) {
-    Item item{Kind::WorldPosition, object.shared(), {}, Vec4(object.transform().position(), 0.0f),
+    Item item{Kind::WorldPosition,     object.shared(), {}, Vec4(object.transform().position(), 0.0f),
               Vec4(worldTarget, 0.0f), seconds};
     return add(std::move(item));
 }
 
 TweenHandle Tweens::moveLocalTo(GameObject& object, Vec3 localTarget, float seconds) {
-    Item item{Kind::LocalPosition, object.shared(), {}, Vec4(object.transform().localPosition(), 0.0f),
+    Item item{Kind::LocalPosition,     object.shared(), {}, Vec4(object.transform().localPosition(), 0.0f),
               Vec4(localTarget, 0.0f), seconds};
     return add(std::move(item));
 }
 
 TweenHandle Tweens::rotateLocalTo(GameObject& object, Vec3 eulerDegreesTarget, float seconds) {
-    Item item{Kind::LocalRotation, object.shared(), {}, Vec4(object.transform().localEulerAngles(), 0.0f),
-              Vec4(eulerDegreesTarget, 0.0f), seconds};
+    Item item{Kind::LocalRotation,
+              object.shared(),
+              {},
+              Vec4(object.transform().localEulerAngles(), 0.0f),
+              Vec4(eulerDegreesTarget, 0.0f),
+              seconds};
     return add(std::move(item));
 }
 
 TweenHandle Tweens::moveAnchoredTo(RectTransform& rect, Vec2 target, float seconds) {
-    Item item{Kind::Anchored, rect.gameObject().shared(), rect.shared_from_this(),
-              Vec4(rect.anchoredPosition, 0.0f, 0.0f), Vec4(target, 0.0f, 0.0f), seconds};
+    Item item{Kind::Anchored,           rect.gameObject().shared(),
+              rect.shared_from_this(),  Vec4(rect.anchoredPosition, 0.0f, 0.0f),
+              Vec4(target, 0.0f, 0.0f), seconds};
     return add(std::move(item));
 }
 
@@ -91,8 +98,12 @@ TweenHandle Tweens::crossFadeAlpha(Image& image, float targetAlpha, float second
         if (slot.inUse && slot.item.kind == Kind::Alpha && slot.item.widget.lock().get() == &image)
             kill(TweenHandle{i, slot.generation});
     }
-    Item item{Kind::Alpha, image.gameObject().shared(), image.shared_from_this(),
-              Vec4(image.fadeAlpha(), 0.0f, 0.0f, 0.0f), Vec4(targetAlpha, 0.0f, 0.0f, 0.0f), seconds};
+    Item item{Kind::Alpha,
+              image.gameObject().shared(),
+              image.shared_from_this(),
+              Vec4(image.fadeAlpha(), 0.0f, 0.0f, 0.0f),
+              Vec4(targetAlpha, 0.0f, 0.0f, 0.0f),
+              seconds};
     item.ease = Ease::Linear;
     item.realTime = true;
     return add(std::move(item));
@@ -131,9 +142,15 @@ void Tweens::apply(Item& item, float t) {
 
     auto object = item.object.lock();
     switch (item.kind) {
-        case Kind::WorldPosition: object->transform().setPosition(Vec3(value)); break;
-        case Kind::LocalPosition: object->transform().setLocalPosition(Vec3(value)); break;
-        case Kind::LocalRotation: object->transform().setLocalRotation(eulerDegreesToQuat(Vec3(value))); break;
+        case Kind::WorldPosition:
+            object->transform().setPosition(Vec3(value));
+            break;
+        case Kind::LocalPosition:
+            object->transform().setLocalPosition(Vec3(value));
+            break;
+        case Kind::LocalRotation:
+            object->transform().setLocalRotation(eulerDegreesToQuat(Vec3(value)));
+            break;
         case Kind::Anchored:
             if (auto rect = std::static_pointer_cast<RectTransform>(item.widget.lock()))
                 rect->anchoredPosition = Vec2(value);

@@ -21,8 +21,8 @@ struct HeadlessOptions {
     std::int64_t startTicks = kUnixEpochTicks;               // the wall clock before the first frame
     std::unique_ptr<KeyValueStore> store;                    // empty: a fresh in-memory store
     std::function<std::unique_ptr<PhysicsWorld>()> physics;  // empty: a Bullet world
-    std::unique_ptr<AdService> ads;             // empty: no ad network
-    std::unique_ptr<NativeServices> native;     // empty: offline services
+    std::unique_ptr<AdService> ads;                          // empty: no ad network
+    std::unique_ptr<NativeServices> native;                  // empty: offline services
 };
 
 class HeadlessGame {

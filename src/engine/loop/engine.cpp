@@ -19,7 +19,8 @@ Engine::Engine(EngineConfig config)
       native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()),
       settings_(config.settings ? std::move(config.settings) : std::make_unique<MemorySettings>()),
       runStats_(config.runStats ? std::move(config.runStats) : std::make_unique<MemoryRunStats>()) {
-    if (!store_ || !audio_ || !physics_) throw std::invalid_argument("engine needs a store, an audio output and a physics world");
+    if (!store_ || !audio_ || !physics_)
+        throw std::invalid_argument("engine needs a store, an audio output and a physics world");
     runtime_.time_ = &time_;
     runtime_.input_ = &input_.current();
     runtime_.tweens_ = &tweens_;
@@ -66,15 +67,15 @@ void Engine::frame(double realSeconds) {
     ++time_.frameCount_;
     sequences_.setClock(time_.time_, time_.frameCount_);
 
-    const Input& input = input_.beginFrame();           // 1
-    lifecycle_.runFirstFrames();                         // 2
-    ui_.dispatch(input, *scenes_);                       // 3
-    time_.inPhysicsStep_ = true;                         // 4
+    const Input& input = input_.beginFrame();  // 1
+    lifecycle_.runFirstFrames();               // 2
+    ui_.dispatch(input, *scenes_);             // 3
+    time_.inPhysicsStep_ = true;               // 4
     for (int i = 0; i < plan.physicsSteps; ++i) runPhysicsStep();
     time_.inPhysicsStep_ = false;
-    lifecycle_.runFrameHooks();                          // 5
-    scheduler_.runDue(time_.time_);                      // 6
-    sequences_.resumeDue(time_.time_, time_.frameCount_);  // 7
+    lifecycle_.runFrameHooks();                                   // 5
+    scheduler_.runDue(time_.time_);                               // 6
+    sequences_.resumeDue(time_.time_, time_.frameCount_);         // 7
     tweens_.advance(time_.deltaTime_, time_.unscaledDeltaTime_);  // 8
     ads_->advance(plan.unscaledFrameTime);
     if (renderer_) {  // 9
@@ -82,7 +83,7 @@ void Engine::frame(double realSeconds) {
         renderer_->render(*scenes_, runtime_);
         if (timeRender_) renderCpuNanoseconds_ = FrameTrace::threadCpuNanoseconds() - cpuBefore;
     }
-    scenes_->applyPendingLoads();                        // 10
+    scenes_->applyPendingLoads();  // 10
 }
 
 }  // namespace cf

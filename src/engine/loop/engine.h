@@ -15,8 +15,8 @@
 // Objects and components created during a stage take part from the next stage
 // that walks them; a component's first-frame hook always precedes its first
 // physics step and frame.
-#include <functional>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "engine/core/engine_parts.h"
@@ -24,13 +24,13 @@
 #include "engine/core/scheduler.h"
 #include "engine/core/sequence_runner.h"
 #include "engine/loop/render_backend.h"
+#include "engine/ui/input_collector.h"
 #include "engine/ui/ui_input.h"
 #include "platform/ad_service.h"
 #include "platform/audio.h"
 #include "platform/clock.h"
 #include "platform/frame_clock.h"
 #include "platform/game_time.h"
-#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
@@ -48,13 +48,13 @@ namespace cf {
 struct EngineConfig {
     PlatformProfile platform = PlatformProfile::Desktop;
     std::uint64_t seed = 1;
-    std::unique_ptr<KeyValueStore> store;     // required
-    std::unique_ptr<WallClock> clock;         // default: SystemClock
-    std::unique_ptr<AudioOutput> audio;       // required
-    std::unique_ptr<PhysicsWorld> physics;    // required
-    std::unique_ptr<RenderBackend> renderer;  // may be empty: nothing drawn
-    std::unique_ptr<AdService> ads;           // default: NoAdService
-    std::unique_ptr<NativeServices> native;   // default: OfflineServices
+    std::unique_ptr<KeyValueStore> store;             // required
+    std::unique_ptr<WallClock> clock;                 // default: SystemClock
+    std::unique_ptr<AudioOutput> audio;               // required
+    std::unique_ptr<PhysicsWorld> physics;            // required
+    std::unique_ptr<RenderBackend> renderer;          // may be empty: nothing drawn
+    std::unique_ptr<AdService> ads;                   // default: NoAdService
+    std::unique_ptr<NativeServices> native;           // default: OfflineServices
     std::unique_ptr<PlayerSettingsService> settings;  // default: MemorySettings with the defaults
     std::unique_ptr<RunStats> runStats;               // default: MemoryRunStats
 };

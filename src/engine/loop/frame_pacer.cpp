@@ -15,7 +15,9 @@ constexpr double kVsyncShare = 0.7;
 
 FramePacer::FramePacer(double refreshHz, bool vsyncWanted, bool vsyncAccepted)
     : interval_(1.0 / (refreshHz > 0.0 ? refreshHz : kFallbackRefreshHz)),
-      mode_(!vsyncWanted ? Mode::Uncapped : vsyncAccepted ? Mode::Probing : Mode::Timer) {}
+      mode_(!vsyncWanted    ? Mode::Uncapped
+            : vsyncAccepted ? Mode::Probing
+                            : Mode::Timer) {}
 
 double FramePacer::afterSwap(double now) {
     const double previous = lastSwap_;
@@ -40,10 +42,14 @@ std::string FramePacer::describe() const {
     char hz[32];
     std::snprintf(hz, sizeof hz, "%.0f Hz", 1.0 / interval_);
     switch (mode_) {
-        case Mode::Uncapped: return "frame pacing: none (vsync off)";
-        case Mode::Probing: return "";
-        case Mode::Vsync: return std::string("frame pacing: the display's vsync at ") + hz;
-        case Mode::Timer: return std::string("frame pacing: our own, ") + hz + " (vsync refused or not waiting)";
+        case Mode::Uncapped:
+            return "frame pacing: none (vsync off)";
+        case Mode::Probing:
+            return "";
+        case Mode::Vsync:
+            return std::string("frame pacing: the display's vsync at ") + hz;
+        case Mode::Timer:
+            return std::string("frame pacing: our own, ") + hz + " (vsync refused or not waiting)";
     }
     return "";
 }

@@ -7,10 +7,10 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/slot_pool.h"
 #include "engine/physics/contact_tracker.h"
 #include "engine/physics/pose_stamp.h"
 #include "platform/game_object.h"
-#include "engine/core/slot_pool.h"
 #include "platform/runtime.h"
 #include "platform/transform.h"
 
@@ -92,19 +92,18 @@ struct HierarchyFilter final : btOverlapFilterCallback {
     }
 };
 
-
 struct BodySlot {
     bool inUse = false;
     std::uint32_t generation = 0;
-    RigidBody* component = nullptr;  // alive while added: its disable/destroy hook removes it
-    std::uint64_t serial = 0;        // contact pair id
+    RigidBody* component = nullptr;          // alive while added: its disable/destroy hook removes it
+    std::uint64_t serial = 0;                // contact pair id
     std::unique_ptr<btCompoundShape> shape;  // children are the collider slots' boxes
     std::unique_ptr<btRigidBody> body;
-    std::vector<std::uint32_t> colliders;    // collider slots, in the order they were enabled
+    std::vector<std::uint32_t> colliders;  // collider slots, in the order they were enabled
     BodySettings applied;
-    Vec3 gravity{0.0f};              // the acceleration last given to Bullet
-    Vec3 builtScale{0.0f};           // the object's lossyScale the children were placed with
-    Vec3 syncedPosition{0.0f};       // the world pose last read from or written to the transform
+    Vec3 gravity{0.0f};         // the acceleration last given to Bullet
+    Vec3 builtScale{0.0f};      // the object's lossyScale the children were placed with
+    Vec3 syncedPosition{0.0f};  // the world pose last read from or written to the transform
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
 };
 
@@ -137,9 +136,12 @@ struct Delivery {
 
 ContactKind kindOf(ContactPhase phase) {
     switch (phase) {
-        case ContactPhase::Enter: return ContactKind::Enter;
-        case ContactPhase::Stay: return ContactKind::Stay;
-        case ContactPhase::Exit: return ContactKind::Exit;
+        case ContactPhase::Enter:
+            return ContactKind::Enter;
+        case ContactPhase::Stay:
+            return ContactKind::Stay;
+        case ContactPhase::Exit:
+            return ContactKind::Exit;
     }
     return ContactKind::Stay;
 }
@@ -206,9 +208,9 @@ struct BulletWorld::Impl {
     std::uint64_t nextSerial = 1;
     std::unordered_map<std::uint64_t, GameObject*> objectsBySerial;
     ContactTracker tracker;
-    std::vector<PairTouch> touches;      // scratch, reused every step
-    std::vector<PairEvent> pairEvents;   // scratch
-    std::vector<Delivery> deliveries;    // scratch
+    std::vector<PairTouch> touches;     // scratch, reused every step
+    std::vector<PairEvent> pairEvents;  // scratch
+    std::vector<Delivery> deliveries;   // scratch
 };
 
 void BulletWorld::Impl::addBody(RigidBody& component, PhysicsHandle& handle) {
@@ -417,7 +419,8 @@ void BulletWorld::Impl::syncIn() {
 
         const Transform& tf = b.component->gameObject().transform();
         bool reshape = tf.lossyScale() != b.builtScale;
-        for (std::uint32_t ci : b.colliders) reshape = reshape || !(buildOf(*colliders[ci].component) == colliders[ci].built);
+        for (std::uint32_t ci : b.colliders)
+            reshape = reshape || !(buildOf(*colliders[ci].component) == colliders[ci].built);
         if (reshape) {
             rebuildCompound(b);
             applyMass(b);

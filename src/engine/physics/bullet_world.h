@@ -44,8 +44,8 @@ namespace cf {
 
 class BulletWorld final : public PhysicsWorld {
 public:
-    static constexpr float kMinimumMass = 1e-3f;      // kg
-    static constexpr float kTouchDistance = 0.01f;    // m: contact points at most this far apart touch
+    static constexpr float kMinimumMass = 1e-3f;    // kg
+    static constexpr float kTouchDistance = 0.01f;  // m: contact points at most this far apart touch
 
     BulletWorld();
     ~BulletWorld() override;
@@ -60,7 +60,7 @@ public:
     std::size_t colliderCount() const override;  // every enabled BoxCollider, static or part of a body
 
     PhysicsHandle addBody(RigidBody& body) override;  // again while added: the same handle
-    void removeBody(RigidBody& body) override;    // not added: nothing
+    void removeBody(RigidBody& body) override;        // not added: nothing
     PhysicsHandle addCollider(BoxCollider& collider) override;
     void removeCollider(BoxCollider& collider) override;
     void applyImpulse(const RigidBody& body, Vec3 worldImpulse) override;  // N·s at the centre of mass

@@ -39,9 +39,8 @@ void ContactTracker::update(std::vector<PairTouch>& touching, std::vector<PairEv
     std::size_t old = 0;
     std::size_t now = 0;
     while (old < pairs_.size() || now < next_.size()) {
-        if (now == next_.size() ||
-            (old < pairs_.size() &&
-             pairLess(pairs_[old].first, pairs_[old].second, next_[now].first, next_[now].second))) {
+        if (now == next_.size() || (old < pairs_.size() && pairLess(pairs_[old].first, pairs_[old].second,
+                                                                    next_[now].first, next_[now].second))) {
             const Pair& p = pairs_[old++];
             events.push_back({ContactPhase::Exit, p.first, p.second, p.point, p.normal});
         } else if (old == pairs_.size() ||

@@ -16,11 +16,11 @@ enum class ContactPhase { Enter, Stay, Exit };
 // One touching contact of this step. A pair may be reported several times (a
 // compound body gives one report per child box); the deepest report wins.
 struct PairTouch {
-    std::uint64_t first;   // the two ids in any order
+    std::uint64_t first;  // the two ids in any order
     std::uint64_t second;
-    Vec3 point;            // world
-    Vec3 normal;           // world, pointing from `second`'s object to `first`'s
-    float distance;        // signed separation in metres, negative when penetrating
+    Vec3 point;      // world
+    Vec3 normal;     // world, pointing from `second`'s object to `first`'s
+    float distance;  // signed separation in metres, negative when penetrating
 };
 
 // `first` < `second`; `normal` points from `second` to `first`. An exit carries the

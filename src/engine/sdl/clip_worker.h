@@ -21,10 +21,10 @@ namespace cf {
 // A clip as the device takes it: signed 16-bit samples in native byte order,
 // interleaved.
 struct ClipData {
-    int sampleRate;              // frames per second
-    int channels;                // 1 or 2
+    int sampleRate;  // frames per second
+    int channels;    // 1 or 2
     const std::int16_t* samples;
-    std::size_t sampleCount;     // frames × channels
+    std::size_t sampleCount;  // frames × channels
 };
 
 // The clip of that name, or nothing when there is none. Called on a worker thread,

@@ -16,13 +16,13 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/ui/font_atlas.h"
-#include "engine/sdl/gl_mesh_cache.h"
 #include "engine/core/particle_simulation.h"
+#include "engine/sdl/gl_mesh_cache.h"
 #include "engine/sdl/gl_particles.h"
 #include "engine/sdl/gl_shaders.h"
 #include "engine/sdl/gl_sky.h"
 #include "engine/sdl/gl_ui.h"
+#include "engine/ui/font_atlas.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"
@@ -84,8 +84,8 @@ struct GroupKey {
 };
 struct GroupKeyHash {
     std::size_t operator()(const GroupKey& key) const {
-        const auto low = static_cast<std::size_t>(key.surfaceKind) << 2 | (key.mirrored ? 1u : 0u) |
-                         (key.insideOut ? 2u : 0u);
+        const auto low =
+            static_cast<std::size_t>(key.surfaceKind) << 2 | (key.mirrored ? 1u : 0u) | (key.insideOut ? 2u : 0u);
         return std::hash<const Mesh*>{}(key.mesh) ^ (low * 0x9E3779B9u);
     }
 };
@@ -110,9 +110,7 @@ struct GlRenderer::State {
           sky(dialect),
           particleDraw(dialect),
           ui(dialect, *font) {}
-    ~State() {
-        glDeleteBuffers(1, &instanceBuffer);
-    }
+    ~State() { glDeleteBuffers(1, &instanceBuffer); }
     static GLuint makeBuffer() {
         GLuint buffer = 0;
         glGenBuffers(1, &buffer);
@@ -121,7 +119,7 @@ struct GlRenderer::State {
 
     struct Group {
         std::shared_ptr<Mesh> mesh;
-        bool mirrored = false;  // its model matrices turn the winding over
+        bool mirrored = false;   // its model matrices turn the winding over
         bool insideOut = false;  // outline shells: only the faces turned away are drawn
         int surfaceKind = 0;     // meshShader's
         std::vector<MeshInstance> instances;
@@ -131,8 +129,7 @@ struct GlRenderer::State {
     void collect(const SceneManager& scenes, bool colourAssist);
     // Instances outside the view `seenPart` (viewProjection, or the part of it left
     // to the scene) are left out.
-    void drawMeshes(const Mat4& viewProjection, const Mat4& seenPart, Vec3 eye, Vec3 eyeForward,
-                    const Camera& camera);
+    void drawMeshes(const Mat4& viewProjection, const Mat4& seenPart, Vec3 eye, Vec3 eyeForward, const Camera& camera);
     // One kind of surface's program and where its uniforms are, looked up once.
     struct MeshProgram {
         MeshProgram(int surfaceKind, GlslDialect dialect)
@@ -242,9 +239,9 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenP
         for (std::size_t i = 0; i < g.instances.size(); ++i) {
             const Mat4& model = g.instances[i].model;
             const Vec3 centre = Vec3(model * Vec4(mesh->boundsCentre, 1.0f));
-            const float scale = std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])),
-                                                    glm::dot(Vec3(model[1]), Vec3(model[1])),
-                                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
+            const float scale =
+                std::sqrt(std::max({glm::dot(Vec3(model[0]), Vec3(model[0])), glm::dot(Vec3(model[1]), Vec3(model[1])),
+                                    glm::dot(Vec3(model[2]), Vec3(model[2]))}));
             if (!sphereInView(planes, centre, mesh->boundsRadius * scale)) {
                 ++stats.culledInstances;
                 continue;
@@ -347,7 +344,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         if (cropped) {
             glEnable(GL_SCISSOR_TEST);
             glScissor(static_cast<GLint>(window.min.x), static_cast<GLint>(window.min.y),
-                      static_cast<GLsizei>(window.max.x - window.min.x), static_cast<GLsizei>(window.max.y - window.min.y));
+                      static_cast<GLsizei>(window.max.x - window.min.x),
+                      static_cast<GLsizei>(window.max.y - window.min.y));
         }
     } else if (!s.ui.fillsTheScreen()) {
         glClear(GL_COLOR_BUFFER_BIT);
@@ -366,8 +364,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         const Vec3 eyePosition = eye.position();
         const Quat turn = eye.rotation();
         // The sky from the view's turn alone: where the eye stands does not change it.
-        const Mat4 turnProjection = projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) *
-                                    glm::mat4_cast(glm::inverse(turn));
+        const Mat4 turnProjection =
+            projection * glm::scale(Mat4{1.0f}, Vec3{1.0f, 1.0f, -1.0f}) * glm::mat4_cast(glm::inverse(turn));
         const Vec3 horizon{cam.clearColor};
         s.stats.drawCalls += s.sky.draw(turnProjection, horizon, target);
         const Mat4 seenPart = cropped ? cropTo(window, target) * viewProjection : viewProjection;

@@ -23,7 +23,7 @@ struct ShaderSource {
 // Vertex attribute locations shared by the C++ side and the shader bodies.
 namespace attribute {
 inline constexpr GLuint kMeshPosition = 0, kMeshNormal = 1, kMeshModel = 2;  // model: 2..5, one column each
-inline constexpr GLuint kMeshColor = 6, kMeshSurface = 7;                    // surface: emission, pattern, edges, outline
+inline constexpr GLuint kMeshColor = 6, kMeshSurface = 7;  // surface: emission, pattern, edges, outline
 inline constexpr GLuint kParticleCorner = 0, kParticleCentreSize = 1, kParticleColor = 2;
 inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 3, kUiHalfSize = 4;
 }  // namespace attribute

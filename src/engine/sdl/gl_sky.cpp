@@ -75,7 +75,8 @@ void main() {
 const ShaderSource kDomeShader{"sky dome", kDomeVertex, kDomeFragment};
 
 const ShaderSource& starShader() {
-    static const std::string fragment = std::string(uiFragmentInputs()) + kStarFragmentBody + uiEveryInputRead() + "}\n";
+    static const std::string fragment =
+        std::string(uiFragmentInputs()) + kStarFragmentBody + uiEveryInputRead() + "}\n";
     static const ShaderSource source{"stars", kStarVertex, fragment.c_str()};
     return source;
 }

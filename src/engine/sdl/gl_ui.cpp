@@ -59,7 +59,8 @@ Color disabledLook(Color c) {
 GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
     : font_(font), blendFlatPieces_(onLlvmpipe()), screenCopy_(dialect == GlslDialect::Desktop330) {
     for (int i = 0; i < kUiProgramCount; ++i) {
-        programs_[static_cast<std::size_t>(i)] = std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
+        programs_[static_cast<std::size_t>(i)] =
+            std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
         screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
     }
     atlasSampler_ = programs_[static_cast<std::size_t>(UiProgram::Text)]->uniform("uAtlas");
@@ -275,7 +276,9 @@ void GlUi::cutSolidShapes() {
                 piece.solidCount = 0;
                 if (inside(cell, vertical) || inside(cell, horizontal)) piece.program = UiProgram::Flat;
                 cutQuads_.push_back(piece);
-                const auto at = [&](Vec2 p) { return Vertex{p, p - centre, corner.color, corner.shape, corner.halfSize}; };
+                const auto at = [&](Vec2 p) {
+                    return Vertex{p, p - centre, corner.color, corner.shape, corner.halfSize};
+                };
                 const Vertex a = at(cell.min), b = at({cell.max.x, cell.min.y}), c = at(cell.max),
                              d = at({cell.min.x, cell.max.y});
                 cutVertices_.insert(cutVertices_.end(), {a, b, c, a, c, d});

@@ -30,10 +30,10 @@
 #include <utility>
 #include <vector>
 
-#include "engine/ui/font_atlas.h"
 #include "engine/sdl/gl_shaders.h"
 #include "engine/sdl/gl_ui_screen_copy.h"
 #include "engine/sdl/gl_ui_shaders.h"
+#include "engine/ui/font_atlas.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
 
@@ -83,9 +83,9 @@ private:
         UiProgram program;
         int solidCount = 0;  // rectangles in which the quad is fully opaque
         std::array<Rect, 2> solid;
-        Color color;  // for the opaque screen's clear colour
+        Color color;                           // for the opaque screen's clear colour
         std::optional<Rect> plainTranslucent;  // a translucent plain rectangle: where coverage is 1
-        bool folded = false;                    // a dimmer mixed into what lies under it
+        bool folded = false;                   // a dimmer mixed into what lies under it
         bool hidden = false;
     };
     struct Batch {

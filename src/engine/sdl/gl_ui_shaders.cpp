@@ -34,10 +34,10 @@ void main() {
 // interface's values; it only keeps the compiler from dropping what a program
 // does not otherwise use. Elsewhere (a browser's WebGL, a GPU) it would be a cost
 // for every pixel and no gain, so it is left out.
-#define CF_UI_INPUTS                                                                        \
-    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n" \
-    "layout(location = 0) out vec4 fragColor;\n"                                            \
-    "bool inputsOutOfRange() {\n"                                                           \
+#define CF_UI_INPUTS                                                                          \
+    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n"       \
+    "layout(location = 0) out vec4 fragColor;\n"                                              \
+    "bool inputsOutOfRange() {\n"                                                             \
     "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n" \
     "        + vShape.y + vShape.z + vShape.w + vHalfSize.x + vHalfSize.y < -1e30;\n"         \
     "}\n"
@@ -56,15 +56,15 @@ void main() {
 
 // Edge coverage of a signed distance in pixels; with an outline width, a ring of
 // that width inside the edge.
-#define CF_UI_COVERAGE                                                           \
-    "float coverage(float d) {\n"                                                \
-    "    if (vShape.y > 0.0) d = abs(d + 0.5 * vShape.y) - 0.5 * vShape.y;\n"   \
-    "    return clamp(0.5 - d, 0.0, 1.0);\n"                                     \
+#define CF_UI_COVERAGE                                                        \
+    "float coverage(float d) {\n"                                             \
+    "    if (vShape.y > 0.0) d = abs(d + 0.5 * vShape.y) - 0.5 * vShape.y;\n" \
+    "    return clamp(0.5 - d, 0.0, 1.0);\n"                                  \
     "}\n"
 
-#define CF_UI_BOX                                               \
-    "float box(vec2 p, vec2 h) {\n"                             \
-    "    vec2 q = abs(p) - h;\n"                                \
+#define CF_UI_BOX                                                 \
+    "float box(vec2 p, vec2 h) {\n"                               \
+    "    vec2 q = abs(p) - h;\n"                                  \
     "    return length(max(q, 0.0)) + min(max(q.x, q.y), 0.0);\n" \
     "}\n"
 

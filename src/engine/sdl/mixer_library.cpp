@@ -25,11 +25,11 @@ struct Loaded {
 #ifdef __EMSCRIPTEN__
 
 Loaded load() {
-    return Loaded{MixerFunctions{&Mix_OpenAudioDevice, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_QuickLoad_RAW,
-                                 &Mix_FreeChunk, &Mix_RegisterEffect, &Mix_UnregisterAllEffects, &Mix_Volume,
-                                 &Mix_PlayChannelTimed, &Mix_HaltChannel, &Mix_Pause, &Mix_Resume, &Mix_Paused,
-                                 &Mix_Playing},
-                  {}};
+    return Loaded{
+        MixerFunctions{&Mix_OpenAudioDevice, &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_QuickLoad_RAW, &Mix_FreeChunk,
+                       &Mix_RegisterEffect, &Mix_UnregisterAllEffects, &Mix_Volume, &Mix_PlayChannelTimed,
+                       &Mix_HaltChannel, &Mix_Pause, &Mix_Resume, &Mix_Paused, &Mix_Playing},
+        {}};
 }
 
 #else
@@ -48,7 +48,7 @@ Loaded load() {
         return loaded;
     }
     const auto find = [&](auto& function, const char* name) {
-        function = reinterpret_cast<std::remove_reference_t<decltype(function)>>(dlsym(library, name));
+        function = reinterpret_cast<std::remove_reference_t<decltype(function)> >(dlsym(library, name));
         if (!function && loaded.error.empty()) loaded.error = std::string(kLibrary) + " has no " + name;
     };
     MixerFunctions& f = loaded.functions;

@@ -7,8 +7,8 @@
 #include "engine/sdl/mixer_library.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <cstring>
 #include <exception>
 #include <limits>
@@ -17,9 +17,7 @@ namespace cf {
 
 namespace {
 
-int mixerVolume(float volume) {
-    return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
-}
+int mixerVolume(float volume) { return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME)); }
 
 std::uint64_t ticksAfter(float seconds) {
     return SDL_GetTicks64() + static_cast<std::uint64_t>(std::llround(std::max(0.0f, seconds) * 1000.0));
@@ -322,7 +320,8 @@ SdlAudio::ClipState SdlAudio::clipFor(const std::string& name, Mix_Chunk*& chunk
         try {
             data = clip.making.get();
         } catch (const std::exception& failure) {
-            reportOnce(name, "sound: clip '" + name + "' cannot be made (" + failure.what() + "); its sources stay silent");
+            reportOnce(name,
+                       "sound: clip '" + name + "' cannot be made (" + failure.what() + "); its sources stay silent");
             return ClipState::Unusable;
         }
         if (!data)
@@ -360,8 +359,8 @@ bool SdlAudio::takeIn(const std::string& name, Clip& clip, const ClipData& data)
         cvt.buf = clip.converted.data();
         cvt.len = static_cast<int>(bytes);
         if (SDL_ConvertAudio(&cvt) != 0) {
-            reportOnce(name, "sound: clip '" + name + "' cannot be converted to the device format (" +
-                                 SDL_GetError() + "); its sources stay silent");
+            reportOnce(name, "sound: clip '" + name + "' cannot be converted to the device format (" + SDL_GetError() +
+                                 "); its sources stay silent");
             return false;
         }
         clip.converted.resize(static_cast<std::size_t>(cvt.len_cvt));
@@ -371,7 +370,8 @@ bool SdlAudio::takeIn(const std::string& name, Clip& clip, const ClipData& data)
     }
     clip.chunk = mix_.quickLoadRaw(samples, static_cast<Uint32>(length));
     if (!clip.chunk) {
-        reportOnce(name, "sound: clip '" + name + "' cannot be loaded (" + Mix_GetError() + "); its sources stay silent");
+        reportOnce(name,
+                   "sound: clip '" + name + "' cannot be loaded (" + Mix_GetError() + "); its sources stay silent");
         return false;
     }
     return true;

@@ -61,8 +61,8 @@ public:
     static constexpr int kFirstChannels = 32;  // more are added when every one is taken
     // Fades, in seconds from silence to full volume or back.
     static constexpr float kLoopFadeIn = 0.06f;
-    static constexpr float kLoopFadeOut = 0.15f;   // a loop's pause or stop
-    static constexpr float kOneShotFadeOut = 0.03f; // a one-shot cut short
+    static constexpr float kLoopFadeOut = 0.15f;     // a loop's pause or stop
+    static constexpr float kOneShotFadeOut = 0.03f;  // a one-shot cut short
     static constexpr float kVolumeGlide = 0.04f;
 
     // When clips start being made: at once, or from firstFrameShown() on (a game's
@@ -114,22 +114,22 @@ private:
     };
     struct Voice {
         const AudioSource* source = nullptr;  // identity only
-        int channel = -1;           // -1: none held
+        int channel = -1;                     // -1: none held
         std::string clip;
         float volume = 1.0f;
         SoundGroup group = SoundGroup::Effects;
         bool loop = false;
         bool started = false;  // the mixer was given the clip (not merely scheduled)
         bool paused = false;
-        bool pausing = false;  // fading out towards a pause of the channel
-        bool pending = false;        // a delayed play waits
-        std::uint64_t dueTicks = 0;  // when pending and not paused
-        std::uint64_t heldTicks = 0; // when pending and paused: the delay left
+        bool pausing = false;         // fading out towards a pause of the channel
+        bool pending = false;         // a delayed play waits
+        std::uint64_t dueTicks = 0;   // when pending and not paused
+        std::uint64_t heldTicks = 0;  // when pending and paused: the delay left
     };
     struct Clip {
         std::future<std::optional<ClipData>> making;  // valid until the clip is taken in
-        std::vector<std::uint8_t> converted;  // only when the provider's format is not the device's
-        Mix_Chunk* chunk = nullptr;           // null once taken in: unusable, reported
+        std::vector<std::uint8_t> converted;          // only when the provider's format is not the device's
+        Mix_Chunk* chunk = nullptr;                   // null once taken in: unusable, reported
     };
     // The gain a channel's samples pass through, shared with the mixer's thread.
     struct Fader {
@@ -161,7 +161,7 @@ private:
     Device device_;
     std::vector<Voice> voices_;  // one per source that has played and not stopped
     std::vector<int> freeChannels_;
-    std::vector<int> releasing_;  // fading out, then freed
+    std::vector<int> releasing_;                  // fading out, then freed
     std::vector<std::unique_ptr<Fader>> faders_;  // by channel; the mixer's effect holds the pointers
     int channelCount_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;

@@ -11,10 +11,10 @@
 
 #include "engine/loop/engine.h"
 #include "engine/loop/frame_pacer.h"
-#include "engine/ui/frame_time_overlay.h"
 #include "engine/loop/frame_trace.h"
 #include "engine/sdl/sdl_input.h"
 #include "engine/sdl/sdl_window.h"
+#include "engine/ui/frame_time_overlay.h"
 #include "platform/scene_manager.h"
 
 namespace cf {

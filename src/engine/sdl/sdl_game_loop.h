@@ -29,7 +29,6 @@
 #include <memory>
 #include <optional>
 
-
 namespace cf {
 
 class Engine;

@@ -276,9 +276,9 @@ void SdlInput::controllerButton(SDL_JoystickID padId, Uint8 button, bool down) {
         case SDL_CONTROLLER_BUTTON_DPAD_UP:
         case SDL_CONTROLLER_BUTTON_DPAD_DOWN: {
             const FocusDirection direction = button == SDL_CONTROLLER_BUTTON_DPAD_LEFT    ? FocusDirection::Left
-                                        : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? FocusDirection::Right
-                                        : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? FocusDirection::Up
-                                                                                     : FocusDirection::Down;
+                                             : button == SDL_CONTROLLER_BUTTON_DPAD_RIGHT ? FocusDirection::Right
+                                             : button == SDL_CONTROLLER_BUTTON_DPAD_UP    ? FocusDirection::Up
+                                                                                          : FocusDirection::Down;
             if (down) {
                 startHold(direction, padId, false);
             } else if (hold_ && !hold_->fromStick && hold_->pad == padId && hold_->direction == direction) {

@@ -24,9 +24,9 @@
 #include <utility>
 #include <vector>
 
+#include "engine/ui/input_collector.h"
 #include "engine/ui/ui_focus.h"
 #include "engine/ui/ui_input.h"
-#include "engine/ui/input_collector.h"
 #include "platform/input.h"
 #include "platform/math.h"
 #include "platform/player_settings.h"

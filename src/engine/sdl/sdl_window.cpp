@@ -84,8 +84,7 @@ WindowResult SdlWindow::create(const WindowOptions& options) {
     return result;
 }
 
-SdlWindow::SdlWindow(SDL_Window* window, void* context, bool gles)
-    : window_(window), context_(context), gles_(gles) {}
+SdlWindow::SdlWindow(SDL_Window* window, void* context, bool gles) : window_(window), context_(context), gles_(gles) {}
 
 void SdlWindow::startControllers() {
     if (controllersAsked_) return;

@@ -60,7 +60,9 @@ DemoAdNetwork::~DemoAdNetwork() = default;
 
 void DemoAdNetwork::start(const std::string&, const AdProperties&) { started_ = true; }
 
-void DemoAdNetwork::addBannerListener(AdListenerKey key, AdListener l) { banner_.emplace_back(std::move(key), std::move(l)); }
+void DemoAdNetwork::addBannerListener(AdListenerKey key, AdListener l) {
+    banner_.emplace_back(std::move(key), std::move(l));
+}
 
 void DemoAdNetwork::addInterstitialListener(AdListenerKey key, AdListener l) {
     interstitialListeners_.emplace_back(std::move(key), std::move(l));
@@ -163,7 +165,7 @@ void DemoAdNetwork::syncScreens() {
     auto overlay = overlay_.lock();
     if (!overlay || overlay->isDestroyed()) {
         GameObject* made = makeOverlayRoot(*runtime_, "Demo ads", 1000);  // above every screen of the game
-        if (!made) return;  // drawn from the first scene on
+        if (!made) return;                                                // drawn from the first scene on
         GameObject& root = *made;
         Scene* scene = root.scene();
         GameObject& strip = widget(*scene, root, "demo banner", {0, 0}, {1, 0}, {0.5f, 0.0f}, {0, 0}, {0, 48});

@@ -29,13 +29,13 @@ class GameObject;
 class Label;
 
 struct LocalServicesOptions {
-    bool facebookShare = false;       // the composer exists on the simulated phone only
-    std::filesystem::path database{}; // the progress file; empty: scores in memory
+    bool facebookShare = false;        // the composer exists on the simulated phone only
+    std::filesystem::path database{};  // the progress file; empty: scores in memory
     // Receives "message link" (the link alone from the composer); the app passes
     // SDL_SetClipboardText. Empty: nothing is copied.
     std::function<void(const std::string& text)> copyToClipboard{};
     std::function<std::int64_t()> now{};  // local date-time in ticks; empty: the system clock
-    Log* log = nullptr;                 // where a file problem is told; null: stderr. Must outlive this.
+    Log* log = nullptr;                   // where a file problem is told; null: stderr. Must outlive this.
 };
 
 struct LeaderboardEntry {
@@ -89,7 +89,9 @@ public:
 
     // The rating dialog: "Rate" or "Not now" both close it.
     enum class RatingAnswer { Rate, NotNow };
-    static const char* ratingAnswerText(RatingAnswer answer) { return answer == RatingAnswer::Rate ? "Rate" : "Not now"; }
+    static const char* ratingAnswerText(RatingAnswer answer) {
+        return answer == RatingAnswer::Rate ? "Rate" : "Not now";
+    }
     bool isRatingDialogOpen() const { return ratingDialogOpen_; }
     void answerRating(RatingAnswer answer);  // ignored when the dialog is closed
     int reviewsAsked() const { return reviewsAsked_; }

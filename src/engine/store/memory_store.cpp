@@ -23,9 +23,7 @@ bool MemoryStore::hasKey(const std::string& key) const { return values_.contains
 
 void MemoryStore::setInt(const std::string& key, std::int32_t value) { values_.insert_or_assign(key, value); }
 
-void MemoryStore::setText(const std::string& key, const std::string& value) {
-    values_.insert_or_assign(key, value);
-}
+void MemoryStore::setText(const std::string& key, const std::string& value) { values_.insert_or_assign(key, value); }
 
 void MemoryStore::deleteKey(const std::string& key) { values_.erase(key); }
 

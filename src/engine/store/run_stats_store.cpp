@@ -35,8 +35,8 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path
                            "INSERT INTO level_runs(level, attempts, best_percent) VALUES(?1, ?2, ?3) "
                            "ON CONFLICT(level) DO UPDATE SET attempts = ?2, best_percent = ?3",
                            -1, SQLITE_PREPARE_PERSISTENT, &stats->upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db, "DELETE FROM level_runs", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteAll_,
-                           nullptr) != SQLITE_OK) {
+        sqlite3_prepare_v3(db, "DELETE FROM level_runs", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteAll_, nullptr) !=
+            SQLITE_OK) {
         stats->dropToMemory(std::string("cannot prepare (") + sqlite3_errmsg(db) + ")");
     }
     return stats;

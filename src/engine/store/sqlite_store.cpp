@@ -448,7 +448,8 @@ void SqliteStore::queue(const std::string* key) {
     }
     if (busyLogged_) return;
     busyLogged_ = true;
-    log_.write("store: " + inQuotes(file_) + " is busy (another process is writing to it); the changes are kept"
+    log_.write("store: " + inQuotes(file_) +
+               " is busy (another process is writing to it); the changes are kept"
                " and saved when it is free");
 }
 
@@ -583,7 +584,8 @@ void SqliteStore::flush() {
     const int code = sqlite3_wal_checkpoint_v2(db_, "main", SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
     if ((code & 0xff) == SQLITE_BUSY) {
         // The writes are committed; another process keeps them from the file for now.
-        log_.write("store: flushing " + inQuotes(file_) + " waited too long for another process;"
+        log_.write("store: flushing " + inQuotes(file_) +
+                   " waited too long for another process;"
                    " the writes are committed but not yet forced to disk");
         return;
     }

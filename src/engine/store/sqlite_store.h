@@ -22,7 +22,8 @@
 // When the file cannot be opened for writing (a read-only file or folder, a full
 // disk) the progress it holds is still read through a read-only connection and
 // the store carries on in memory (isPersistent() false); a write that fails later
-// does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation throws for them.
+// does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation
+// throws for them.
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -124,7 +125,7 @@ private:
     Statement upsert_;
     Statement deleteOne_;
     Statement deleteEvery_;
-    bool folderSynced_ = false;  // the folder's entry for the file reached disk
+    bool folderSynced_ = false;          // the folder's entry for the file reached disk
     std::set<std::string> pendingKeys_;  // changed while the database was busy; values in the cache
     bool pendingWipe_ = false;
     bool busyLogged_ = false;

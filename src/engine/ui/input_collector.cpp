@@ -80,17 +80,39 @@ void InputCollector::setScreenSize(Vec2 size) {
 void InputCollector::apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
-        case Kind::KeyPressed: keyPressed(static_cast<Key>(event.code)); break;
-        case Kind::KeyReleased: keyReleased(static_cast<Key>(event.code)); break;
-        case Kind::PointerMoved: pointerMoved(event.position); break;
-        case Kind::PointerPressed: pointerPressed(event.position); break;
-        case Kind::PointerReleased: pointerReleased(event.position); break;
-        case Kind::TouchBegan: touchBegan(event.code, event.position); break;
-        case Kind::TouchMoved: touchMoved(event.code, event.position); break;
-        case Kind::TouchEnded: touchEnded(event.code, event.position); break;
-        case Kind::TouchCanceled: touchEnded(event.code, event.position, true); break;
-        case Kind::ScreenSize: setScreenSize(event.position); break;
-        case Kind::ReleaseAll: releaseAll(); break;
+        case Kind::KeyPressed:
+            keyPressed(static_cast<Key>(event.code));
+            break;
+        case Kind::KeyReleased:
+            keyReleased(static_cast<Key>(event.code));
+            break;
+        case Kind::PointerMoved:
+            pointerMoved(event.position);
+            break;
+        case Kind::PointerPressed:
+            pointerPressed(event.position);
+            break;
+        case Kind::PointerReleased:
+            pointerReleased(event.position);
+            break;
+        case Kind::TouchBegan:
+            touchBegan(event.code, event.position);
+            break;
+        case Kind::TouchMoved:
+            touchMoved(event.code, event.position);
+            break;
+        case Kind::TouchEnded:
+            touchEnded(event.code, event.position);
+            break;
+        case Kind::TouchCanceled:
+            touchEnded(event.code, event.position, true);
+            break;
+        case Kind::ScreenSize:
+            setScreenSize(event.position);
+            break;
+        case Kind::ReleaseAll:
+            releaseAll();
+            break;
     }
 }
 

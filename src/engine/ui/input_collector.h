@@ -16,8 +16,17 @@ namespace cf {
 // the pointer or finger position, or the screen size.
 struct InputEvent {
     enum class Kind : unsigned char {
-        KeyPressed, KeyReleased, PointerMoved, PointerPressed, PointerReleased,
-        TouchBegan, TouchMoved, TouchEnded, TouchCanceled, ScreenSize, ReleaseAll,
+        KeyPressed,
+        KeyReleased,
+        PointerMoved,
+        PointerPressed,
+        PointerReleased,
+        TouchBegan,
+        TouchMoved,
+        TouchEnded,
+        TouchCanceled,
+        ScreenSize,
+        ReleaseAll,
     };
     Kind kind = Kind::ReleaseAll;
     int code = 0;
@@ -41,7 +50,7 @@ public:
     void touchEnded(int fingerId, Vec2 position, bool canceled = false);
     void setScreenSize(Vec2 size);
     Vec2 screenSize() const { return screenSize_; }  // as last set
-    void releaseAll();  // focus lost: everything held goes up
+    void releaseAll();                               // focus lost: everything held goes up
     // The same as the call the event stands for.
     void apply(const InputEvent& event);
     // Told of every raw event above as it arrives (a recorder); empty: nobody.
@@ -56,8 +65,8 @@ private:
         int fingerId;
         Vec2 position;
         Vec2 positionAtLastFrame;
-        bool began = false;     // began since the last frame
-        bool ended = false;     // ended since the last frame
+        bool began = false;  // began since the last frame
+        bool ended = false;  // ended since the last frame
         bool canceled = false;
         bool reported = false;  // has been in a snapshot
     };

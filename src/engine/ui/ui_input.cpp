@@ -52,7 +52,8 @@ std::vector<PointerEvent> collectEvents(const Input& input) {
     } else if (input.pointerDown() && mousePressCounts) {
         events.push_back({kMousePointer, mouse, PointerAction::Press});
     } else if (input.pointerUp()) {
-        events.push_back({kMousePointer, mouse, input.pointerCanceled() ? PointerAction::Cancel : PointerAction::Release});
+        events.push_back(
+            {kMousePointer, mouse, input.pointerCanceled() ? PointerAction::Cancel : PointerAction::Release});
     }
     for (const Touch& touch : input.touches()) {
         switch (touch.phase) {
@@ -79,7 +80,9 @@ GameObject* UiInput::hitTest(const SceneManager& scenes, Vec2 screenPosition, Ve
     return hitTestUi(scenes, screenPosition, screenSize);
 }
 
-Vec2 UiInput::screenCenterOf(const GameObject& widget, Vec2 screenSize) { return widgetScreenCentre(widget, screenSize); }
+Vec2 UiInput::screenCenterOf(const GameObject& widget, Vec2 screenSize) {
+    return widgetScreenCentre(widget, screenSize);
+}
 
 void UiInput::press(Button& button) {
     ++button.pressCount_;

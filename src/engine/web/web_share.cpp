@@ -6,7 +6,11 @@
 namespace cf::web {
 
 void shareText(const std::string& text) {
-    EM_ASM({ if (Module.cfShare) Module.cfShare(UTF8ToString($0)); }, text.c_str());
+    EM_ASM(
+        {
+            if (Module.cfShare) Module.cfShare(UTF8ToString($0));
+        },
+        text.c_str());
 }
 
 }  // namespace cf::web

@@ -33,7 +33,9 @@ void WebStorage::syncIfChanged() {
 }
 
 void WebStorage::syncNow() {
-    EM_ASM({ if (Module.cfSync) Module.cfSync(); });
+    EM_ASM({
+        if (Module.cfSync) Module.cfSync();
+    });
 }
 
 }  // namespace cf::web

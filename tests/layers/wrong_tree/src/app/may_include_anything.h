@@ -1,3 +1,3 @@
 // The app may include anything.
-#include "engine/loop/engine.h"
 #include <SDL2/SDL.h>
+#include "engine/loop/engine.h"

@@ -1,5 +1,5 @@
 // Game code on the interfaces and its own folders: fine.
-#include "platform/scene.h"
-#include "content/level_data.h"
-#include "sibling.h"
 #include <nlohmann/json.hpp>
+#include "content/level_data.h"
+#include "platform/scene.h"
+#include "sibling.h"
