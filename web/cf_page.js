@@ -2,6 +2,7 @@
 // bar, passes the page's query to the game and registers the service worker.
 //   ?platform=android-sim   the simulated phone (demo ads) instead of the desktop rules
 //   ?pilot=N                the built-in pilot plays level N by touch (the tests)
+//   ?fixed-dt=SECONDS       each frame moves the game on by SECONDS, whatever the frame rate (the tests)
 (function () {
   'use strict';
   var cover = document.getElementById('cover');
@@ -29,6 +30,7 @@
   var args = [];
   if (query.get('platform')) args.push('--platform', query.get('platform'));
   if (query.get('pilot')) args.push('--pilot', query.get('pilot'));
+  if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
 
   // Both big files are fetched here so one bar shows the whole download.
   var parts = { wasm: { done: 0, total: 0 }, data: { done: 0, total: 0 } };

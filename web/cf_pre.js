@@ -121,4 +121,10 @@ function dynCall(signature, pointer, args) {
     try { return FS.readdir('/data/colourflight').filter(function (n) { return n[0] !== '.'; }); } catch (e) { return []; }
   };
   Module.cfPilotState = function () { return Module.ccall('cf_pilot_state', 'string', [], []); };
+  // The pilot's result line as `autoplay` prints it, once its walk and run are over ("" before).
+  Module.cfPilotResult = function () { return Module.ccall('cf_pilot_result', 'string', [], []); };
+  // Frames run so far: the tests wait for frames, not for seconds.
+  Module.cfFrames = function () { return Module.ccall('cf_frame_count', 'number', [], []); };
+  // Whether a run is live: past its countdown, flying, not paused.
+  Module.cfRunLive = function () { return !!Module.ccall('cf_run_live', 'number', [], []); };
 })();

@@ -17,7 +17,7 @@
 namespace cf::app {
 namespace {
 
-constexpr double kStillFrameSeconds = 1.0 / 60.0;
+constexpr double kFixedFrameSeconds = 1.0 / 60.0;
 
 // F12: the frame just drawn, before the swap, into the data folder's screenshots.
 void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
@@ -58,9 +58,10 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
     WindowSession& self = *session;
     self.game_ = std::move(game);
     self.dataFolderStore_ = !setup.store;
-    self.clockFollowsSystem_ = self.game_->manualClock() && !setup.recordedFrames && !window.stillFrames;
-    if (window.stillFrames) {
-        self.stillSeconds_ = options.fixedDt.value_or(kStillFrameSeconds);
+    const bool fixedTime = window.stillFrames || window.fixedFrames;
+    self.clockFollowsSystem_ = self.game_->manualClock() && !setup.recordedFrames && !fixedTime;
+    if (fixedTime) {
+        self.fixedSeconds_ = options.fixedDt.value_or(kFixedFrameSeconds);
         self.startTicks_ = self.game_->manualClock()->nowTicks();
     }
     Engine& engine = self.game_->engine();
@@ -98,11 +99,11 @@ bool WindowSession::step() {
         clock->set(frame.wallTicks);
         return loop_->frame(frame.realSeconds);
     }
-    if (stillSeconds_) {
+    if (fixedSeconds_) {
         // From the running total, so that many frames do not drift off whole ticks.
-        ++stillFrames_;
-        clock->set(startTicks_ + std::llround(static_cast<double>(stillFrames_) * *stillSeconds_ * kTicksPerSecond));
-        return loop_->frame(*stillSeconds_);
+        ++fixedFrames_;
+        clock->set(startTicks_ + std::llround(static_cast<double>(fixedFrames_) * *fixedSeconds_ * kTicksPerSecond));
+        return loop_->frame(*fixedSeconds_);
     }
     if (clockFollowsSystem_) clock->set(SystemClock().nowTicks());
     return loop_->frame();

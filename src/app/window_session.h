@@ -26,6 +26,10 @@ struct WindowSessionOptions {
     // with them, drawn into the back buffer and never shown: the last one stays
     // there to be read (a screenshot). Needs windowed.manualClock.
     bool stillFrames = false;
+    // Frames of that fixed time, shown and played as usual (a browser page's pilot
+    // under test, which then ends as the headless one does at any frame rate).
+    // Needs windowed.manualClock.
+    bool fixedFrames = false;
 };
 
 class WindowSession final : public Session {
@@ -57,10 +61,10 @@ private:
     std::unique_ptr<SdlFrameLoop> loop_;
     StoreNotice storeNotice_;
     bool dataFolderStore_ = true;
-    bool clockFollowsSystem_ = false;  // a recording's clock, read from the system each frame
-    std::optional<double> stillSeconds_;
+    bool clockFollowsSystem_ = false;     // a recording's clock, read from the system each frame
+    std::optional<double> fixedSeconds_;  // still or fixed frames
     std::int64_t startTicks_ = 0;
-    long stillFrames_ = 0;
+    long fixedFrames_ = 0;
     std::optional<RecordedFrame> next_;
 };
 

@@ -29,24 +29,28 @@ bool offered(const Ref<GameObject>& button) {
 
 }  // namespace
 
-void pauseLiveRun() {
+bool liveRun() {
     const std::shared_ptr<GameManger> controller = GameManger::gm;
     const std::shared_ptr<playerscript> ship = playerscript::objplayer;
     // Both class-wide values outlive their scene: a run left for the menu, or one
     // restarted whose new components have not had their first frame, leaves them
     // pointing at destroyed components.
-    if (!controller || !ship || controller->isDestroyed() || ship->isDestroyed()) return;
+    if (!controller || !ship || controller->isDestroyed() || ship->isDestroyed()) return false;
     Runtime& runtime = controller->runtime();
-    if (runtime.scenes().activeSceneName() != kGameplayScene) return;
-    if (followplayer::countdown != 0.0f) return;
-    if (!ship->gameObject().activeInHierarchy() || !offered(controller->btnpause)) return;
+    if (runtime.scenes().activeSceneName() != kGameplayScene) return false;
+    if (followplayer::countdown != 0.0f) return false;
+    if (!ship->gameObject().activeInHierarchy() || !offered(controller->btnpause)) return false;
     // btnpausegame toggles; at any other scale it would resume a paused run.
-    if (runtime.time().timeScale() != 1.0f) return;
+    if (runtime.time().timeScale() != 1.0f) return false;
     for (const Ref<GameObject>* panel :
          {&ship->GAME, &ship->FINISH, &ship->trialthankyoupanel, &controller->golevelcleared}) {
-        if (shown(*panel)) return;
+        if (shown(*panel)) return false;
     }
-    controller->btnpausegame();
+    return true;
+}
+
+void pauseLiveRun() {
+    if (liveRun()) GameManger::gm->btnpausegame();
 }
 
 }  // namespace cf::game

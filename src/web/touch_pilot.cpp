@@ -3,6 +3,7 @@
 
 #include <emscripten.h>
 
+#include "app/autoplay.h"
 #include "engine/loop/engine.h"
 #include "pilot/pilot.h"
 #include "pilot/scene_view.h"
@@ -17,26 +18,29 @@ constexpr int kColourFinger = 2;
 
 }  // namespace
 
-TouchPilot::TouchPilot(Engine& engine, const pilot::PilotPlan& plan, pilot::FlightFeel feel) : engine_(engine) {
+TouchPilot::TouchPilot(Engine& engine, const app::AutoplayRequest& request) : engine_(engine) {
     hands_.setEventListener([this](const InputEvent& event) { relay(event); });
-    pilot_ = std::make_unique<pilot::Pilot>(engine, plan, feel, &hands_);
+    autoplay_ = std::make_unique<app::Autoplay>(engine, request, &hands_);
+    autoplay_->begin();
 }
 
 TouchPilot::~TouchPilot() = default;
 
-void TouchPilot::act() {
-    pilot_->act();
+void TouchPilot::act(const app::RunWatch& watch) {
+    if (!result_.empty()) return;
+    if (!autoplay_->beforeFrame()) result_ = autoplay_->line(watch);
     hands_.beginFrame();  // the detached collector keeps nothing between frames
 }
 
 std::string TouchPilot::state() const {
-    switch (pilot_->state()) {
+    const pilot::Pilot& pilot = autoplay_->pilot();
+    switch (pilot.state()) {
         case pilot::PilotState::Working:
             return "working";
         case pilot::PilotState::RunEnded:
             return "run-ended";
         case pilot::PilotState::GaveUp:
-            return "gave-up: " + pilot_->problem();
+            return "gave-up: " + pilot.problem();
     }
     return "working";
 }

@@ -2,12 +2,16 @@
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
+//   --fixed-dt SECONDS               every frame advances the game by this time, not by
+//                                    the real time between frames (tests: the pilot's
+//                                    run then ends as `autoplay --headless` does)
 // main opens the game's window session on the canvas and returns; the browser then
 // calls the session's step() once per animation frame. A frame never blocks: no
 // waits, no threads.
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 #include <memory>
@@ -15,13 +19,12 @@
 #include <string>
 #include <string_view>
 
+#include "app/cli_options.h"
 #include "app/options.h"
-#include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
 #include "engine/web/web_share.h"
 #include "engine/web/web_storage.h"
-#include "pilot/pilot.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
 #include "scenes/pause_request.h"
@@ -38,14 +41,16 @@ struct WebGame {
     std::unique_ptr<TouchPilot> pilot;
     WebStorage storage{kDataDir};
     bool firstFrameTold = false;
+    long frames = 0;
 };
 
 WebGame* theGame = nullptr;  // the page's one game, for the browser's callbacks
 
 void oneFrame() {
     WebGame& web = *theGame;
-    if (web.pilot) web.pilot->act();
-    web.session->step();  // a page is never closed by the game: no end to act on
+    if (web.pilot) web.pilot->act(web.session->watch());
+    web.session->step();
+    ++web.frames;  // a page is never closed by the game: no end to act on
     web.storage.syncIfChanged();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
@@ -58,6 +63,8 @@ void oneFrame() {
 struct PageOptions {
     PlatformProfile platform = PlatformProfile::Desktop;
     std::optional<int> pilotLevel;
+    std::optional<double> fixedDt;
+    std::string problem;  // the first argument that cannot be used
 };
 
 PageOptions readArguments(int argc, char** argv) {
@@ -69,6 +76,13 @@ PageOptions readArguments(int argc, char** argv) {
         } else if (name == "--pilot") {
             const int level = std::atoi(argv[i + 1]);
             if (level >= 1 && level <= 30) options.pilotLevel = level;
+        } else if (name == "--fixed-dt") {
+            const auto seconds = app::parseNumber<double>(value);
+            if (seconds && std::isfinite(*seconds) && *seconds > 0.0 && *seconds <= 1.0)
+                options.fixedDt = *seconds;
+            else if (options.problem.empty())
+                options.problem =
+                    "fixed-dt: " + std::string(value) + " is not a number of seconds more than 0 and at most 1";
         }
     }
     return options;
@@ -83,6 +97,19 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     game::pauseLiveRun();
     theGame->session->engine().store().flush();
     WebStorage::syncNow();
+}
+
+// For the tests: frames run since the game started (waits count frames, not seconds).
+extern "C" EMSCRIPTEN_KEEPALIVE double cf_frame_count() { return theGame ? static_cast<double>(theGame->frames) : 0.0; }
+
+// For the tests: whether a run is live (past its countdown, flying, not paused, no
+// end panel), as the page's hiding sees it.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() { return theGame && game::liveRun() ? 1 : 0; }
+
+// For the tests: the line `autoplay` prints for the pilot's walk and run, once it is
+// over ("" before, and without --pilot).
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_pilot_result() {
+    return theGame && theGame->pilot ? theGame->pilot->result().c_str() : "";
 }
 
 // For the tests: the touch pilot's state ("none" without --pilot).
@@ -116,6 +143,7 @@ int main(int argc, char** argv) {
     options.platform = page.platform;
     options.dataDir = web::kDataDir;
     options.verbose = true;  // the whole log in the browser console, where a developer looks
+    options.fixedDt = page.fixedDt;
     app::WindowSessionOptions window;
     app::WindowedGameOptions& windowed = window.windowed;
     double cssWidth = 0, cssHeight = 0;
@@ -126,8 +154,13 @@ int main(int argc, char** argv) {
     }
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
-    std::string error;
-    auto session = app::WindowSession::open(options, app::SessionSetup{}, window, error);
+    window.fixedFrames = page.fixedDt.has_value();
+    windowed.manualClock = window.fixedFrames;
+    app::SessionSetup setup;
+    // The pilot loads the main menu itself, as `autoplay` does.
+    if (page.pilotLevel) setup.opening = app::SessionSetup::Opening::ByCaller;
+    std::string error = page.problem;
+    auto session = error.empty() ? app::WindowSession::open(options, setup, window, error) : nullptr;
     if (!session) {
         std::fprintf(stderr, "colourflight: %s\n", error.c_str());
         EM_ASM(
@@ -141,9 +174,9 @@ int main(int argc, char** argv) {
     web->session = std::move(session);
     Engine& engine = web->session->engine();
     if (page.pilotLevel) {
-        pilot::PilotPlan plan;
-        plan.level = *page.pilotLevel;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, plan, app::pilotFeel());
+        app::AutoplayRequest request;
+        request.run.level = *page.pilotLevel;
+        web->pilot = std::make_unique<web::TouchPilot>(engine, request);
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.

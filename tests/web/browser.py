@@ -2,6 +2,8 @@
 protocol, and a static server for build/web/site on 127.0.0.1.
 
 Used by tests/web/web_tests.py and tests/web/web_figures.py; nothing is downloaded.
+CF_WEB_CPU_SLOWDOWN=N slows every page's CPU N times (DevTools' CPU throttling), to
+see the tests hold on a slow machine.
 """
 import base64
 import functools
@@ -23,6 +25,20 @@ CHROMIUM_FLAGS = [
     "--disable-backgrounding-occluded-windows",
     "--disable-extensions", "--disable-sync", "--metrics-recording-only", "--mute-audio",
 ]
+
+
+def cpu_slowdown():
+    """CF_WEB_CPU_SLOWDOWN as a number (1: full speed)."""
+    text = os.environ.get("CF_WEB_CPU_SLOWDOWN", "").strip()
+    if not text:
+        return 1.0
+    try:
+        value = float(text)
+    except ValueError:
+        value = 0.0
+    if not 1.0 <= value <= 20.0:
+        raise ValueError(f"CF_WEB_CPU_SLOWDOWN: {text!r} is not a number from 1 to 20")
+    return value
 
 
 class Server:
@@ -99,6 +115,9 @@ class Chromium:
         self.exceptions = []
         self.call("Page.enable")
         self.call("Runtime.enable")
+        slowdown = cpu_slowdown()
+        if slowdown > 1:
+            self.call("Emulation.setCPUThrottlingRate", rate=slowdown)
 
     def _handle_event(self, message):
         method = message.get("method")

@@ -8,6 +8,12 @@ Each test plays the page as a person on a phone would: touches on the canvas, a
 reload, a closed browser. The game's own pilot decides where to touch (web/cf_pre.js
 turns its choices into touch events); nothing calls into the game to act.
 Ends with "N passed, N failed".
+
+Nothing here depends on the machine's speed: the waits are for conditions and count
+the page's frames; the pilot's runs go by fixed frame times (?fixed-dt), so they end
+as `autoplay --headless` does, points included, at any frame rate. The menu, key and
+hidden-page tests keep the page on real time. CF_WEB_CPU_SLOWDOWN=N slows the
+browser's CPU N times (tests/web/browser.py).
 """
 import argparse
 import base64
@@ -21,7 +27,6 @@ import tempfile
 import time
 import traceback
 import zlib
-from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Server  # noqa: E402
@@ -29,7 +34,13 @@ from browser import Chromium, Server  # noqa: E402
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 PHONE_LANDSCAPE = (844, 390)  # CSS pixels of a common phone, held sideways
 DATA = "/data/colourflight"
-RUN_SECONDS = 150  # a level's run is ~35 s of game time; SwiftShader on a loaded machine is slower
+# The pilot's frames: the headless run's frame time, in the form Python and the
+# game's own parser turn into the same double.
+FIXED_DT = repr(1.0 / 60.0)
+# A page that draws no frame for this long has hung (a slow one still draws).
+STALL_SECONDS = 120
+# The last resort of any wait on the page, far beyond a run on a slow machine.
+WAIT_CAP_SECONDS = 1800
 
 
 class Failure(Exception):
@@ -98,32 +109,69 @@ class Page:
 
     def wait_first_frame(self):
         b = self.browser
-        b.wait_for("!window.cfLeaving && (window.cfProblem || (window.cfTimes && window.cfTimes.firstFrame))", 90,
+        b.wait_for("!window.cfLeaving && (window.cfProblem || (window.cfTimes && window.cfTimes.firstFrame))", 180,
                    what="the first frame")
         problem = b.eval("window.cfProblem || ''")
         check(not problem, f"the page says: {problem}")
 
-    def pilot_run(self, level, shot=None):
-        """The pilot plays `level` from the main menu by touch until its run ends; `shot`:
-        a screenshot of the run a few seconds in."""
-        self.open(f"?pilot={level}")
+    def frames(self):
+        return self.browser.eval("Module.cfFrames ? Module.cfFrames() : 0") or 0
+
+    def wait(self, condition, what, frames=None, pilot=False):
+        """The value of the page's `condition` once it holds. Fails when `frames`
+        frames pass without it, or when the page stops drawing frames; with `pilot`,
+        at once, with the pilot's line, when the pilot's walk is over first."""
+        b = self.browser
+        probe = ("(() => { const value = (%s); if (value) return {value: value};"
+                 " return {frames: Module.cfFrames(), over: Module.cfPilotResult()}; })()" % condition)
+        start = time.time()
+        first = seen = None
+        seen_at = start
+        while True:
+            try:
+                answer = b.eval(probe)
+            except RuntimeError:
+                answer = {}  # the page is between documents or not started
+            if "value" in answer:
+                return answer["value"]
+            check(not (pilot and answer.get("over")), f"waiting for {what}: the pilot is done: {answer.get('over')}")
+            count = answer.get("frames")
+            now = time.time()
+            if count is not None and count != seen:
+                seen, seen_at = count, now
+                first = count if first is None else first
+            if frames is not None and first is not None and count - first >= frames:
+                raise Failure(f"{what} did not come within {frames} frames")
+            check(now - seen_at < STALL_SECONDS, f"waiting for {what}: the page drew no frame for {STALL_SECONDS} s")
+            check(now - start < WAIT_CAP_SECONDS, f"waited {WAIT_CAP_SECONDS} s for {what}")
+            time.sleep(0.1)
+
+    def wait_frames(self, count):
+        """Until the page has drawn `count` more frames."""
+        target = self.frames() + count
+        self.wait(f"Module.cfFrames() >= {target}", f"{count} frames")
+
+    def pilot_run(self, level, expected, shot=None):
+        """The pilot plays `level` from the main menu by touch, on fixed frame times,
+        until its walk is over; its line must be `expected`, the native headless
+        autoplay's. `shot`: a screenshot of the run a few seconds in."""
+        self.open(f"?pilot={level}&fixed-dt={FIXED_DT}")
         b = self.browser
         if shot:
-            b.wait_for("Module.cfWidgetPoint('btnjump')", 120, what="the run")  # the pilot walks the menu first
-            time.sleep(7.0)
+            self.wait("Module.cfRunLive()", f"the run of level {level}", pilot=True)  # the pilot walks the menu first
+            self.wait_frames(300)  # five seconds of the run
             b.screenshot(shot)
-        state = b.wait_for("Module.cfPilotState() !== 'working' && Module.cfPilotState()", RUN_SECONDS,
-                           poll=1.0, what=f"the pilot's run of level {level}")
-        check(state == "run-ended", f"level {level}: the pilot {state}")
+        line = self.wait("Module.cfPilotResult()", f"the pilot's run of level {level}")
+        check(line == expected, f"level {level}: the page's pilot says\n  {line}\nthe native autoplay\n  {expected}")
         check(b.eval("Module.cfPilotTouches") > 10, "the pilot played without touching the page")
-        check(any("(in finish)" in line for line in b.console), f"level {level} did not end at the finish: "
-              + " | ".join(line for line in b.console if "(in " in line)[-400:])
+        check(any("(in finish)" in text for text in b.console), f"level {level} did not end at the finish: "
+              + " | ".join(text for text in b.console if "(in " in text)[-400:])
 
     def wait_saved(self):
         """Until the data folder's last change is in IndexedDB."""
-        self.browser.wait_for("Module.cfSyncs > 0 && Module.cfSyncIdle()", 30, what="the save to IndexedDB")
-        time.sleep(1.0)  # a change from the frame after the end panel
-        self.browser.wait_for("Module.cfSyncIdle()", 30, what="the save to IndexedDB")
+        self.wait("Module.cfSyncs > 0 && Module.cfSyncIdle()", "the save to IndexedDB")
+        self.wait_frames(2)  # each frame hands its changes on at its end
+        self.wait("Module.cfSyncIdle()", "the save to IndexedDB")
 
     def progress(self):
         """The progress database as the page has it, read with SQLite: {key: value}."""
@@ -150,18 +198,27 @@ class Page:
         finally:
             shutil.rmtree(folder, ignore_errors=True)
 
-    def tap_widget(self, name, timeout=20):
+    def widget_point(self, name, what=None):
+        """Where the widget can be pressed, once it can and stands still (a panel may slide in)."""
+        point = self.wait(f"Module.cfWidgetPoint('{name}')", what or f"'{name}' to be pressable", frames=3600)
+        while True:
+            self.wait_frames(2)
+            now = self.wait(f"Module.cfWidgetPoint('{name}')", what or f"'{name}' to be pressable", frames=3600)
+            if now == point:
+                return point
+            point = now
+
+    def tap_widget(self, name):
         """A finger's tap (DevTools touch input, as the browser takes a real one) on the widget."""
         b = self.browser
-        point = b.wait_for(f"Module.cfWidgetPoint('{name}')", timeout, poll=0.2, what=f"'{name}' to be pressable")
-        fx, fy = (float(v) for v in point.split())
+        fx, fy = (float(v) for v in self.widget_point(name).split())
         rect = b.eval("(() => { const r = Module.canvas.getBoundingClientRect(); "
                       "return [r.left, r.top, r.width, r.height]; })()")
         x, y = rect[0] + fx * rect[2], rect[1] + fy * rect[3]
         b.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
-        time.sleep(0.15)
+        self.wait_frames(3)
         b.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
-        time.sleep(0.3)
+        self.wait_frames(3)
 
     def close(self):
         self.browser.close()
@@ -174,22 +231,27 @@ def test_page_loads_and_shows_the_menu(ctx):
         b = page.browser
         check(b.eval("document.getElementById('cover').className") == "gone", "the loading cover stays")
         check(b.eval("!!document.querySelector('link[rel=manifest]')"), "no manifest link")
-        check(b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!r)", 20,
+        check(b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!r)", 60,
                          what="the service worker"), "no service worker")
         sound = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
         check(b.eval(sound) == "suspended", f"the sound is {b.eval(sound)} before any touch")
         page.tap_widget("btnNotNow")  # the rating dialog of a first start
-        check(b.wait_for(f"{sound} === 'running'", 5, what="the sound after the first touch"), "no sound")
-        check(b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button"), "no Play button")
-        time.sleep(1.0)
+        check(page.wait(f"{sound} === 'running'", "the sound after the first touch", frames=600), "no sound")
+        page.widget_point("btnPlay", "the Play button")
+        page.wait_frames(10)
         shot = os.path.join(ctx.shots, "menu-phone-landscape.png")
         b.screenshot(shot)
         check(png_colours(shot) > 8, "the menu's screenshot is nearly one colour")
         # Turned upright, the canvas follows the page and the menu is drawn for it.
         b.phone(PHONE_LANDSCAPE[1], PHONE_LANDSCAPE[0], 2)
-        time.sleep(1.5)
-        size = b.eval("[Module.canvas.width, Module.canvas.height]")
-        check(size == [PHONE_LANDSCAPE[1] * 2, PHONE_LANDSCAPE[0] * 2], f"the upright canvas is {size} pixels")
+        upright = [PHONE_LANDSCAPE[1] * 2, PHONE_LANDSCAPE[0] * 2]
+        try:
+            page.wait(f"Module.canvas.width === {upright[0]} && Module.canvas.height === {upright[1]}",
+                      "the upright canvas", frames=600)
+        except Failure:
+            size = b.eval("[Module.canvas.width, Module.canvas.height]")
+            raise Failure(f"the upright canvas is {size} pixels, not {upright}")
+        page.wait_frames(10)  # drawn for its new size
         shot = os.path.join(ctx.shots, "menu-phone-portrait.png")
         b.screenshot(shot)
         check(png_colours(shot) > 8, "the upright menu's screenshot is nearly one colour")
@@ -208,14 +270,36 @@ def differences(before, after):
             if before.get(k) != after.get(k) and not (k in WRITTEN_AT_START and k in before and k in after)}
 
 
+def native_autoplay_lines(ctx, levels):
+    """The native `autoplay --headless` line of each level, played in turn on one
+    fresh data folder, as the page's pilot plays them on one browser profile."""
+    folder = tempfile.mkdtemp(prefix="cf-web-autoplay-")
+    try:
+        lines = []
+        for level in levels:
+            command = [ctx.native, "autoplay", "--headless", "--level", str(level), "--fixed-dt", FIXED_DT,
+                       "--data-dir", folder]
+            result = subprocess.run(command, capture_output=True, text=True, timeout=600)
+            check(result.stdout.count("\n") == 1, f"native autoplay of level {level}: exit {result.returncode}: "
+                  f"{result.stdout}{result.stderr[-400:]}")
+            lines.append(result.stdout.strip())
+        return lines
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
 def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
     """Level 1 in one browser; the browser is closed; level 2 (locked until level 1 is
-    cleared) in a new browser on the same profile; then a reload still has it."""
+    cleared) in a new browser on the same profile; then a reload still has it. Each
+    run ends exactly as the native headless autoplay's."""
+    check(os.path.exists(ctx.native), f"no native build at {ctx.native}")
+    expected = native_autoplay_lines(ctx, [1, 2])
+    check(all("cleared in" in line for line in expected), f"the native pilot did not clear them: {expected}")
     profile = tempfile.mkdtemp(prefix="cf-web-profile-")
     try:
         first = Page(ctx.server, profile)
         try:
-            first.pilot_run(1)
+            first.pilot_run(1, expected[0])
             first.wait_saved()
             after_one = first.progress()
         finally:
@@ -225,7 +309,7 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.open()
             lost = differences(after_one, second.progress())
             check(not lost, f"the progress after closing the browser differs: {lost}")
-            second.pilot_run(2, shot=os.path.join(ctx.shots, "run-level2-phone-landscape.png"))
+            second.pilot_run(2, expected[1], shot=os.path.join(ctx.shots, "run-level2-phone-landscape.png"))
             second.browser.screenshot(os.path.join(ctx.shots, "run-end-level2-phone-landscape.png"))
             second.wait_saved()
             after_two = second.progress()
@@ -253,10 +337,10 @@ def test_share_falls_back_to_the_clipboard(ctx):
         page.tap_widget("btnPlay")
         page.tap_widget("btnswiperight")  # the second ship is locked until shared
         page.tap_widget("shiplock")
-        b.wait_for("Module.cfWidgetPoint('btnShare')", 20, what="the sharing panel")
+        page.widget_point("btnShare", "the sharing panel")
         b.screenshot(os.path.join(ctx.shots, "share-panel-phone-landscape.png"))
         page.tap_widget("btnShare")
-        share = b.wait_for("Module.cfShares.length && Module.cfShares[0]", 20, what="the share")
+        share = page.wait("Module.cfShares.length && Module.cfShares[0]", "the share", frames=1200)
         check(share["how"] == "clipboard", f"the share went to {share['how']}")
         copied = b.eval("navigator.clipboard.readText()")
         check(copied == share["text"] and copied.strip(), f"the clipboard has {copied!r}, not {share['text']!r}")
@@ -274,7 +358,7 @@ def test_page_without_webgl2_says_so(ctx):
             "HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {"
             "  return kind === 'webgl2' ? null : get.call(this, kind, ...rest); };"))
         browser.open(ctx.server.url())
-        text = browser.wait_for("window.cfProblem", 30, what="the page's message")
+        text = browser.wait_for("window.cfProblem", 60, what="the page's message")
         check("WebGL 2" in text, f"the message does not name WebGL 2: {text}")
         check(not browser.eval("!!window.Module"), "the game was started anyway")
         browser.screenshot(os.path.join(ctx.shots, "no-webgl2-phone-portrait.png"))
@@ -289,27 +373,27 @@ def test_plays_offline_after_the_first_visit(ctx):
         page.open()
         b = page.browser
         b.wait_for("navigator.serviceWorker.controller && caches.open('colourflight-v1')"
-                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 30, what="the offline copy")
+                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 60, what="the offline copy")
         server.close()  # no network from here on
         page.reload()
         check(b.eval("window.cfTimes.firstFrame > 0"), "no frame offline")
         if b.eval("Module.cfWidgetPoint('btnNotNow')"):
             page.tap_widget("btnNotNow")
         page.tap_widget("btnPlay")  # and it plays: the showroom opens
-        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom offline")
+        page.widget_point("btnnextship", "the showroom offline")
     finally:
         page.close()
 
 
-def press_key(browser, key, code, virtual_key, text=None):
+def press_key(page, key, code, virtual_key, text=None):
     """A key pressed and let go, as the browser takes a real keyboard's."""
     for kind in ("keyDown", "keyUp"):
         event = dict(type=kind, key=key, code=code, windowsVirtualKeyCode=virtual_key,
                      nativeVirtualKeyCode=virtual_key)
         if text and kind == "keyDown":
             event["text"] = text
-        browser.call("Input.dispatchKeyEvent", **event)
-        time.sleep(0.1)
+        page.browser.call("Input.dispatchKeyEvent", **event)
+        page.wait_frames(3)
 
 
 def test_keyboard_moves_the_focus_and_presses(ctx):
@@ -319,10 +403,10 @@ def test_keyboard_moves_the_focus_and_presses(ctx):
         b = page.browser
         if b.eval("Module.cfWidgetPoint('btnNotNow')"):
             page.tap_widget("btnNotNow")
-        b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button")
-        press_key(b, "ArrowDown", "ArrowDown", 40)  # the focus comes to the middle of the screen: Play
-        press_key(b, "Enter", "Enter", 13, "\r")
-        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom after Enter")
+        page.widget_point("btnPlay", "the Play button")
+        press_key(page, "ArrowDown", "ArrowDown", 40)  # the focus comes to the middle of the screen: Play
+        press_key(page, "Enter", "Enter", 13, "\r")
+        page.widget_point("btnnextship", "the showroom after Enter")
         check(not b.eval("Module.cfWidgetPoint('btnPlay')"), "the start screen is still up")
     finally:
         page.close()
@@ -333,55 +417,72 @@ def test_hidden_page_pauses_the_run_and_saves(ctx):
     try:
         page.open("?pilot=1")
         b = page.browser
-        b.wait_for("Module.cfWidgetPoint('btnjump')", 120, what="the run")  # the pilot walks the menu first
-        time.sleep(6.0)  # past the countdown, the ship flying
+        page.wait("Module.cfRunLive()", "the live run", pilot=True)  # the pilot walks the menu first, on real time
         check(not b.eval("Module.cfWidgetPoint('btnResume')"), "the run is paused before the page is hidden")
         syncs = b.eval("Module.cfSyncs")
         # The page as the browser reports it when the player switches away.
         b.eval("Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});"
                "document.dispatchEvent(new Event('visibilitychange'))")
-        b.wait_for("Module.cfWidgetPoint('btnResume')", 5, what="the pause panel after the page was hidden")
-        b.wait_for(f"Module.cfSyncs > {syncs}", 10, what="the save when the page was hidden")
-        time.sleep(2.0)
+        page.wait("Module.cfWidgetPoint('btnResume')", "the pause panel after the page was hidden", frames=30)
+        page.wait(f"Module.cfSyncs > {syncs}", "the save when the page was hidden", frames=1200)
+        page.wait_frames(120)
         check(b.eval("Module.cfWidgetPoint('btnResume')"), "the run did not stay paused")
+        check(not b.eval("Module.cfRunLive()"), "the run is live behind the pause panel")
         check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
     finally:
         page.close()
 
 
-def levels_table(command):
-    # Below the browser: on two cores the two tables would otherwise take the cores
-    # the page's frames need, and a run played by touch beside them would fall behind.
-    result = subprocess.run(["nice", "-n", "10", *command], capture_output=True, text=True, timeout=600)
-    check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
-    lines = result.stdout.splitlines()
-    # The last line has the wall time and speed, which differ between runs.
-    check(len(lines) > 30 and "levels" in lines[-1], f"no level table: {result.stdout[-400:]}")
+# The halves the debug suite's ctest runs verify-levels in (tests/CMakeLists.txt);
+# each writes its table to <debug tree>/verify-levels/levels-<half>.txt.
+LEVEL_HALVES = ["1-18", "19-30"]
+
+
+def levels_table(command, text=None):
+    """A verify-levels table without its last line's wall time and speed, which differ
+    between runs; `text`: the output already made, else `command` runs now."""
+    if text is None:
+        result = subprocess.run(command, capture_output=True, text=True, timeout=1800)
+        check(result.returncode == 0, f"{command[0]}: exit {result.returncode}: {result.stderr[-400:]}")
+        text = result.stdout
+    lines = text.splitlines()
+    check(len(lines) > 10 and "levels" in lines[-1], f"no level table: {text[-400:]}")
     summary = lines[-1].split(",")
     return lines[:-1] + summary[:2]
+
+
+def native_levels_table(ctx, half, folder):
+    """The native table of `half`: the one the debug suite's own run wrote, when it is
+    there and newer than the binary; else made now (alone, not beside a browser)."""
+    kept = os.path.join(os.path.dirname(ctx.native), "verify-levels", f"levels-{half}.txt")
+    if os.path.exists(kept) and os.path.getmtime(kept) >= os.path.getmtime(ctx.native):
+        return levels_table(None, open(kept).read()), "kept"
+    command = [ctx.native, "verify-levels", "--headless", "--levels", half, "--data-dir",
+               os.path.join(folder, f"native-{half}")]
+    return levels_table(command), "made"
 
 
 def test_verify_levels_under_node_matches_native(ctx):
     check(os.path.exists(ctx.native), f"no native build at {ctx.native}")
     folder = tempfile.mkdtemp(prefix="cf-web-verify-")
     try:
-        # The two tables are made at the same time: each is one process on one core.
-        with ThreadPoolExecutor(max_workers=2) as pool:
-            web = pool.submit(levels_table, ["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels",
-                                             "--headless", "--data-dir", os.path.join(folder, "web")])
-            native = pool.submit(levels_table, [ctx.native, "verify-levels", "--headless",
-                                                "--data-dir", os.path.join(folder, "native")])
-            web, native = web.result(), native.result()
-        differing = [f"web:    {a}\nnative: {b}" for a, b in zip(web, native) if a != b]
-        check(len(web) == len(native) and not differing, "tables differ:\n" + "\n".join(differing[:5]))
+        for half in LEVEL_HALVES:
+            web = levels_table(["node", "--no-experimental-fetch", ctx.node_cli, "verify-levels", "--headless",
+                                "--levels", half, "--data-dir", os.path.join(folder, f"web-{half}")])
+            native, how = native_levels_table(ctx, half, folder)
+            print(f"  levels {half}: the native table {'from the debug suite' if how == 'kept' else 'made now'}",
+                  flush=True)
+            differing = [f"web:    {a}\nnative: {b}" for a, b in zip(web, native) if a != b]
+            check(len(web) == len(native) and not differing, f"levels {half}: tables differ:\n"
+                  + "\n".join(differing[:5]))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
 
 
 TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so,
          test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit,
-         test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves, test_pilot_clears_levels_by_touch_and_progress_survives,
-         test_verify_levels_under_node_matches_native]
+         test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves,
+         test_pilot_clears_levels_by_touch_and_progress_survives, test_verify_levels_under_node_matches_native]
 
 
 def main():
@@ -402,40 +503,19 @@ def main():
     ctx.server = Server(ctx.site)
     passed = failed = 0
     chosen = [test for test in TESTS if not ctx.only or ctx.only in test.__name__]
-    # The level tables take a core each for a minute and drive no browser: they run
-    # beside the browser tests, which mostly wait on the page.
-    beside = [test for test in chosen if test is test_verify_levels_under_node_matches_native]
-    background = ThreadPoolExecutor(max_workers=1)
-
-    def timed(test):
-        start = time.time()
-        try:
-            test(ctx)
-            return None, time.time() - start
-        except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-            return error, time.time() - start
-
-    pending = {test: background.submit(timed, test) for test in beside}
-
-    def report(test, error, seconds):
-        nonlocal passed, failed
-        if error is None:
-            passed += 1
-            print(f"PASS {test.__name__} ({seconds:.1f} s)", flush=True)
-        else:
-            failed += 1
-            print(f"FAIL {test.__name__} ({seconds:.1f} s): {error}", flush=True)
-            if not isinstance(error, Failure):
-                traceback.print_exception(type(error), error, error.__traceback__)
-
     try:
-        for test in chosen:
-            if test not in pending:
-                report(test, *timed(test))
-        for test, future in pending.items():
-            report(test, *future.result())
+        for test in chosen:  # one at a time: nothing runs beside a browser
+            start = time.time()
+            try:
+                test(ctx)
+                passed += 1
+                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
+            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
+                failed += 1
+                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
+                if not isinstance(error, Failure):
+                    traceback.print_exception(type(error), error, error.__traceback__)
     finally:
-        background.shutdown()
         ctx.server.close()
     print(f"{passed} passed, {failed} failed")
     return 0 if failed == 0 else 1
