@@ -5,7 +5,9 @@
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
 #   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
 #                               headless Chromium, after building the native (debug)
-#                               binary that verify-levels is compared with
+#                               binary that the pilot's runs and verify-levels are
+#                               compared with (its level table is the one the debug
+#                               suite kept, else made with no browser running)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
