@@ -26,7 +26,9 @@ struct PauseRequestTest : RunTest {
 TEST_F(PauseRequestTest, PausesALiveRunAsItsPauseButtonDoes) {
     startLiveRun();
     ASSERT_TRUE(controller().btnpause->activeSelf());
+    EXPECT_TRUE(liveRun());
     pauseLiveRun();
+    EXPECT_FALSE(liveRun());
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(controller().gopausemenu->activeSelf());
     EXPECT_FALSE(controller().gobtngameplay->activeSelf());
@@ -56,6 +58,7 @@ TEST_P(PauseRequestNotLive, LeavesTheRunAsItIs) {
     const float scale = timeScale();
     const bool panel = pausePanelShown();
     const int clicksBefore = clicks();
+    EXPECT_FALSE(liveRun());
     pauseLiveRun();
     game.step();
     EXPECT_EQ(timeScale(), scale);

@@ -89,8 +89,7 @@ def page_figures(server, width, height, scale, runs):
                     "!window.cfLeaving && window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 90))
                 browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 30)
             # The pilot walks the menu into level 1; counted once the ship flies.
-            browser.wait_for("Module.cfWidgetPoint('btnjump')", 60, what="the run")
-            time.sleep(4.0)  # the countdown
+            browser.wait_for("Module.cfRunLive()", 120, what="the live run")  # past the countdown
             frames = browser.eval(f"""new Promise(done => {{
                 let n = 0; const start = performance.now();
                 function tick(now) {{ n++; if (now - start < {FPS_SECONDS * 1000}) requestAnimationFrame(tick);

@@ -5,7 +5,7 @@
                          [--native build/release/colourflight] [--shots DIR] [-k NAME]
 
 Each test plays the page as a person on a phone would: touches on the canvas, a
-reload, a closed browser. The game's own pilot decides where to touch (web/cf_pre.js
+reload, a closed browser. The game's own pilot decides where to touch (web/page/cf_pre.js
 turns its choices into touch events); nothing calls into the game to act.
 Ends with "N passed, N failed".
 
@@ -309,6 +309,10 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.open()
             lost = differences(after_one, second.progress())
             check(not lost, f"the progress after closing the browser differs: {lost}")
+            # The start's own writes reach IndexedDB before the page is left: a page
+            # left while a save is under way can lose the progress (a known fault of
+            # the saves, not what this test is about).
+            second.wait_saved()
             second.pilot_run(2, expected[1], shot=os.path.join(ctx.shots, "run-level2-phone-landscape.png"))
             second.browser.screenshot(os.path.join(ctx.shots, "run-end-level2-phone-landscape.png"))
             second.wait_saved()
