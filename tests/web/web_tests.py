@@ -328,6 +328,20 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
         shutil.rmtree(profile, ignore_errors=True)
 
 
+def test_page_refuses_a_bad_fixed_frame_time(ctx):
+    """The tests' switch for fixed frame times takes seconds more than 0 and at most 1;
+    anything else is said on the page, not taken for real time."""
+    browser = Chromium()
+    try:
+        for value in ("0", "abc", "2"):
+            browser.eval("window.cfLeaving = true")
+            browser.open(ctx.server.url(f"?fixed-dt={value}"))
+            text = browser.wait_for("!window.cfLeaving && window.cfProblem", 60, what=f"the message for {value!r}")
+            check(f"fixed-dt: {value} is not a number of seconds" in text, f"fixed-dt={value}: the page says {text!r}")
+    finally:
+        browser.close()
+
+
 def test_share_falls_back_to_the_clipboard(ctx):
     page = Page(ctx.server)
     try:
@@ -483,7 +497,7 @@ def test_verify_levels_under_node_matches_native(ctx):
         shutil.rmtree(folder, ignore_errors=True)
 
 
-TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so,
+TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so, test_page_refuses_a_bad_fixed_frame_time,
          test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit,
          test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves,
          test_pilot_clears_levels_by_touch_and_progress_survives, test_verify_levels_under_node_matches_native]

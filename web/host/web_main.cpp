@@ -49,8 +49,8 @@ WebGame* theGame = nullptr;  // the page's one game, for the browser's callbacks
 void oneFrame() {
     WebGame& web = *theGame;
     if (web.pilot) web.pilot->act(web.session->watch());
-    web.session->step();
-    ++web.frames;  // a page is never closed by the game: no end to act on
+    web.session->step();  // a page is never closed by the game: no end to act on
+    ++web.frames;
     web.storage.syncIfChanged();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
