@@ -9,7 +9,8 @@
 #                     0 core                 object model, time, tweens, math
 #                     1 ui physics store device   (device: our own ad network, native
 #                                            services, their screens)
-#                     2 loop                 the frame that ties them together
+#                     2 loop render          the frame that ties them together; the
+#                                            renderer's front end (plain C++)
 #                     3 headless gl sdl      the backends
 #   game            platform/ and game folders of its rank or lower
 #                     0 state content services
@@ -39,7 +40,7 @@ endif()
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
 # Ranks, as "folder rank" pairs.
-set(engine_ranks core 0 ui 1 physics 1 store 1 device 1 loop 2 headless 3 gl 3 sdl 3)
+set(engine_ranks core 0 ui 1 physics 1 store 1 device 1 loop 2 render 2 headless 3 gl 3 sdl 3)
 set(game_ranks state 0 content 0 services 0 gameplay 1 menu 1 rewards 1 scenes 2)
 set(tool_folders pilot replay)
 set(top_folders platform engine app board server ${tool_folders})

@@ -19,7 +19,7 @@ namespace {
 bool onAndroid() { return isAndroid(commonfunction::platform->platform()); }
 AdService& service() { return commonfunction::platform->ads(); }
 NativeServices& native() { return commonfunction::platform->native(); }
-KeyValueStore& store() { return commonfunction::platform->store(); }
+KeyValueStore& progressStore() { return commonfunction::platform->store(); }
 bool inMainmenu() { return commonfunction::platform->scenes().activeSceneName() == "Mainmenu"; }
 
 }  // namespace
@@ -113,7 +113,7 @@ void commonfunction::startreview() {
 }
 
 void commonfunction::AskForReviewNow() {
-    log("ask for review is enable: " + std::to_string(store().getInt("Rate")));
+    log("ask for review is enable: " + std::to_string(progressStore().getInt("Rate")));
     if (!inMainmenu()) return;
 
     // Asks unless the feature is off; says whether it asked.
@@ -125,27 +125,27 @@ void commonfunction::AskForReviewNow() {
         log("Rating is not enabled: switch it on in the native services settings");
         return false;
     };
-    const std::int32_t rate = store().getInt("Rate");
+    const std::int32_t rate = progressStore().getInt("Rate");
     if (rate == 0 || rate == 4) {
         askForReview();
-        log(" 3 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 3 Cnt Counter == " + std::to_string(progressStore().getInt("Rate")));
     } else if (rate == 7) {
         askForReview();
-        log(" 6 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 6 Cnt Counter == " + std::to_string(progressStore().getInt("Rate")));
     } else if (rate >= 10) {
         if (askForReview()) {
-            store().setInt("Rate", 1);
-            store().flush();
+            progressStore().setInt("Rate", 1);
+            progressStore().flush();
         }
-        log(" 9 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 9 Cnt Counter == " + std::to_string(progressStore().getInt("Rate")));
     } else {
-        log(" Else Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" Else Cnt Counter == " + std::to_string(progressStore().getInt("Rate")));
     }
     // A 32-bit counter: past its largest value it wraps to the smallest, which then
     // counts on through the last row.
-    const auto now = static_cast<std::uint32_t>(store().getInt("Rate"));
-    store().setInt("Rate", static_cast<std::int32_t>(now + 1u));
-    store().flush();
+    const auto now = static_cast<std::uint32_t>(progressStore().getInt("Rate"));
+    progressStore().setInt("Rate", static_cast<std::int32_t>(now + 1u));
+    progressStore().flush();
 }
 
 }  // namespace cf::game

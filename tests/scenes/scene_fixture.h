@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/headless/headless_game.h"
@@ -45,5 +46,13 @@ struct SceneTest : ::testing::Test {
     }
     playerscript& ship() { return *playerscript::objplayer; }
 };
+
+inline bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mainmenu"; }
+// A new Gameplay scene of `level` replaced the one whose ship was `before`.
+inline bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
+    return t.engine().scenes().activeSceneName() == "Gameplay" && playerscript::objplayer &&
+           playerscript::objplayer != before.lock() && _MENU::selectlevel == level &&
+           GameManger::gm->leveltext->text == "LEVEL " + std::to_string(level);
+}
 
 }  // namespace cf::game::test
