@@ -18,7 +18,8 @@
 #                     2 scenes
 #   tool            pilot, replay: platform/, engine/ and each other
 #   app             anything but server/
-#   board           a pure library: board/ only
+#   board           a library of its own: board/ and the interfaces' platform/ only
+#   board_client    the game's side of the board: platform/, the engine, board/
 #   server          anything: board/ and the game's headless code
 # Folders of one rank may include each other one way only: the check refuses any
 # cycle between folders, whatever their ranks. A project header is checked the
@@ -43,7 +44,7 @@ get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 set(engine_ranks core 0 ui 1 physics 1 store 1 device 1 loop 2 render 2 headless 3 gl 3 sdl 3)
 set(game_ranks state 0 content 0 services 0 gameplay 1 menu 1 rewards 1 scenes 2)
 set(tool_folders pilot replay)
-set(top_folders platform engine app board server ${tool_folders})
+set(top_folders platform engine app board board_client server ${tool_folders})
 list(LENGTH game_ranks count)
 math(EXPR last "${count} - 2")
 foreach(i RANGE 0 ${last} 2)
@@ -78,6 +79,7 @@ set(uses_engine/gl GL stb POSIX Emscripten)
 set(uses_engine/sdl SDL GL stb POSIX Emscripten)
 set(uses_app ${libraries})
 set(uses_board ${libraries})
+set(uses_board_client ${libraries})
 set(uses_server ${libraries})
 
 function(rank_of pairs folder out)
@@ -111,7 +113,7 @@ function(folder_of path out_folder out_layer out_rank)
     elseif(folder IN_LIST tool_folders)
       set(layer tool)
       set(rank 0)
-    elseif(folder MATCHES "^(platform|app|board|server)$")
+    elseif(folder MATCHES "^(platform|app|board|board_client|server)$")
       set(layer ${folder})
       set(rank 0)
     endif()
@@ -146,8 +148,12 @@ function(may_include layer rank to_layer to_rank out)
       set(why "the app may not include the server")
     endif()
   elseif(layer STREQUAL "board")
-    if(NOT to_layer STREQUAL "board")
-      set(why "the board is a library of its own and includes only board/")
+    if(NOT to_layer MATCHES "^(platform|board)$")
+      set(why "the board is a library of its own and includes only board/ and platform/")
+    endif()
+  elseif(layer STREQUAL "board_client")
+    if(NOT to_layer MATCHES "^(platform|engine|board|board_client)$")
+      set(why "the board's client includes only platform/, the engine and board/")
     endif()
   endif()
   set(${out} "${why}" PARENT_SCOPE)

@@ -23,7 +23,7 @@ set(wrong
     "engine/core/reaches_up_to_sdl.h|rank 0 may not include rank 3"
     "engine/vulkan/has_no_rank_yet.h|has no layer"
     # The board: a library of its own, not for the game.
-    "board/reaches_into_the_platform.h|may not include platform"
+    "board/reaches_into_the_game.h|may not include gameplay"
     "scenes/asks_the_board.h|may not include board")
 foreach(case IN LISTS wrong)
   string(REPLACE "|" ";" parts "${case}")

@@ -1,2 +1,2 @@
 // The board is a library of its own.
-#include "platform/log.h"
+#include "gameplay/playerscript.h"
