@@ -34,7 +34,7 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
             engine.scenes().loadScene(game::kMainmenuBuildIndex);
             break;
         case SessionSetup::Opening::Run:
-            game::launchRun(engine.scenes(), setup.run);
+            game::launchRun(engine.runtime(), setup.run);
             break;
         case SessionSetup::Opening::ByCaller:
             break;

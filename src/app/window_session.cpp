@@ -71,7 +71,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
         if (self.dataFolderStore_) self.storeNotice_.update(engine.runtime(), engine.store());
     };
     loop.onScreenshot = [&self, dataDir = options.dataDir] { saveScreenshot(*self.game_, dataDir); };
-    loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    loop.onPauseRequest = [&engine] { game::pauseLiveRun(engine.runtime()); };
     loop.ignorePlayerInput = setup.ignorePlayerInput || window.stillFrames;
     loop.vsyncAllowed = options.vsync && windowed.window.vsync;
     loop.present = !window.stillFrames;

@@ -9,6 +9,7 @@
 #include "platform/scene_manager.h"
 #include "state/build_indices.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -35,13 +36,13 @@ void _MENU::levelclick(int levelnumber) {
     const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(levelnumber));
     if (state == "yes") {
         isclosedwithreward = 2;
-        selectlevel = levelnumber + 1;
+        session(*this).selectlevel = levelnumber + 1;
         rewardpanel->setActive(true);
         return;
     }
     if (state == "no" || state == "clear") {
         launchFromShownShip();
-        selectlevel = levelnumber + 1;
+        session(*this).selectlevel = levelnumber + 1;
     }
 }
 
@@ -58,17 +59,17 @@ void _MENU::launchFromShownShip() {
 }
 
 void _MENU::redorange() {
-    shipcolor = ShipColor::RedOrange;
+    session(*this).shipcolor = ShipColor::RedOrange;
     startSequence(loadingscene());
 }
 
 void _MENU::bluegreen() {
-    shipcolor = ShipColor::BlueGreen;
+    session(*this).shipcolor = ShipColor::BlueGreen;
     startSequence(loadingscene());
 }
 
 void _MENU::blackpurple() {
-    shipcolor = ShipColor::BlackPurpule;
+    session(*this).shipcolor = ShipColor::BlackPurpule;
     startSequence(loadingscene());
 }
 

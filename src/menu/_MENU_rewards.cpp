@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -94,9 +95,9 @@ void _MENU::payWithoutVideo() {
 // shown ship's pair; the trial flag goes with the launch only.
 void _MENU::trialWithoutVideo() {
     rewardpanel->setActive(false);
-    isTrialLevel = true;
+    session(*this).isTrialLevel = true;
     launchFromShownShip();
-    if (!loadingscreen->activeSelf()) isTrialLevel = false;
+    if (!loadingscreen->activeSelf()) session(*this).isTrialLevel = false;
 }
 
 void _MENU::buttonclosescore() {
@@ -151,7 +152,7 @@ Sequence _MENU::rewardslevel() {
 void _MENU::rewardFlags() {
     if (isrewardedready) rewardesdscorepanel->setActive(true);
     if (isrewardsready2) {
-        isTrialLevel = true;
+        session(*this).isTrialLevel = true;
         rewardedscenestart->setActive(true);
     }
 }
@@ -161,7 +162,8 @@ void _MENU::againloadvideo() { commonfunction::adLoad(); }
 void _MENU::buttonclosereward() { rewardpanel->setActive(false); }
 
 void _MENU::btnclosesharepanel() {
-    const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(script->indexShips));
+    const std::string state =
+        commonfunction::getShipDictionaryData(commonfunction::shipKey(session(*this).script->indexShips));
     if (state == "no") {
         // Unlocked by the share: the menu restarts and shows it unlocked.
         runtime().scenes().loadScene("Mainmenu");

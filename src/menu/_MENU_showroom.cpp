@@ -7,8 +7,8 @@
 #include "platform/kv_store.h"
 #include "platform/runtime.h"
 #include "platform/tweens.h"
-#include "rewards/sharemanager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -115,7 +115,7 @@ void _MENU::buttonshiplock() {
 }
 
 void _MENU::scoreshipunlock() {
-    if (sharemanager::rewarded) {
+    if (session(*this).rewarded) {
         const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(1));
         if (state == "yes" || state == "no") unlockShip(1);
     }

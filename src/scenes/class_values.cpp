@@ -1,24 +1,11 @@
-// A fresh start of the program, as far as class-wide values go.
+// A fresh start of the program, as far as commonfunction's class-wide values go;
+// the rest live in each engine's game session.
 #include "state/class_values.h"
 
-#include "gameplay/GameManger.h"
-#include "gameplay/followplayer.h"
-#include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
-#include "rewards/sharemanager.h"
-#include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
 
 namespace cf::game {
 
-void resetClassWideValues() {
-    _MENU::resetClassValues();
-    GameManger::resetClassValues();
-    playerscript::resetClassValues();
-    followplayer::resetClassValues();
-    commonfunction::resetClassValues();
-    sharemanager::resetClassValues();
-    DoNotDestroyOnLoad::resetClassValues();
-}
+void resetClassWideValues() { commonfunction::resetClassValues(); }
 
 }  // namespace cf::game

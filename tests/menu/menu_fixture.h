@@ -47,6 +47,7 @@ struct MenuTest : ::testing::Test {
     ~MenuTest() override { resetClassWideValues(); }
 
     Engine& engine() { return game.engine(); }
+    GameSession& session() { return cf::game::session(engine().runtime()); }
     KeyValueStore& store() { return engine().store(); }
     std::string sceneName() { return engine().scenes().activeSceneName(); }
 

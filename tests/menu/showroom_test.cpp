@@ -325,7 +325,7 @@ TEST_F(MenuTest, ClosingTheSharePanelOnAShipUnlockedMeanwhileRestartsTheMenu) {
     game.step(2);
     EXPECT_EQ(sceneName(), "Mainmenu");
     EXPECT_NE(&menu(), before);
-    EXPECT_EQ(_MENU::script.get(), &menu());
+    EXPECT_EQ(session().script.get(), &menu());
     EXPECT_EQ(shipState(1), "no");
 }
 

@@ -145,7 +145,7 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
         HeadlessGame game;
         CapturedLog log{game.engine().log()};
         game::installGame(game.engine().runtime());
-        game::launchRun(game.engine().scenes(), {level, 0, 0});
+        game::launchRun(game.engine().runtime(), {level, 0, 0});
         PilotPlan plan;
         plan.level = level;
         plan.throughMenu = false;

@@ -53,7 +53,7 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
         HeadlessGame run;
         CapturedLog runLog{run.engine().log()};
         game::installGame(run.engine().runtime());
-        game::launchRun(run.engine().scenes(), {2, 0, 0});
+        game::launchRun(run.engine().runtime(), {2, 0, 0});
         PilotPlan plan;
         plan.level = 2;
         plan.throughMenu = false;

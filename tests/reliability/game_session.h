@@ -29,8 +29,8 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
                                                   Log& storeLog, const Log::Sink& sink,
                                                   std::unique_ptr<KeyValueStore> store = nullptr) {
     game::resetClassWideValues();
-    game::_MENU::developerMode = start.developer;
     app::CommonOptions options;
+    options.dev = start.developer;
     options.headless = true;
     options.dataDir = dataDir;
     options.seed = start.seed;
@@ -46,7 +46,7 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
     game->engine().log().setSink(sink);
     composition.install(game->engine());
     if (start.runLevel > 0) {
-        game::launchRun(game->engine().scenes(),
+        game::launchRun(game->engine().runtime(),
                         {start.runLevel, static_cast<int>(start.seed % 13), static_cast<int>(start.seed / 13 % 6)});
     } else {
         game->engine().scenes().loadScene(game::kMainmenuBuildIndex);

@@ -141,10 +141,10 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
         store().deleteAll();
         log.clear();
         game.audio().clear();
-        launchRun(engine().scenes(), {4, 0, 0});
+        launchRun(engine().runtime(), {4, 0, 0});
         game.step(1);
         // Raised after the switch: leaving the previous run's scene clears the flag.
-        _MENU::isTrialLevel = true;
+        session().isTrialLevel = true;
         game.step(29);
         const auto before = store().entries();
         if (std::string(c.tag) == "surface") driver.click("btncolor");
@@ -173,7 +173,7 @@ TEST_F(OutcomeTest, TheThirdFailedRunAsksForAnInterstitial) {
     for (int run = 1; run <= 4; ++run) {
         SCOPED_TRACE(run);
         game.step(10);
-        EXPECT_EQ(playerscript::adscounter, run == 4 ? 1 : run);
+        EXPECT_EQ(session().adscounter, run == 4 ? 1 : run);
         placeShip({0.0f, -5.0f, 0.0f});
         game.step(3);
         ASSERT_TRUE(ship().GAME->activeSelf());

@@ -17,29 +17,29 @@ TEST_F(SceneTest, EachShowroomColourGivesItsPair) {
     };
     for (const auto& c : cases) {
         // Start from a value no colour gives, so a colour that sets nothing shows.
-        _MENU::shipcolor = static_cast<_MENU::ShipColor>(9);
-        prepareRun({7, 11, c.colour});
-        EXPECT_EQ(_MENU::shipcolor, c.pair) << c.colour;
-        ASSERT_TRUE(_MENU::script);
-        EXPECT_EQ(_MENU::script->indexShips, 11);
-        EXPECT_EQ(_MENU::script->indexcolor, c.colour);
-        EXPECT_EQ(_MENU::selectlevel, 7);
+        session().shipcolor = static_cast<_MENU::ShipColor>(9);
+        prepareRun(session(), {7, 11, c.colour});
+        EXPECT_EQ(session().shipcolor, c.pair) << c.colour;
+        ASSERT_TRUE(session().script);
+        EXPECT_EQ(session().script->indexShips, 11);
+        EXPECT_EQ(session().script->indexcolor, c.colour);
+        EXPECT_EQ(session().selectlevel, 7);
     }
     EXPECT_FALSE(colourPairOfMaterial("SpaceshipRed"));  // the plain name is not what the menu reads
     EXPECT_FALSE(colourPairOfMaterial("Finish (Instance)"));
 }
 
 TEST_F(SceneTest, EveryLaunchHasItsOwnMenuController) {
-    prepareRun({2, 0, 0});
-    const std::shared_ptr<_MENU> first = _MENU::script;
-    prepareRun({2, 0, 0});
-    EXPECT_NE(_MENU::script, first);
-    EXPECT_FALSE(_MENU::script->isCreated()) << "not part of any scene";
+    prepareRun(session(), {2, 0, 0});
+    const std::shared_ptr<_MENU> first = session().script;
+    prepareRun(session(), {2, 0, 0});
+    EXPECT_NE(session().script, first);
+    EXPECT_FALSE(session().script->isCreated()) << "not part of any scene";
 }
 
 TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     KeyValueStore& store = engine().store();
-    prepareRun({1, 0, 0});
+    prepareRun(session(), {1, 0, 0});
     EXPECT_EQ(store.getText("level0locked"), "no");
     EXPECT_EQ(store.getText("level29locked"), "yes");
     EXPECT_EQ(store.getText("ship0locked"), "no");
@@ -52,7 +52,7 @@ TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     store.setText("ship3locked", "no");
     resetClassWideValues();
     installGame(engine().runtime());
-    prepareRun({2, 3, 0});
+    prepareRun(session(), {2, 3, 0});
     EXPECT_EQ(commonfunction::getGameDictionaryData("level0locked"), "clear");
     EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "no");
     EXPECT_EQ(commonfunction::getGameDictionaryData("level2locked"), "");

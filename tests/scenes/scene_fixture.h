@@ -32,18 +32,19 @@ struct SceneTest : ::testing::Test {
     ~SceneTest() override { resetClassWideValues(); }
 
     Engine& engine() { return game.engine(); }
+    GameSession& session() { return cf::game::session(engine().runtime()); }
     Scene& scene() { return *engine().scenes().activeScene(); }
     GameObject& object(std::string_view name) { return driver.get(name); }
 
     // The scene is switched in at the end of the first frame; the second runs its first-frame hooks.
     void startRun(int level, int ship = 0, int colour = 0) {
-        launchRun(engine().scenes(), {level, ship, colour});
+        launchRun(engine().runtime(), {level, ship, colour});
         game.step(2);
     }
     void untilLive() {
-        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600)) << "the run never went live";
+        ASSERT_TRUE(driver.runUntil([this] { return session().countdown == 0.0f; }, 600)) << "the run never went live";
     }
-    playerscript& ship() { return *playerscript::objplayer; }
+    playerscript& ship() { return *session().objplayer; }
 };
 
 }  // namespace cf::game::test

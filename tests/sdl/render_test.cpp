@@ -1084,10 +1084,10 @@ protected:
     void startRun(int level, int colour, bool live) {
         game::resetClassWideValues();
         game::installGame(engine().runtime());
-        game::launchRun(engine().scenes(), {level, 0, colour});
+        game::launchRun(engine().runtime(), {level, 0, colour});
         game_.step(2);
         if (live) {
-            ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));
+            ASSERT_TRUE(driver_.runUntil([this] { return game::session(engine().runtime()).countdown == 0.0f; }, 600));
         }
         game_.step(live ? 90 : 120);  // live: 1.5 s of flight, short of level 2's first gap
     }

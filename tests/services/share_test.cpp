@@ -18,6 +18,7 @@
 #include "services/scripted_native.h"
 #include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 namespace {
@@ -39,8 +40,9 @@ struct ShareTest : ::testing::Test {
 
     ShareTest() {
         resetClassWideValues();
+        startGameSession(game.engine().runtime());
         commonfunction::attach(game.engine().runtime());
-        _MENU::script = std::make_shared<_MENU>();  // the menu whose shown ship a share unlocks
+        session().script = std::make_shared<_MENU>();  // the menu whose shown ship a share unlocks
     }
     ~ShareTest() override { resetClassWideValues(); }
 
@@ -67,6 +69,7 @@ struct ShareTest : ::testing::Test {
         });
     }
     KeyValueStore& store() { return game.engine().store(); }
+    GameSession& session() { return cf::game::session(game.engine().runtime()); }
 };
 
 TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
@@ -112,21 +115,21 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
          {"counterforb 0.5", "Finished Share Result = CLOSED", "your reward is trueTrue"}},
     };
     sharemanager* manager = openScene(1).front();
-    _MENU::script->indexShips = 3;
+    session().script->indexShips = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().deleteAll();
         commonfunction::shipDictionary = commonfunction::initialShipDictionary();
         if (std::string(c.shownState) != "yes") commonfunction::changeShipDictionary("ship3locked", c.shownState);
-        sharemanager::rewarded = c.rewardedBefore;
-        sharemanager::counterforfb = c.counter;
+        session().rewarded = c.rewardedBefore;
+        session().counterforfb = c.counter;
 
         manager->mainShare();
         log.clear();
         ASSERT_TRUE(native->closeShare());
 
         EXPECT_EQ(log.lines(), c.lines);
-        EXPECT_EQ(sharemanager::rewarded, c.rewarded);
+        EXPECT_EQ(session().rewarded, c.rewarded);
         EXPECT_EQ(commonfunction::getShipDictionaryData("ship3locked"), c.stateAfter);
         const bool unlockedNow = c.lines.size() == 6;
         // The unlock writes the key at once and the ship-state save seeds the keys the store lacked.
@@ -165,13 +168,13 @@ TEST_F(ShareTest, TheCounterGrowsPerManagerWithGameTimeAndStandsStillAtTimeScale
     };
     for (const Case& c : {Case{1, 1.0f, 1.0f}, Case{2, 1.0f, 2.0f}, Case{1, 0.0f, 0.0f}, Case{1, 0.5f, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << c.managers << " managers at time scale " << c.timeScale);
-        sharemanager::resetClassValues();
+        startGameSession(game.engine().runtime());  // the share values of a fresh start
         openScene(c.managers);
         game.engine().time().setTimeScale(c.timeScale);
         game.step(1);  // the time scale takes effect from the next frame
-        const float before = sharemanager::counterforfb;
+        const float before = session().counterforfb;
         game.step(600);
-        EXPECT_NEAR(sharemanager::counterforfb - before, c.grownAfterTenSeconds, 1e-3f);
+        EXPECT_NEAR(session().counterforfb - before, c.grownAfterTenSeconds, 1e-3f);
     }
 }
 
