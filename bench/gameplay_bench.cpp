@@ -18,7 +18,6 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
 #include "state/game_session.h"
 
 namespace {
@@ -31,11 +30,9 @@ struct Fixture {
     HeadlessGame game;
     Fixture() {
         game.engine().log().setSink({});  // the run's lines would drown the report
-        game::resetClassWideValues();
         game::installGame(game.engine().runtime());
         game::prepareRun(game::session(game.engine().runtime()), {kLevel, 0, 0});
     }
-    ~Fixture() { game::resetClassWideValues(); }
 };
 
 // The builder alone: every object, component and reference, all 30 tracks.
@@ -117,7 +114,7 @@ void menuToRunActivation(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game::resetClassWideValues();
+        game::installGame(f.game.engine().runtime());  // a fresh start of the program
         f.game.engine().scenes().loadScene(game::kMainmenuBuildIndex);
         f.game.step(42);  // the menu settled: slide-ins and touch delays over
         state.ResumeTiming();

@@ -30,7 +30,6 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
 #include "state/game_session.h"
 
 namespace {
@@ -50,7 +49,6 @@ bool openRun(Bench& b, int level, int colour) {
     cf::HeadlessOptions options;
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
-    cf::game::resetClassWideValues();
     cf::game::installGame(b.game->engine().runtime());
     cf::game::launchRun(b.game->engine().runtime(), {level, 0, colour});
     b.game->step(2);
@@ -65,7 +63,6 @@ void openMenu(Bench& b) {
     cf::HeadlessOptions options;
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
-    cf::game::resetClassWideValues();
     cf::game::installGame(b.game->engine().runtime());
     b.game->engine().scenes().loadScene(cf::game::kMainmenuBuildIndex);
     b.game->step(60);
@@ -241,7 +238,6 @@ int main(int argc, char** argv) {
         }
         const int code = measureReaction(b);
         b.game.reset();
-        cf::game::resetClassWideValues();
         return code;
     }
 
@@ -289,6 +285,5 @@ int main(int argc, char** argv) {
     bench = nullptr;
     b.renderer.reset();
     b.game.reset();
-    cf::game::resetClassWideValues();
     return 0;
 }

@@ -91,7 +91,6 @@ struct Invocation {
 void loadSettings() {
     const Log log;
     game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
-    game::GameSettings::current().applyToServices();
 }
 
 int handlePlay(const Invocation& call) {

@@ -29,7 +29,7 @@ void GameComposition::install(Engine& engine) {
     attachNative(native_, engine);
     game::installGame(engine.runtime());
     game::session(engine.runtime()).developerMode = developerMode_;
-    game::startAdService();
+    game::startAdService(engine.runtime());
 }
 
 }  // namespace cf::app

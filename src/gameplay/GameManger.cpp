@@ -116,7 +116,7 @@ void GameManger::btnmainmenu() {
 }
 
 void GameManger::buttonhome() {
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
     runtime().scenes().loadScene(kMainmenuBuildIndex);
 }
 
@@ -131,7 +131,7 @@ void GameManger::finishgame() {
     soundfinish->play();
     golevelcleared->setActive(true);
     gobtngameplay->setActive(false);
-    commonfunction::showTurnAdsWithDelay();
+    session(*this).common.showTurnAdsWithDelay();
 }
 
 }  // namespace cf::game

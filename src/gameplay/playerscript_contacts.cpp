@@ -94,7 +94,7 @@ void playerscript::levelFinish() {
     enginesound->pause();
     firesound->pause();
     levelclear();
-    commonfunction::showTurnAdsWithDelay();
+    session(*this).common.showTurnAdsWithDelay();
 }
 
 void playerscript::fallEnd() {
@@ -139,9 +139,9 @@ void playerscript::levelclear() {
     const std::int32_t n = session(*this).selectedlevelnumber;
     if (n >= commonfunction::totalLevels) return;  // the last level unlocks nothing
     log("selectednumber: " + std::to_string(n));
-    const bool nextIsClear = commonfunction::getGameDictionaryData(commonfunction::levelKey(n)) == "clear";
-    commonfunction::changeGameDictionary(commonfunction::levelKey(n - 1), "clear");
-    commonfunction::changeGameDictionary(commonfunction::levelKey(n), nextIsClear ? "clear" : "no");
+    const bool nextIsClear = session(*this).common.getGameDictionaryData(commonfunction::levelKey(n)) == "clear";
+    session(*this).common.changeGameDictionary(commonfunction::levelKey(n - 1), "clear");
+    session(*this).common.changeGameDictionary(commonfunction::levelKey(n), nextIsClear ? "clear" : "no");
 }
 
 }  // namespace cf::game

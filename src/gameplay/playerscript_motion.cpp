@@ -70,8 +70,8 @@ void playerscript::onFirstFrame() {
     log(std::string("1(in start)_MENU.isTrialLevel === ") + boolText(session(*this).isTrialLevel));
     maincameraanim->play();
     isgroundvalue = 0.0f;
-    commonfunction::showBannerAds();
-    commonfunction::adLoad();
+    session(*this).common.showBannerAds();
+    session(*this).common.adLoad();
     selectship = session(*this).script.pick().indexShips;
     shipselected = spaceship[static_cast<std::size_t>(selectship)];
     shipselected->getComponent<MeshRenderer>()->setMaterial(

@@ -52,14 +52,14 @@ void playerscript::scoresave() {
     store.setInt("Mainscore", static_cast<std::int32_t>(std::clamp<std::int64_t>(total, INT32_MIN, INT32_MAX)));
     store.flush();
     log("Score after= " + std::to_string(store.getInt("Mainscore")));
-    commonfunction::ReportLeaderboardWithGlobalID(static_cast<std::int64_t>(store.getInt("Mainscore")));
+    session(*this).common.ReportLeaderboardWithGlobalID(static_cast<std::int64_t>(store.getInt("Mainscore")));
 }
 
 void playerscript::showdelayads() {
     if (session(*this).adscounter <= 2) return;
     log("Show advertisment");
     session(*this).adscounter = 0;
-    commonfunction::showTurnAdsWithDelay();
+    session(*this).common.showTurnAdsWithDelay();
 }
 
 }  // namespace cf::game

@@ -85,16 +85,16 @@ void _MENU::onDisabled() {
 void _MENU::onFirstFrame() {
     KeyValueStore& store = runtime().store();
     store.flush();
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
     lastChestOpen = chest::parseTicks(store.getText("LastChestOpen"));
     totalscore = store.getInt("Mainscore");
     totalscoremainpanel->text = pointsText(totalscore);
     Totalscoreshipsel->text = pointsText(store.getInt("Mainscore"));
     sounds().PlayAudioBackground();
     runtime().native().setRatingEnabled(true);
-    commonfunction::showBannerAds();
-    commonfunction::startreview();
-    commonfunction::loadLockMaps();
+    session(*this).common.showBannerAds();
+    session(*this).common.startreview();
+    session(*this).common.loadLockMaps();
     setLevels();
     touch = false;
     touch2 = false;
@@ -102,7 +102,7 @@ void _MENU::onFirstFrame() {
     session(*this).script = std::static_pointer_cast<_MENU>(shared_from_this());
     scoreshipunlock();
     showPadlocks();
-    commonfunction::InitLeaderBoared();
+    session(*this).common.InitLeaderBoared();
     if (session(*this).isshipmenu) {
         // Back from a run: the start screen, with goMenuUI as the scene has it.
         _anim->setBool("isselectionship", false);

@@ -15,7 +15,7 @@ namespace cf::game {
 
 void _MENU::setLevels() {
     for (int i = 0; i < commonfunction::totalLevels; ++i) {
-        const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(i));
+        const std::string state = session(*this).common.getGameDictionaryData(commonfunction::levelKey(i));
         GameObject& button = *levels[static_cast<std::size_t>(i)];
         if (state == "no") {
             button.findChild("locked")->setActive(false);
@@ -33,7 +33,7 @@ void _MENU::setLevels() {
 
 void _MENU::levelclick(int levelnumber) {
     againloadvideo();
-    const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(levelnumber));
+    const std::string state = session(*this).common.getGameDictionaryData(commonfunction::levelKey(levelnumber));
     if (state == "yes") {
         isclosedwithreward = 2;
         session(*this).selectlevel = levelnumber + 1;

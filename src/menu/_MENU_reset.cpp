@@ -11,7 +11,7 @@ namespace cf::game {
 // maps, the share reward that reopens ship 1 at every menu start, and the run
 // records. The chest is ready again, as on a first start.
 void _MENU::clear() {
-    commonfunction::resetProgress();
+    session(*this).common.resetProgress();
     session(*this).rewarded = false;
     chestFirstRun();
     runtime().store().flush();

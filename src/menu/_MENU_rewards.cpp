@@ -116,7 +116,7 @@ void _MENU::buttonclosescore() {
     ChestClick();
     isclosedwithreward = 0;
     tick = 0;
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
 }
 
 // Each press schedules its own reload: a video that was not ready yet may be by then.
@@ -157,13 +157,13 @@ void _MENU::rewardFlags() {
     }
 }
 
-void _MENU::againloadvideo() { commonfunction::adLoad(); }
+void _MENU::againloadvideo() { session(*this).common.adLoad(); }
 
 void _MENU::buttonclosereward() { rewardpanel->setActive(false); }
 
 void _MENU::btnclosesharepanel() {
     const std::string state =
-        commonfunction::getShipDictionaryData(commonfunction::shipKey(session(*this).script->indexShips));
+        session(*this).common.getShipDictionaryData(commonfunction::shipKey(session(*this).script->indexShips));
     if (state == "no") {
         // Unlocked by the share: the menu restarts and shows it unlocked.
         runtime().scenes().loadScene("Mainmenu");

@@ -76,12 +76,12 @@ void sharemanager::FinishedSharing(ShareResult result) {
 
     const std::int32_t index = session(*this).script.pick().indexShips;
     const std::string key = commonfunction::shipKey(index);
-    if (commonfunction::getShipDictionaryData(key) != "yes") return;
+    if (session(*this).common.getShipDictionaryData(key) != "yes") return;
     log.write(std::string("your reward is successfully done") + boolText(true));
-    commonfunction::changeShipDictionary(key, "no");
-    commonfunction::saveShipData();
+    session(*this).common.changeShipDictionary(key, "no");
+    session(*this).common.saveShipData();
     log.write("indexshipnumber : " + std::to_string(index));
-    log.write(commonfunction::getShipDictionaryData(key));
+    log.write(session(*this).common.getShipDictionaryData(key));
 }
 
 }  // namespace cf::game

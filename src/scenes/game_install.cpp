@@ -17,17 +17,13 @@ namespace cf::game {
 
 void installGame(Runtime& runtime) {
     startGameSession(runtime);
-    commonfunction::attach(runtime);
     SceneManager& scenes = runtime.scenes();
     // Tests reinstall to start the program afresh; the scenes stay registered.
     if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuScene);
     if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);
 }
 
-void startAdService() {
-    commonfunction starter;
-    starter.initads();
-}
+void startAdService(Runtime& runtime) { session(runtime).common.initads(); }
 
 // The run's materials and the pairs' table name the same ship materials slot by slot.
 constexpr bool pairsNameTheRunsMaterials() {
@@ -47,7 +43,7 @@ void prepareRun(GameSession& session, const RunChoice& choice) {
     const std::string shown = std::string(shipMaterialOfSlot(choice.colour)) + std::string(kInstanceSuffix);
     if (const auto pair = colourPairOfMaterial(shown)) session.shipcolor = *pair;
 
-    commonfunction::loadLockMaps();
+    session.common.loadLockMaps();
 }
 
 void launchRun(Runtime& runtime, const RunChoice& choice) {

@@ -12,15 +12,15 @@ class SceneManager;
 
 namespace cf::game {
 
-// Gives the engine a fresh game session, attaches commonfunction to the engine's
-// services and registers "Mainmenu" (0) and "Gameplay" (1), before any load.
+// Gives the engine a fresh game session (its commonfunction attached to the
+// engine's services) and registers "Mainmenu" (0) and "Gameplay" (1), before any load.
 // Calling it again on the same engine is a fresh start of the program: a new
 // session; the scenes stay registered and the store is not touched.
 void installGame(Runtime& runtime);
 
 // Starts the ad service once as the program starts (commonfunction's initads; off
 // Android it does nothing). The app calls it right after installGame.
-void startAdService();
+void startAdService(Runtime& runtime);
 
 using cf::RunChoice;  // platform/run_choice.h
 

@@ -15,6 +15,7 @@
 
 #include "platform/component.h"
 #include "platform/runtime.h"
+#include "state/commonfunction.h"
 #include "state/menu_script.h"
 #include "state/ship_color.h"
 
@@ -56,13 +57,19 @@ public:
     // DoNotDestroyOnLoad's: the copy being kept; it stays readable (marked
     // destroyed) if its object goes.
     std::shared_ptr<DoNotDestroyOnLoad> instanceRef;
+
+    // commonfunction's: the lock maps, the ad identifiers and the shared services'
+    // operations, attached to this session's engine.
+    commonfunction common;
 };
 
 // A fresh session for the engine of `runtime`, replacing the one it had: a fresh
-// start of the program as far as these values go. installGame calls it.
+// start of the program as far as these values go. installGame calls it; a test of
+// a few components without the game's scenes may call it alone.
 inline GameSession& startGameSession(Runtime& runtime) {
     auto fresh = std::make_shared<GameSession>();
     GameSession& values = *fresh;
+    values.common.attach(runtime);
     runtime.setGameState(std::move(fresh));
     return values;
 }

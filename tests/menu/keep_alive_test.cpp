@@ -12,7 +12,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "services/DoNotDestroyOnLoad.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::game::test {
 namespace {
@@ -42,7 +42,6 @@ struct KeepAliveTest : ::testing::Test {
         scenes.registerScene("Mainmenu", 0, builder);
         scenes.registerScene("Gameplay", 1, builder);
     }
-    ~KeepAliveTest() override { resetClassWideValues(); }
 
     void load(int index) {
         game.engine().scenes().loadScene(index);

@@ -100,7 +100,6 @@ TEST_F(ResetTest, PadlocksFollowTheStoredLockStates) {
     // A restart after a share: ship 1 reads "no" on disk, the share reward is gone.
     openMenu();
     store().setText("ship1locked", "no");
-    resetClassWideValues();
     installGame(engine().runtime());
     openMenu();
     EXPECT_EQ(shipState(1), "no");

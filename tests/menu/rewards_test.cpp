@@ -101,7 +101,6 @@ TEST_F(DesktopMenuTest, OffThePhoneTheChestPaysItsBonusWithoutAVideo) {
 TEST_F(DesktopMenuTest, OffThePhoneTheOffersButtonsStartTheTrialAtOnce) {
     for (const char* button : {"btnWatchVideo", "btnWatchVideoClose"}) {
         SCOPED_TRACE(button);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         openMenu();
@@ -369,7 +368,7 @@ TEST_F(PhoneMenuTest, ATrialOfALockedLevelRunsOnceAsATrialAndSavesNothing) {
     EXPECT_TRUE(log.contains("2(in -2position)_MENU.isTrialLevel === True"));
     game.step(120);
     EXPECT_EQ(storeDump(), before);
-    EXPECT_EQ(commonfunction::getGameDictionaryData(commonfunction::levelKey(1)), "yes");
+    EXPECT_EQ(session().common.getGameDictionaryData(commonfunction::levelKey(1)), "yes");
 }
 
 }  // namespace

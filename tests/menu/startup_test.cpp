@@ -42,7 +42,6 @@ TEST_F(MenuTest, PointsUnlockShipsUpToTheFirstThresholdNotReached) {
     } cases[] = {{99, 1}, {100, 2}, {1999, 4}, {256000, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         store().setInt("Mainscore", c.points);
@@ -97,7 +96,7 @@ TEST_F(MenuTest, AWipeThenAMenuReloadBringsBackTheProgressOfThisRunOfTheProgram)
     driver.keyTap(Key::D);
     EXPECT_TRUE(store().entries().empty());
     EXPECT_EQ(label("totalscoremainpanel"), "Points : 0") << "the label follows the total";
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "clear") << "the maps are as they were";
+    EXPECT_EQ(session().common.getGameDictionaryData("level1locked"), "clear") << "the maps are as they were";
 
     openMenu();
     EXPECT_EQ(store().getText("level0locked"), "clear");

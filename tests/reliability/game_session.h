@@ -13,7 +13,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::test {
 
@@ -28,7 +28,6 @@ struct SessionStart {
 inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& dataDir, const SessionStart& start,
                                                   Log& storeLog, const Log::Sink& sink,
                                                   std::unique_ptr<KeyValueStore> store = nullptr) {
-    game::resetClassWideValues();
     app::CommonOptions options;
     options.dev = start.developer;
     options.headless = true;

@@ -20,11 +20,7 @@ struct AdRunTest : ::testing::Test {
     cf::test::ScriptedAds* ads = nullptr;
     HeadlessGame game;
     CapturedLog log{game.engine().log()};
-    void SetUp() override {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    void TearDown() override { resetClassWideValues(); }
+    void SetUp() override { installGame(game.engine().runtime()); }
     GameSession& session() { return cf::game::session(game.engine().runtime()); }
     void startRun(int level) {
         launchRun(game.engine().runtime(), {level, 0, 0});
@@ -51,7 +47,7 @@ TEST_F(DesktopRunTest, OffThePhoneNoAdIsAskedFor) {
         session().gm->gameover();
         game.step(2);
     }
-    commonfunction{}.initads();
+    session().common.initads();
     EXPECT_TRUE(log.contains("Show advertisment"));  // the run still asks; the gate says no
     EXPECT_TRUE(ads->calls.empty());
     EXPECT_TRUE(ads->interstitial.empty());
@@ -80,7 +76,7 @@ TEST_F(PhoneRunTest, ThirdFailedRunShowsAReadyInterstitialAndAClosedOneReloads) 
     fall();
     EXPECT_EQ(ads->count("showInterstitial"), 1);
 
-    commonfunction{}.initads();  // the listeners a scene would register at start-up
+    session().common.initads();  // the listeners a scene would register at start-up
     const int loadsBefore = ads->count("loadInterstitial colourflight-demo-interstitial");
     ads->raiseInterstitial("onAdClosed", "interstitial");
     EXPECT_EQ(ads->count("loadInterstitial colourflight-demo-interstitial"), loadsBefore + 1);

@@ -51,7 +51,6 @@ Color flameColour(playerscript& s) { return s.flame->getComponent<ParticleEmitte
 TEST_F(RunTest, EachPairStartsGreenPaintsTheTrackAndSwitchesByButtonAndKey) {
     for (const PairCase& c : kPairs) {
         SCOPED_TRACE(c.greenMaterial);
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(2, 3, c.colourIndex);
         EXPECT_EQ(session().shipcolor, c.pair);
@@ -124,7 +123,6 @@ TEST_F(RunTest, AMaterialNamingBothColoursTakesTheFirstRule) {
     };
     for (const Case& c :
          {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
-        resetClassWideValues();
         installGame(engine().runtime());
         launchRun(engine().runtime(), {2, 0, c.colourIndex});
         game.step(1);  // loaded, first frame not yet run

@@ -7,7 +7,6 @@ namespace {
 TEST_F(RunTest, LevelLabelsAndTheChosenTrack) {
     const std::tuple<int, const char*, const char*> cases[] = {{1, "LEVEL 1", " 2"}, {30, "LEVEL 30", " 31"}};
     for (auto [level, text, next] : cases) {
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(controller().leveltext->text, text);
@@ -65,7 +64,6 @@ TEST_F(RunTest, NextLevelRaisesTheLevelAndTheLastLevelGoesBackToTheMenu) {
     game.step(4);
     EXPECT_EQ(controller().leveltext->text, "LEVEL 8");
 
-    resetClassWideValues();
     installGame(engine().runtime());
     startRun(30);
     EXPECT_EQ(engine().scenes().activeScene()->find("btnNext"), nullptr);

@@ -23,7 +23,6 @@ struct Flight {
 constexpr float kMarks[] = {10.0f, 20.0f, 35.0f};  // m, all before level 18's first block of the other colour
 
 Flight fly(int level, double frameSeconds) {
-    resetClassWideValues();
     HeadlessOptions options;
     options.frameSeconds = frameSeconds;
     HeadlessGame game(std::move(options));
@@ -58,7 +57,6 @@ Flight fly(int level, double frameSeconds) {
         if (!flight.cleared && ship->FINISH->activeSelf()) flight.cleared = now;
         if (flight.ended || flight.cleared) break;
     }
-    resetClassWideValues();
     return flight;
 }
 
@@ -92,7 +90,6 @@ TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
 TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
     for (const double frameSeconds : {1.0 / 60.0, 1.0 / 144.0}) {
         SCOPED_TRACE(frameSeconds);
-        resetClassWideValues();
         HeadlessOptions options;
         options.frameSeconds = frameSeconds;
         HeadlessGame game(std::move(options));
@@ -110,7 +107,6 @@ TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
             EXPECT_NEAR(z() - before, even, even * 0.02f) << "frame " << i;
             before = z();
         }
-        resetClassWideValues();
     }
 }
 

@@ -61,7 +61,6 @@ TEST_F(OutcomeTest, LandingOnTheOwnColourIsSafe) {
 
 TEST_F(OutcomeTest, ObstacleCrashSavesOnceEvenWhenAFallFollows) {
     for (int level = 10; level <= 30 && tagged("destroysip").empty(); ++level) {
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
     }
@@ -91,7 +90,6 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
     for (const FinishCase& c : {FinishCase{1, "level0locked", "level1locked"},
                                 FinishCase{29, "level28locked", "level29locked"}, FinishCase{30, nullptr, nullptr}}) {
         SCOPED_TRACE(c.level);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         log.clear();
@@ -116,7 +114,7 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
 
 TEST_F(OutcomeTest, ANextLevelAlreadyClearedStaysCleared) {
     startRun(1);
-    commonfunction::changeGameDictionary("level1locked", "clear");
+    session().common.changeGameDictionary("level1locked", "clear");
     dropOnto(piece("Finish"));
     ASSERT_TRUE(driver.runUntil([&] { return ship().FINISH->activeSelf(); }, 60));
     EXPECT_EQ(store().getText("level0locked"), "clear");
@@ -136,7 +134,6 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         log.clear();

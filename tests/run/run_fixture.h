@@ -17,8 +17,8 @@
 #include "platform/rendering.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::game::test {
@@ -30,11 +30,7 @@ struct RunTest : ::testing::Test {
     Driver driver{game};
     CapturedLog log{game.engine().log()};
 
-    RunTest() {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    ~RunTest() override { resetClassWideValues(); }
+    RunTest() { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
     GameSession& session() { return cf::game::session(engine().runtime()); }

@@ -24,7 +24,6 @@ TEST_F(RunTest, ShipFactorsAtTheirBounds) {
     const std::pair<int, int> factorOf[] = {{0, 1}, {1, 1}, {2, 2}, {6, 2}, {7, 3}, {12, 3}};
     for (auto [shipIndex, factor] : factorOf) {
         SCOPED_TRACE(shipIndex);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         startRun(3, shipIndex, 0);

@@ -53,7 +53,6 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
-        resetClassWideValues();
         installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);

@@ -50,14 +50,56 @@ TEST_F(SceneTest, AFreshStoreIsSeededAndAnExistingOneIsOnlyRead) {
     store.setText("level1locked", "no");
     store.deleteKey("level2locked");  // an absent key reads "" and is not written back
     store.setText("ship3locked", "no");
-    resetClassWideValues();
     installGame(engine().runtime());
     prepareRun(session(), {2, 3, 0});
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level0locked"), "clear");
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "no");
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level2locked"), "");
+    EXPECT_EQ(session().common.getGameDictionaryData("level0locked"), "clear");
+    EXPECT_EQ(session().common.getGameDictionaryData("level1locked"), "no");
+    EXPECT_EQ(session().common.getGameDictionaryData("level2locked"), "");
     EXPECT_FALSE(store.hasKey("level2locked"));
-    EXPECT_EQ(commonfunction::getShipDictionaryData("ship3locked"), "no");
+    EXPECT_EQ(session().common.getShipDictionaryData("ship3locked"), "no");
+}
+
+TEST_F(SceneTest, TwoEnginesInOneProcessKeepTheirOwnValues) {
+    HeadlessGame other;
+    CapturedLog otherLog{other.engine().log()};
+    installGame(other.engine().runtime());
+    startRun(4, 2, 3);
+    launchRun(other.engine().runtime(), {9, 5, 0});
+    other.step(2);
+
+    GameSession& mine = session();
+    GameSession& theirs = game::session(other.engine().runtime());
+    EXPECT_EQ(mine.selectlevel, 4);
+    EXPECT_EQ(theirs.selectlevel, 9);
+    EXPECT_EQ(mine.shipcolor, ShipColor::BlueGreen);
+    EXPECT_EQ(theirs.shipcolor, ShipColor::RedOrange);
+    ASSERT_TRUE(mine.objplayer && theirs.objplayer);
+    EXPECT_NE(mine.objplayer, theirs.objplayer);
+    EXPECT_EQ(mine.objplayer->selectship, 2);
+    EXPECT_EQ(theirs.objplayer->selectship, 5);
+    EXPECT_EQ(mine.adscounter, 1);
+    EXPECT_EQ(theirs.adscounter, 1) << "each engine counts its own runs";
+    mine.common.changeGameDictionary("level8locked", "no");
+    EXPECT_EQ(theirs.common.getGameDictionaryData("level8locked"), "yes");
+}
+
+TEST_F(SceneTest, InstallingAgainIsAFreshStartOfTheProgram) {
+    startRun(3);
+    game.step(30);
+    EXPECT_TRUE(session().isshipmenu);
+    session().common.changeGameDictionary("level5locked", "no");
+    installGame(engine().runtime());
+    const GameSession& fresh = session();
+    EXPECT_FALSE(fresh.isshipmenu);
+    EXPECT_EQ(fresh.selectlevel, 0);
+    EXPECT_EQ(fresh.countdown, 3.0f);
+    EXPECT_EQ(fresh.adscounter, 0);
+    EXPECT_FALSE(fresh.script);
+    EXPECT_FALSE(fresh.gm);
+    EXPECT_FALSE(fresh.objplayer);
+    EXPECT_FLOAT_EQ(fresh.counterfor, 0.1f);
+    EXPECT_EQ(fresh.common.getGameDictionaryData("level5locked"), "yes") << "the maps start over";
+    EXPECT_EQ(engine().store().getText("level5locked"), "no") << "the store is not touched";
 }
 
 TEST_F(SceneTest, MenuStandInLoadsAndRuns) {

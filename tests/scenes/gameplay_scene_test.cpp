@@ -38,7 +38,6 @@ void expectAllSet(const std::vector<std::pair<const char*, const Ref<T>*>>& refs
 TEST_F(SceneTest, EveryReferenceIsSetAndOnlyTheChosenTrackIsLive) {
     for (const LaunchCase& c : kLaunches) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", colour " + std::to_string(c.colour));
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(c.level, c.ship, c.colour);
         EXPECT_EQ(session().shipcolor, c.pair);
@@ -164,7 +163,6 @@ TEST_F(SceneTest, CameraNeverJumpsWhileTheSceneShowsAndEndsOnTheChasePose) {
 TEST_F(SceneTest, LastLevelHasNoNextButtonAndTheOthersDo) {
     for (const int level : {29, 30}) {
         SCOPED_TRACE(level);
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(scene().find("btnNext") != nullptr, level < 30);

@@ -45,7 +45,6 @@ TEST_F(SceneTest, EndPanelKeysPressTheirButtons) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        resetClassWideValues();
         installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);

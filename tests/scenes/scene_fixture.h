@@ -15,7 +15,7 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::game::test {
@@ -25,11 +25,7 @@ struct SceneTest : ::testing::Test {
     cf::test::Driver driver{game};
     CapturedLog log{game.engine().log()};  // keeps the game's lines out of the test output
 
-    SceneTest() {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    ~SceneTest() override { resetClassWideValues(); }
+    SceneTest() { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
     GameSession& session() { return cf::game::session(engine().runtime()); }

@@ -16,7 +16,6 @@
 #include "platform/scene_manager.h"
 #include "rewards/sharemanager.h"
 #include "services/scripted_native.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
 #include "state/game_session.h"
 
@@ -39,12 +38,9 @@ struct ShareTest : ::testing::Test {
     CapturedLog log{game.engine().log()};
 
     ShareTest() {
-        resetClassWideValues();
         startGameSession(game.engine().runtime());
-        commonfunction::attach(game.engine().runtime());
         session().script = std::make_shared<_MENU>();  // the menu whose shown ship a share unlocks
     }
-    ~ShareTest() override { resetClassWideValues(); }
 
     // A scene with `count` sharemanagers, loaded and past their first frame.
     std::vector<sharemanager*> openScene(int count) {
@@ -119,8 +115,8 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().deleteAll();
-        commonfunction::shipDictionary = commonfunction::initialShipDictionary();
-        if (std::string(c.shownState) != "yes") commonfunction::changeShipDictionary("ship3locked", c.shownState);
+        session().common.shipDictionary = commonfunction::initialShipDictionary();
+        if (std::string(c.shownState) != "yes") session().common.changeShipDictionary("ship3locked", c.shownState);
         session().rewarded = c.rewardedBefore;
         session().counterforfb = c.counter;
 
@@ -130,7 +126,7 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
 
         EXPECT_EQ(log.lines(), c.lines);
         EXPECT_EQ(session().rewarded, c.rewarded);
-        EXPECT_EQ(commonfunction::getShipDictionaryData("ship3locked"), c.stateAfter);
+        EXPECT_EQ(session().common.getShipDictionaryData("ship3locked"), c.stateAfter);
         const bool unlockedNow = c.lines.size() == 6;
         // The unlock writes the key at once and the ship-state save seeds the keys the store lacked.
         EXPECT_EQ(store().getText("ship3locked"),
