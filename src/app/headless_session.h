@@ -10,6 +10,7 @@
 #include "app/exit_signals.h"
 #include "app/log_file.h"
 #include "app/session.h"
+#include "engine/device/store_notice.h"
 #include "engine/headless/headless_game.h"
 #include "platform/log.h"
 

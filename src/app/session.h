@@ -21,7 +21,7 @@
 #include "app/options.h"
 #include "app/run_watch.h"
 #include "engine/loop/engine.h"
-#include "engine/services/store_notice.h"
+#include "engine/device/store_notice.h"
 #include "platform/kv_store.h"
 #include "platform/math.h"
 #include "platform/run_stats.h"
