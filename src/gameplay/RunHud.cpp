@@ -6,7 +6,6 @@
 #include <string>
 
 #include "gameplay/followplayer.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/player_settings.h"
 #include "platform/rendering.h"

@@ -83,6 +83,15 @@ TEST_F(PhoneRunTest, ThirdFailedRunShowsAReadyInterstitialAndAClosedOneReloads) 
     EXPECT_TRUE(log.contains("handler onAdEvent---onAdClosed   interstitial"));
 }
 
+TEST_F(PhoneRunTest, AnAdEventAfterAFreshStartReachesTheNewSession) {
+    session().common.initads();
+    installGame(game.engine().runtime());  // the session that registered the listeners goes
+    const int loadsBefore = ads->count("loadInterstitial colourflight-demo-interstitial");
+    ads->raiseInterstitial("onAdClosed", "interstitial");
+    EXPECT_EQ(ads->count("loadInterstitial colourflight-demo-interstitial"), loadsBefore + 1);
+    EXPECT_TRUE(log.contains("handler onAdEvent---onAdClosed   interstitial"));
+}
+
 TEST_F(PhoneRunTest, EndingARunWithNoInterstitialReadyShowsNothingAndGoesOn) {
     startRun(3);
     for (int run = 0; run < 3; ++run) {
