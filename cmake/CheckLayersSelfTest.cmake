@@ -2,7 +2,7 @@
 # The layer check on tests/layers/wrong_tree: it must fail, naming each file that
 # crosses a layer or a rank, and the cycle, and none of the files that keep to theirs.
 cmake_minimum_required(VERSION 3.25)
-execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SOURCE_DIR}/tests/layers/wrong_tree -DPENDING_CYCLES=
+execute_process(COMMAND ${CMAKE_COMMAND} -DROOT=${SOURCE_DIR}/tests/layers/wrong_tree
                         -P ${SOURCE_DIR}/cmake/CheckLayers.cmake
                 RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
 if(code EQUAL 0)

@@ -42,11 +42,10 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
         {"btnInstructionOk", 1, nullptr, false, false,
          [](SceneTest& t) { return !shown(t, "panelinstruction") && shown(t, "paneltutorial"); }},
         {"btnTutorialStart", 1, "paneltutorial", false, false,
-         [](SceneTest& t) { return !shown(t, "paneltutorial") && followplayer::countdown < 3.0f; }},
+         [](SceneTest& t) { return !shown(t, "paneltutorial") && t.session().countdown < 3.0f; }},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
-        resetClassWideValues();
         installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);
@@ -57,7 +56,7 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
         }
         if (c.pauseFirst) driver.click("btnpause");
         if (c.panel) object(c.panel).setActive(true);
-        firstShip = playerscript::objplayer;
+        firstShip = session().objplayer;
         ASSERT_FALSE(c.done(*this)) << "already so before the press";
         driver.click(c.button);
         EXPECT_TRUE(driver.runUntil([&] { return c.done(*this); }, 120));
