@@ -9,6 +9,7 @@
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
+#include "state/game_session.h"
 
 namespace cf::app {
 
@@ -25,7 +26,7 @@ Autoplay::Autoplay(Engine& engine, const AutoplayRequest& request, InputCollecto
 Autoplay::~Autoplay() = default;
 
 void Autoplay::begin() {
-    if (request_.unlockAll) unlockAll();
+    if (request_.unlockAll) unlockAll(game::session(engine_.runtime()).common);
     pointsBefore_ = engine_.store().getInt("Mainscore");
     engine_.scenes().loadScene(game::kMainmenuBuildIndex);
     pilot::PilotPlan plan;

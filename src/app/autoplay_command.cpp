@@ -11,19 +11,19 @@
 
 namespace cf::app {
 
-void unlockAll() {
+void unlockAll(game::commonfunction& common) {
     using game::commonfunction;
-    commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
+    common.savePlayerData();
+    common.getPlayerData();
     for (int level = 0; level < commonfunction::totalLevels; ++level) {
         const std::string key = commonfunction::levelKey(level);
-        if (commonfunction::getGameDictionaryData(key) == "yes") commonfunction::changeGameDictionary(key, "no");
+        if (common.getGameDictionaryData(key) == "yes") common.changeGameDictionary(key, "no");
     }
-    commonfunction::saveShipData();
-    commonfunction::getShipData();
+    common.saveShipData();
+    common.getShipData();
     for (int ship = 0; ship < commonfunction::totalships; ++ship) {
         const std::string key = commonfunction::shipKey(ship);
-        if (commonfunction::getShipDictionaryData(key) == "yes") commonfunction::changeShipDictionary(key, "no");
+        if (common.getShipDictionaryData(key) == "yes") common.changeShipDictionary(key, "no");
     }
 }
 

@@ -94,7 +94,7 @@ PageOptions readArguments(int argc, char** argv) {
 // pauses and the progress goes to IndexedDB now.
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
-    game::pauseLiveRun();
+    game::pauseLiveRun(theGame->session->engine().runtime());
     theGame->session->engine().store().flush();
     WebStorage::syncNow();
 }
@@ -104,7 +104,9 @@ extern "C" EMSCRIPTEN_KEEPALIVE double cf_frame_count() { return theGame ? stati
 
 // For the tests: whether a run is live (past its countdown, flying, not paused, no
 // end panel), as the page's hiding sees it.
-extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() { return theGame && game::liveRun() ? 1 : 0; }
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() {
+    return theGame && game::liveRun(theGame->session->engine().runtime()) ? 1 : 0;
+}
 
 // For the tests: the line `autoplay` prints for the pilot's walk and run, once it is
 // over ("" before, and without --pilot).
@@ -155,7 +157,6 @@ int main(int argc, char** argv) {
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
     window.fixedFrames = page.fixedDt.has_value();
-    windowed.manualClock = window.fixedFrames;
     app::SessionSetup setup;
     // The pilot loads the main menu itself, as `autoplay` does.
     if (page.pilotLevel) setup.opening = app::SessionSetup::Opening::ByCaller;
