@@ -20,7 +20,7 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
     config.ads = std::move(ads_.service);
     native_ =
         nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
-    config.native = std::move(native_.service);
+    config.native = std::move(native_.services);
 }
 
 void GameComposition::install(Engine& engine) {

@@ -28,9 +28,9 @@ PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& 
     if (!dataDir.empty()) options.database = dataDir / SqliteStore::kFileName;
     options.copyToClipboard = std::move(copy);
     PlatformNative native;
-    auto local = std::make_unique<LocalServices>(std::move(options));
+    auto local = std::make_shared<LocalServices>(std::move(options));
     native.local = local.get();
-    native.service = std::move(local);
+    native.services = {local, local, local};
     return native;
 }
 

@@ -33,7 +33,7 @@ PlatformAds adsFor(PlatformProfile platform);
 void attachAds(const PlatformAds& ads, Engine& engine);
 
 struct PlatformNative {
-    std::unique_ptr<NativeServices> service;
+    NativeServices services;
     LocalServices* local = nullptr;  // to attach once the engine exists
 };
 // Scores go beside the progress in `dataDir`; `copy` receives what a share copies.

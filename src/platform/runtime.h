@@ -7,7 +7,9 @@ namespace cf {
 
 class AdService;
 class AudioOutput;
-class NativeServices;
+class LeaderboardService;
+class RatingService;
+class ShareService;
 class PlayerSettingsService;
 class RunStats;
 class GameTime;
@@ -35,7 +37,9 @@ public:
     Random& random() const { return *random_; }
     PlatformProfile platform() const { return platform_; }
     AdService& ads() const { return *ads_; }
-    NativeServices& native() const { return *native_; }
+    LeaderboardService& leaderboard() const { return *leaderboard_; }
+    ShareService& share() const { return *share_; }
+    RatingService& rating() const { return *rating_; }
     PlayerSettingsService& settings() const { return *settings_; }
     RunStats& runStats() const { return *runStats_; }
 
@@ -57,7 +61,9 @@ private:
     Random* random_ = nullptr;
     PlatformProfile platform_ = PlatformProfile::Desktop;
     AdService* ads_ = nullptr;
-    NativeServices* native_ = nullptr;
+    LeaderboardService* leaderboard_ = nullptr;
+    ShareService* share_ = nullptr;
+    RatingService* rating_ = nullptr;
     PlayerSettingsService* settings_ = nullptr;
     RunStats* runStats_ = nullptr;
     EngineParts* engineParts_ = nullptr;

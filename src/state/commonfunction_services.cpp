@@ -6,8 +6,9 @@
 
 #include "platform/ad_service.h"
 #include "platform/kv_store.h"
+#include "platform/leaderboard_service.h"
 #include "platform/log.h"
-#include "platform/native_services.h"
+#include "platform/rating_service.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
@@ -18,7 +19,8 @@ namespace {
 
 bool onAndroid() { return isAndroid(commonfunction::platform->platform()); }
 AdService& service() { return commonfunction::platform->ads(); }
-NativeServices& native() { return commonfunction::platform->native(); }
+LeaderboardService& leaderboard() { return commonfunction::platform->leaderboard(); }
+RatingService& rating() { return commonfunction::platform->rating(); }
 KeyValueStore& store() { return commonfunction::platform->store(); }
 bool inMainmenu() { return commonfunction::platform->scenes().activeSceneName() == "Mainmenu"; }
 
@@ -67,21 +69,21 @@ void commonfunction::onRewardedVideoEvent(const std::string& eventName, const st
     log("handler onRewardedVideoEvent---" + eventName + "  rewarded: " + msg);
 }
 
-bool commonfunction::IsAuthenticated() { return native().isSignedIn(); }
+bool commonfunction::IsAuthenticated() { return leaderboard().isSignedIn(); }
 
 // One completion handler per kind of request, made the first time that request is
 // sent and reused by every later one; they only log.
 void commonfunction::AuthenticateUser() {
     static const std::function<void(bool, const std::string&)> finished = [](bool success, const std::string&) {
         log("Local user authentication finished.");
-        if (success) log("Login Success = " + native().localPlayerDescription());
+        if (success) log("Login Success = " + leaderboard().localPlayerDescription());
     };
-    native().authenticate(finished);
+    leaderboard().authenticate(finished);
 }
 
 void commonfunction::InitLeaderBoared() {
     if (!inMainmenu()) return;
-    log("LeaderBoardCounter = " + std::to_string(native().configuredLeaderboardCount()));
+    log("LeaderBoardCounter = " + std::to_string(leaderboard().configuredLeaderboardCount()));
     if (IsAuthenticated()) {
         log("is  already Autho");
         return;
@@ -95,7 +97,7 @@ void commonfunction::ShowLeaderboardUIWithGlobalID() {
     static const std::function<void(const std::string&)> dismissed = [](const std::string&) {
         log("Leaderboard view dismissed.");
     };
-    native().showLeaderboard(GlobalID, m_timeScope, dismissed);
+    leaderboard().showLeaderboard(GlobalID, m_timeScope, dismissed);
 }
 
 void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
@@ -105,11 +107,11 @@ void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
         else
             log("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
     };
-    native().reportScore(GlobalID, score, reported);
+    leaderboard().reportScore(GlobalID, score, reported);
 }
 
 void commonfunction::startreview() {
-    if (native().ratingEnabled()) AskForReviewNow();
+    if (rating().ratingEnabled()) AskForReviewNow();
 }
 
 void commonfunction::AskForReviewNow() {
@@ -118,8 +120,8 @@ void commonfunction::AskForReviewNow() {
 
     // Asks unless the feature is off; says whether it asked.
     auto askForReview = [] {
-        if (native().ratingEnabled()) {
-            native().askForReviewNow();
+        if (rating().ratingEnabled()) {
+            rating().askForReviewNow();
             return true;
         }
         log("Rating is not enabled: switch it on in the native services settings");
