@@ -88,6 +88,7 @@ private:
     LogFanOut log_;
     RunWatch watch_;
     std::unique_ptr<class SessionRecording> recording_;
+    std::unique_ptr<class BoardReports> boardReports_;  // a session on the online board
 };
 
 // A window session without --headless, a headless one with it. Null when the
