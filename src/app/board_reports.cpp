@@ -38,6 +38,11 @@ BoardReports::BoardReports(Engine& engine, const CommonOptions& options, board::
 }
 
 void BoardReports::noteLogLine(std::string_view line) {
+    if (const Scene* scene = engine_.scenes().activeScene(); scene != loggingScene_) {
+        loggingScene_ = scene;
+        sinceSceneChange_ = {};
+    }
+    sinceSceneChange_.add(line);
     if (const auto bonus = numberAfter(line, kChestBonus)) board_.queueChest(static_cast<int>(*bonus));
     if (!run_) return;
     run_->log.add(line);
@@ -72,9 +77,13 @@ void BoardReports::startRun() {
     run.firstFrame = recorder_.framesRecorded();
     run.opening = recorder_.frame(run.firstFrame - 1);
     run.opening.events.clear();
+    // A playback starts with this frame and a fresh frame clock: lasting as long as
+    // the physics time the game had left over makes the run's steps fall as they fell.
+    run.opening.realSeconds = engine_.physicsTimePending();
     run.start = startingPoint(options_, game::RunChoice{game::_MENU::selectlevel, menu->indexShips, menu->indexcolor});
     run.start.screenSize = engine_.input().screenSize();
     run.start.store = engine_.store().entries();
+    if (loggingScene_ == engine_.scenes().activeScene()) run.log = sinceSceneChange_;
     run_ = std::move(run);
 }
 

@@ -43,6 +43,10 @@ private:
     board::BoardClient& board_;
     replay::Recorder recorder_;
     const Scene* lastScene_ = nullptr;
+    // The lines logged since the scene last changed under the log (a run's scene
+    // loads at the end of a frame, and what it logs then is part of its recording).
+    const Scene* loggingScene_ = nullptr;
+    replay::LogDigest sinceSceneChange_;
 
     struct Run {
         std::size_t firstFrame = 0;  // in the recorder

@@ -77,6 +77,7 @@ BoardClient::BoardClient(BoardClientOptions options)
     : url_(std::move(options.url)),
       transport_(options.transport ? std::move(options.transport) : std::make_shared<CurlTransport>()),
       unixNow_(options.unixNow ? std::move(options.unixNow) : systemUnixSeconds),
+      firstRetry_(options.firstRetry),
       local_(options.local),
       log_(options.log ? options.log : &stderrLog_),
       outbox_(options.database, *log_) {
@@ -288,15 +289,16 @@ void BoardClient::workerLoop() {
         bool wantSignIn = false, wantStanding = false;
         {
             std::unique_lock lock(mutex_);
-            const auto ready = [&] { return stopping_ || workWaiting_ || signInWanted_ || standingWanted_; };
+            const auto ready = [&] { return stopping_.load() || workWaiting_ || signInWanted_ || standingWanted_; };
             if (failures == 0) {
                 wakeUp_.wait(lock, ready);
             } else {
                 // Waits longer after each failure in a row, up to the longest wait; new work does not
                 // shorten it, but a view opened does (the player is looking).
-                const std::int64_t wait =
-                    std::min<std::int64_t>(std::int64_t{1} << std::min<std::int64_t>(failures, 9), kLongestWaitSeconds);
-                wakeUp_.wait_for(lock, std::chrono::seconds(wait), [&] { return stopping_ || standingWanted_; });
+                const auto wait = std::min<std::chrono::milliseconds>(
+                    firstRetry_ * (std::int64_t{1} << std::min<std::int64_t>(failures - 1, 16)),
+                    std::chrono::seconds(kLongestWaitSeconds));
+                wakeUp_.wait_for(lock, wait, [&] { return stopping_.load() || standingWanted_; });
             }
             if (stopping_) return;
             wantSignIn = signInWanted_;

@@ -13,6 +13,7 @@
 // are delivered on the main thread by pump(), which the client's own scene object
 // calls every frame once attach() has run (tests may call it themselves).
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
@@ -49,6 +50,9 @@ struct BoardClientOptions {
     std::shared_ptr<HttpTransport> transport;  // empty: libcurl
     std::function<std::int64_t()> unixNow;     // the clock requests are signed with; empty: the system's
     std::optional<KeyPair> keys;               // a fixed key (tests); empty: the key file's
+    // The wait after a failed attempt, doubled after each further failure in a row
+    // up to kLongestWaitSeconds.
+    std::chrono::milliseconds firstRetry{1000};
     // This machine's board: every score still goes there, and the view shows it
     // when the online board cannot be reached. Must outlive the client.
     LocalServices* local = nullptr;
@@ -134,6 +138,7 @@ private:
     std::string playerId_;
     std::shared_ptr<HttpTransport> transport_;
     std::function<std::int64_t()> unixNow_;
+    std::chrono::milliseconds firstRetry_;
     LocalServices* local_;
     const Log* log_;
     Log stderrLog_;

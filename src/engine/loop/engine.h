@@ -73,6 +73,8 @@ public:
     void setFrameListener(std::function<void(double realSeconds)> listener) { frameListener_ = std::move(listener); }
 
     Runtime& runtime() { return runtime_; }
+    // Game seconds the last frame left for the next one's physics steps.
+    double physicsTimePending() const { return frameClock_.pending(); }
     SceneManager& scenes() { return *scenes_; }
     InputCollector& input() { return input_; }
     GameTime& time() { return time_; }
