@@ -10,7 +10,12 @@
 #   src/engine/     the implementation: platform/ and engine/, never the game or
 #                   the app
 #   src/pilot/, src/replay/   tools on the engine: never the game or the app
-#   src/app/ and folders not named here may include anything.
+#   src/board/      the board's protocol, shared by the game's client and the board
+#                   server: platform/ and board/ only, no engine library, no Redis,
+#                   no Boost
+#   src/server/     the board server: anything but the window, GL and sound
+#                   (engine/sdl/); nothing outside src/server includes server/
+#   src/app/ and folders not named here may include anything but server/.
 # New files and new subfolders (a web backend under engine/, say) are checked by
 # the folder they stand in; nothing lists files. Exits with an error naming every
 # include that crosses a layer the wrong way.
@@ -43,12 +48,19 @@ foreach(file IN LISTS files)
     set(allowed "^(platform|${game_pattern})/")
   elseif(top STREQUAL "engine")
     set(layer engine)
-    set(allowed "^(platform|engine)/")
+    set(allowed "^(platform|engine|board)/")
   elseif(top STREQUAL "pilot" OR top STREQUAL "replay")
     set(layer tool)
-    set(allowed "^(platform|engine|pilot|replay)/")
+    set(allowed "^(platform|engine|board|pilot|replay)/")
+  elseif(top STREQUAL "board")
+    set(layer board)
+    set(allowed "^(platform|board)/")
+  elseif(top STREQUAL "server")
+    set(layer server)
+    set(allowed "")  # engine/sdl/ is refused below
   else()
-    continue()  # the app and anything newer: free
+    set(layer free)  # the app and anything newer: anything but the server
+    set(allowed "")
   endif()
   math(EXPR checked "${checked} + 1")
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
@@ -56,13 +68,20 @@ foreach(file IN LISTS files)
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
       # A project include names its folder; a bare name is a sibling in the same folder.
-      if(target MATCHES "/" AND NOT target MATCHES "${allowed}")
+      if(target MATCHES "^server/" AND NOT layer STREQUAL "server")
+        string(APPEND problems "  ${file}: #include \"${target}\" (only the board server includes server/)\n")
+      elseif(layer STREQUAL "server" AND target MATCHES "^engine/sdl/")
+        string(APPEND problems "  ${file}: #include \"${target}\" (the board server has no window or sound)\n")
+      elseif(target MATCHES "/" AND NOT allowed STREQUAL "" AND NOT layer STREQUAL "server"
+             AND NOT target MATCHES "${allowed}")
         string(APPEND problems "  ${file}: #include \"${target}\" (${layer} code may not include that)\n")
       endif()
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
       set(target ${CMAKE_MATCH_1})
-      if(NOT layer STREQUAL "engine" AND target MATCHES "${engine_libraries}")
+      if(NOT layer STREQUAL "engine" AND NOT layer STREQUAL "free" AND target MATCHES "${engine_libraries}")
         string(APPEND problems "  ${file}: #include <${target}> (only the engine talks to that library)\n")
+      elseif(layer STREQUAL "board" AND target MATCHES "^(hiredis/|boost/)")
+        string(APPEND problems "  ${file}: #include <${target}> (the board's protocol needs no server library)\n")
       endif()
     endif()
   endforeach()

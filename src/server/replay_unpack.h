@@ -1,0 +1,27 @@
+#pragma once
+// A report's recording as it travels (base64 of the zlib-compressed replay file)
+// back to a replay: decoded, inflated no further than the board's cap (so a
+// decompression bomb costs at most that much memory and is refused), and parsed.
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "board/protocol.h"
+#include "replay/replay_file.h"
+
+namespace cf::server {
+
+struct InflateResult {
+    enum class State { Ok, TooLarge, Broken } state = State::Broken;
+    std::string bytes;
+};
+InflateResult inflateCapped(std::string_view compressed, std::size_t cap);
+
+struct Unpacked {
+    std::optional<replay::Replay> replay;
+    std::string sha256;      // of the inflated file: the recording's identity
+    board::Problem problem;  // 400 bad-field, 413 too-large or 422 bad-replay when no replay
+};
+Unpacked unpackReplay(std::string_view base64, std::size_t cap = board::kMaxReplayBytes);
+
+}  // namespace cf::server
