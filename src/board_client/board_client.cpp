@@ -10,7 +10,7 @@
 #include "board/display_name.h"
 #include "board/report_id.h"
 #include "board_client/board_key_file.h"
-#include "engine/services/local_services.h"
+#include "engine/device/local_services.h"
 
 namespace cf::board {
 

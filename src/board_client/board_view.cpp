@@ -3,7 +3,7 @@
 #include <string>
 
 #include "board_client/board_client.h"
-#include "engine/services/overlay.h"
+#include "engine/device/overlay.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/runtime.h"
