@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
@@ -241,6 +242,8 @@ bool BoardClient::sendOldest() {
         return true;
     }
     if (answer.status == 401 && code == "unknown-player") signedIn_ = false;
+    if (answer.status == 429)
+        retryAfterSeconds_ = std::clamp<std::int64_t>(answer.retryAfterSeconds, 0, kLongestWaitSeconds);
     return false;
 }
 
@@ -295,9 +298,13 @@ void BoardClient::workerLoop() {
             } else {
                 // Waits longer after each failure in a row, up to the longest wait; new work does not
                 // shorten it, but a view opened does (the player is looking).
-                const auto wait = std::min<std::chrono::milliseconds>(
+                const auto backoff = std::min<std::chrono::milliseconds>(
                     firstRetry_ * (std::int64_t{1} << std::min<std::int64_t>(failures - 1, 16)),
                     std::chrono::seconds(kLongestWaitSeconds));
+                // A board that said how long to wait (429 Retry-After) is waited for at least that long.
+                const auto wait =
+                    std::max<std::chrono::milliseconds>(backoff, std::chrono::seconds(retryAfterSeconds_));
+                retryAfterSeconds_ = 0;
                 wakeUp_.wait_for(lock, wait, [&] { return stopping_.load() || standingWanted_; });
             }
             if (stopping_) return;

@@ -151,6 +151,7 @@ private:
     bool signInWanted_ = false;
     bool standingWanted_ = false;
     bool workWaiting_ = false;
+    std::int64_t retryAfterSeconds_ = 0;  // worker only
     std::vector<std::function<void()>> posted_;
     std::vector<std::function<void(bool, const std::string&)>> signInDone_;  // main thread only
 

@@ -16,7 +16,7 @@
 
 namespace cf::test {
 
-inline constexpr std::int64_t kFixedUnixTime = 1798848000;  // 2027-01-01 00:00 UTC
+inline constexpr std::int64_t kFixedUnixTime = 1798848000;  // 2027-01-02 00:00 UTC
 
 inline board::KeyPair fixedKeys() { return board::keyPairFromSeed(std::string(32, '\x07')); }
 
