@@ -150,6 +150,7 @@ void BoardClient::authenticate(std::function<void(bool, const std::string&)> don
         return;
     }
     signInDone_.push_back(std::move(done));
+    syncView();  // the scene object that delivers the answer, made once a scene is live
     {
         std::lock_guard lock(mutex_);
         signInWanted_ = true;
@@ -159,6 +160,7 @@ void BoardClient::authenticate(std::function<void(bool, const std::string&)> don
 
 void BoardClient::reportScore(const std::string& leaderboardId, std::int64_t score,
                               std::function<void(bool, const std::string&)> done) {
+    syncView();
     if (local_) {
         local_->reportScore(leaderboardId, score, std::move(done));
         return;

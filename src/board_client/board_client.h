@@ -107,8 +107,10 @@ public:
     bool queueRun(const RunClaim& claim, const std::string& replayText);
     void queueChest(int points);
 
-    void attach(Runtime& runtime);  // the view and the per-frame pump live in its scenes
-    void pump();                    // main thread: what the worker finished
+    // The view and the per-frame pump live in the engine's scenes, made the first
+    // time the game asks anything of the board while a scene is live.
+    void attach(Runtime& runtime);
+    void pump();  // main thread: what the worker finished
 
     // The leaderboard view.
     bool isShowing() const { return viewDismissed_ != nullptr; }

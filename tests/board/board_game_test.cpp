@@ -3,6 +3,7 @@
 // outbox; a run's report carries a recording that replays to the same end.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -11,10 +12,12 @@
 #include "app/session.h"
 #include "board/board_fixture.h"
 #include "engine/loop/engine.h"
+#include "platform/game_object.h"
 #include "platform/kv_store.h"
 #include "replay/replay_file.h"
 #include "state/class_values.h"
 #include "state/game_settings.h"
+#include "support/driver.h"
 
 namespace cf::test {
 namespace {
@@ -121,6 +124,44 @@ TEST_F(BoardGameTest, ARunsReportCarriesItsClaimAndARecordingThatReplaysToTheSam
     options.dataDir = dir.path() / "replay-data";
     std::ostringstream out, replayErr;
     EXPECT_EQ(app::runReplayCommand(file, options, out, replayErr), 0) << out.str() << replayErr.str();
+}
+
+}  // namespace
+}  // namespace cf::test
+
+namespace cf::test {
+namespace {
+
+TEST_F(BoardGameTest, TheMenuSignsInOnTheBoardAndACollectedChestBonusIsReported) {
+    HttpDouble board(acceptingBoard);
+    game::GameSettings::current().boardUrl = board.url();
+    game::GameSettings::current().boardName = "Chest Hunter";
+    app::CommonOptions options;
+    options.headless = true;
+    options.dataDir = dir.path() / "data";
+    app::HeadlessSession session(options, app::SessionSetup{}, err);
+    std::vector<std::string> lines;
+    session.log().add([&](std::string_view line) { lines.emplace_back(line); });
+    Driver driver(session.game());
+    // The menu's first frame signs in; its completion comes back on a later frame.
+    ASSERT_TRUE(eventually([&] {
+        driver.step();
+        return std::find(lines.begin(), lines.end(), "Login Success = Chest Hunter") != lines.end();
+    }));
+    EXPECT_EQ(board.requests().front().path, "/v1/signin");
+    if (GameObject* rating = driver.find("btnNotNow"); rating && rating->activeInHierarchy()) driver.click("btnNotNow");
+    const std::int32_t before = session.engine().store().getInt("Mainscore");
+    driver.click("chestbutton");
+    driver.click("btnclosescore");
+    const std::int32_t bonus = session.engine().store().getInt("Mainscore") - before;
+    ASSERT_GE(bonus, 100);
+    ASSERT_TRUE(board.waitFor(1, "/v1/chest"));
+    for (const SeenRequest& request : board.requests()) {
+        if (request.path != "/v1/chest") continue;
+        const auto body = nlohmann::json::parse(request.body);
+        EXPECT_EQ(body["points"], bonus);
+    }
+    EXPECT_EQ(session.finish(), "");
 }
 
 }  // namespace
