@@ -109,6 +109,20 @@ Answer BoardClient::raw(const std::string& bytes) {
     return {static_cast<int>(response.result_int()), response.body(), {}};
 }
 
+int BoardClient::rawInParts(const std::string& first, const std::string& rest, const std::function<void()>& between) {
+    Connection c;
+    beast::error_code ec;
+    c.stream.expires_after(std::chrono::seconds(60));
+    c.stream.connect(tcp::endpoint(net::ip::make_address("127.0.0.1"), static_cast<unsigned short>(port_)), ec);
+    if (ec) return 0;
+    net::write(c.stream, net::buffer(first), ec);
+    between();
+    if (!ec) net::write(c.stream, net::buffer(rest), ec);
+    http::response<http::string_body> response;
+    if (!ec) http::read(c.stream, c.buffer, response, ec);
+    return ec ? 0 : static_cast<int>(response.result_int());
+}
+
 std::string compressForReport(const std::string& replayFile) {
     uLongf size = compressBound(static_cast<uLong>(replayFile.size()));
     std::string out(size, '\0');

@@ -3,6 +3,7 @@
 // alive connection (Boost.Beast, blocking), requests signed with libsodium as the
 // game signs them.
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ public:
                          std::optional<std::string> nonce = std::nullopt);
     // Bytes as they are, then one answer read (for requests no client would send).
     Answer raw(const std::string& bytes);
+    // `first`, then `between()`, then `rest` on the same connection; the answer's status.
+    int rawInParts(const std::string& first, const std::string& rest, const std::function<void()>& between);
 
 private:
     struct Connection;
