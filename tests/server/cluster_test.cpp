@@ -61,8 +61,7 @@ TEST_F(Cluster, TheBoardWorksAcrossNodesFromOneSeed) {
     ASSERT_EQ(client.signedRequest(bob, "POST", "/v1/signin", R"({"name":"Bob"})").status, 200);
     const Recorded& run = recording({1, 0, 0, {}}, 20);
     const std::string rid = board::randomHex32();
-    ASSERT_EQ(client.signedRequest(alice, "POST", "/v1/runs",
-                                   runBody(rid, 1, 0, 0, run.points, run.outcome, run.file))
+    ASSERT_EQ(client.signedRequest(alice, "POST", "/v1/runs", runBody(rid, 1, 0, 0, run.points, run.outcome, run.file))
                   .status,
               202);
     ASSERT_EQ(client.signedRequest(bob, "POST", "/v1/chest", json{{"id", board::randomHex32()}, {"points", 200}}.dump())

@@ -125,6 +125,23 @@ TEST_F(EndToEnd, ClaimsThatDoNotMatchTheFlightAreRefusedWithTheReason) {
     EXPECT_EQ(playerEntry(client, pilot)["alltime"]["score"], run.points);
 }
 
+TEST_F(EndToEnd, ARecordingThatIsWholeButUnreadableIsRefusedByTheVerifier) {
+    const board::KeyPair pilot = playerKeys('u');
+    BoardClient client = board_->client();
+    ASSERT_EQ(signIn(client, pilot, "Unread").status, 200);
+    Recorded broken;
+    broken.request = {1, 0, 0, {}};
+    broken.file = "colourflight-replay 1\nnot what a recording holds\nend\n";
+    broken.points = 25;
+    broken.outcome = "cleared";
+    const std::string rid = board::randomHex32();
+    ASSERT_EQ(report(client, pilot, rid, broken).status, 202);  // whole: the request path does not parse it
+    board_->verify();
+    const json s = statusOf(client, pilot, rid);
+    EXPECT_EQ(s["status"], "refused");
+    EXPECT_EQ(s["reason"], "bad-replay");
+}
+
 TEST_F(EndToEnd, AnEditedStoreCountsOnlyTheRunItself) {
     // `store set Mainscore 1000000` before the run: the recording starts from it.
     const Recorded& run = recording({1, 0, 0, 1000000});
