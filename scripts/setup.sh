@@ -27,6 +27,7 @@ PACKAGES=(
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   desktop-file-utils appstream
   clang libclang-rt-14-dev
+  redis-server redis-tools libhiredis-dev libsodium-dev libboost-dev zlib1g-dev
 )
 WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils)
 [ "$web" -eq 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")

@@ -210,9 +210,8 @@ HttpResponse BoardApi::route(const HttpRequest& request, const std::string& path
     if (run) {
         board::Parsed<board::RunReport> parsed = board::parseRunReport(request.body);
         if (!parsed.value) return problem(parsed.problem);
-        // The recording must be whole and readable before it is accepted; flying it waits for a verifier.
-        const Unpacked unpacked = unpackReplay(parsed.value->replay);
-        if (!unpacked.replay) return problem(unpacked.problem);
+        // The recording must be whole before it is accepted; reading and flying it wait for a verifier.
+        if (const board::Problem bad = checkSentReplay(parsed.value->replay); bad.status != 0) return problem(bad);
         job.kind = "run";
         job.rid = parsed.value->id;
         job.run = std::move(*parsed.value);

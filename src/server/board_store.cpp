@@ -333,6 +333,13 @@ std::string BoardStore::statusOf(const std::string& player, const std::string& r
     return replyText(reply.get());
 }
 
+bool BoardStore::recordingFree(const std::string& sha256, const std::string& player, const std::string& rid) {
+    const std::string key = keys::recording(sha256);
+    const Reply owner = link_.command(key, {"GET", key});
+    expectOk(owner, "recording digest");
+    return owner->type == REDIS_REPLY_NIL || replyText(owner.get()) == player + "/" + rid;
+}
+
 bool BoardStore::claimRecording(const std::string& sha256, const std::string& player, const std::string& rid) {
     const std::string key = keys::recording(sha256);
     const std::string mine = player + "/" + rid;

@@ -75,7 +75,10 @@ public:
     std::vector<Job> claimStale(const std::string& consumer, std::int64_t minIdleMs, int count);
     // The report's state now ("" when unknown).
     std::string statusOf(const std::string& player, const std::string& rid);
-    // True when this report is the first to bring the recording of this digest.
+    // False when another report was credited with the recording of this digest
+    // (a refused claim does not hold a recording).
+    bool recordingFree(const std::string& sha256, const std::string& player, const std::string& rid);
+    // Takes the recording for this report before it is credited; false when another took it first.
     bool claimRecording(const std::string& sha256, const std::string& player, const std::string& rid);
     // Applies a verdict once (a job seen again returns the state it already has) and
     // brings the boards up to the player's verified totals.

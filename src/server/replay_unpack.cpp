@@ -39,22 +39,40 @@ InflateResult inflateCapped(std::string_view compressed, std::size_t cap) {
     return result;
 }
 
-Unpacked unpackReplay(std::string_view base64, std::size_t cap) {
-    Unpacked out;
+namespace {
+
+// Decoded and inflated, or the problem.
+InflateResult inflateSent(std::string_view base64, std::size_t cap, board::Problem& problem) {
     const std::optional<std::string> compressed = board::decodeBase64(base64);
     if (!compressed) {
-        out.problem = {400, "bad-field", "replay: not base64"};
-        return out;
+        problem = {400, "bad-field", "replay: not base64"};
+        return {};
     }
     InflateResult inflated = inflateCapped(*compressed, cap);
-    if (inflated.state == InflateResult::State::TooLarge) {
-        out.problem = {413, "too-large", "replay: inflates past " + std::to_string(cap >> 20) + " MiB"};
-        return out;
-    }
-    if (inflated.state == InflateResult::State::Broken) {
-        out.problem = {422, "bad-replay", "replay: not a whole zlib stream"};
-        return out;
-    }
+    if (inflated.state == InflateResult::State::TooLarge)
+        problem = {413, "too-large", "replay: inflates past " + std::to_string(cap >> 20) + " MiB"};
+    else if (inflated.state == InflateResult::State::Broken)
+        problem = {422, "bad-replay", "replay: not a whole zlib stream"};
+    return inflated;
+}
+
+}  // namespace
+
+board::Problem checkSentReplay(std::string_view base64, std::size_t cap) {
+    board::Problem problem{0, "", ""};
+    const InflateResult inflated = inflateSent(base64, cap, problem);
+    if (inflated.state != InflateResult::State::Ok) return problem;
+    const std::string_view text = inflated.bytes;
+    const std::string first = "colourflight-replay " + std::to_string(replay::kFormatVersion) + "\n";
+    const bool ends = text.ends_with("\nend\n") || text.ends_with("\nend\r\n") || text.ends_with("\nend");
+    if (!text.starts_with(first) || !ends) return {422, "bad-replay", "replay: not a whole replay file"};
+    return problem;
+}
+
+Unpacked unpackReplay(std::string_view base64, std::size_t cap) {
+    Unpacked out;
+    InflateResult inflated = inflateSent(base64, cap, out.problem);
+    if (inflated.state != InflateResult::State::Ok) return out;
     replay::ReplayRead read = replay::parseReplay(inflated.bytes, "replay");
     if (!read.replay) {
         out.problem = {422, "bad-replay", read.error};

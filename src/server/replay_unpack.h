@@ -24,4 +24,9 @@ struct Unpacked {
 };
 Unpacked unpackReplay(std::string_view base64, std::size_t cap = board::kMaxReplayBytes);
 
+// The check on the request path, cheaper than a parse: decoded, inflated within the
+// cap, and a whole replay file from its first line to its "end" line. A problem
+// with status 0 when it passes; the verifier parses it whole.
+board::Problem checkSentReplay(std::string_view base64, std::size_t cap = board::kMaxReplayBytes);
+
 }  // namespace cf::server

@@ -29,13 +29,19 @@ int process(BoardStore& store, const Job& job, const VerifierOptions& options, s
             if (!unpacked.replay) {
                 verdict.reason = "bad-replay";
                 detail = unpacked.problem.message;
-            } else if (!store.claimRecording(unpacked.sha256, job.player, job.rid)) {
+            } else if (!store.recordingFree(unpacked.sha256, job.player, job.rid)) {
                 verdict.reason = "duplicate-run";
             } else {
                 Proof proof = proveRun(job.run, *unpacked.replay, err);
                 if (proof.interruptedBy != 0) return proof.interruptedBy;
                 verdict = proof.verdict;
                 detail = proof.detail;
+                // Taken only by a run that counts; two reports of one recording verified
+                // at once: the first to take it is credited.
+                if (verdict.credit && !store.claimRecording(unpacked.sha256, job.player, job.rid)) {
+                    verdict = {};
+                    verdict.reason = "duplicate-run";
+                }
             }
         }
     }
