@@ -54,6 +54,17 @@ bool reportItselfBad(int status, const std::string& code) {
 
 const char* const kBoards[2] = {"alltime", "weekly"};
 
+// A board page read from an answer; nothing for one that is not one (the shared
+// readers throw on a field of the wrong type: an answer is outside input).
+template <class Read>
+auto readSafely(Read read, const std::string& body) -> decltype(read(body)) {
+    try {
+        return read(body);
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 }  // namespace
 
 std::string boardUrlProblem(const std::string& url) {
@@ -211,7 +222,9 @@ HttpAnswer BoardClient::exchange(const std::string& method, const std::string& p
 bool BoardClient::signIn() {
     const HttpAnswer answer = exchange("POST", "/v1/signin", toJson(SignIn{name_}), true);
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
-    const bool ok = answer.status == 200 && json.is_object() && json.value("player", "") == playerId_;
+    // Only the board's word that it knows this key signs in (any other answer is garbage).
+    const bool ok = answer.status == 200 && json.is_object() && json.contains("player") && json["player"].is_string() &&
+                    json["player"] == playerId_;
     std::string error;
     if (!ok) {
         error = answer.status == 0 ? answer.error
@@ -264,14 +277,14 @@ void BoardClient::fetchStanding() {
     for (int board = 0; board < 2 && standing.reached; ++board) {
         const std::string name = kBoards[board];
         if (auto body = read("/v1/boards/" + name + "/top?n=" + std::to_string(kTopRows))) {
-            if (auto page = parseBoardPage(*body))
+            if (auto page = readSafely(parseBoardPage, *body))
                 standing.top[board] = std::move(*page);
             else
                 standing.reached = false, standing.problem = "its answer could not be read";
         }
         if (!standing.reached) break;
         if (auto body = read("/v1/boards/" + name + "/around/" + playerId_ + "?n=" + std::to_string(kNeighbours))) {
-            if (auto page = parseBoardPage(*body))
+            if (auto page = readSafely(parseBoardPage, *body))
                 standing.around[board] = std::move(*page);
             else
                 standing.reached = false, standing.problem = "its answer could not be read";
@@ -279,7 +292,7 @@ void BoardClient::fetchStanding() {
     }
     if (standing.reached) {
         const HttpAnswer answer = exchange("GET", "/v1/players/" + playerId_, "", false);
-        if (answer.status == 200) standing.me = parsePlayerEntry(answer.body);
+        if (answer.status == 200) standing.me = readSafely(parsePlayerEntry, answer.body);
     }
     post([this, standing = std::move(standing)] {
         if (!isShowing()) return;

@@ -168,5 +168,27 @@ TEST(BoardClient, OnlyTheBoardsWordThatItHasTheReportOrThatTheReportIsBadLetsItG
     }
 }
 
+TEST(BoardClient, ASignInAnswerThatIsNotTheBoardsWordForThisKeyLeavesThePlayerSignedOut) {
+    const char* const answers[] = {R"({"player":5})", R"({"player":"someone-else"})", "[1,2]", "not json", ""};
+    for (const char* answer : answers) {
+        SCOPED_TRACE(answer);
+        TempDir dir;
+        HttpDouble board([&](const SeenRequest&) { return ScriptedAnswer{200, answer}; });
+        board::BoardClient client(clientOptions(board.url(), dir.path() / SqliteStore::kFileName));
+        std::vector<bool> results;
+        client.authenticate([&](bool success, const std::string&) { results.push_back(success); });
+        client.queueChest(120);
+        ASSERT_TRUE(eventually([&] {
+            client.pump();
+            return !results.empty();
+        }));
+        EXPECT_EQ(results, std::vector<bool>{false});
+        EXPECT_FALSE(client.isSignedIn());
+        ASSERT_TRUE(board.waitFor(2, "/v1/signin")) << "tried again";
+        EXPECT_EQ(client.unsentReports(), 1u);
+        for (const SeenRequest& request : board.requests()) EXPECT_EQ(request.path, "/v1/signin");
+    }
+}
+
 }  // namespace
 }  // namespace cf::test

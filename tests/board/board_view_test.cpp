@@ -107,5 +107,23 @@ TEST(BoardView, ABoardThatCannotBeReachedIsOneLineOverThisMachinesHistory) {
     EXPECT_EQ(lines[3], "My runs waiting to be checked: 1");
 }
 
+TEST(BoardView, PagesThatAreNotBoardPagesAreTheBoardNotReached) {
+    const char* const pages[] = {R"({"board":5,"entries":[]})", R"({"board":"alltime","entries":[{"rank":"first"}]})",
+                                 R"({"board":"alltime","entries":[7]})", "<html></html>"};
+    for (const char* page : pages) {
+        SCOPED_TRACE(page);
+        HttpDouble board([&](const SeenRequest&) { return ScriptedAnswer{200, page}; });
+        board::BoardClient client(clientOptions(board.url(), {}));
+        client.showLeaderboard("Highest Points", LeaderboardTimeScope::AllTime, nullptr);
+        ASSERT_TRUE(eventually([&] {
+            client.pump();
+            return client.standing().has_value();
+        }));
+        EXPECT_FALSE(client.standing()->reached);
+        EXPECT_EQ(client.viewLines()[0],
+                  "The board cannot be reached (its answer could not be read): this machine's history");
+    }
+}
+
 }  // namespace
 }  // namespace cf::test
