@@ -109,7 +109,9 @@ BoardClient::BoardClient(BoardClientOptions options)
     name_ = options.name;
     if (keys_ && (name_.empty() || !validName(name_))) {
         if (!name_.empty())
-            log_->write("Board: the name \"" + name_ + "\" cannot be used (" + nameProblem(name_) + ")");
+            // The name itself is not written: it may hold control characters.
+            log_->write("Board: the settings' board.name cannot be used (" + nameProblem(name_) + "); the name is " +
+                        defaultName(keys_->publicKey));
         name_ = defaultName(keys_->publicKey);
     }
     if (keys_) {

@@ -97,7 +97,11 @@ TEST(BoardName, TheSettingsNameIsUsedWhenItKeepsTheRulesElseTheKeysDefaultWithOn
         board::BoardClient client(std::move(options));
         EXPECT_EQ(client.name(), c.kept ? std::string(c.given) : fallback);
         const bool told = !std::string(c.given).empty() && !c.kept;
-        EXPECT_EQ(log.lines().size(), told ? 1u : 0u);
+        ASSERT_EQ(log.lines().size(), told ? 1u : 0u);
+        if (told) {
+            EXPECT_EQ(log.lines()[0].find(c.given), std::string::npos) << "the refused name is not echoed";
+            EXPECT_TRUE(log.lines()[0].ends_with("; the name is " + fallback)) << log.lines()[0];
+        }
     }
 }
 
