@@ -45,6 +45,7 @@ if st ~= 'queued' then
 end
 local function settle(status, points, reason)
   redis.call('HSET', KEYS[2], 'status', status, 'points', points, 'reason', reason)
+  redis.call('EXPIRE', KEYS[2], ARGV[12])
   redis.call('HINCRBY', KEYS[1], 'pending', -1)
   local total, week, wtotal = totals()
   return {status, tostring(points), reason, total, week, wtotal}
@@ -343,7 +344,7 @@ bool BoardStore::recordingFree(const std::string& sha256, const std::string& pla
 bool BoardStore::claimRecording(const std::string& sha256, const std::string& player, const std::string& rid) {
     const std::string key = keys::recording(sha256);
     const std::string mine = player + "/" + rid;
-    const Reply set = link_.command(key, {"SET", key, mine, "NX"});
+    const Reply set = link_.command(key, {"SET", key, mine, "NX", "EX", std::to_string(keys::kKeepSettledS)});
     expectOk(set, "recording digest");
     if (set->type == REDIS_REPLY_STATUS) return true;  // OK: the first to bring it
     const Reply owner = link_.command(key, {"GET", key});
@@ -352,11 +353,12 @@ bool BoardStore::claimRecording(const std::string& sha256, const std::string& pl
 
 board::ReportStatus BoardStore::settle(const Job& job, const Verdict& verdict, std::int64_t now,
                                        const CreditRules& rules) {
-    const Reply reply = link_.script(
-        kSettle, {keys::player(job.player), keys::report(job.player, job.rid)},
-        {verdict.credit ? "credit" : "refuse", verdict.reason, job.kind, std::to_string(verdict.base),
-         std::to_string(verdict.factor), std::to_string(verdict.flownMs), std::to_string(now), board::isoWeek(now),
-         std::to_string(rules.chestWaitS), std::to_string(rules.flightSlackS), std::to_string(job.received)});
+    const Reply reply =
+        link_.script(kSettle, {keys::player(job.player), keys::report(job.player, job.rid)},
+                     {verdict.credit ? "credit" : "refuse", verdict.reason, job.kind, std::to_string(verdict.base),
+                      std::to_string(verdict.factor), std::to_string(verdict.flownMs), std::to_string(now),
+                      board::isoWeek(now), std::to_string(rules.chestWaitS), std::to_string(rules.flightSlackS),
+                      std::to_string(job.received), std::to_string(keys::kKeepSettledS)});
     expectOk(reply, "settling a report");
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 6) throw RedisError("settling: unexpected reply");
     board::ReportStatus status{job.rid, replyText(reply->element[0]), number(replyText(reply->element[1])),
