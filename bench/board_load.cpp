@@ -234,6 +234,26 @@ int million(const std::vector<std::string>& args) {
     std::printf("| %-40s | %14.1f |\n", "rank lookup p50 us (round trip)", percentile(rankUs, 0.5));
     std::printf("| %-40s | %14.1f |\n", "rank lookup p99 us (round trip)", percentile(rankUs, 0.99));
     std::printf("| %-40s | %14.1f |\n", "11 entries around rank 100001 p50 us", percentile(aroundUs, 0.5));
+    // What each run leaves for the days its state and its identity are kept.
+    const long runs = std::min<long>(200000, players);
+    const long long beforeRuns = usedMemory();
+    for (long done = 0; done < runs;) {
+        std::vector<std::pair<std::string, std::vector<std::string>>> batch;
+        for (int i = 0; i < 1000 && done < runs; ++i, ++done) {
+            const std::string& id = sample[static_cast<std::size_t>(done) % sample.size()];
+            const std::string rid = board::randomHex32();
+            const std::string report = server::keys::report(id, rid);
+            batch.push_back({report,
+                             {"HSET", report, "status", "credited", "kind", "run", "received", "1798848000", "points",
+                              "25", "reason", ""}});
+            batch.push_back({report, {"EXPIRE", report, "604800"}});
+            const std::string digest = server::keys::recording(board::sha256Hex(rid));
+            batch.push_back({digest, {"SET", digest, id + "/" + rid + "/1798848000", "EX", "604800"}});
+        }
+        link.commands(batch);
+    }
+    std::printf("| %-40s | %14.0f |\n", "bytes per run (state + identity, 7 days)",
+                static_cast<double>(usedMemory() - beforeRuns) / static_cast<double>(runs));
     const std::string stats = redis.cli({"INFO", "commandstats"});
     const std::size_t at = stats.find("cmdstat_zrevrank:");
     if (at != std::string::npos)

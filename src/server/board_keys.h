@@ -5,11 +5,11 @@
 // stream is one key; a recording's digest is a key of its own.
 //   p:{ID}            hash: name, created (unix s), total, week, wtotal, flown_ms, chest_at, pending
 //   n:{ID}:NONCE      a nonce seen within the window (expires)
-//   r:{ID}:RID        hash: kind, status, points, reason, received
+//   r:{ID}:RID        hash: kind, status, points, reason, received (expires 7 days after it is settled)
 //   b:{alltime}       sorted set: player id -> verified all-time total
 //   b:{weekly:WEEK}   sorted set: player id -> verified total of that ISO week (expires)
 //   s:{verify}        stream of verification jobs, consumer group "verifiers"
-//   rec:{SHA256}      the report ("ID/RID") that first brought that recording
+//   rec:{SHA256}      the report ("ID/RID/RECEIVED") credited with that recording (expires after 7 days)
 #include <string>
 #include <string_view>
 
@@ -27,5 +27,7 @@ inline std::string weekly(std::string_view week) { return "b:{weekly:" + std::st
 inline std::string jobs() { return "s:{verify}"; }
 inline constexpr const char* kVerifierGroup = "verifiers";
 inline std::string recording(std::string_view sha) { return "rec:{" + std::string(sha) + "}"; }
+// How long a settled report's state and a credited recording's identity are kept.
+inline constexpr long long kKeepSettledS = 7LL * 86400;
 
 }  // namespace cf::server::keys

@@ -22,11 +22,12 @@ if not exists then return {'unknown'} end
 if ARGV[1] == 'admit' then return {'ok', 0} end
 local st = redis.call('HGET', KEYS[3], 'status')
 if st then
-  return {'ok', 0, st, redis.call('HGET', KEYS[3], 'points') or '0', redis.call('HGET', KEYS[3], 'reason') or ''}
+  local r = redis.call('HMGET', KEYS[3], 'points', 'reason', 'received')
+  return {'ok', 0, st, r[1] or '0', r[2] or '', r[3] or ARGV[3]}
 end
 redis.call('HSET', KEYS[3], 'status', 'queued', 'kind', ARGV[4], 'received', ARGV[3], 'points', 0, 'reason', '')
 redis.call('HINCRBY', KEYS[1], 'pending', 1)
-return {'ok', 1, 'queued', '0', ''}
+return {'ok', 1, 'queued', '0', '', ARGV[3]}
 )lua"};
 
 // A verdict applied once; returns {status, points, reason, total, week, wtotal}.
@@ -45,6 +46,7 @@ if st ~= 'queued' then
 end
 local function settle(status, points, reason)
   redis.call('HSET', KEYS[2], 'status', status, 'points', points, 'reason', reason)
+  redis.call('EXPIRE', KEYS[2], ARGV[12])
   redis.call('HINCRBY', KEYS[1], 'pending', -1)
   local total, week, wtotal = totals()
   return {status, tostring(points), reason, total, week, wtotal}
@@ -180,6 +182,9 @@ BoardStore::Received BoardStore::receive(const std::string& player, const std::s
     received.status.status = replyText(reply->element[2]);
     received.status.points = number(replyText(reply->element[3]));
     received.status.reason = replyText(reply->element[4]);
+    // A resend is queued with the report's first arrival: the wall-time rule and the
+    // recording's owner go by that.
+    const std::string arrival = replyText(reply->element[5]);
     if (received.status.status == "queued") {
         std::vector<std::string> add{"XADD",
                                      keys::jobs(),
@@ -191,7 +196,7 @@ BoardStore::Received BoardStore::receive(const std::string& player, const std::s
                                      "kind",
                                      job.kind,
                                      "received",
-                                     std::to_string(job.received)};
+                                     arrival};
         if (job.kind == "run") {
             const board::RunReport& r = job.run;
             for (auto [name, value] : {std::pair<const char*, std::string>{"level", std::to_string(r.level)},
@@ -333,17 +338,23 @@ std::string BoardStore::statusOf(const std::string& player, const std::string& r
     return replyText(reply.get());
 }
 
-bool BoardStore::recordingFree(const std::string& sha256, const std::string& player, const std::string& rid) {
+namespace {
+
+std::string ownerOf(const Job& job) { return job.player + "/" + job.rid + "/" + std::to_string(job.received); }
+
+}  // namespace
+
+bool BoardStore::recordingFree(const std::string& sha256, const Job& job) {
     const std::string key = keys::recording(sha256);
     const Reply owner = link_.command(key, {"GET", key});
     expectOk(owner, "recording digest");
-    return owner->type == REDIS_REPLY_NIL || replyText(owner.get()) == player + "/" + rid;
+    return owner->type == REDIS_REPLY_NIL || replyText(owner.get()) == ownerOf(job);
 }
 
-bool BoardStore::claimRecording(const std::string& sha256, const std::string& player, const std::string& rid) {
+bool BoardStore::claimRecording(const std::string& sha256, const Job& job) {
     const std::string key = keys::recording(sha256);
-    const std::string mine = player + "/" + rid;
-    const Reply set = link_.command(key, {"SET", key, mine, "NX"});
+    const std::string mine = ownerOf(job);
+    const Reply set = link_.command(key, {"SET", key, mine, "NX", "EX", std::to_string(keys::kKeepSettledS)});
     expectOk(set, "recording digest");
     if (set->type == REDIS_REPLY_STATUS) return true;  // OK: the first to bring it
     const Reply owner = link_.command(key, {"GET", key});
@@ -352,11 +363,12 @@ bool BoardStore::claimRecording(const std::string& sha256, const std::string& pl
 
 board::ReportStatus BoardStore::settle(const Job& job, const Verdict& verdict, std::int64_t now,
                                        const CreditRules& rules) {
-    const Reply reply = link_.script(
-        kSettle, {keys::player(job.player), keys::report(job.player, job.rid)},
-        {verdict.credit ? "credit" : "refuse", verdict.reason, job.kind, std::to_string(verdict.base),
-         std::to_string(verdict.factor), std::to_string(verdict.flownMs), std::to_string(now), board::isoWeek(now),
-         std::to_string(rules.chestWaitS), std::to_string(rules.flightSlackS), std::to_string(job.received)});
+    const Reply reply =
+        link_.script(kSettle, {keys::player(job.player), keys::report(job.player, job.rid)},
+                     {verdict.credit ? "credit" : "refuse", verdict.reason, job.kind, std::to_string(verdict.base),
+                      std::to_string(verdict.factor), std::to_string(verdict.flownMs), std::to_string(now),
+                      board::isoWeek(now), std::to_string(rules.chestWaitS), std::to_string(rules.flightSlackS),
+                      std::to_string(job.received), std::to_string(keys::kKeepSettledS)});
     expectOk(reply, "settling a report");
     if (reply->type != REDIS_REPLY_ARRAY || reply->elements < 6) throw RedisError("settling: unexpected reply");
     board::ReportStatus status{job.rid, replyText(reply->element[0]), number(replyText(reply->element[1])),

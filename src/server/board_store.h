@@ -77,9 +77,11 @@ public:
     std::string statusOf(const std::string& player, const std::string& rid);
     // False when another report was credited with the recording of this digest
     // (a refused claim does not hold a recording).
-    bool recordingFree(const std::string& sha256, const std::string& player, const std::string& rid);
+    // The report is named with its arrival time: a report id that came again after its
+    // state expired is another report, so it cannot take its old recording a second time.
+    bool recordingFree(const std::string& sha256, const Job& job);
     // Takes the recording for this report before it is credited; false when another took it first.
-    bool claimRecording(const std::string& sha256, const std::string& player, const std::string& rid);
+    bool claimRecording(const std::string& sha256, const Job& job);
     // Applies a verdict once (a job seen again returns the state it already has) and
     // brings the boards up to the player's verified totals.
     board::ReportStatus settle(const Job& job, const Verdict& verdict, std::int64_t now, const CreditRules& rules);

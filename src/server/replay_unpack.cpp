@@ -39,6 +39,22 @@ InflateResult inflateCapped(std::string_view compressed, std::size_t cap) {
     return result;
 }
 
+std::string recordingIdentity(std::string_view file) {
+    std::string kept;
+    kept.reserve(file.size());
+    while (!file.empty()) {
+        const std::size_t end = file.find('\n');
+        std::string_view line = file.substr(0, end);
+        file = end == std::string_view::npos ? std::string_view{} : file.substr(end + 1);
+        if (line.starts_with("f ")) {
+            const std::size_t second = line.find(' ', 2);
+            line = line.substr(0, second);  // "f SECONDS", without TICKS
+        }
+        kept.append(line).push_back('\n');
+    }
+    return board::sha256Hex(kept);
+}
+
 namespace {
 
 // Decoded and inflated, or the problem.
@@ -78,7 +94,7 @@ Unpacked unpackReplay(std::string_view base64, std::size_t cap) {
         out.problem = {422, "bad-replay", read.error};
         return out;
     }
-    out.sha256 = board::sha256Hex(inflated.bytes);
+    out.sha256 = recordingIdentity(inflated.bytes);
     out.replay = std::move(read.replay);
     return out;
 }

@@ -17,9 +17,13 @@ struct InflateResult {
 };
 InflateResult inflateCapped(std::string_view compressed, std::size_t cap);
 
+// SHA-256 of a replay file without the wall clock of its frames: the clock moves
+// nothing in a run, so a copy with other ticks is still the same recording.
+std::string recordingIdentity(std::string_view replayFile);
+
 struct Unpacked {
     std::optional<replay::Replay> replay;
-    std::string sha256;      // of the inflated file: the recording's identity
+    std::string sha256;      // the recording's identity (recordingIdentity)
     board::Problem problem;  // 400 bad-field, 413 too-large or 422 bad-replay when no replay
 };
 Unpacked unpackReplay(std::string_view base64, std::size_t cap = board::kMaxReplayBytes);

@@ -29,7 +29,7 @@ int process(BoardStore& store, const Job& job, const VerifierOptions& options, s
             if (!unpacked.replay) {
                 verdict.reason = "bad-replay";
                 detail = unpacked.problem.message;
-            } else if (!store.recordingFree(unpacked.sha256, job.player, job.rid)) {
+            } else if (!store.recordingFree(unpacked.sha256, job)) {
                 verdict.reason = "duplicate-run";
             } else {
                 Proof proof = proveRun(job.run, *unpacked.replay, err);
@@ -38,7 +38,7 @@ int process(BoardStore& store, const Job& job, const VerifierOptions& options, s
                 detail = proof.detail;
                 // Taken only by a run that counts; two reports of one recording verified
                 // at once: the first to take it is credited.
-                if (verdict.credit && !store.claimRecording(unpacked.sha256, job.player, job.rid)) {
+                if (verdict.credit && !store.claimRecording(unpacked.sha256, job)) {
                     verdict = {};
                     verdict.reason = "duplicate-run";
                 }

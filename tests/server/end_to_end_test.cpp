@@ -1,5 +1,7 @@
 // The protocol end to end: real HTTP, real Redis, requests signed as the game signs
 // them, runs flown by the pilot and flown again by the verifier.
+#include <sstream>
+
 #include "server/support/board_test.h"
 
 namespace cf::test {
@@ -111,7 +113,25 @@ TEST_F(EndToEnd, ClaimsThatDoNotMatchTheFlightAreRefusedWithTheReason) {
         ids.push_back(board::randomHex32());
         ASSERT_EQ(report(client, pilot, ids.back(), run, c.points, c.level, c.ship, c.colour, c.outcome).status, 202);
     }
+    // The same recording with its frames' wall clock moved an hour on: still the same run.
+    Recorded retimed = run;
+    {
+        std::istringstream lines(run.file);
+        std::string out;
+        for (std::string line; std::getline(lines, line);) {
+            if (line.starts_with("f ")) {
+                const std::size_t space = line.rfind(' ');
+                line = line.substr(0, space + 1) + std::to_string(std::stoll(line.substr(space + 1)) + 36000000000LL);
+            }
+            out += line + "\n";
+        }
+        retimed.file = out;
+    }
+    ASSERT_NE(retimed.file, run.file);
+    const std::string retimedId = board::randomHex32();
+    ASSERT_EQ(report(client, pilot, retimedId, retimed).status, 202);
     board_->verify();
+    EXPECT_EQ(statusOf(client, pilot, retimedId)["reason"], "duplicate-run");
     for (std::size_t i = 0; i < ids.size(); ++i) {
         const json s = statusOf(client, pilot, ids[i]);
         if (cases[i].reason.empty()) {
