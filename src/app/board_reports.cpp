@@ -9,8 +9,8 @@
 #include "app/recording.h"
 #include "board_client/board_client.h"
 #include "engine/loop/engine.h"
-#include "menu/_MENU.h"
 #include "platform/scene_manager.h"
+#include "state/game_session.h"
 
 namespace cf::app {
 
@@ -68,8 +68,8 @@ void BoardReports::atFrameStart() {
 }
 
 void BoardReports::startRun() {
-    const game::_MENU* menu = game::_MENU::script.get();
-    if (!menu || recorder_.framesRecorded() == 0) {
+    const game::GameSession& values = game::session(engine_.runtime());
+    if (!values.script || recorder_.framesRecorded() == 0) {
         run_.reset();
         return;
     }
@@ -80,7 +80,8 @@ void BoardReports::startRun() {
     // A playback starts with this frame and a fresh frame clock: lasting as long as
     // the physics time the game had left over makes the run's steps fall as they fell.
     run.opening.realSeconds = engine_.physicsTimePending();
-    run.start = startingPoint(options_, game::RunChoice{game::_MENU::selectlevel, menu->indexShips, menu->indexcolor});
+    const game::ShowroomPick& pick = values.script.pick();
+    run.start = startingPoint(options_, game::RunChoice{values.selectlevel, pick.indexShips, pick.indexcolor});
     run.start.screenSize = engine_.input().screenSize();
     run.start.store = engine_.store().entries();
     if (loggingScene_ == engine_.scenes().activeScene()) run.log = sinceSceneChange_;

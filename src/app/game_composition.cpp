@@ -27,13 +27,15 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
     if (auto online = onlineBoardFor(dataFolderStore && !inMemory ? options.dataDir : std::filesystem::path{},
                                      native_.local, storeLog))
         config.native.leaderboard = std::move(online);
+    developerMode_ = options.dev;
 }
 
 void GameComposition::install(Engine& engine) {
     attachAds(ads_, engine);
     attachNative(native_, engine);
     game::installGame(engine.runtime());
-    game::startAdService();
+    game::session(engine.runtime()).developerMode = developerMode_;
+    game::startAdService(engine.runtime());
 }
 
 }  // namespace cf::app

@@ -12,6 +12,10 @@
 #include "app/options.h"
 #include "replay/replay_file.h"
 
+namespace cf {
+class Runtime;
+}
+
 namespace cf::app {
 
 struct PlayedRecording {
@@ -20,11 +24,13 @@ struct PlayedRecording {
     int interruptedBy = 0;   // the exit code Ctrl+C or SIGTERM asked for; 0 when none came
 };
 
-// Every class-wide value starts as a fresh program has it, so recordings flown one
+// Each flight has an engine and a game session of its own, so recordings flown one
 // after another in one process do not see each other. `logWatcher` sees each of
-// the game's log lines as it is written (during the frame that writes it). Nullopt
+// the game's log lines as it is written (during the frame that writes it), with
+// the flight's runtime (null for lines written while the session opens). Nullopt
 // when the session cannot open (the line saying why is on `err`).
+using PlaybackLogWatcher = std::function<void(std::string_view line, const Runtime* runtime)>;
 std::optional<PlayedRecording> playRecording(const replay::Replay& recording, const CommonOptions& options,
-                                             std::ostream& err, std::function<void(std::string_view)> logWatcher = {});
+                                             std::ostream& err, PlaybackLogWatcher logWatcher = {});
 
 }  // namespace cf::app

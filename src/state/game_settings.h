@@ -19,10 +19,9 @@ struct GameSettings {
     std::string boardUrl;
     std::string boardName;
 
-    // The settings in force for this process; a class-wide value like the others.
+    // The settings in force for this process; each game session takes its ad
+    // identifiers from them when it starts.
     static GameSettings& current();
-    // Hands the ad identifiers to commonfunction.
-    void applyToServices() const;
 };
 
 }  // namespace cf::game

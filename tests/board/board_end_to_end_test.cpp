@@ -15,7 +15,6 @@
 #include "engine/loop/engine.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/kv_store.h"
-#include "state/class_values.h"
 #include "state/game_settings.h"
 
 #ifdef CF_BOARD_SERVER
@@ -96,7 +95,6 @@ TEST(BoardEndToEnd, TwoGamesOnTwoDataFoldersSeeEachOthersVerifiedTotalsAndRanks)
     Pilot pilots[] = {{"Alpha Pilot", 2, dir.path() / "alpha"}, {"Beta Pilot", 4, dir.path() / "beta"}};
     for (Pilot& pilot : pilots) {
         SCOPED_TRACE(pilot.name);
-        game::resetClassWideValues();
         game::GameSettings::current().boardUrl = url;
         game::GameSettings::current().boardName = pilot.name;
         app::CommonOptions options;
@@ -116,7 +114,6 @@ TEST(BoardEndToEnd, TwoGamesOnTwoDataFoldersSeeEachOthersVerifiedTotalsAndRanks)
         ASSERT_TRUE(eventually([&] { return online->unsentReports() == 0; })) << "the board took the run";
         EXPECT_EQ(session->finish(), "");
     }
-    game::resetClassWideValues();
     game::GameSettings::current() = game::GameSettings{};
 
     Child verifier({CF_BOARD_SERVER, "verify", "--redis", redisAddress, "--drain"}, dir.path() / "verify.log");

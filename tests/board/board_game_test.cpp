@@ -15,7 +15,6 @@
 #include "platform/game_object.h"
 #include "platform/kv_store.h"
 #include "replay/replay_file.h"
-#include "state/class_values.h"
 #include "state/game_settings.h"
 #include "support/driver.h"
 
@@ -27,11 +26,7 @@ namespace {
 constexpr long kRunFrames = 520;
 
 struct BoardGameTest : ::testing::Test {
-    BoardGameTest() { game::resetClassWideValues(); }
-    ~BoardGameTest() override {
-        game::resetClassWideValues();
-        game::GameSettings::current() = game::GameSettings{};
-    }
+    ~BoardGameTest() override { game::GameSettings::current() = game::GameSettings{}; }
 
     std::unique_ptr<app::Session> openRun(const std::string& url) {
         game::GameSettings::current().boardUrl = url;
@@ -62,7 +57,6 @@ TEST_F(BoardGameTest, FramesNeverWaitForABoardThatIsGoneSlowOrAnsweringGarbageAn
          {BoardCase{"gone", Board::Gone}, BoardCase{"slow", Board::Slow}, BoardCase{"garbage", Board::Garbage}}) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove_all(dir.path() / "data");
-        game::resetClassWideValues();
         HttpDouble double_([&](const SeenRequest&) {
             if (c.board == Board::Slow) return ScriptedAnswer{200, "{}", true};  // held up to 10 s
             return ScriptedAnswer{200, "", false, "\x7f\x45garbage\r\n\r\n\x01"};
@@ -117,7 +111,6 @@ TEST_F(BoardGameTest, ARunsReportCarriesItsClaimAndARecordingThatReplaysToTheSam
 
     const std::filesystem::path file = dir.path() / "report.cfreplay";
     std::ofstream(file) << text;
-    game::resetClassWideValues();
     game::GameSettings::current() = game::GameSettings{};
     app::CommonOptions options;
     options.headless = true;
