@@ -11,12 +11,13 @@
 // Threads: everything public is called on the game's main thread and returns at
 // once; only the worker waits on the network. Completions and the view's updates
 // are delivered on the main thread by pump(), which the client's own scene object
-// calls every frame once attach() has run (tests may call it themselves).
+// calls every frame (see attach; tests may call it themselves). The outbox's
+// writes are short local statements; a report costs the frame that makes it the
+// compression of its recording and one durable write.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <memory>

@@ -83,6 +83,16 @@ TEST_F(BoardGameTest, FramesNeverWaitForABoardThatIsGoneSlowOrAnsweringGarbageAn
     }
 }
 
+TEST_F(BoardGameTest, AnAddressThatIsNotABoardLeavesTheGameOnThisMachinesBoardWithOneLine) {
+    const std::unique_ptr<app::Session> session = openRun("file:///etc/passwd");
+    ASSERT_TRUE(session);
+    EXPECT_EQ(boardOf(*session), nullptr);
+    EXPECT_FALSE(std::filesystem::exists(dir.path() / "data" / "board-key")) << "no key is made for no board";
+    for (int frame = 0; frame < 3; ++frame) ASSERT_TRUE(session->step());
+    EXPECT_EQ(session->finish(), "");
+    EXPECT_NE(err.str().find("board.url"), std::string::npos) << err.str();
+}
+
 TEST_F(BoardGameTest, ARunsReportCarriesItsClaimAndARecordingThatReplaysToTheSameEnd) {
     HttpDouble board(acceptingBoard);
     const std::unique_ptr<app::Session> session = openRun(board.url());
