@@ -216,6 +216,8 @@ int million(const std::vector<std::string>& args) {
     }
     const double loadS = msSince(loadStart) / 1000.0;
     const long long after = usedMemory();
+    const long long boardBytes =
+        server::replyInt(link.command(server::keys::allTime(), {"MEMORY", "USAGE", server::keys::allTime()}).get());
     std::vector<double> rankUs, aroundUs;
     for (const std::string& id : sample) {
         Clock::time_point t = Clock::now();
@@ -231,6 +233,8 @@ int million(const std::vector<std::string>& args) {
     std::printf("| %-40s | %14.1f |\n", "Redis used_memory MiB", static_cast<double>(after - before) / 1048576.0);
     std::printf("| %-40s | %14.0f |\n", "bytes per player (hash + 2 board entries)",
                 static_cast<double>(after - before) / static_cast<double>(players));
+    std::printf("| %-40s | %14.0f |\n", "bytes per player in the all-time board",
+                static_cast<double>(boardBytes) / static_cast<double>(players));
     std::printf("| %-40s | %14.1f |\n", "rank lookup p50 us (round trip)", percentile(rankUs, 0.5));
     std::printf("| %-40s | %14.1f |\n", "rank lookup p99 us (round trip)", percentile(rankUs, 0.99));
     std::printf("| %-40s | %14.1f |\n", "11 entries around rank 100001 p50 us", percentile(aroundUs, 0.5));

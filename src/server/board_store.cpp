@@ -186,17 +186,8 @@ BoardStore::Received BoardStore::receive(const std::string& player, const std::s
     // recording's owner go by that.
     const std::string arrival = replyText(reply->element[5]);
     if (received.status.status == "queued") {
-        std::vector<std::string> add{"XADD",
-                                     keys::jobs(),
-                                     "*",
-                                     "player",
-                                     player,
-                                     "rid",
-                                     job.rid,
-                                     "kind",
-                                     job.kind,
-                                     "received",
-                                     arrival};
+        std::vector<std::string> add{"XADD",  keys::jobs(), "*",      "player",   player, "rid",
+                                     job.rid, "kind",       job.kind, "received", arrival};
         if (job.kind == "run") {
             const board::RunReport& r = job.run;
             for (auto [name, value] : {std::pair<const char*, std::string>{"level", std::to_string(r.level)},
