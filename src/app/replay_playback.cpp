@@ -3,9 +3,7 @@
 
 #include "app/session.h"
 #include "engine/store/memory_store.h"
-#include "menu/_MENU.h"
 #include "replay/recorder.h"
-#include "state/class_values.h"
 #include "state/game_settings.h"
 
 namespace cf::app {
@@ -26,14 +24,13 @@ std::unique_ptr<KeyValueStore> storeOf(const std::vector<StoredEntry>& entries) 
 }  // namespace
 
 std::optional<PlayedRecording> playRecording(const replay::Replay& recording, const CommonOptions& given,
-                                             std::ostream& err, std::function<void(std::string_view)> logWatcher) {
+                                             std::ostream& err, PlaybackWatcher logWatcher) {
     const replay::StartingPoint& start = recording.start;
-    game::resetClassWideValues();
     CommonOptions options = given;
     options.seed = start.seed;
     options.platform = start.platform;
     options.record.reset();
-    game::_MENU::developerMode = start.developerMode;
+    options.dev = start.developerMode;
     game::GameSettings::current().chestWaitMs = start.chestWaitMs;
 
     SessionSetup setup;
@@ -45,12 +42,14 @@ std::optional<PlayedRecording> playRecording(const replay::Replay& recording, co
     setup.recordedFrames = true;
     setup.screenSize = start.screenSize;
     replay::LogDigest log;
-    setup.logWatcher = [&log, &logWatcher](std::string_view line) {
+    Session* flying = nullptr;  // set once the session is open: lines before that come from no frame
+    setup.logWatcher = [&log, &logWatcher, &flying](std::string_view line) {
         log.add(line);
-        if (logWatcher) logWatcher(line);
+        if (logWatcher && flying) logWatcher(line, flying->engine().runtime());
     };
     const std::unique_ptr<Session> session = openSession(options, setup, err);
     if (!session) return std::nullopt;
+    flying = session.get();
     replay::Playback playback(recording);
     while (!playback.done()) {
         const replay::RecordedFrame& frame = playback.feedNext(session->engine().input());

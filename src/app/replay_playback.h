@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "platform/runtime.h"
 #include "replay/replay_file.h"
 
 namespace cf::app {
@@ -20,11 +21,13 @@ struct PlayedRecording {
     int interruptedBy = 0;   // the exit code Ctrl+C or SIGTERM asked for; 0 when none came
 };
 
-// Every class-wide value starts as a fresh program has it, so recordings flown one
-// after another in one process do not see each other. `logWatcher` sees each of
-// the game's log lines as it is written (during the frame that writes it). Nullopt
-// when the session cannot open (the line saying why is on `err`).
+// Each flight has a session of its own (a fresh start of the game), so recordings
+// flown one after another in one process do not see each other. `logWatcher` sees
+// each of the game's log lines as it is written, during the frame that writes it,
+// with the runtime of the engine that flies it (its game's values readable then).
+// Nullopt when the session cannot open (the line saying why is on `err`).
+using PlaybackWatcher = std::function<void(std::string_view line, const Runtime& runtime)>;
 std::optional<PlayedRecording> playRecording(const replay::Replay& recording, const CommonOptions& options,
-                                             std::ostream& err, std::function<void(std::string_view)> logWatcher = {});
+                                             std::ostream& err, PlaybackWatcher logWatcher = {});
 
 }  // namespace cf::app

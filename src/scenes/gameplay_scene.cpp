@@ -8,7 +8,7 @@
 //   controller "GameManger"; tracks "level1".."level30" under "Levels"
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
 //              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
-//              music and action sounds (run_sounds.h)
+//              music and action sounds (gameplay/RunSounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
 //   bar        "gobtngameplay": "btncolor" ("colournow", "colournext"), "btnjump" (hold), "btnpause"
@@ -37,7 +37,12 @@
 #include "content/track_builder.h"
 #include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/RunEndShow.h"
+#include "gameplay/RunHud.h"
+#include "gameplay/RunOpening.h"
 #include "gameplay/RunProgress.h"
+#include "gameplay/RunSounds.h"
+#include "gameplay/ShipMarks.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
 #include "gameplay/playerscript.h"
@@ -55,15 +60,11 @@
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
-#include "scenes/run_end_show.h"
-#include "scenes/run_hud.h"
-#include "scenes/run_opening.h"
-#include "scenes/run_sounds.h"
 #include "scenes/settings_panel.h"
-#include "scenes/ship_marks.h"
 #include "scenes/ui_builder.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -180,7 +181,7 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     TrackLook plain = paint.track;
     plain.hazard = nullptr;
     for (const LevelData& level : builtInLevels()) {
-        const bool flown = level.number == _MENU::selectlevel;
+        const bool flown = level.number == session(scene.runtime()).selectlevel;
         GameObject& track = buildTrack(scene, &root, level, flown ? paint.track : plain);
         track.setActive(false);
         if (level.number < 1 || level.number > commonfunction::totalLevels) continue;
@@ -280,6 +281,9 @@ void buildShipMarks(Scene& scene, Ship& ship) {
     marks->landing = landing.shared();
     marks->gravity = tuning::kGravity;
     marks->shipHalfHeight = 0.5f * tuning::kShipCollider.y;
+    marks->outlineLight = look::kOutlineLight;
+    marks->outlineDark = look::kOutlineDark;
+    marks->outlineSwitchLuminance = look::kOutlineSwitchLuminance;
 
     GameObject& falling = scene.createObject("falling ship");
     falling.addComponent<MeshRenderer>();
@@ -449,7 +453,7 @@ void addCelebration(Scene& scene, GameObject& panel, RunEndShow& show) {
 
 Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                       EndLabels& labels, RunEndShow& show) {
-    const bool lastLevel = _MENU::selectlevel >= commonfunction::totalLevels;
+    const bool lastLevel = session(scene.runtime()).selectlevel >= commonfunction::totalLevels;
     Panel cleared = addPanel(scene, "FINISH", canvas, "LEVEL CLEARED", nullptr);
     const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 40.0f}, {320.0f, 60.0f}};
     const Placement numberPlace{{0.5f, 0.5f}, {0.0f, 0.5f}, {50.0f, 40.0f}, {160.0f, 60.0f}};
@@ -646,7 +650,7 @@ void buildGameplayScene(Scene& scene) {
     show->gravity = tuning::kGravity;
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
-                 panels.pause.root.shared(), _MENU::selectlevel);
+                 panels.pause.root.shared(), session(scene.runtime()).selectlevel);
 }
 
 }  // namespace cf::game

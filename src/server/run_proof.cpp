@@ -6,9 +6,9 @@
 
 #include "app/replay_playback.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "replay/recorder.h"
 #include "server/unlock_rules.h"
+#include "state/game_session.h"
 
 namespace cf::server {
 
@@ -34,16 +34,17 @@ Proof proveRun(const board::RunReport& claim, const replay::Replay& recording, s
     std::vector<SavedRun> saved;
     // The points line is written inside the save, after the run's points are fixed
     // and while the menu's choice and the ship are still those of the run.
-    const auto watcher = [&saved](std::string_view line) {
+    const auto watcher = [&saved](std::string_view line, const Runtime& runtime) {
         if (line != "for scoresave = 1") return;
+        const game::GameSession& values = game::session(runtime);
         SavedRun run;
-        run.level = game::_MENU::selectlevel;
-        if (game::_MENU::script) {
-            run.ship = game::_MENU::script->indexShips;
-            run.colour = game::_MENU::script->indexcolor;
+        run.level = values.selectlevel;
+        if (values.script) {
+            run.ship = values.script.pick().indexShips;
+            run.colour = values.script.pick().indexcolor;
         }
-        if (game::playerscript::objplayer) run.factor = game::playerscript::objplayer->shipfactor;
-        run.points = game::playerscript::calculationfactor;
+        if (values.objplayer) run.factor = values.objplayer->shipfactor;
+        run.points = values.calculationfactor;
         saved.push_back(run);
     };
     app::CommonOptions options;
