@@ -67,62 +67,60 @@ int accept(const std::vector<std::string>& args) {
     const double seconds = static_cast<double>(option(args, "--seconds", 5));
     test::TempFolder folder("cf-board-load-");
     const std::string replay = level1Recording(folder.path());
-    test::BoardFixture board({"--threads", "8", "--player-rate", "0", "--address-rate", "0"});
-    pin(board.server().pid(), 0, 2);
-    std::string redisPid = board.redis().cli({"INFO", "server"});
-    const std::size_t at = redisPid.find("process_id:");
-    if (at != std::string::npos) pin(std::stoi(redisPid.substr(at + 11)), 2, 1);
-    pin(0, 3, std::max(1u, std::thread::hardware_concurrency() - 3));  // the players: the other cores
-
-    std::vector<board::KeyPair> keys;
-    {
-        test::BoardClient client = board.client();
-        for (int i = 0; i < players; ++i) {
-            keys.push_back(board::makeKeyPair());
-            client.signedRequest(keys.back(), "POST", "/v1/signin", R"({"name":"Bench Pilot"})");
-        }
-    }
     const std::string compressed = test::compressForReport(replay);
-    std::printf("| %-34s | %10s | %9s | %9s | %9s |\n", "reports (200 players, server on 2 cores)", "accepted/s",
+    std::printf("| %-44s | %10s | %9s | %9s | %9s |\n", "reports (200 players, server on 2 cores)", "accepted/s",
                 "p50 ms", "p99 ms", "refused");
-    for (const std::string kind : {"chest", "run"}) {
-        std::atomic<long> accepted{0}, refused{0};
-        std::vector<std::vector<double>> latencies(static_cast<std::size_t>(players));
-        std::atomic<bool> go{false};
-        std::vector<std::thread> threads;
-        const Clock::time_point start = Clock::now() + std::chrono::milliseconds(200);
-        const Clock::time_point end = start + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
-        for (int p = 0; p < players; ++p) {
-            threads.emplace_back([&, p] {
-                test::BoardClient client = board.client();
-                client.request("GET", "/v1/health");  // the connection, before the clock starts
-                std::this_thread::sleep_until(start);
-                while (Clock::now() < end) {
-                    const std::string rid = board::randomHex32();
-                    std::string body;
-                    if (kind == "chest") {
-                        body = board::toJson(board::ChestReport{rid, 150});
-                    } else {
-                        board::RunReport r{rid, 1, 0, 0, 25, "cleared", compressed};
-                        body = board::toJson(r);
-                    }
-                    const Clock::time_point t = Clock::now();
-                    const test::Answer a =
-                        client.signedRequest(keys[static_cast<std::size_t>(p)], "POST",
-                                             "/v1/" + std::string(kind == "chest" ? "chest" : "runs"), body);
-                    latencies[static_cast<std::size_t>(p)].push_back(msSince(t));
-                    (a.status == 202 ? accepted : refused)++;
-                }
-            });
+    // As the board runs (fsync on every write), and with Redis's fsync once a second:
+    // the difference is what the disk's flushes cost.
+    for (const std::string fsync : {"always", "everysec"}) {
+        test::BoardFixture board({"--threads", "8", "--player-rate", "0", "--address-rate", "0"}, "",
+                                 {"--appendfsync", fsync});
+        pin(board.server().pid(), 0, 2);
+        std::string redisPid = board.redis().cli({"INFO", "server"});
+        const std::size_t at = redisPid.find("process_id:");
+        if (at != std::string::npos) pin(std::stoi(redisPid.substr(at + 11)), 2, 1);
+        pin(0, 3, std::max(1u, std::thread::hardware_concurrency() - 3));  // the players: the other cores
+        std::vector<board::KeyPair> keys;
+        {
+            test::BoardClient client = board.client();
+            for (int i = 0; i < players; ++i) {
+                keys.push_back(board::makeKeyPair());
+                client.signedRequest(keys.back(), "POST", "/v1/signin", R"({"name":"Bench Pilot"})");
+            }
         }
-        for (std::thread& t : threads) t.join();
-        std::vector<double> all;
-        for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-        std::printf("| %-34s | %10.0f | %9.2f | %9.2f | %9ld |\n", (kind + " reports").c_str(),
-                    static_cast<double>(accepted) / seconds, percentile(all, 0.5), percentile(all, 0.99),
-                    refused.load());
-        // The queue is emptied between the two, so the second starts from the same Redis.
-        board.redis().cli({"DEL", server::keys::jobs()});
+        for (const std::string kind : {"chest", "run"}) {
+            std::atomic<long> accepted{0}, refused{0};
+            std::vector<std::vector<double>> latencies(static_cast<std::size_t>(players));
+            std::vector<std::thread> threads;
+            const Clock::time_point start = Clock::now() + std::chrono::milliseconds(200);
+            const Clock::time_point end = start + std::chrono::milliseconds(static_cast<long>(seconds * 1000));
+            for (int p = 0; p < players; ++p) {
+                threads.emplace_back([&, p] {
+                    test::BoardClient client = board.client();
+                    client.request("GET", "/v1/health");  // the connection, before the clock starts
+                    std::this_thread::sleep_until(start);
+                    while (Clock::now() < end) {
+                        const std::string rid = board::randomHex32();
+                        const std::string body =
+                            kind == "chest" ? board::toJson(board::ChestReport{rid, 150})
+                                            : board::toJson(board::RunReport{rid, 1, 0, 0, 25, "cleared", compressed});
+                        const Clock::time_point t = Clock::now();
+                        const test::Answer a = client.signedRequest(keys[static_cast<std::size_t>(p)], "POST",
+                                                                    kind == "chest" ? "/v1/chest" : "/v1/runs", body);
+                        latencies[static_cast<std::size_t>(p)].push_back(msSince(t));
+                        (a.status == 202 ? accepted : refused)++;
+                    }
+                });
+            }
+            for (std::thread& t : threads) t.join();
+            std::vector<double> all;
+            for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
+            const std::string row = kind + " reports, appendfsync " + fsync;
+            std::printf("| %-44s | %10.0f | %9.2f | %9.2f | %9ld |\n", row.c_str(),
+                        static_cast<double>(accepted) / seconds, percentile(all, 0.5), percentile(all, 0.99),
+                        refused.load());
+            board.redis().cli({"DEL", server::keys::jobs()});  // the next row starts from the same queue
+        }
     }
     std::printf("(run reports carry the pilot's level-1 recording: %zu bytes as a file, %zu as sent)\n", replay.size(),
                 compressed.size());
@@ -216,6 +214,8 @@ int million(const std::vector<std::string>& args) {
     }
     const double loadS = msSince(loadStart) / 1000.0;
     const long long after = usedMemory();
+    const long long boardBytes =
+        server::replyInt(link.command(server::keys::allTime(), {"MEMORY", "USAGE", server::keys::allTime()}).get());
     std::vector<double> rankUs, aroundUs;
     for (const std::string& id : sample) {
         Clock::time_point t = Clock::now();
@@ -231,6 +231,8 @@ int million(const std::vector<std::string>& args) {
     std::printf("| %-40s | %14.1f |\n", "Redis used_memory MiB", static_cast<double>(after - before) / 1048576.0);
     std::printf("| %-40s | %14.0f |\n", "bytes per player (hash + 2 board entries)",
                 static_cast<double>(after - before) / static_cast<double>(players));
+    std::printf("| %-40s | %14.0f |\n", "bytes per player in the all-time board",
+                static_cast<double>(boardBytes) / static_cast<double>(players));
     std::printf("| %-40s | %14.1f |\n", "rank lookup p50 us (round trip)", percentile(rankUs, 0.5));
     std::printf("| %-40s | %14.1f |\n", "rank lookup p99 us (round trip)", percentile(rankUs, 0.99));
     std::printf("| %-40s | %14.1f |\n", "11 entries around rank 100001 p50 us", percentile(aroundUs, 0.5));

@@ -26,7 +26,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
   redis-server redis-tools libhiredis-dev libsodium-dev libboost-dev zlib1g-dev
 )
 WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils)

@@ -3,7 +3,6 @@
 
 #include "app/session.h"
 #include "engine/store/memory_store.h"
-#include "menu/_MENU.h"
 #include "replay/recorder.h"
 #include "state/game_settings.h"
 
@@ -25,7 +24,7 @@ std::unique_ptr<KeyValueStore> storeOf(const std::vector<StoredEntry>& entries) 
 }  // namespace
 
 std::optional<PlayedRecording> playRecording(const replay::Replay& recording, const CommonOptions& given,
-                                             std::ostream& err, PlaybackLogWatcher logWatcher) {
+                                             std::ostream& err, PlaybackWatcher logWatcher) {
     const replay::StartingPoint& start = recording.start;
     CommonOptions options = given;
     options.seed = start.seed;
@@ -43,14 +42,14 @@ std::optional<PlayedRecording> playRecording(const replay::Replay& recording, co
     setup.recordedFrames = true;
     setup.screenSize = start.screenSize;
     replay::LogDigest log;
-    const Runtime* runtime = nullptr;  // once the session is open
-    setup.logWatcher = [&log, &logWatcher, &runtime](std::string_view line) {
+    Session* flying = nullptr;  // set once the session is open: lines before that come from no frame
+    setup.logWatcher = [&log, &logWatcher, &flying](std::string_view line) {
         log.add(line);
-        if (logWatcher) logWatcher(line, runtime);
+        if (logWatcher && flying) logWatcher(line, flying->engine().runtime());
     };
     const std::unique_ptr<Session> session = openSession(options, setup, err);
     if (!session) return std::nullopt;
-    runtime = &session->engine().runtime();
+    flying = session.get();
     replay::Playback playback(recording);
     while (!playback.done()) {
         const replay::RecordedFrame& frame = playback.feedNext(session->engine().input());

@@ -10,11 +10,8 @@
 #include <string_view>
 
 #include "app/options.h"
+#include "platform/runtime.h"
 #include "replay/replay_file.h"
-
-namespace cf {
-class Runtime;
-}
 
 namespace cf::app {
 
@@ -24,13 +21,13 @@ struct PlayedRecording {
     int interruptedBy = 0;   // the exit code Ctrl+C or SIGTERM asked for; 0 when none came
 };
 
-// Each flight has an engine and a game session of its own, so recordings flown one
-// after another in one process do not see each other. `logWatcher` sees each of
-// the game's log lines as it is written (during the frame that writes it), with
-// the flight's runtime (null for lines written while the session opens). Nullopt
-// when the session cannot open (the line saying why is on `err`).
-using PlaybackLogWatcher = std::function<void(std::string_view line, const Runtime* runtime)>;
+// Each flight has a session of its own (a fresh start of the game), so recordings
+// flown one after another in one process do not see each other. `logWatcher` sees
+// each of the game's log lines as it is written, during the frame that writes it,
+// with the runtime of the engine that flies it (its game's values readable then).
+// Nullopt when the session cannot open (the line saying why is on `err`).
+using PlaybackWatcher = std::function<void(std::string_view line, const Runtime& runtime)>;
 std::optional<PlayedRecording> playRecording(const replay::Replay& recording, const CommonOptions& options,
-                                             std::ostream& err, PlaybackLogWatcher logWatcher = {});
+                                             std::ostream& err, PlaybackWatcher logWatcher = {});
 
 }  // namespace cf::app

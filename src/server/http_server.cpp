@@ -69,6 +69,7 @@ struct HttpServer::State : std::enable_shared_from_this<HttpServer::State> {
         accessLog << line << std::endl;
     }
     void accept();
+    void startSession(tcp::socket socket);
 };
 
 class Session : public std::enable_shared_from_this<Session> {
@@ -85,14 +86,14 @@ public:
     }
 
     // On stop: a connection waiting for its next request closes now; one that has
-    // a request coming in or in hand finishes it.
+    // a request coming in (bytes of it read or waiting in the socket) or in hand
+    // finishes it.
     void closeIfIdle() {
         net::post(stream_.get_executor(), [self = shared_from_this()] {
-            if (self->reading_ && self->parser_ && !self->parser_->got_some() && self->buffer_.size() == 0) {
-                beast::error_code ec;
-                self->stream_.socket().shutdown(tcp::socket::shutdown_both, ec);
-                self->stream_.socket().close(ec);
-            }
+            beast::error_code ec;
+            // While it waits for a request nothing reads the socket, so bytes that
+            // have arrived are still counted there.
+            if (self->idle_ && self->stream_.socket().available(ec) == 0) self->close();
         });
     }
 
@@ -101,15 +102,35 @@ private:
         parser_.emplace();
         parser_->body_limit(state_->limits.maxBodyBytes);
         parser_->header_limit(static_cast<std::uint32_t>(state_->limits.maxHeaderBytes));
-        if (state_->stopping && buffer_.size() == 0) return close();
-        reading_ = true;
+        if (buffer_.size() > 0) return readRequest();  // the next request is here already
+        if (state_->stopping) {
+            // Stopping: a request that has begun to arrive is still read and answered.
+            beast::error_code ec;
+            if (stream_.socket().available(ec) == 0) return close();
+            return readRequest();
+        }
+        // Waits for the first byte of the next request: until then the connection is
+        // idle, and a stop closes it.
+        idle_ = true;
+        idleTimer_.expires_after(state_->limits.readTimeout);
+        idleTimer_.async_wait([self = shared_from_this()](beast::error_code ec) {
+            if (!ec && self->idle_) self->close();
+        });
+        stream_.socket().async_wait(tcp::socket::wait_read, [self = shared_from_this()](beast::error_code ec) {
+            self->idle_ = false;
+            self->idleTimer_.cancel();
+            if (ec) return self->close();
+            self->readRequest();
+        });
+    }
+
+    void readRequest() {
         stream_.expires_after(state_->limits.readTimeout);
         http::async_read(stream_, buffer_, *parser_,
                          [self = shared_from_this()](beast::error_code ec, std::size_t) { self->onRead(ec); });
     }
 
     void onRead(beast::error_code ec) {
-        reading_ = false;
         started_ = std::chrono::steady_clock::now();
         if (ec == http::error::end_of_stream || ec == net::error::operation_aborted || ec == net::error::eof ||
             ec == net::error::connection_reset || ec == net::error::bad_descriptor)
@@ -194,22 +215,27 @@ private:
     std::optional<http::request_parser<http::string_body>> parser_;
     http::response<http::string_body> response_;
     std::string address_;
-    bool reading_ = false;
+    net::steady_timer idleTimer_{stream_.get_executor()};
+    bool idle_ = false;  // waiting for the first byte of a request
     std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
+
+void HttpServer::State::startSession(tcp::socket socket) {
+    auto session = std::make_shared<Session>(std::move(socket), shared_from_this());
+    {
+        std::lock_guard lock(sessionsMutex);
+        sessions.remove_if([](const std::weak_ptr<Session>& s) { return s.expired(); });
+        sessions.push_back(session);
+    }
+    session->start();
+}
 
 void HttpServer::State::accept() {
     acceptor.async_accept(net::make_strand(io), [this](beast::error_code ec, tcp::socket socket) {
         if (ec) {
             if (!acceptor.is_open()) return;  // stopped
         } else {
-            auto session = std::make_shared<Session>(std::move(socket), shared_from_this());
-            {
-                std::lock_guard lock(sessionsMutex);
-                sessions.remove_if([](const std::weak_ptr<Session>& s) { return s.expired(); });
-                sessions.push_back(session);
-            }
-            session->start();
+            startSession(std::move(socket));
         }
         if (!stopping) accept();
     });
@@ -247,6 +273,14 @@ void HttpServer::stop() {
     net::post(state_->io, [state = state_] {
         if (state->stopping.exchange(true)) return;
         beast::error_code ec;
+        // Connections the kernel has accepted but this server has not yet taken get
+        // their sessions too, so a request already sent on one is answered.
+        state->acceptor.non_blocking(true, ec);
+        for (int taken = 0; !ec && taken < 1024; ++taken) {
+            tcp::socket socket(net::make_strand(state->io));
+            state->acceptor.accept(socket, ec);
+            if (!ec) state->startSession(std::move(socket));
+        }
         state->acceptor.close(ec);
         std::lock_guard lock(state->sessionsMutex);
         for (const std::weak_ptr<Session>& weak : state->sessions)

@@ -20,8 +20,8 @@ namespace cf::server {
 struct HttpLimits {
     std::size_t maxBodyBytes = 512u * 1024u;
     std::size_t maxHeaderBytes = 16u * 1024u;
-    // A request must arrive whole within this, counted from the end of the last
-    // answer on a kept-alive connection (so it is also the idle timeout).
+    // A kept-alive connection may wait this long for its next request, and a
+    // request must then arrive whole within this from its first byte.
     std::chrono::milliseconds readTimeout{10000};
     std::chrono::milliseconds writeTimeout{10000};
 };

@@ -34,9 +34,9 @@ Proof proveRun(const board::RunReport& claim, const replay::Replay& recording, s
     std::vector<SavedRun> saved;
     // The points line is written inside the save, after the run's points are fixed
     // and while the menu's choice and the ship are still those of the run.
-    const auto watcher = [&saved](std::string_view line, const Runtime* runtime) {
-        if (line != "for scoresave = 1" || !runtime) return;
-        const game::GameSession& values = game::session(*runtime);
+    const auto watcher = [&saved](std::string_view line, const Runtime& runtime) {
+        if (line != "for scoresave = 1") return;
+        const game::GameSession& values = game::session(runtime);
         SavedRun run;
         run.level = values.selectlevel;
         if (values.script) {

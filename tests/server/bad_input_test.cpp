@@ -1,7 +1,5 @@
 // Requests no game sends: each gets its 4xx with one error body and one access-log
 // line, and the server goes on serving.
-#include <zlib.h>
-
 #include <sstream>
 
 #include "board/base64url.h"
@@ -13,12 +11,7 @@ namespace {
 using nlohmann::json;
 
 std::string zlibBase64(const std::string& bytes, std::size_t keep = std::string::npos) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-              static_cast<uLong>(bytes.size()), 9);
-    out.resize(std::min<std::size_t>(size, keep));
-    return board::base64url(out);
+    return board::base64url(zlibOf(bytes).substr(0, keep));
 }
 
 std::string runWithReplay(const std::string& replayBase64) {

@@ -184,7 +184,7 @@ TEST_F(Faults, SigtermFinishesTheRequestInFlight) {
         });
     });
     slow.join();
-    EXPECT_EQ(status, 202);
+    EXPECT_EQ(status, 202) << board_->server().err() << board_->server().out();
     EXPECT_EQ(board_->server().wait(std::chrono::seconds(60)), 0);
     EXPECT_NE(board_->server().err().find("stopped"), std::string::npos);
 }

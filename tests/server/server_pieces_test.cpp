@@ -1,6 +1,5 @@
 // The server's own small pieces, without a socket or a Redis.
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <fstream>
 
@@ -9,6 +8,7 @@
 #include "server/replay_unpack.h"
 #include "server/server_options.h"
 #include "server/static_site.h"
+#include "server/support/board_client.h"
 #include "server/support/child_process.h"
 #include "server/unlock_rules.h"
 
@@ -25,14 +25,7 @@ TEST(KeySlot, MatchesRedisClusterIncludingHashTags) {
     EXPECT_EQ(keySlot("p:{ABC}"), keySlot("r:{ABC}:0123"));
 }
 
-std::string zlibOf(const std::string& bytes) {
-    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
-    std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
-              static_cast<uLong>(bytes.size()), 9);
-    out.resize(size);
-    return out;
-}
+using test::zlibOf;
 
 TEST(Inflate, StopsAtTheCapAndRefusesBrokenStreams) {
     const std::string text(100000, 'x');

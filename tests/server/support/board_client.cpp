@@ -123,13 +123,15 @@ int BoardClient::rawInParts(const std::string& first, const std::string& rest, c
     return ec ? 0 : static_cast<int>(response.result_int());
 }
 
-std::string compressForReport(const std::string& replayFile) {
-    uLongf size = compressBound(static_cast<uLong>(replayFile.size()));
+std::string zlibOf(const std::string& bytes) {
+    uLongf size = compressBound(static_cast<uLong>(bytes.size()));
     std::string out(size, '\0');
-    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(replayFile.data()),
-              static_cast<uLong>(replayFile.size()), 9);
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(bytes.data()),
+              static_cast<uLong>(bytes.size()), 9);
     out.resize(size);
-    return board::base64url(out);
+    return out;
 }
+
+std::string compressForReport(const std::string& replayFile) { return board::base64url(zlibOf(replayFile)); }
 
 }  // namespace cf::test

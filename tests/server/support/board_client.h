@@ -42,7 +42,9 @@ private:
     std::unique_ptr<Connection> connection_;
 };
 
-// The body of a run report with the recording compressed and encoded as the game sends it.
+// zlib at its best compression.
+std::string zlibOf(const std::string& bytes);
+// The recording compressed and encoded as the game sends it.
 std::string compressForReport(const std::string& replayFile);
 std::int64_t unixNow();
 

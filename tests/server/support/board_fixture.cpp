@@ -10,9 +10,9 @@
 
 namespace cf::test {
 
-BoardFixture::BoardFixture(std::vector<std::string> serveArgs, std::string redis)
+BoardFixture::BoardFixture(std::vector<std::string> serveArgs, std::string redis, std::vector<std::string> redisArgs)
     : folder_("cf-board-"), serveArgs_(std::move(serveArgs)), redisSeeds_(std::move(redis)) {
-    if (redisSeeds_.empty()) redis_ = std::make_unique<RedisFixture>(folder_.path() / "redis");
+    if (redisSeeds_.empty()) redis_ = std::make_unique<RedisFixture>(folder_.path() / "redis", std::move(redisArgs));
     startServer();
 }
 

@@ -16,7 +16,9 @@ class BoardFixture {
 public:
     // `serveArgs`: more options for the server. Verifiers are run by verify(). With
     // `redis` (a seed list) the board uses that Redis instead of starting its own.
-    explicit BoardFixture(std::vector<std::string> serveArgs = {}, std::string redis = "");
+    // `redisArgs`: more options for the Redis it starts.
+    explicit BoardFixture(std::vector<std::string> serveArgs = {}, std::string redis = "",
+                          std::vector<std::string> redisArgs = {});
     ~BoardFixture();
 
     const std::filesystem::path& folder() const { return folder_.path(); }

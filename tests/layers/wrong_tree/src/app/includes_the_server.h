@@ -1,2 +1,0 @@
-#pragma once
-#include "server/board_store.h"

@@ -1,2 +1,0 @@
-#pragma once
-#include "engine/sdl/sdl_window.h"
