@@ -82,5 +82,35 @@ TEST_F(Cluster, TheBoardWorksAcrossNodesFromOneSeed) {
     EXPECT_NE(server::keySlot("b:{alltime}"), server::keySlot("s:{verify}"));
 }
 
+// The slot map the link read goes stale when a slot moves to another node: the old
+// node answers MOVED, and the link follows it and reads the map again.
+TEST_F(Cluster, ALinkFollowsASlotThatMoved) {
+    const std::string key = "probe:{moving}";
+    const int slot = server::keySlot(key);
+    server::RedisLink link(server::parseRedisAddresses(nodes_[0]->address()));
+    ASSERT_EQ(server::replyText(link.command(key, {"SET", key, "before"}).get()), "OK");
+    ASSERT_EQ(server::replyInt(link.command(key, {"DEL", key}).get()), 1);  // an empty slot moves without MIGRATE
+    // Which node has it, and where it goes.
+    std::vector<std::size_t> owners;
+    for (std::size_t i = 0; i < nodes_.size(); ++i)
+        if (nodes_[i]->cli({"GET", key}).find("MOVED") == std::string::npos) owners.push_back(i);
+    ASSERT_EQ(owners.size(), 1u);
+    const std::size_t owner = owners.front();
+    const std::size_t target = (owner + 1) % nodes_.size();
+    const auto idOf = [](RedisFixture& node) {
+        std::string id = node.cli({"CLUSTER", "MYID"});
+        return id.substr(0, id.find('\n'));
+    };
+    const std::string ownerId = idOf(*nodes_[owner]), targetId = idOf(*nodes_[target]);
+    ASSERT_EQ(nodes_[target]->cli({"CLUSTER", "SETSLOT", std::to_string(slot), "IMPORTING", ownerId}), "OK\n");
+    ASSERT_EQ(nodes_[owner]->cli({"CLUSTER", "SETSLOT", std::to_string(slot), "MIGRATING", targetId}), "OK\n");
+    for (const auto& node : nodes_) node->cli({"CLUSTER", "SETSLOT", std::to_string(slot), "NODE", targetId});
+    ASSERT_NE(nodes_[owner]->cli({"GET", key}).find("MOVED"), std::string::npos);  // the link's map is stale now
+    const server::Reply moved = link.command(key, {"SET", key, "after"});
+    EXPECT_EQ(server::replyText(moved.get()), "OK");
+    EXPECT_EQ(nodes_[target]->cli({"GET", key}), "after\n");
+    EXPECT_EQ(server::replyText(link.command(key, {"GET", key}).get()), "after");
+}
+
 }  // namespace
 }  // namespace cf::test
