@@ -129,7 +129,7 @@ class Page:
         seen_at = start
         while True:
             try:
-                answer = b.eval(probe)
+                answer = b.eval(probe) or {}
             except RuntimeError:
                 answer = {}  # the page is between documents or not started
             if "value" in answer:
@@ -140,7 +140,7 @@ class Page:
             if count is not None and count != seen:
                 seen, seen_at = count, now
                 first = count if first is None else first
-            if frames is not None and first is not None and count - first >= frames:
+            if frames is not None and count is not None and first is not None and count - first >= frames:
                 raise Failure(f"{what} did not come within {frames} frames")
             check(now - seen_at < STALL_SECONDS, f"waiting for {what}: the page drew no frame for {STALL_SECONDS} s")
             check(now - start < WAIT_CAP_SECONDS, f"waited {WAIT_CAP_SECONDS} s for {what}")
