@@ -2,6 +2,7 @@
 #include "app/verify_levels_command.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -45,6 +46,7 @@ struct RunResult {
     double seconds = 0.0;   // game seconds from the run's start to its end
     float reachedZ = 0.0f;  // m, the ship's centre when the run ended
     int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
+    int stars = 0;          // the stars the run records keep for the level afterwards
 };
 
 // One run on a fresh store, with the game's log kept off the terminal; `noviceSeed`
@@ -82,6 +84,7 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
         }
     }
     result.reachedZ = pilot.lastShip().centre.z;
+    result.stars = std::popcount(session.engine().runStats().stars(level));
     result.end = session.watch().end();
     const RunWatch& watch = session.watch();
     result.seconds =
@@ -92,7 +95,7 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
 std::string cell(const RunResult& run, float finishZ) {
     char text[48];
     if (run.end == RunEnd::Cleared) {
-        std::snprintf(text, sizeof text, "cleared %5.1fs", run.seconds);
+        std::snprintf(text, sizeof text, "cleared %5.1fs %d*", run.seconds, run.stars);
     } else {
         const float percent = finishZ > 0.0f ? 100.0f * run.reachedZ / finishZ : 0.0f;
         std::snprintf(text, sizeof text, "%s at %3.0f%%", run.end == RunEnd::None ? "timed out" : runEndWord(run.end),
@@ -170,9 +173,10 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
     const LevelRange& range = request.range;
     const auto started = std::chrono::steady_clock::now();
     char line[512];
-    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s %14s %14s  %-16s %-16s %-16s %-16s %s\n",
+    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s %14s %14s %5s  %-19s %-19s %-19s %-19s %s\n",
                   "level", "name", "length", "time", "sw/min", "gaps", "obst", "react", "first action s",
-                  "longest idle s", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label, "verdict");
+                  "longest idle s", "stars", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label,
+                  "verdict");
     out << line;
     int failed = 0;
     double gameSeconds = 0.0;
@@ -191,14 +195,16 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
             cells[i] = cell(run, level.finishZ);
             const bool cleared = run.end == RunEnd::Cleared;
             if (cleared != kFlyers[i].flies) ok = false;
+            // A pilot that clears takes every star: each is proven takeable in a run that clears.
+            if (kFlyers[i].flies && run.stars != static_cast<int>(level.stars.size())) ok = false;
         }
         if (!ok) ++failed;
-        std::snprintf(line, sizeof line,
-                      "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs %14.2f %14.2f  %-16s %-16s %-16s %-16s %s\n",
-                      level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute,
-                      figures.gaps, figures.obstacles, figures.shortestReaction, figures.firstAction,
-                      figures.longestIdle, cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(),
-                      ok ? "ok" : "FAIL");
+        std::snprintf(
+            line, sizeof line,
+            "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs %14.2f %14.2f %5zu  %-19s %-19s %-19s %-19s %s\n",
+            level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute, figures.gaps,
+            figures.obstacles, figures.shortestReaction, figures.firstAction, figures.longestIdle, level.stars.size(),
+            cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), ok ? "ok" : "FAIL");
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -20,21 +20,31 @@ public:
     int startAttempt(int level);
     // A run of `level` got `percent` (clamped to 0..100) of the way; the best is kept.
     void reach(int level, int percent);
-    // Every level back to never flown (a progress reset).
+    // Every level back to never flown, without stars (a progress reset).
     void forgetAll();
+
+    // The stars of the level's best clearing run: bit i for its i-th star by z.
+    unsigned stars(int level) const;
+    // A run cleared `level` with `taken`; kept when it holds more stars than the best.
+    void clearedWithStars(int level, unsigned taken);
+    int starTotal() const;  // over every level
     // Moves on at every change of any record: what shows records redraws when it moves.
     unsigned long revision() const { return revision_; }
 
 protected:
     RunStats() = default;
     void loaded(int level, const LevelRunRecord& record) { records_[level] = record; }  // the backend, at open
+    void loadedStars(int level, unsigned taken) { stars_[level] = taken; }
     // Where a changed record is kept; a failure is the backend's to report.
     virtual void keep(int level, const LevelRunRecord& record) = 0;
-    // Where every record is dropped at once.
+    // Where a level's new best stars are kept.
+    virtual void keepStars(int, unsigned) {}
+    // Where every record and every star is dropped at once.
     virtual void keepNone() {}
 
 private:
     std::map<int, LevelRunRecord> records_;
+    std::map<int, unsigned> stars_;
     unsigned long revision_ = 0;
 };
 

@@ -23,6 +23,7 @@
 //                        "clearedpoints", "celebration" star 0..N
 //   ends       "RunEndShow" (the cause line, the fall's drop, the clear's stars and points)
 //   records    "RunProgress" (how far the run got, the attempt number)
+//   stars      on each track "star 1".."star 3" ("star look"); RunStars on "Ship"; "star icon 0".."2"; "starsound"
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
@@ -59,6 +60,7 @@
 #include "scenes/run_hud.h"
 #include "scenes/run_opening.h"
 #include "scenes/run_sounds.h"
+#include "scenes/run_star_parts.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ship_marks.h"
 #include "scenes/ui_builder.h"
@@ -166,6 +168,7 @@ struct Tracks {
     std::vector<Ref<GameObject>> levels;  // level L at index L - 1
     std::vector<float> finishZ;
     std::vector<std::string> names;
+    std::vector<std::vector<Ref<GameObject>>> stars;
 };
 
 // Every track is built; the controller activates the chosen one (the menu's
@@ -173,8 +176,8 @@ struct Tracks {
 Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     GameObject& root = scene.createObject("Levels");
     const auto count = static_cast<std::size_t>(commonfunction::totalLevels);
-    Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f),
-                  std::vector<std::string>(count)};
+    Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f), std::vector<std::string>(count),
+                  std::vector<std::vector<Ref<GameObject>>>(count)};
     // Only the flown level wears the hazard decoration: the others are never shown,
     // and their thousand decorative objects would cost every frame.
     TrackLook plain = paint.track;
@@ -188,6 +191,7 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
         tracks.levels[i] = track.shared();
         tracks.finishZ[i] = level.finishZ;
         tracks.names[i] = level.name;
+        tracks.stars[i] = trackStars(track);
     }
     return tracks;
 }
@@ -624,6 +628,7 @@ void buildGameplayScene(Scene& scene) {
     auto show = scene.createObject("RunEndShow").addComponent<RunEndShow>();
     const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud);
     auto progress = buildRecords(scene, ship, tracks, panels);
+    addRunStars(scene, ship.object, canvas, sounds.root, tracks.stars, panels.cleared.root.shared());
 
     // Over the pause panel it opens from.
     auto settings = addSettingsPanel(scene, canvas, sounds.soundclick);

@@ -225,3 +225,19 @@ TEST(BuiltInLevels, GetHarderLevelByLevel) {
 
 }  // namespace
 }  // namespace cf::game
+
+namespace cf::game {
+namespace {
+
+// Each shipped level has its three stars over the track before the finish; that
+// each can be taken in a run that clears is the pilot's to show (verify-levels).
+TEST(BuiltInLevels, HaveThreeStarsEachBeforeTheFinish) {
+    for (const LevelData& level : builtInLevels()) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        EXPECT_EQ(level.stars.size(), kStarsPerLevel);
+        for (const Vec3& star : level.stars) EXPECT_LT(star.z, level.finishZ);
+    }
+}
+
+}  // namespace
+}  // namespace cf::game

@@ -41,6 +41,8 @@ TrackLook testLook() {
             nullptr,
             nullptr,
             nullptr,
+            nullptr,
+            nullptr,
             nullptr};
 }
 
@@ -178,9 +180,9 @@ TEST(TrackBuilder, BuildsEveryBuiltInLevelAndOnlyTheActiveTrackCollides) {
     ASSERT_EQ(roots.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(roots[i]->name(), "level" + std::to_string(levels[i].number));
-        EXPECT_EQ(roots[i]->transform().children().size(), levels[i].pieces.size());
+        EXPECT_EQ(roots[i]->transform().children().size(), levels[i].pieces.size() + levels[i].stars.size());
     }
-    EXPECT_EQ(game.engine().physics().colliderCount(), levels.front().pieces.size());
+    EXPECT_EQ(game.engine().physics().colliderCount(), levels.front().pieces.size() + levels.front().stars.size());
 }
 
 }  // namespace

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <string>
 
 #include "engine/headless/headless_game.h"
 #include "engine/ui/input_collector.h"
 #include "pilot/pilot.h"
+#include "platform/kv_store.h"
 #include "platform/log.h"
+#include "platform/run_stats.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
@@ -68,6 +71,47 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
         EXPECT_EQ(pilot.state(), PilotState::RunEnded);
         EXPECT_EQ(cleared, c.connected);
     }
+}
+
+// Stars are worth nothing in points: the same level cleared with its three stars
+// and with fewer earns exactly the same.
+TEST_F(PilotTest, ARunWithStarsEarnsExactlyThePointsOfOneWithout) {
+    struct Flown {
+        int points = 0;
+        unsigned stars = 0;
+        bool cleared = false;
+    };
+    const auto fly = [](bool takeStars) {
+        game::resetClassWideValues();
+        HeadlessGame run;
+        CapturedLog runLog{run.engine().log()};
+        game::installGame(run.engine().runtime());
+        game::launchRun(run.engine().scenes(), {3, 0, 0});
+        PilotPlan plan;
+        plan.level = 3;
+        plan.throughMenu = false;
+        FlightFeel feel;
+        feel.takeStars = takeStars;
+        Pilot pilot(run.engine(), plan, feel);
+        for (int frame = 0; frame < kFrameLimit && pilot.state() == PilotState::Working; ++frame) {
+            pilot.act();
+            run.step();
+        }
+        Flown flown;
+        flown.points = run.engine().store().getInt("Mainscore");
+        flown.stars = run.engine().runStats().stars(3);
+        flown.cleared = run.engine().runStats().record(3).bestPercent == 100;
+        return flown;
+    };
+    const Flown with = fly(true);
+    const Flown without = fly(false);
+    EXPECT_TRUE(with.cleared);
+    EXPECT_TRUE(without.cleared);
+    EXPECT_EQ(with.stars, 0b111u);
+    // Not jumping for them, it still takes the one over a gap on the full jump's line.
+    EXPECT_LT(std::popcount(without.stars), 3);
+    EXPECT_GT(with.points, 0);
+    EXPECT_EQ(with.points, without.points);
 }
 
 TEST_F(PilotTest, WalksTheMenuToTheChosenShipColourAndLevel) {

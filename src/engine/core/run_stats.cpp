@@ -1,6 +1,7 @@
 #include "platform/run_stats.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace cf {
 
@@ -26,8 +27,27 @@ void RunStats::reach(int level, int percent) {
     keep(level, r);
 }
 
+unsigned RunStats::stars(int level) const {
+    const auto found = stars_.find(level);
+    return found == stars_.end() ? 0u : found->second;
+}
+
+void RunStats::clearedWithStars(int level, unsigned taken) {
+    if (std::popcount(taken) <= std::popcount(stars(level))) return;
+    stars_[level] = taken;
+    ++revision_;
+    keepStars(level, taken);
+}
+
+int RunStats::starTotal() const {
+    int total = 0;
+    for (const auto& [level, taken] : stars_) total += std::popcount(taken);
+    return total;
+}
+
 void RunStats::forgetAll() {
     records_.clear();
+    stars_.clear();
     ++revision_;
     keepNone();
 }

@@ -10,6 +10,9 @@ constexpr int kBusyTimeoutMs = 2000;  // the key-value store's connection may ho
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS level_runs("
     "level INTEGER PRIMARY KEY, attempts INTEGER NOT NULL, best_percent INTEGER NOT NULL)";
+// The stars of each level's best clearing run, bit i for its i-th star.
+constexpr const char* kCreateStarTable =
+    "CREATE TABLE IF NOT EXISTS level_stars(level INTEGER PRIMARY KEY, taken INTEGER NOT NULL)";
 
 }  // namespace
 
@@ -21,7 +24,7 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path
         return stats;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable, kCreateStarTable}) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             stats->dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
             return stats;
@@ -36,7 +39,13 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path
                            "ON CONFLICT(level) DO UPDATE SET attempts = ?2, best_percent = ?3",
                            -1, SQLITE_PREPARE_PERSISTENT, &stats->upsert_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db, "DELETE FROM level_runs", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteAll_, nullptr) !=
-            SQLITE_OK) {
+            SQLITE_OK ||
+        sqlite3_prepare_v3(db,
+                           "INSERT INTO level_stars(level, taken) VALUES(?1, ?2) "
+                           "ON CONFLICT(level) DO UPDATE SET taken = ?2",
+                           -1, SQLITE_PREPARE_PERSISTENT, &stats->upsertStars_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db, "DELETE FROM level_stars", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteStars_,
+                           nullptr) != SQLITE_OK) {
         stats->dropToMemory(std::string("cannot prepare (") + sqlite3_errmsg(db) + ")");
     }
     return stats;
@@ -49,6 +58,14 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
         loaded(sqlite3_column_int(select, 0), {sqlite3_column_int(select, 1), sqlite3_column_int(select, 2)});
     }
+    sqlite3_finalize(select);
+    if (code != SQLITE_DONE) return code;
+    // A file from before stars has no star table: no stars yet.
+    select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT level, taken FROM level_stars", -1, &select, nullptr) != SQLITE_OK)
+        return SQLITE_DONE;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW)
+        loadedStars(sqlite3_column_int(select, 0), static_cast<unsigned>(sqlite3_column_int(select, 1)));
     sqlite3_finalize(select);
     return code;
 }
@@ -69,6 +86,8 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::copyInMemory(const std::filesyst
 SqliteRunStats::~SqliteRunStats() {
     sqlite3_finalize(upsert_);
     sqlite3_finalize(deleteAll_);
+    sqlite3_finalize(upsertStars_);
+    sqlite3_finalize(deleteStars_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -78,6 +97,10 @@ void SqliteRunStats::dropToMemory(const std::string& why) {
     upsert_ = nullptr;
     sqlite3_finalize(deleteAll_);
     deleteAll_ = nullptr;
+    sqlite3_finalize(upsertStars_);
+    upsertStars_ = nullptr;
+    sqlite3_finalize(deleteStars_);
+    deleteStars_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -92,10 +115,23 @@ void SqliteRunStats::keep(int level, const LevelRunRecord& record) {
     if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
 }
 
+void SqliteRunStats::keepStars(int level, unsigned taken) {
+    if (!upsertStars_) return;
+    sqlite3_bind_int(upsertStars_, 1, level);
+    sqlite3_bind_int(upsertStars_, 2, static_cast<int>(taken));
+    const int code = sqlite3_step(upsertStars_);
+    sqlite3_reset(upsertStars_);
+    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
+}
+
 void SqliteRunStats::keepNone() {
     if (!deleteAll_) return;
-    const int code = sqlite3_step(deleteAll_);
+    int code = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
+    if (code == SQLITE_DONE && deleteStars_) {
+        code = sqlite3_step(deleteStars_);
+        sqlite3_reset(deleteStars_);
+    }
     if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
-// Run records in the store's database file, table "level_runs", on a connection of
+// Run records in the store's database file, tables "level_runs" and "level_stars"
+// (each level's best stars), on a connection of
 // their own (the key-value store's connection and its keys are not touched). Every
 // change is written at once. A file that cannot be used is one log line, and the
 // records then last for this process only.
@@ -31,6 +32,7 @@ public:
 
 protected:
     void keep(int level, const LevelRunRecord& record) override;
+    void keepStars(int level, unsigned taken) override;
     void keepNone() override;
 
 private:
@@ -43,6 +45,8 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
+    sqlite3_stmt* upsertStars_ = nullptr;
+    sqlite3_stmt* deleteStars_ = nullptr;
 };
 
 }  // namespace cf
