@@ -15,6 +15,8 @@
 //                with "level button 1".."level button 30" (children "Unlocked",
 //                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
 //              "LevelBests" (each level's best share of the track)
+//   stars      "StarTally": on each tile "tile stars" ("tile star 1".."3") and "medal";
+//              "starstotal" on the start screen, "starstotalshipsel" in the showroom
 //   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
@@ -24,6 +26,7 @@
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
+#include "scenes/menu_star_parts.h"
 #include "scenes/props.h"
 #include "state/game_settings.h"
 
@@ -473,6 +476,7 @@ void buildMenuScene(Scene& scene) {
     const StartScreen start = buildStartScreen(scene, screens, menu);
     GameObject& select = buildShipSelectScreen(scene, screens, menu);
     GameObject& grid = buildLevelGrid(scene, screens, menu);
+    addStarTally(scene, menu->levels, start.root, select);
     slideScreensIn(*animator, scene.runtime().tweens(), start.root.getComponentShared<RectTransform>(),
                    select.getComponentShared<RectTransform>(), grid.getComponentShared<RectTransform>());
 
