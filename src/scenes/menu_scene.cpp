@@ -459,7 +459,9 @@ void buildMenuScene(Scene& scene) {
     auto menu = menuObject.addComponent<_MENU>();
     auto animator = menuObject.addComponent<Animator>();
     menu->_anim = animator;
-    menu->msToWait = GameSettings::current().chestWaitMs;
+    // The scene's wait keeps the chest's points a small share of a session's; a
+    // settings file may set its own (the tests' short waits).
+    menu->msToWait = GameSettings::current().chestWaitMs.value_or(kMenuChestWaitMs);
     buildSounds(scene, *menu);
     buildShowroom(scene, *menu, paint);
 
