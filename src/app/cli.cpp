@@ -137,7 +137,8 @@ int handleAutoplay(const Invocation& call) {
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
-    return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll)}, call.options, call.out, call.err);
+    return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll), call.given().has(Option::Practice)},
+                              call.options, call.out, call.err);
 }
 
 int handleVerifyLevels(const Invocation& call) {
@@ -224,10 +225,10 @@ const CommandRow kCommands[] = {
      handleScreenshot},
     {"autoplay",
      true,
-     {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll},
+     {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll, Option::Practice},
      true,
      nullptr,
-     "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"
+     "  autoplay --level L [--ship S] [--colour C] [--unlock-all] [--practice]\n"
      "                             the built-in pilot walks the menu from the start\n"
      "                             screen to ship S, colour C and level L, plays the\n"
      "                             run through real input and prints one line (level,\n"

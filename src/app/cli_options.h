@@ -38,6 +38,7 @@ enum class Option : std::size_t {
     Screen,
     Levels,
     UnlockAll,
+    Practice,
     Novice,
     Attempts,
     ColourAssist,

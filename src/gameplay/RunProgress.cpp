@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "menu/_MENU.h"
@@ -23,7 +24,7 @@ bool shown(const Ref<GameObject>& object) {
 
 void RunProgress::onFirstFrame() {
     level_ = _MENU::selectlevel;
-    if (!_MENU::isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
+    if (!_MENU::isTrialLevel && !PracticeRun::practising()) attempt_ = runtime().runStats().startAttempt(level_);
 }
 
 void RunProgress::onFrame() {

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "gameplay/PracticeRun.h"
 #include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/run_stats.h"
@@ -46,7 +47,7 @@ void RunStars::onFrame() {
             if (GameObject* object = star.get(); object && object->activeSelf())
                 if (GameObject* look = object->findChild("star look"))
                     look->transform().setLocalEulerAngles({0.0f, turn_, 0.0f});
-    if (kept_ || _MENU::isTrialLevel || !shown(clearedPanel)) return;
+    if (kept_ || _MENU::isTrialLevel || PracticeRun::practising() || !shown(clearedPanel)) return;
     kept_ = true;
     runtime().runStats().clearedWithStars(level_, taken_);
 }

@@ -1,5 +1,6 @@
 // The ship's set-up, forward motion, jumps and the level-1 instruction panels.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "menu/_MENU.h"
@@ -46,8 +47,10 @@ const OperationTable& playerscript::operations() const {
 void playerscript::log(const std::string& line) const { runtime().log().write(line); }
 
 void playerscript::onCreated() {
-    ++adscounter;
-    log("ads counter : " + std::to_string(adscounter));
+    if (!PracticeRun::practising()) {  // a practice counts for nothing, ads included
+        ++adscounter;
+        log("ads counter : " + std::to_string(adscounter));
+    }
     followplayer::countdown = 3.0f;
     switch (_MENU::shipcolor) {
         case _MENU::ShipColor::BlackPurpule:
@@ -120,7 +123,7 @@ void playerscript::onPhysicsStep() {
     } else if (input.keyUp(Key::Space) && !isground) {
         impulse(-1.0f, downspeed);
     }
-    if (shipModel().transform().position().y <= -2.0f) {
+    if (shipModel().transform().position().y <= -2.0f && !practiceRescues()) {
         log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(_MENU::isTrialLevel));
         noteEnd(RunEndCause::Fell);
         if (_MENU::isTrialLevel)

@@ -2,6 +2,7 @@
 #include "state/class_values.h"
 
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "menu/_MENU.h"
@@ -19,6 +20,7 @@ void resetClassWideValues() {
     commonfunction::resetClassValues();
     sharemanager::resetClassValues();
     DoNotDestroyOnLoad::resetClassValues();
+    PracticeRun::resetClassValues();
 }
 
 }  // namespace cf::game

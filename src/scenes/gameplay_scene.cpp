@@ -23,6 +23,8 @@
 //                        "clearedpoints", "celebration" star 0..N
 //   ends       "RunEndShow" (the cause line, the fall's drop, the clear's stars and points)
 //   records    "RunProgress" (how far the run got, the attempt number)
+//   practice   "PracticeRun"; on the flown track "checkpoint 1".. (a practice's gates); "practicelabel";
+//              on "GAME" also "btnPractice"
 //   stars      on each track "star 1".."star 3" ("star look"); RunStars on "Ship"; "star icon 0".."2"; "starsound"
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
@@ -38,6 +40,7 @@
 #include "content/track_builder.h"
 #include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/RunProgress.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
@@ -55,6 +58,7 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
+#include "scenes/practice_parts.h"
 #include "scenes/props.h"
 #include "scenes/run_end_show.h"
 #include "scenes/run_hud.h"
@@ -420,11 +424,12 @@ struct Panels {
 };
 
 Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
-                       EndLabels& labels, RunEndShow& show, RunHud& hud) {
+                       EndLabels& labels, RunEndShow& show, RunHud& hud, const std::shared_ptr<PracticeRun>& practice) {
     Panel gameOver = addPanel(scene, "GAME", canvas, "GAME OVER", nullptr);
     addButtonRow(
         scene, gameOver.card,
         {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+         {"btnPractice", "Practice", practice, "practicelevel", look::ButtonRole::Normal, {Key::P}},
          {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     labels.gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
@@ -484,7 +489,7 @@ Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<Ga
 
 Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                    const std::shared_ptr<playerscript>& ship, const std::shared_ptr<followplayer>& camera,
-                   RunEndShow& show, RunHud& hud) {
+                   RunEndShow& show, RunHud& hud, const std::shared_ptr<PracticeRun>& practice) {
     Panel instruction = addPanel(scene, "panelinstruction", canvas, "HOW TO FLY",
                                  "Land only on blocks of your ship's colour.\n"
                                  "COLOUR (or the C key) switches between your two colours.\n"
@@ -507,7 +512,7 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
         addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     EndLabels labels;
-    Panel gameOver = addGameOverPanel(scene, canvas, controller, labels, show, hud);
+    Panel gameOver = addGameOverPanel(scene, canvas, controller, labels, show, hud, practice);
     Panel cleared = addClearedPanel(scene, canvas, controller, labels, show);
 
     Panel trial =
@@ -626,9 +631,13 @@ void buildGameplayScene(Scene& scene) {
     canvas.addComponent<RectTransform>();
     const Hud hud = buildHud(scene, canvas, controller, ship.script);
     auto show = scene.createObject("RunEndShow").addComponent<RunEndShow>();
-    const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud);
+    auto practice = scene.createObject("PracticeRun").addComponent<PracticeRun>();
+    const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud, practice);
     auto progress = buildRecords(scene, ship, tracks, panels);
     addRunStars(scene, ship.object, canvas, sounds.root, tracks.stars, panels.cleared.root.shared());
+    wirePracticeRun(scene, *practice,
+                    {ship.script, tracks.levels, tracks.finishZ, &canvas, &panels.trial.root, scene.find("btnPractice"),
+                     _MENU::selectlevel});
 
     // Over the pause panel it opens from.
     auto settings = addSettingsPanel(scene, canvas, sounds.soundclick);

@@ -17,6 +17,7 @@
 //              "LevelBests" (each level's best share of the track)
 //   stars      "StarTally": on each tile "tile stars" ("tile star 1".."3") and "medal";
 //              "starstotal" on the start screen, "starstotalshipsel" in the showroom
+//   practice   "btnpractice" on the level grid (PracticeToggle)
 //   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
@@ -479,6 +480,7 @@ void buildMenuScene(Scene& scene) {
     GameObject& select = buildShipSelectScreen(scene, screens, menu);
     GameObject& grid = buildLevelGrid(scene, screens, menu);
     addStarTally(scene, menu->levels, start.root, select);
+    addPracticeToggle(scene, grid);
     slideScreensIn(*animator, scene.runtime().tweens(), start.root.getComponentShared<RectTransform>(),
                    select.getComponentShared<RectTransform>(), grid.getComponentShared<RectTransform>());
 

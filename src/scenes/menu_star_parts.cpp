@@ -3,6 +3,7 @@
 #include <string>
 
 #include "content/level_data.h"
+#include "menu/PracticeToggle.h"
 #include "menu/StarTally.h"
 #include "scenes/menu_look.h"
 #include "scenes/ui_builder.h"
@@ -73,6 +74,18 @@ void addStarTally(Scene& scene, const std::vector<Ref<GameObject>>& levelButtons
         ui::addLabel(scene, "starstotalshipsel", showroom, kShowroomTotal, "", kTotalFont, kTotalColour);
     showroomTotal->align = Label::Align::Right;
     tally->totals.push_back(showroomTotal);
+}
+
+void addPracticeToggle(Scene& scene, GameObject& grid) {
+    constexpr Placement kSwitch{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {280.0f, 80.0f}};
+    auto button = ui::addButton(scene, "btnpractice", grid, kSwitch, "PRACTICE: OFF", look::kButtonFont);
+    auto toggle = button->gameObject().addComponent<PracticeToggle>();
+    button->onClick.bind(toggle, "togglepractice");
+    if (GameObject* text = scene.find("btnpractice text")) toggle->caption = text->getComponentShared<Label>();
+    toggle->face = button->gameObject().getComponentShared<Image>();
+    if (toggle->face) toggle->offColour = toggle->face->color;
+    toggle->onColour = {0.1f, 0.5f, 0.62f, 1.0f};
+    if (GameObject* click = scene.find("auClick")) toggle->click = click->getComponentShared<AudioSource>();
 }
 
 }  // namespace cf::game

@@ -11,6 +11,9 @@
 namespace cf::game {
 
 // `levelButtons`: the grid's tiles, level L at index L - 1.
+// The grid's practice switch "btnpractice" (PracticeToggle), bottom right.
+void addPracticeToggle(Scene& scene, GameObject& grid);
+
 void addStarTally(Scene& scene, const std::vector<Ref<GameObject>>& levelButtons, GameObject& startScreen,
                   GameObject& showroom);
 

@@ -8,10 +8,13 @@
 
 #include "engine/headless/headless_game.h"
 #include "engine/ui/input_collector.h"
+#include "gameplay/PracticeRun.h"
+#include "gameplay/playerscript.h"
 #include "pilot/pilot.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/run_stats.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
@@ -112,6 +115,48 @@ TEST_F(PilotTest, ARunWithStarsEarnsExactlyThePointsOfOneWithout) {
     EXPECT_LT(std::popcount(without.stars), 3);
     EXPECT_GT(with.points, 0);
     EXPECT_EQ(with.points, without.points);
+}
+
+// Through the menu into a practice: the pilot switches the grid's practice on, and
+// after a fall the run goes on from the last checkpoint, in its block's colour, and
+// the pilot flies on from there to the finish.
+TEST_F(PilotTest, PractisesALevelAndFliesOnFromTheCheckpointAfterAFall) {
+    bool fell = false;
+    float restartZ = 0.0f;
+    std::string colourAfter;
+    game::PracticeRun* practice = nullptr;
+    game.engine().scenes().loadScene(game::kMainmenuBuildIndex);
+    {
+        PilotPlan practicePlan;
+        practicePlan.level = 1;
+        practicePlan.practice = true;
+        Pilot practising(game.engine(), practicePlan);
+        for (int frame = 0; frame < kFrameLimit && practising.state() == PilotState::Working; ++frame) {
+            practising.act();
+            game.step();
+            const Scene* scene = game.engine().scenes().activeScene();
+            if (!practice && scene && game.engine().scenes().activeSceneName() == "Gameplay")
+                if (GameObject* object = scene->find("PracticeRun"))
+                    practice = object->getComponent<game::PracticeRun>();
+            auto* ship = game::playerscript::objplayer.get();
+            if (!fell && practice && practice->active() && ship && ship->transform().position().z > 200.0f) {
+                fell = true;
+                ship->transform().setPosition({0.0f, -5.0f, ship->transform().position().z});
+                game.step(2);
+                restartZ = ship->transform().position().z;
+                colourAfter = ship->spaceship[static_cast<std::size_t>(ship->selectship)]->tag();
+            }
+        }
+        ASSERT_TRUE(practice);
+        EXPECT_EQ(practising.state(), PilotState::RunEnded);
+        EXPECT_TRUE(fell);
+        EXPECT_EQ(practice->restarts(), 1);
+        const game::Checkpoint* back = practice->checkpointBefore(200.0f);
+        ASSERT_TRUE(back);
+        EXPECT_NEAR(restartZ, back->z, 1.0f);
+        EXPECT_EQ(colourAfter, back->colour == game::TrackPiece::Built::Green ? "green" : "blue");
+        EXPECT_TRUE(logged("5(in finish)")) << "flown on to the finish";
+    }
 }
 
 TEST_F(PilotTest, WalksTheMenuToTheChosenShipColourAndLevel) {
