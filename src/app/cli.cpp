@@ -2,6 +2,8 @@
 // checks every command shares before its handler runs.
 #include "app/cli.h"
 
+#include "gameplay/PracticeRun.h"
+
 #include <cmath>
 #include <initializer_list>
 #include <iostream>
@@ -112,10 +114,15 @@ int handleStore(const Invocation& call) {
 int handleRun(const Invocation& call) {
     const RunChoiceParse run = parseRunChoice(call.given(), call.words, "run");
     if (!run.error.empty()) return call.usage(run.error);
+    const bool practice = call.given().has(Option::Practice);
+    // Without input a practice takes the ship back at every fall, for ever.
+    if (practice && call.options.headless && !call.options.frames)
+        return call.usage("'run --practice --headless' never ends on its own: give --frames N");
     if (call.lacksDataFolder()) return call.noDataFolder();
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
+    game::PracticeRun::isPracticeRun = practice;
     return runRunCommand(run.choice, call.options, call.out, call.err);
 }
 
@@ -127,6 +134,7 @@ int handleScreenshot(const Invocation& call) {
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
+    game::PracticeRun::isPracticeRun = call.given().has(Option::Practice);
     return runScreenshotCommand(screenshot.request, call.options, call.err);
 }
 
@@ -198,21 +206,24 @@ const CommandRow kCommands[] = {
      handleStore},
     {"run",
      true,
-     {Option::Level, Option::Ship, Option::Colour},
+     {Option::Level, Option::Ship, Option::Colour, Option::Practice},
      true,
      nullptr,
-     "  run --level L [--ship S] [--colour C]\n"
+     "  run --level L [--ship S] [--colour C] [--practice]\n"
      "                             start a run as the menu would (L 1..30, ship S\n"
      "                             0..12, colour C 0..5; default 0) in the window;\n"
      "                             with --headless fly it with no input until it\n"
-     "                             ends and print how it ended\n",
+     "                             ends and print how it ended; --practice flies it\n"
+     "                             as a practice (checkpoints, nothing saved)\n",
      handleRun},
     {"screenshot",
      true,
-     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist},
+     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist,
+      Option::Practice, Option::Pilot},
      true,
      nullptr,
      "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
+     "             [--practice] [--pilot]\n"
      "                             draw the scene (default gameplay, level 1) in a\n"
      "                             hidden 1280x720 window for --frames frames\n"
      "                             (default 120) and write the last one to FILE as\n"
@@ -221,7 +232,9 @@ const CommandRow kCommands[] = {
      "                             without the first start's rating question),\n"
      "                             showroom, colours, levels, or a panel: settings,\n"
      "                             reset, share, unlock, offer, trial, bonus, pause;\n"
-     "                             --colour-assist draws it as colour assist shows it\n",
+     "                             --colour-assist draws it as colour assist shows it;\n"
+     "                             --pilot: the built-in pilot flies the run meanwhile;\n"
+     "                             --practice: the run is a practice\n",
      handleScreenshot},
     {"autoplay",
      true,
@@ -234,7 +247,9 @@ const CommandRow kCommands[] = {
      "                             run through real input and prints one line (level,\n"
      "                             ship, colour, outcome, seconds, points earned);\n"
      "                             exit 0 when cleared. --unlock-all first opens every\n"
-     "                             locked ship and level. In the window it is a demo\n",
+     "                             locked ship and level. --practice: the pilot\n"
+     "                             switches the grid's practice on first and the\n"
+     "                             line adds its restarts. In the window it is a demo\n",
      handleAutoplay},
     {"verify-levels",
      true,

@@ -39,6 +39,7 @@ enum class Option : std::size_t {
     Levels,
     UnlockAll,
     Practice,
+    Pilot,
     Novice,
     Attempts,
     ColourAssist,
