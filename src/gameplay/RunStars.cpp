@@ -12,7 +12,7 @@ namespace cf::game {
 
 namespace {
 
-bool shown(const Ref<GameObject>& object) {
+bool panelShown(const Ref<GameObject>& object) {
     const GameObject* target = object.get();
     return target && target->activeInHierarchy();
 }
@@ -47,7 +47,7 @@ void RunStars::onFrame() {
             if (GameObject* object = star.get(); object && object->activeSelf())
                 if (GameObject* look = object->findChild("star look"))
                     look->transform().setLocalEulerAngles({0.0f, turn_, 0.0f});
-    if (kept_ || _MENU::isTrialLevel || PracticeRun::practising() || !shown(clearedPanel)) return;
+    if (kept_ || _MENU::isTrialLevel || PracticeRun::practising() || !panelShown(clearedPanel)) return;
     kept_ = true;
     runtime().runStats().clearedWithStars(level_, taken_);
 }

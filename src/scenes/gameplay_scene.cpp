@@ -23,6 +23,7 @@
 //                        "clearedpoints", "celebration" star 0..N
 //   ends       "RunEndShow" (the cause line, the fall's drop, the clear's stars and points)
 //   records    "RunProgress" (how far the run got, the attempt number)
+//   ghost      "GhostRecorder"; "Ghost" (GhostFlyer, drawn only)
 //   practice   "PracticeRun"; on the flown track "checkpoint 1".. (a practice's gates); "practicelabel";
 //              on "GAME" also "btnPractice"
 //   stars      on each track "star 1".."star 3" ("star look"); RunStars on "Ship"; "star icon 0".."2"; "starsound"
@@ -58,6 +59,7 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
+#include "scenes/ghost_parts.h"
 #include "scenes/practice_parts.h"
 #include "scenes/props.h"
 #include "scenes/run_end_show.h"
@@ -635,6 +637,7 @@ void buildGameplayScene(Scene& scene) {
     const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud, practice);
     auto progress = buildRecords(scene, ship, tracks, panels);
     addRunStars(scene, ship.object, canvas, sounds.root, tracks.stars, panels.cleared.root.shared());
+    addRunGhost(scene, ship.script, progress, panels.gameOver.root.shared(), panels.cleared.root.shared());
     wirePracticeRun(scene, *practice,
                     {ship.script, tracks.levels, tracks.finishZ, &canvas, &panels.trial.root, scene.find("btnPractice"),
                      _MENU::selectlevel});

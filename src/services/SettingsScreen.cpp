@@ -37,6 +37,7 @@ const OperationTable& SettingsScreen::operations() const {
         {"togglefullscreen", &SettingsScreen::togglefullscreen},
         {"togglevsync", &SettingsScreen::togglevsync},
         {"togglecolourassist", &SettingsScreen::togglecolourassist},
+        {"toggleghost", &SettingsScreen::toggleghost},
     });
     return table;
 }
@@ -80,6 +81,10 @@ void SettingsScreen::togglecolourassist() {
     change([](PlayerSettings& s) { s.colourAssist = !s.colourAssist; });
 }
 
+void SettingsScreen::toggleghost() {
+    change([](PlayerSettings& s) { s.ghost = !s.ghost; });
+}
+
 void SettingsScreen::showValues() {
     const PlayerSettings& s = runtime().settings().current();
     const auto onOff = [](bool on) { return on ? std::string(": ON") : std::string(": OFF"); };
@@ -88,6 +93,7 @@ void SettingsScreen::showValues() {
     setText(fullscreentext, "Fullscreen" + onOff(s.fullscreen));
     setText(vsynctext, "Vsync" + onOff(s.vsync));
     setText(colourassisttext, "Colour assist" + onOff(s.colourAssist));
+    setText(ghosttext, "Ghost of the best run" + onOff(s.ghost));
 }
 
 bool SettingsScreen::escapeOpens() const {

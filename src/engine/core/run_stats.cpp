@@ -45,9 +45,25 @@ int RunStats::starTotal() const {
     return total;
 }
 
+const std::vector<std::uint8_t>& RunStats::ghost(int level) const {
+    static const std::vector<std::uint8_t> none;
+    const auto found = ghosts_.find(level);
+    return found == ghosts_.end() ? none : found->second.track;
+}
+
+void RunStats::flew(int level, int percent, std::vector<std::uint8_t> track) {
+    const int clamped = std::clamp(percent, 0, 100);
+    Ghost& kept = ghosts_[level];
+    if (track.empty() || clamped < kept.percent) return;
+    kept = {clamped, std::move(track)};
+    ++revision_;
+    keepGhost(level, kept.percent, kept.track);
+}
+
 void RunStats::forgetAll() {
     records_.clear();
     stars_.clear();
+    ghosts_.clear();
     ++revision_;
     keepNone();
 }

@@ -80,12 +80,13 @@ struct GroupKey {
     bool mirrored;
     bool insideOut;
     int surfaceKind;
+    bool translucent = false;  // drawn after every opaque mesh, blended by its colour's alpha
     bool operator==(const GroupKey&) const = default;
 };
 struct GroupKeyHash {
     std::size_t operator()(const GroupKey& key) const {
-        const auto low =
-            static_cast<std::size_t>(key.surfaceKind) << 2 | (key.mirrored ? 1u : 0u) | (key.insideOut ? 2u : 0u);
+        const auto low = static_cast<std::size_t>(key.surfaceKind) << 3 | (key.mirrored ? 1u : 0u) |
+                         (key.insideOut ? 2u : 0u) | (key.translucent ? 4u : 0u);
         return std::hash<const Mesh*>{}(key.mesh) ^ (low * 0x9E3779B9u);
     }
 };
@@ -122,8 +123,9 @@ struct GlRenderer::State {
         bool mirrored = false;   // its model matrices turn the winding over
         bool insideOut = false;  // outline shells: only the faces turned away are drawn
         int surfaceKind = 0;     // meshShader's
+        bool translucent = false;
         std::vector<MeshInstance> instances;
-        GroupKey key() const { return GroupKey{mesh.get(), mirrored, insideOut, surfaceKind}; }
+        GroupKey key() const { return GroupKey{mesh.get(), mirrored, insideOut, surfaceKind, translucent}; }
     };
 
     void collect(const SceneManager& scenes, bool colourAssist);
@@ -173,6 +175,7 @@ struct GlRenderer::State {
         bool insideOut;
         int surfaceKind;
         std::size_t first, count;  // instance records in `packed`
+        bool translucent = false;
     };
     std::vector<Draw> draws;
     std::vector<std::pair<float, std::size_t>> order;  // view depth, instance in its group
@@ -211,9 +214,10 @@ void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
                                     material.outline ? 1.0f : 0.0f};
             const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
             const int kind = meshSurfaceKind(instance.surface.y, instance.surface.z, instance.surface.w);
-            const GroupKey key{renderer->mesh.get(), mirrored, material.outline, kind};
+            const bool translucent = instance.color.a < 1.0f && !material.outline;
+            const GroupKey key{renderer->mesh.get(), mirrored, material.outline, kind, translucent};
             auto [it, inserted] = groupIndex.try_emplace(key, groups.size());
-            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, material.outline, kind, {}});
+            if (inserted) groups.push_back(Group{renderer->mesh, mirrored, material.outline, kind, translucent, {}});
             groups[it->second].instances.push_back(instance);  // the group's mesh pins the address
         }
         if (object->getComponent<ParticleEmitter>()) emitters.push_back(object->getComponentShared<ParticleEmitter>());
@@ -250,7 +254,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenP
         }
         if (order.empty()) continue;
         std::sort(order.begin(), order.end());
-        draws.push_back(Draw{mesh, g.mirrored, g.insideOut, g.surfaceKind, packed.size(), order.size()});
+        draws.push_back(Draw{mesh, g.mirrored, g.insideOut, g.surfaceKind, packed.size(), order.size(), g.translucent});
         for (const auto& [depth, i] : order) packed.push_back(g.instances[i]);
     }
     if (packed.empty()) return;
@@ -268,8 +272,17 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenP
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
+    // Opaque meshes first; translucent ones over them, seen through, writing no depth.
+    std::stable_partition(draws.begin(), draws.end(), [](const Draw& d) { return !d.translucent; });
     int kindInUse = -1;
+    bool blending = false;
     for (const Draw& d : draws) {
+        if (d.translucent && !blending) {
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
         if (d.surfaceKind != kindInUse) {
             kindInUse = d.surfaceKind;
             MeshProgram& kind = meshProgram(d.surfaceKind);
@@ -293,6 +306,10 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenP
         stats.triangles += static_cast<long>(d.mesh->indexCount / 3) * static_cast<long>(d.count);
     }
     glBindVertexArray(0);
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -13,6 +13,9 @@ constexpr const char* kCreateTable =
 // The stars of each level's best clearing run, bit i for its i-th star.
 constexpr const char* kCreateStarTable =
     "CREATE TABLE IF NOT EXISTS level_stars(level INTEGER PRIMARY KEY, taken INTEGER NOT NULL)";
+// The track of each level's best run, for its ghost.
+constexpr const char* kCreateGhostTable =
+    "CREATE TABLE IF NOT EXISTS level_ghosts(level INTEGER PRIMARY KEY, percent INTEGER NOT NULL, track BLOB NOT NULL)";
 
 }  // namespace
 
@@ -24,7 +27,8 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path
         return stats;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable, kCreateStarTable}) {
+    for (const char* sql :
+         {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable, kCreateStarTable, kCreateGhostTable}) {
         if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             stats->dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
             return stats;
@@ -45,6 +49,12 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path
                            "ON CONFLICT(level) DO UPDATE SET taken = ?2",
                            -1, SQLITE_PREPARE_PERSISTENT, &stats->upsertStars_, nullptr) != SQLITE_OK ||
         sqlite3_prepare_v3(db, "DELETE FROM level_stars", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteStars_,
+                           nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db,
+                           "INSERT INTO level_ghosts(level, percent, track) VALUES(?1, ?2, ?3) "
+                           "ON CONFLICT(level) DO UPDATE SET percent = ?2, track = ?3",
+                           -1, SQLITE_PREPARE_PERSISTENT, &stats->upsertGhost_, nullptr) != SQLITE_OK ||
+        sqlite3_prepare_v3(db, "DELETE FROM level_ghosts", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteGhosts_,
                            nullptr) != SQLITE_OK) {
         stats->dropToMemory(std::string("cannot prepare (") + sqlite3_errmsg(db) + ")");
     }
@@ -67,6 +77,18 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
     while ((code = sqlite3_step(select)) == SQLITE_ROW)
         loadedStars(sqlite3_column_int(select, 0), static_cast<unsigned>(sqlite3_column_int(select, 1)));
     sqlite3_finalize(select);
+    if (code != SQLITE_DONE) return code;
+    // Nor one of ghosts: no ghosts yet.
+    select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT level, percent, track FROM level_ghosts", -1, &select, nullptr) != SQLITE_OK)
+        return SQLITE_DONE;
+    while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 2));
+        const int size = sqlite3_column_bytes(select, 2);
+        loadedGhost(sqlite3_column_int(select, 0), sqlite3_column_int(select, 1),
+                    bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>{});
+    }
+    sqlite3_finalize(select);
     return code;
 }
 
@@ -88,6 +110,8 @@ SqliteRunStats::~SqliteRunStats() {
     sqlite3_finalize(deleteAll_);
     sqlite3_finalize(upsertStars_);
     sqlite3_finalize(deleteStars_);
+    sqlite3_finalize(upsertGhost_);
+    sqlite3_finalize(deleteGhosts_);
     if (db_) sqlite3_close(db_);
 }
 
@@ -101,6 +125,10 @@ void SqliteRunStats::dropToMemory(const std::string& why) {
     upsertStars_ = nullptr;
     sqlite3_finalize(deleteStars_);
     deleteStars_ = nullptr;
+    sqlite3_finalize(upsertGhost_);
+    upsertGhost_ = nullptr;
+    sqlite3_finalize(deleteGhosts_);
+    deleteGhosts_ = nullptr;
     sqlite3_close(db_);
     db_ = nullptr;
 }
@@ -124,14 +152,26 @@ void SqliteRunStats::keepStars(int level, unsigned taken) {
     if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
 }
 
+void SqliteRunStats::keepGhost(int level, int percent, const std::vector<std::uint8_t>& track) {
+    if (!upsertGhost_) return;
+    sqlite3_bind_int(upsertGhost_, 1, level);
+    sqlite3_bind_int(upsertGhost_, 2, percent);
+    sqlite3_bind_blob(upsertGhost_, 3, track.data(), static_cast<int>(track.size()), SQLITE_STATIC);
+    const int code = sqlite3_step(upsertGhost_);
+    sqlite3_reset(upsertGhost_);
+    sqlite3_clear_bindings(upsertGhost_);
+    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
+}
+
 void SqliteRunStats::keepNone() {
     if (!deleteAll_) return;
     int code = sqlite3_step(deleteAll_);
     sqlite3_reset(deleteAll_);
-    if (code == SQLITE_DONE && deleteStars_) {
-        code = sqlite3_step(deleteStars_);
-        sqlite3_reset(deleteStars_);
-    }
+    for (sqlite3_stmt* also : {deleteStars_, deleteGhosts_})
+        if (code == SQLITE_DONE && also) {
+            code = sqlite3_step(also);
+            sqlite3_reset(also);
+        }
     if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
 }
 

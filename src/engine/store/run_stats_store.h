@@ -1,6 +1,6 @@
 #pragma once
-// Run records in the store's database file, tables "level_runs" and "level_stars"
-// (each level's best stars), on a connection of
+// Run records in the store's database file, tables "level_runs", "level_stars"
+// (each level's best stars) and "level_ghosts" (its best run's track), on a connection of
 // their own (the key-value store's connection and its keys are not touched). Every
 // change is written at once. A file that cannot be used is one log line, and the
 // records then last for this process only.
@@ -33,6 +33,7 @@ public:
 protected:
     void keep(int level, const LevelRunRecord& record) override;
     void keepStars(int level, unsigned taken) override;
+    void keepGhost(int level, int percent, const std::vector<std::uint8_t>& track) override;
     void keepNone() override;
 
 private:
@@ -47,6 +48,8 @@ private:
     sqlite3_stmt* deleteAll_ = nullptr;
     sqlite3_stmt* upsertStars_ = nullptr;
     sqlite3_stmt* deleteStars_ = nullptr;
+    sqlite3_stmt* upsertGhost_ = nullptr;
+    sqlite3_stmt* deleteGhosts_ = nullptr;
 };
 
 }  // namespace cf
