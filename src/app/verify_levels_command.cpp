@@ -173,8 +173,8 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
     const LevelRange& range = request.range;
     const auto started = std::chrono::steady_clock::now();
     char line[512];
-    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s %14s %14s %5s  %-19s %-19s %-19s %-19s %s\n",
-                  "level", "name", "length", "time", "sw/min", "gaps", "obst", "react", "first action s",
+    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %14s %14s %14s %5s  %-19s %-19s %-19s %-19s %s\n",
+                  "level", "name", "length", "time", "sw/min", "gaps", "obst", "shortest gap s", "first action s",
                   "longest idle s", "stars", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label,
                   "verdict");
     out << line;
@@ -201,7 +201,7 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
         if (!ok) ++failed;
         std::snprintf(
             line, sizeof line,
-            "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs %14.2f %14.2f %5zu  %-19s %-19s %-19s %-19s %s\n",
+            "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %14.2f %14.2f %14.2f %5zu  %-19s %-19s %-19s %-19s %s\n",
             level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute, figures.gaps,
             figures.obstacles, figures.shortestReaction, figures.firstAction, figures.longestIdle, level.stars.size(),
             cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), ok ? "ok" : "FAIL");

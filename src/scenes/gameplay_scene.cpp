@@ -431,7 +431,7 @@ Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<G
     addButtonRow(
         scene, gameOver.card,
         {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
-         {"btnPractice", "Practice", practice, "practicelevel", look::ButtonRole::Normal, {Key::P}},
+         {"btnPractice", "Practice", practice, "practicelevel", look::ButtonRole::Normal},
          {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     labels.gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
