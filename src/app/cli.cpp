@@ -2,8 +2,6 @@
 // checks every command shares before its handler runs.
 #include "app/cli.h"
 
-#include "gameplay/PracticeRun.h"
-
 #include <cmath>
 #include <initializer_list>
 #include <iostream>
@@ -93,7 +91,6 @@ struct Invocation {
 void loadSettings() {
     const Log log;
     game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
-    game::GameSettings::current().applyToServices();
 }
 
 int handlePlay(const Invocation& call) {
@@ -122,8 +119,7 @@ int handleRun(const Invocation& call) {
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
-    game::PracticeRun::isPracticeRun = practice;
-    return runRunCommand(run.choice, call.options, call.out, call.err);
+    return runRunCommand(run.choice, call.options, call.out, call.err, practice);
 }
 
 int handleScreenshot(const Invocation& call) {
@@ -134,7 +130,6 @@ int handleScreenshot(const Invocation& call) {
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
-    game::PracticeRun::isPracticeRun = call.given().has(Option::Practice);
     return runScreenshotCommand(screenshot.request, call.options, call.err);
 }
 
@@ -477,8 +472,6 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (const std::string refusal = sharedRefusal(*command, line); !refusal.empty()) return call.usage(refusal);
 
     if (call.options.dataDir.empty()) call.options.dataDir = defaultDataDir();
-    // The menu's debug key D wipes the store only for developers.
-    game::_MENU::developerMode = call.options.dev;
     if (!line.words.empty()) call.words.assign(line.words.begin() + 1, line.words.end());
     return command->handler(call);
 }

@@ -27,6 +27,7 @@ struct ScreenshotRequest {
     std::optional<std::string> screen;  // mainmenu: a screen or panel of kScreens in screenshot_command.cpp
     bool colourAssist = false;          // drawn with the colour assist on, for this process only
     bool pilot = false;                 // gameplay: the built-in pilot flies the run meanwhile
+    bool practice = false;              // gameplay: the run is a practice
 };
 
 struct ScreenshotRequestParse {

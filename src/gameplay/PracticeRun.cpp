@@ -7,7 +7,7 @@
 #include "gameplay/GameManger.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -17,12 +17,9 @@ constexpr float kRestHeight = 0.5f;  // m above the block's top the ship is put,
 
 }  // namespace
 
-void PracticeRun::resetClassValues() {
-    isPracticeRun = false;
-    bestPercent.clear();
+bool PracticeRun::practising(const Runtime& runtime) {
+    return session(runtime).isPracticeRun && !session(runtime).isTrialLevel;
 }
-
-bool PracticeRun::practising() { return isPracticeRun && !_MENU::isTrialLevel; }
 
 const OperationTable& PracticeRun::operations() const {
     static const auto table = OperationTable::of<PracticeRun>({{"practicelevel", &PracticeRun::practicelevel}});
@@ -35,13 +32,13 @@ const std::vector<Checkpoint>* PracticeRun::checkpoints() const {
 }
 
 void PracticeRun::onFirstFrame() {
-    level_ = _MENU::selectlevel;
-    active_ = practising();
+    level_ = session(*this).selectlevel;
+    active_ = practising(runtime());
     const auto index = static_cast<std::size_t>(level_ - 1);
     for (std::size_t i = 0; i < gatesByLevel.size(); ++i)
         for (const Ref<GameObject>& gate : gatesByLevel[i])
             if (GameObject* object = gate.get()) object->setActive(active_ && i == index);
-    if (GameObject* button = gameOverButton.get()) button->setActive(!_MENU::isTrialLevel);
+    if (GameObject* button = gameOverButton.get()) button->setActive(!session(*this).isTrialLevel);
     if (Label* label = hudLabel.get()) label->gameObject().setActive(active_);
     if (!active_) return;
     if (Label* title = endTitle.get()) title->text = "PRACTICE DONE";
@@ -54,19 +51,19 @@ void PracticeRun::onFrame() {
     const playerscript* player = ship.get();
     const auto index = static_cast<std::size_t>(level_ - 1);
     if (const GameObject* end = endPanel.get(); end && end->activeInHierarchy()) {
-        bestPercent[level_] = 100;  // the finish: only reaching it is the whole track
-    } else if (player && player->gameObject().activeInHierarchy() && followplayer::countdown == 0.0f &&
+        session(*this).practiceBest[level_] = 100;  // the finish: only reaching it is the whole track
+    } else if (player && player->gameObject().activeInHierarchy() && session(*this).countdown == 0.0f &&
                index < finishZ.size() && finishZ[index] > startZ) {
         const float share = (player->transform().position().z - startZ) / (finishZ[index] - startZ);
         const int percent = std::clamp(static_cast<int>(std::floor(share * 100.0f)), 0, 99);
-        int& best = bestPercent[level_];
+        int& best = session(*this).practiceBest[level_];
         best = std::max(best, percent);
     }
     showLabel();
 }
 
 void PracticeRun::showLabel() {
-    const int best = bestPercent[level_];
+    const int best = session(*this).practiceBest[level_];
     if (best == shownBest_) return;
     shownBest_ = best;
     if (Label* label = hudLabel.get()) label->text = "PRACTICE   BEST " + std::to_string(best) + "%";
@@ -91,8 +88,8 @@ bool PracticeRun::rescue() {
 }
 
 void PracticeRun::practicelevel() {
-    isPracticeRun = true;
-    if (GameManger::gm) GameManger::gm->gameover();  // the same level again
+    session(*this).isPracticeRun = true;
+    if (const auto& controller = session(*this).gm) controller->gameover();  // the same level again
 }
 
 }  // namespace cf::game

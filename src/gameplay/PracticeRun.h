@@ -5,13 +5,13 @@
 // ad counter, no attempt, no star (a trial run saves nothing either). The HUD says
 // PRACTICE with the best share of the track reached in practice this session; the
 // finish ends it on the trial's panel, which then reads as the end of a practice.
-#include <map>
 #include <vector>
 
 #include "content/practice_checkpoints.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "platform/runtime.h"
 #include "platform/ui.h"
 
 namespace cf::game {
@@ -20,13 +20,9 @@ class playerscript;
 
 class PracticeRun : public Component {
 public:
-    // Class-wide values: the menu's choice for the next run, and the best share of
-    // each level reached in practice by this process (kept nowhere else).
-    static inline bool isPracticeRun = false;
-    static inline std::map<int, int> bestPercent;
-    static void resetClassValues();
-    // Whether the run that starts now is a practice: chosen, and no trial.
-    static bool practising();
+    // Whether the run that starts now on the engine of `runtime` is a practice: the
+    // session's choice (isPracticeRun), and no trial.
+    static bool practising(const Runtime& runtime);
 
     // Scene values.
     Ref<playerscript> ship;

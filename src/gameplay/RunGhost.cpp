@@ -4,11 +4,11 @@
 #include "gameplay/RunProgress.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/player_settings.h"
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -19,7 +19,9 @@ bool seenNow(const Ref<GameObject>& object) {
     return target && target->activeInHierarchy();
 }
 
-bool countsForNothing() { return _MENU::isTrialLevel || PracticeRun::practising(); }
+bool countsForNothing(const Runtime& runtime) {
+    return session(runtime).isTrialLevel || PracticeRun::practising(runtime);
+}
 
 // The colour state of the ship's shown model.
 bool greenState(playerscript& ship) {
@@ -30,21 +32,21 @@ bool greenState(playerscript& ship) {
 }  // namespace
 
 void GhostRecorder::onFirstFrame() {
-    level_ = _MENU::selectlevel;
+    level_ = session(*this).selectlevel;
     track_.stepSeconds = GameTime::kPhysicsStep;
 }
 
 void GhostRecorder::onPhysicsStep() {
     playerscript* player = ship.get();
-    if (kept_ || countsForNothing() || !player || !player->gameObject().activeInHierarchy()) return;
-    if (!recording_ && followplayer::countdown != 0.0f) return;
+    if (kept_ || countsForNothing(runtime()) || !player || !player->gameObject().activeInHierarchy()) return;
+    if (!recording_ && session(*this).countdown != 0.0f) return;
     recording_ = true;
     const Vec3 at = player->transform().position();
     track_.samples.push_back({at.y, at.z, greenState(*player)});
 }
 
 void GhostRecorder::onFrame() {
-    if (kept_ || countsForNothing()) return;
+    if (kept_ || countsForNothing(runtime())) return;
     const bool cleared = seenNow(clearedPanel);
     if (!cleared && !seenNow(gameOverPanel)) return;
     kept_ = true;
@@ -53,8 +55,8 @@ void GhostRecorder::onFrame() {
 }
 
 void GhostFlyer::onFirstFrame() {
-    const int level = _MENU::selectlevel;
-    wanted_ = !countsForNothing() && runtime().settings().current().ghost;
+    const int level = session(*this).selectlevel;
+    wanted_ = !countsForNothing(runtime()) && runtime().settings().current().ghost;
     if (wanted_) track_ = GhostTrack::decode(runtime().runStats().ghost(level));
     wanted_ = wanted_ && !track_.samples.empty();
     if (MeshRenderer* renderer = look.get()) renderer->visible = false;
@@ -88,7 +90,7 @@ void GhostFlyer::onFrame() {
     MeshRenderer* renderer = look.get();
     if (!wanted_ || !renderer) return;
     if (!flying_) {
-        if (followplayer::countdown != 0.0f) return;
+        if (session(*this).countdown != 0.0f) return;
         flying_ = true;
         dress();
     } else {

@@ -3,10 +3,10 @@
 #include <cmath>
 
 #include "gameplay/PracticeRun.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -25,7 +25,7 @@ const std::vector<Ref<GameObject>>* RunStars::levelStars() const {
 }
 
 void RunStars::onFirstFrame() {
-    level_ = _MENU::selectlevel;
+    level_ = session(*this).selectlevel;
     showIcons();
 }
 
@@ -47,7 +47,7 @@ void RunStars::onFrame() {
             if (GameObject* object = star.get(); object && object->activeSelf())
                 if (GameObject* look = object->findChild("star look"))
                     look->transform().setLocalEulerAngles({0.0f, turn_, 0.0f});
-    if (kept_ || _MENU::isTrialLevel || PracticeRun::practising() || !panelShown(clearedPanel)) return;
+    if (kept_ || session(*this).isTrialLevel || PracticeRun::practising(runtime()) || !panelShown(clearedPanel)) return;
     kept_ = true;
     runtime().runStats().clearedWithStars(level_, taken_);
 }

@@ -1,6 +1,6 @@
 #include "menu/PracticeToggle.h"
 
-#include "gameplay/PracticeRun.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -10,7 +10,8 @@ const OperationTable& PracticeToggle::operations() const {
 }
 
 void PracticeToggle::togglepractice() {
-    PracticeRun::isPracticeRun = !PracticeRun::isPracticeRun;
+    bool& chosen = session(*this).isPracticeRun;
+    chosen = !chosen;
     if (AudioSource* sound = click.get()) sound->play();
     show();
 }
@@ -18,11 +19,11 @@ void PracticeToggle::togglepractice() {
 void PracticeToggle::onFirstFrame() { show(); }
 
 void PracticeToggle::onFrame() {
-    if (shown_ != static_cast<int>(PracticeRun::isPracticeRun)) show();
+    if (shown_ != static_cast<int>(session(*this).isPracticeRun)) show();
 }
 
 void PracticeToggle::show() {
-    const bool on = PracticeRun::isPracticeRun;
+    const bool on = session(*this).isPracticeRun;
     shown_ = static_cast<int>(on);
     if (Label* label = caption.get()) label->text = on ? "PRACTICE: ON" : "PRACTICE: OFF";
     if (Image* image = face.get()) image->color = on ? onColour : offColour;

@@ -17,10 +17,9 @@ struct GameSettings {
     // ms the chest waits between two collections; empty: the menu scene's own wait.
     std::optional<float> chestWaitMs;
 
-    // The settings in force for this process; a class-wide value like the others.
+    // The settings in force for this process; each game session takes its ad
+    // identifiers from them when it starts.
     static GameSettings& current();
-    // Hands the ad identifiers to commonfunction.
-    void applyToServices() const;
 };
 
 }  // namespace cf::game

@@ -121,11 +121,10 @@ TEST(GhostFlight, NeverTouchesTheLiveRun) {
         bool ghostFlew = false;
     };
     const auto fly = [](const std::vector<std::uint8_t>& ghost) {
-        resetClassWideValues();
         HeadlessGame run;
         installGame(run.engine().runtime());
         if (!ghost.empty()) run.engine().runStats().flew(3, 100, ghost);
-        launchRun(run.engine().scenes(), {3, 0, 0});
+        launchRun(run.engine().runtime(), {3, 0, 0});
         pilot::PilotPlan plan;
         plan.level = 3;
         plan.throughMenu = false;
@@ -134,13 +133,13 @@ TEST(GhostFlight, NeverTouchesTheLiveRun) {
         for (int frame = 0; frame < 6000 && pilot.state() == pilot::PilotState::Working; ++frame) {
             pilot.act();
             run.step();
-            if (playerscript::objplayer) flight.positions.push_back(playerscript::objplayer->transform().position());
+            if (const auto& ship = session(run.engine().runtime()).objplayer)
+                flight.positions.push_back(ship->transform().position());
             if (GameObject* g = run.engine().scenes().activeScene()->find("Ghost"))
                 flight.ghostFlew = flight.ghostFlew || g->getComponent<GhostFlyer>()->flying();
         }
         flight.points = run.engine().store().getInt("Mainscore");
         flight.ghost = run.engine().runStats().ghost(3);
-        resetClassWideValues();
         return flight;
     };
     const Flight first = fly({});

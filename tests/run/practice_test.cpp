@@ -22,7 +22,7 @@ struct PracticeTest : RunTest {
         return practice().checkpointsByLevel.at(static_cast<std::size_t>(level - 1));
     }
     void startPractice(int level) {
-        PracticeRun::isPracticeRun = true;
+        session().isPracticeRun = true;
         startRun(level);
         untilLive();
     }
@@ -80,18 +80,18 @@ TEST_F(PracticeTest, ACrashPutsTheShipAtTheLastCheckpointInItsBlocksColourAtTheR
 
 TEST_F(PracticeTest, APracticeWithCrashesAndAFinishKeepsNothing) {
     // The progress as a first menu start leaves it, the lock maps seeded.
-    commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
-    commonfunction::saveShipData();
-    commonfunction::getShipData();
+    session().common.savePlayerData();
+    session().common.getPlayerData();
+    session().common.saveShipData();
+    session().common.getShipData();
     store().setInt("Mainscore", 1234);
     engine().runStats().startAttempt(7);
     engine().runStats().reach(7, 41);
     const std::string storeBefore = storeText();
     const LevelRunRecord recordBefore = engine().runStats().record(7);
-    const int adsBefore = playerscript::adscounter;
+    const int adsBefore = session().adscounter;
     startPractice(7);
-    EXPECT_EQ(playerscript::adscounter, adsBefore) << "no ad counter";
+    EXPECT_EQ(session().adscounter, adsBefore) << "no ad counter";
     for (float z : {60.0f, 140.0f, 260.0f}) fallAt(z);
     placeShip(tagged("star").at(0)->transform().position());
     game.step(3);
@@ -104,7 +104,7 @@ TEST_F(PracticeTest, APracticeWithCrashesAndAFinishKeepsNothing) {
     EXPECT_EQ(storeText(), storeBefore);
     EXPECT_EQ(engine().runStats().record(7), recordBefore);
     EXPECT_EQ(engine().runStats().stars(7), 0u);
-    EXPECT_EQ(PracticeRun::bestPercent[7], 100) << "the practice's own best, for this session only";
+    EXPECT_EQ(session().practiceBest[7], 100) << "the practice's own best, for this session only";
 }
 
 TEST_F(PracticeTest, ANormalRunShowsNoGatesAndEndsAtACrash) {

@@ -68,7 +68,7 @@ TEST_F(RunStarsTest, AStarTakenShowsAndSoundsAtOnceAndIsKeptOnlyByAClearingRun) 
 
 TEST_F(RunStarsTest, TrialRunsKeepNoStars) {
     startRun(6);
-    _MENU::isTrialLevel = true;
+    session().isTrialLevel = true;
     untilLive();
     flyThrough(*stars().at(0));
     EXPECT_EQ(runStars().taken(), 0b001u);

@@ -1,0 +1,21 @@
+#include "engine/device/overlay.h"
+
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+
+namespace cf {
+
+GameObject* makeOverlayRoot(Runtime& runtime, const char* name, int sortOrder) {
+    Scene* scene = runtime.scenes().activeScene();
+    if (!scene || !scene->isLive()) return nullptr;
+    GameObject& root = scene->createObject(name);
+    root.addComponent<Canvas>()->sortOrder = sortOrder;
+    auto rect = root.addComponent<RectTransform>();
+    rect->anchorMin = {0, 0};
+    rect->anchorMax = {1, 1};
+    return &root;
+}
+
+}  // namespace cf
