@@ -46,12 +46,14 @@ struct RunResult {
     float reachedZ = 0.0f;  // m, the ship's centre when the run ended
     int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
     int stars = 0;          // the stars the run records keep for the level afterwards
+    unsigned starMask = 0;  // which (bit i: the i-th star)
 };
 
 // One run on a fresh store, with the game's log kept off the terminal; `noviceSeed`
-// given, the novice flies it instead of the exact pilot.
+// given, the novice flies it instead of the exact pilot; `takeStars` off, the
+// pilot jumps for no star.
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
-                  std::optional<std::uint64_t> noviceSeed = std::nullopt) {
+                  std::optional<std::uint64_t> noviceSeed = std::nullopt, bool takeStars = true) {
     std::ostringstream quiet;
     CommonOptions headless = options;
     headless.headless = true;
@@ -68,10 +70,12 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
     plan.throughMenu = false;
     plan.fly = flyer.flies;
     std::unique_ptr<pilot::RunFlyer> flying;
+    pilot::FlightFeel feel = pilotFeel();
+    feel.takeStars = takeStars;
     if (noviceSeed)
-        flying = std::make_unique<pilot::NovicePilot>(pilotFeel(), pilot::NoviceSkill{}, *noviceSeed);
+        flying = std::make_unique<pilot::NovicePilot>(feel, pilot::NoviceSkill{}, *noviceSeed);
     else
-        flying = std::make_unique<pilot::FlightController>(pilotFeel());
+        flying = std::make_unique<pilot::FlightController>(feel);
     pilot::Pilot pilot(session.engine(), plan, std::move(flying));
     RunResult result;
     for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
@@ -82,7 +86,8 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
         }
     }
     result.reachedZ = pilot.lastShip().centre.z;
-    result.stars = std::popcount(session.engine().runStats().stars(level));
+    result.starMask = session.engine().runStats().stars(level);
+    result.stars = std::popcount(result.starMask);
     result.end = session.watch().end();
     const RunWatch& watch = session.watch();
     result.seconds =
@@ -118,28 +123,39 @@ int flyNovice(const VerifyLevelsRequest& request, const CommonOptions& options, 
     std::snprintf(line, sizeof line, "novice pilot, %d attempts a level, seed %llu, ship red/orange\n",
                   request.attempts, static_cast<unsigned long long>(options.seed));
     out << line;
-    std::snprintf(line, sizeof line, "%-5s %-22s %9s %6s %7s %8s %5s %9s %9s\n", "level", "name", "cleared", "rate",
-                  "wrong", "obstacle", "fell", "timed out", "reached");
+    std::snprintf(line, sizeof line, "%-5s %-22s %9s %6s %7s %8s %5s %9s %9s %12s %17s\n", "level", "name", "cleared",
+                  "rate", "wrong", "obstacle", "fell", "timed out", "reached", "no stars", "star 1 / 2 / 3");
     out << line;
     double gameSeconds = 0.0;
     for (const game::LevelData& level : game::builtInLevels()) {
         if (level.number < request.range.first || level.number > request.range.last) continue;
         int ends[static_cast<int>(RunEnd::Fell) + 1] = {};  // by RunEnd
         float reachedSum = 0.0f;
+        int clearedWithoutStars = 0;
+        int taken[3] = {};  // each star, kept by a clearing run
         for (int attempt = 0; attempt < request.attempts; ++attempt) {
-            const RunResult run =
-                flyOnce(options, level.number, kFlyers[0], attemptSeed(options.seed, level.number, attempt));
+            const std::uint64_t seed = attemptSeed(options.seed, level.number, attempt);
+            // The same attempt twice: going for the stars, and leaving them.
+            const RunResult run = flyOnce(options, level.number, kFlyers[0], seed);
             if (run.interruptedBy) return run.interruptedBy;
+            const RunResult plain = flyOnce(options, level.number, kFlyers[0], seed, false);
+            if (plain.interruptedBy) return plain.interruptedBy;
+            clearedWithoutStars += plain.end == RunEnd::Cleared ? 1 : 0;
+            for (int s = 0; s < 3; ++s) taken[s] += (run.starMask >> s) & 1u ? 1 : 0;
+            gameSeconds += plain.seconds;
             gameSeconds += run.seconds;
             ++ends[static_cast<int>(run.end)];
             reachedSum += level.finishZ > 0.0f ? std::clamp(run.reachedZ / level.finishZ, 0.0f, 1.0f) : 0.0f;
         }
         const int cleared = ends[static_cast<int>(RunEnd::Cleared)];
-        std::snprintf(line, sizeof line, "%-5d %-22.22s %4d/%-4d %5.0f%% %7d %8d %5d %9d %8.0f%%\n", level.number,
-                      level.name.c_str(), cleared, request.attempts, 100.0 * cleared / request.attempts,
+        std::snprintf(line, sizeof line,
+                      "%-5d %-22.22s %4d/%-4d %5.0f%% %7d %8d %5d %9d %8.0f%% %11.0f%% %5.0f%% %4.0f%% %4.0f%%\n",
+                      level.number, level.name.c_str(), cleared, request.attempts, 100.0 * cleared / request.attempts,
                       ends[static_cast<int>(RunEnd::WrongColour)], ends[static_cast<int>(RunEnd::Obstacle)],
                       ends[static_cast<int>(RunEnd::Fell)], ends[static_cast<int>(RunEnd::None)],
-                      100.0f * reachedSum / static_cast<float>(request.attempts));
+                      100.0f * reachedSum / static_cast<float>(request.attempts),
+                      100.0 * clearedWithoutStars / request.attempts, 100.0 * taken[0] / request.attempts,
+                      100.0 * taken[1] / request.attempts, 100.0 * taken[2] / request.attempts);
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
