@@ -101,7 +101,7 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
         if (piece.kind == TrackPiece::Kind::Finish)
             addPiece(scene, root, piece, "finish", "Finish", look.finish, look.gate ? look.gate : look.block);
     int stars = 0;
-    for (const Vec3& at : level.stars) {
+    for (const Vec3& at : look.star ? level.stars : std::vector<Vec3>{}) {
         GameObject& star = scene.createObject("star " + std::to_string(++stars), &root);
         star.setTag("star");
         star.transform().setLocalPosition(at);

@@ -39,7 +39,7 @@ struct TrackLook {
 // each side, standing on the obstacle's foot) and "beacons" (a look.beaconMesh on
 // each): decoration only, with no collider and the default tag. Posts and beacons
 // come after the obstacle among the track's children.
-// After the finish come the stars, "star <i>" tag "star" in the level's order, each
+// After the finish come the stars (only with a look.star), "star <i>" tag "star" in the level's order, each
 // a static trigger cube of kStarSize at its centre (the ship flies through it) with
 // its look in a child "star look" (look.starMesh), which a run may turn.
 // Each child sits at the piece's centre with localScale = the piece's size, and holds

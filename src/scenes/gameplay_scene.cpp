@@ -185,10 +185,11 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     const auto count = static_cast<std::size_t>(commonfunction::totalLevels);
     Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f), std::vector<std::string>(count),
                   std::vector<std::vector<Ref<GameObject>>>(count)};
-    // Only the flown level wears the hazard decoration: the others are never shown,
-    // and their thousand decorative objects would cost every frame.
+    // Only the flown level wears the hazard decoration and has its stars: the others
+    // are never shown, and their thousand decorative objects would cost every frame.
     TrackLook plain = paint.track;
     plain.hazard = nullptr;
+    plain.star = nullptr;  // nor its stars
     for (const LevelData& level : builtInLevels()) {
         const bool flown = level.number == session(scene.runtime()).selectlevel;
         GameObject& track = buildTrack(scene, &root, level, flown ? paint.track : plain);
@@ -198,7 +199,7 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
         tracks.levels[i] = track.shared();
         tracks.finishZ[i] = level.finishZ;
         tracks.names[i] = level.name;
-        tracks.stars[i] = trackStars(track);
+        if (flown) tracks.stars[i] = trackStars(track);
     }
     return tracks;
 }

@@ -51,10 +51,11 @@ void wirePracticeRun(Scene& scene, PracticeRun& practice, const PracticeWiring& 
     for (const LevelData& level : builtInLevels()) {
         const auto index = static_cast<std::size_t>(level.number - 1);
         if (level.number < 1 || index >= wiring.tracks.size()) continue;
+        // Only the flown level's, and only for a practice: no other track is shown.
+        GameObject* track = wiring.tracks[index].get();
+        if (level.number != wiring.flownLevel || !track || !PracticeRun::practising(scene.runtime())) continue;
         practice.checkpointsByLevel[index] =
             practiceCheckpoints(level, tuning::kMoveSpeed, tuning::kShipStart.z, tuning::kShipCollider.z / 2);
-        GameObject* track = wiring.tracks[index].get();
-        if (level.number != wiring.flownLevel || !track) continue;
         const std::vector<Checkpoint>& all = practice.checkpointsByLevel[index];
         for (std::size_t i = 1; i < all.size(); ++i) {
             GameObject& gate = scene.createObject("checkpoint " + std::to_string(i), track);

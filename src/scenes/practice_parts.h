@@ -1,5 +1,5 @@
 #pragma once
-// A practice run in the run's scene: the checkpoints of every level on "PracticeRun",
+// A practice run in the run's scene: the flown level's checkpoints on "PracticeRun",
 // the gates "checkpoint <i>" (i from 1; the start has none) on the flown level's
 // track, shown in a practice only, and the HUD's "practicelabel". The game-over
 // card's "btnPractice" is made with the card's buttons.
