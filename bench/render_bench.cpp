@@ -18,9 +18,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/png_writer.h"
 #include "engine/headless/headless_game.h"
-#include "engine/sdl/gl_renderer.h"
-#include "engine/sdl/png_writer.h"
 #include "engine/sdl/sdl_window.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"

@@ -4,7 +4,7 @@
 # another file of the same target also uses: they are compiled on their own.
 set(CF_COMPILED_ALONE
   src/engine/physics/bullet_world.cpp
-  src/engine/sdl/gl_renderer.cpp
+  src/engine/gl/gl_renderer.cpp
   src/engine/services/local_services_view.cpp
   src/engine/store/sqlite_store.cpp
   src/scenes/menu_scene.cpp

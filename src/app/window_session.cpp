@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
 #include "engine/store/private_folder.h"

@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/gl_sky.h"
+#include "engine/gl/png_writer.h"
 #include "engine/headless/headless_game.h"
-#include "engine/sdl/gl_renderer.h"
-#include "engine/sdl/gl_sky.h"
-#include "engine/sdl/png_writer.h"
 #include "gameplay/followplayer.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"

@@ -1,5 +1,5 @@
 // Widget quads, button looks, what hides what, and the batches per program.
-#include "engine/sdl/gl_ui.h"
+#include "engine/gl/gl_ui.h"
 
 #include <algorithm>
 #include <cmath>

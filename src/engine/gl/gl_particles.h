@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "engine/core/particle_simulation.h"
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 namespace cf {
 

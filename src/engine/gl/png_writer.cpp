@@ -1,5 +1,5 @@
 // PNG files through stb_image_write; libstb holds its implementation.
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 
 #include <stb/stb_image_write.h>
 

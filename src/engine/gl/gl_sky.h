@@ -10,7 +10,7 @@
 // vertex colours are worked out again only when that colour changes.
 #include <epoxy/gl.h>
 
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 #include "platform/math.h"
 
 namespace cf {

@@ -1,11 +1,11 @@
 // Mesh upload: interleaved positions and normals, 32-bit indices.
-#include "engine/sdl/gl_mesh_cache.h"
+#include "engine/gl/gl_mesh_cache.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 namespace cf {
 

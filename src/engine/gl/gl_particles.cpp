@@ -1,5 +1,5 @@
 // The particle pass: depth-tested against the meshes, writing no depth, blended one + one.
-#include "engine/sdl/gl_particles.h"
+#include "engine/gl/gl_particles.h"
 
 #include <glm/gtc/type_ptr.hpp>
 

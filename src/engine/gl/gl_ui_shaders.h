@@ -8,7 +8,7 @@
 // function. All take the same inputs, each read in full (see gl_ui_shaders.cpp).
 #include <array>
 
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 namespace cf {
 

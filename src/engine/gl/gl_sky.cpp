@@ -1,6 +1,6 @@
 // The sky's dome and stars: geometry made once, the dome's colours when the
 // horizon colour changes.
-#include "engine/sdl/gl_sky.h"
+#include "engine/gl/gl_sky.h"
 
 #include <cmath>
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/sdl/gl_ui_shaders.h"
+#include "engine/gl/gl_ui_shaders.h"
 
 namespace cf {
 

@@ -1,4 +1,4 @@
-#include "engine/sdl/gl_ui_shaders.h"
+#include "engine/gl/gl_ui_shaders.h"
 
 namespace cf {
 

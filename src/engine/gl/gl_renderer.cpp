@@ -1,5 +1,5 @@
 // The frame's passes, the walk of the live objects and the mesh instance batches.
-#include "engine/sdl/gl_renderer.h"
+#include "engine/gl/gl_renderer.h"
 
 #include "platform/player_settings.h"
 
@@ -17,11 +17,11 @@
 #include <glm/gtc/type_ptr.hpp>
 
 #include "engine/core/particle_simulation.h"
-#include "engine/sdl/gl_mesh_cache.h"
-#include "engine/sdl/gl_particles.h"
-#include "engine/sdl/gl_shaders.h"
-#include "engine/sdl/gl_sky.h"
-#include "engine/sdl/gl_ui.h"
+#include "engine/gl/gl_mesh_cache.h"
+#include "engine/gl/gl_particles.h"
+#include "engine/gl/gl_shaders.h"
+#include "engine/gl/gl_sky.h"
+#include "engine/gl/gl_ui.h"
 #include "engine/ui/font_atlas.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"

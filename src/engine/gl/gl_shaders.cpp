@@ -1,6 +1,6 @@
 // Shader bodies. Kept within GLSL ES 3.00: explicit attribute and output
 // locations, texture(), no desktop-only built-ins, float literals everywhere.
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 #include <cstring>
 #include <stdexcept>

@@ -30,9 +30,9 @@
 #include <utility>
 #include <vector>
 
-#include "engine/sdl/gl_shaders.h"
-#include "engine/sdl/gl_ui_screen_copy.h"
-#include "engine/sdl/gl_ui_shaders.h"
+#include "engine/gl/gl_shaders.h"
+#include "engine/gl/gl_ui_screen_copy.h"
+#include "engine/gl/gl_ui_shaders.h"
 #include "engine/ui/font_atlas.h"
 #include "platform/game_object.h"
 #include "platform/ui.h"
