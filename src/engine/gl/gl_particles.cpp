@@ -11,8 +11,8 @@ constexpr GLsizei kInstanceFloats = 8;
 
 }  // namespace
 
-GlParticles::GlParticles(GlslDialect dialect)
-    : program_(kParticleShader, dialect),
+GlParticles::GlParticles(const GlDriver& driver)
+    : program_(kParticleShader, driver),
       viewProjection_(program_.uniform("uViewProjection")),
       cameraRight_(program_.uniform("uCameraRight")),
       cameraUp_(program_.uniform("uCameraUp")),

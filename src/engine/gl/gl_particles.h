@@ -18,7 +18,7 @@ struct ParticleView {
 
 class GlParticles {
 public:
-    explicit GlParticles(GlslDialect dialect);  // with the context current until destruction
+    explicit GlParticles(const GlDriver& driver);  // with the context current until destruction
     ~GlParticles();
     GlParticles(const GlParticles&) = delete;
     GlParticles& operator=(const GlParticles&) = delete;

@@ -104,12 +104,12 @@ struct GlRenderer::State {
         : font(options.font ? options.font
                             : std::make_shared<const FontAtlas>(
                                   options.fontPaths.empty() ? FontAtlas::defaultFontPaths() : options.fontPaths)),
-          dialect(currentGlslDialect()),
+          driver(currentGlDriver(options.quirks)),
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
-          sky(dialect),
-          particleDraw(dialect),
-          ui(dialect, *font) {}
+          sky(driver),
+          particleDraw(driver),
+          ui(driver, *font) {}
     ~State() { glDeleteBuffers(1, &instanceBuffer); }
     static GLuint makeBuffer() {
         GLuint buffer = 0;
@@ -132,8 +132,8 @@ struct GlRenderer::State {
     void drawMeshes(const Mat4& viewProjection, const Mat4& seenPart, Vec3 eye, Vec3 eyeForward, const Camera& camera);
     // One kind of surface's program and where its uniforms are, looked up once.
     struct MeshProgram {
-        MeshProgram(int surfaceKind, GlslDialect dialect)
-            : program(meshShader(surfaceKind), dialect),
+        MeshProgram(int surfaceKind, const GlDriver& driver)
+            : program(meshShader(surfaceKind), driver),
               viewProjection(program.uniform("uViewProjection")),
               eye(program.uniform("uEye")),
               eyeForward(program.uniform("uEyeForward")),
@@ -147,7 +147,7 @@ struct GlRenderer::State {
     MeshProgram& meshProgram(int surfaceKind);
 
     std::shared_ptr<const FontAtlas> font;
-    GlslDialect dialect;
+    GlDriver driver;
     GLuint instanceBuffer;
     GlMeshCache meshes;
     std::array<std::unique_ptr<MeshProgram>, kMeshSurfaceKinds> meshPrograms;
@@ -190,6 +190,7 @@ void GlRenderer::setViewport(int widthPixels, int heightPixels) {
 const RenderStats& GlRenderer::stats() const { return state_->stats; }
 bool GlRenderer::fontLoaded() const { return state_->font->loaded(); }
 const std::string& GlRenderer::fontError() const { return state_->font->error(); }
+const GlQuirks& GlRenderer::quirks() const { return state_->driver.quirks; }
 
 void GlRenderer::State::collect(const SceneManager& scenes, bool colourAssist) {
     scenes.liveObjects(objects);  // into the list kept from the last frame
@@ -300,7 +301,7 @@ void GlRenderer::State::drawMeshes(const Mat4& viewProjection, const Mat4& seenP
 
 GlRenderer::State::MeshProgram& GlRenderer::State::meshProgram(int surfaceKind) {
     std::unique_ptr<MeshProgram>& kind = meshPrograms.at(static_cast<std::size_t>(surfaceKind));
-    if (!kind) kind = std::make_unique<MeshProgram>(surfaceKind, dialect);
+    if (!kind) kind = std::make_unique<MeshProgram>(surfaceKind, driver);
     return *kind;
 }
 

@@ -22,9 +22,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_quirks.h"
 #include "engine/loop/render_backend.h"
 
 namespace cf {
@@ -49,14 +51,18 @@ struct GlRendererOptions {
     // Baked beforehand (the window's start-up can bake it on another thread);
     // when set, fontPaths is not used.
     std::shared_ptr<const FontAtlas> font;
+    // The driver's quirk set by name (gl_quirks.h: "none", "llvmpipe"); unset:
+    // $CF_GL_QUIRKS, else the set for the context's renderer strings.
+    std::optional<std::string> quirks;
 };
 
 class GlRenderer final : public RenderBackend {
 public:
     // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, which must stay
     // current whenever this is used and when it is destroyed. Throws
-    // std::runtime_error when a shader does not build. A missing font is not an
-    // error: the first frame logs one line and labels are then not drawn.
+    // std::runtime_error when a shader does not build or the quirk set named is
+    // none. A missing font is not an error: the first frame logs one line and
+    // labels are then not drawn.
     explicit GlRenderer(const GlRendererOptions& options = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -70,6 +76,7 @@ public:
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
     const RenderStats& stats() const;  // of the last frame
 
+    const GlQuirks& quirks() const;  // the driver's, as the programs were built for them
     bool fontLoaded() const;
     const std::string& fontError() const;  // empty when the font loaded
 

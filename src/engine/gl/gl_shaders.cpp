@@ -248,25 +248,19 @@ const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders() {
     return all;
 }
 
-GlslDialect currentGlslDialect() { return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
-
 std::string shaderText(const char* body, GlslDialect dialect) {
     const char* header = dialect == GlslDialect::Desktop330
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return std::string(header) + (onLlvmpipe() ? "#define CF_LLVMPIPE\n" : "") + body;
+    return std::string(header) + body;
 }
 
-bool onLlvmpipe() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer && std::strstr(renderer, "llvmpipe");
-}
-
-GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, dialect), source.name);
+GlProgram::GlProgram(const ShaderSource& source, const GlDriver& driver)
+    : flushBeforeFirstUse_(driver.quirks.flushBeforeFirstUse) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, driver.dialect), source.name);
     GLuint fragment = 0;
     try {
-        fragment = compile(GL_FRAGMENT_SHADER, shaderText(source.fragment, dialect), source.name);
+        fragment = compile(GL_FRAGMENT_SHADER, shaderText(source.fragment, driver.dialect), source.name);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -291,7 +285,7 @@ GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
 
 void GlProgram::use() {
     if (!used_) {
-        glFlush();
+        if (flushBeforeFirstUse_) glFlush();
         used_ = true;
     }
     glUseProgram(program_);

@@ -7,12 +7,9 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/gl/gl_quirks.h"
+
 namespace cf {
-
-enum class GlslDialect { Desktop330, Es300 };
-
-// The dialect of the context current on this thread.
-GlslDialect currentGlslDialect();
 
 struct ShaderSource {
     const char* name;
@@ -46,33 +43,28 @@ inline const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
 }
 
-// The current context draws with Mesa's llvmpipe.
-bool onLlvmpipe();
-
-// The full text of one stage: the dialect's header, then the body. On llvmpipe
-// the header also defines CF_LLVMPIPE (see gl_ui_shaders.cpp); needs a current
-// context.
+// The full text of one stage: the dialect's header, then the body.
 std::string shaderText(const char* body, GlslDialect dialect);
 
 // One linked program; needs its context current from construction to destruction.
 class GlProgram {
 public:
     // Throws std::runtime_error carrying the compiler's or linker's log.
-    GlProgram(const ShaderSource& source, GlslDialect dialect);
+    GlProgram(const ShaderSource& source, const GlDriver& driver);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return program_; }
-    // glUseProgram, and before the program's first draw a flush: llvmpipe builds a
-    // program's code at its first draw, so what is already queued goes to its
-    // rasterizer threads first, which draw it meanwhile instead of after.
+    // glUseProgram; the first time, a flush before it where the driver's quirks
+    // ask for one (GlQuirks::flushBeforeFirstUse).
     void use();
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
 private:
     GLuint program_ = 0;
     bool used_ = false;
+    bool flushBeforeFirstUse_ = false;
 };
 
 }  // namespace cf

@@ -17,7 +17,7 @@ namespace cf {
 
 class GlSky {
 public:
-    explicit GlSky(GlslDialect dialect);  // with the context current until destruction
+    explicit GlSky(const GlDriver& driver);  // with the context current until destruction
     ~GlSky();
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;

@@ -56,11 +56,13 @@ Color disabledLook(Color c) {
 
 }  // namespace
 
-GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
-    : font_(font), blendFlatPieces_(onLlvmpipe()), screenCopy_(dialect == GlslDialect::Desktop330) {
+GlUi::GlUi(const GlDriver& driver, const FontAtlas& font)
+    : font_(font),
+      blendFlatPieces_(driver.quirks.blendFlatPieces),
+      screenCopy_(driver.dialect == GlslDialect::Desktop330) {
     for (int i = 0; i < kUiProgramCount; ++i) {
         programs_[static_cast<std::size_t>(i)] =
-            std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
+            std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i), driver.quirks), driver);
         screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
     }
     atlasSampler_ = programs_[static_cast<std::size_t>(UiProgram::Text)]->uniform("uAtlas");

@@ -42,7 +42,7 @@ namespace cf {
 class GlUi {
 public:
     // `font` outlives this; when it is not loaded, labels are skipped.
-    GlUi(GlslDialect dialect, const FontAtlas& font);  // with the context current until destruction
+    GlUi(const GlDriver& driver, const FontAtlas& font);  // with the context current until destruction
     ~GlUi();
     GlUi(const GlUi&) = delete;
     GlUi& operator=(const GlUi&) = delete;
@@ -132,10 +132,7 @@ private:
     GLint atlasSampler_ = -1;
     GLuint vertexArray_ = 0, vertexBuffer_ = 0, atlas_ = 0;
     std::size_t capacity_ = 0;  // bytes
-    // Flat pieces blend too on llvmpipe, though opaque (alpha one gives their
-    // colour exactly): there the first unblended draw builds code of its own, some
-    // 4 ms of a cold start. Elsewhere they are drawn unblended, which costs less.
-    bool blendFlatPieces_;
+    bool blendFlatPieces_;      // GlQuirks::blendFlatPieces
     // Scratch, reused every frame.
     std::vector<Vertex> vertices_;  // six a quad, in hierarchy order
     std::vector<Quad> quads_;

@@ -5,8 +5,10 @@
 // uAtlas. Kinds of shape as the vertex's shape.x carries them: 0 text,
 // 1 rectangle, 2 rounded rectangle, 3 circle, 4 triangle, 5 star, 6 ship.
 // Flat fills the inside of an opaque shape with its colour alone: no distance
-// function. All take the same inputs, each read in full (see gl_ui_shaders.cpp).
+// function. All take the same inputs, each read in full where the driver's quirks
+// ask for it (GlQuirks::sharedFragmentInputs).
 #include <array>
+#include <string>
 
 #include "engine/gl/gl_shaders.h"
 
@@ -15,13 +17,14 @@ namespace cf {
 enum class UiProgram { Text = 0, Box, Circle, Figure, Flat };  // Figure: triangle, star and ship
 inline constexpr int kUiProgramCount = 5;
 
-const ShaderSource& uiShader(UiProgram program);
+// Built once for each setting of the quirks; lives as long as the process.
+const ShaderSource& uiShader(UiProgram program, const GlQuirks& quirks);
 
-// The inputs every interface fragment program takes, as GLSL: their declarations,
-// fragColor's, and inputsOutOfRange(); and the line that ends a main() reading
-// them all. Another program drawn in triangles that takes them shares llvmpipe's
-// triangle-setup routine with the interface (the sky's stars do).
-const char* uiFragmentInputs();
-const char* uiEveryInputRead();
+// A fragment program of another pass on the interface's inputs: their
+// declarations and fragColor's, then `body`, a text of GLSL that ends inside an
+// open main(), closed as the interface's are. Where the inputs are shared, such a
+// program drawn in triangles shares the interface's triangle-setup routine (the
+// sky's stars do).
+std::string uiInputsFragment(const char* body, const GlQuirks& quirks);
 
 }  // namespace cf
