@@ -36,15 +36,6 @@ void GlMeshCache::upload(const Mesh& mesh, Entry& entry) {
     for (std::uint32_t index : mesh.indices)
         if (index >= vertices) return;
 
-    Vec3 low = mesh.positions[0], high = mesh.positions[0];
-    for (const Vec3& p : mesh.positions) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    entry.gl.boundsCentre = 0.5f * (low + high);
-    for (const Vec3& p : mesh.positions)
-        entry.gl.boundsRadius = std::max(entry.gl.boundsRadius, glm::length(p - entry.gl.boundsCentre));
-
     std::vector<float> interleaved;
     interleaved.reserve(vertices * 6);
     for (std::size_t i = 0; i < vertices; ++i) {

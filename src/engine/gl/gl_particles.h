@@ -1,20 +1,14 @@
 #pragma once
-// Draws every simulated particle as an additive camera-facing billboard, all of
-// them in one instanced draw call.
+// Draws the frame's particles as additive camera-facing billboards, all of them in
+// one instanced draw call.
 #include <epoxy/gl.h>
 
 #include <vector>
 
-#include "engine/core/particle_simulation.h"
 #include "engine/gl/gl_shaders.h"
+#include "engine/render/frame_list.h"
 
 namespace cf {
-
-struct ParticleView {
-    Mat4 viewProjection;
-    Vec3 eye, right, up;  // world
-    Vec2 fog;             // start, end: metres
-};
 
 class GlParticles {
 public:
@@ -23,15 +17,14 @@ public:
     GlParticles(const GlParticles&) = delete;
     GlParticles& operator=(const GlParticles&) = delete;
 
-    // Returns the number of particles drawn (0: no draw call made).
-    int draw(const ParticleSimulation& simulation, const ParticleView& view);
+    // Draws `particles` seen by `view`; none: no draw call made.
+    void draw(const std::vector<ParticleInstance>& particles, const SceneView& view);
 
 private:
     GlProgram program_;
     GLint viewProjection_, cameraRight_, cameraUp_, eye_, fog_;
     GLuint vertexArray_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
-    std::vector<float> instances_;      // centre and size, then colour, per particle
 };
 
 }  // namespace cf

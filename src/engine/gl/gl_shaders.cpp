@@ -208,12 +208,6 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 
 }  // namespace
 
-int meshSurfaceKind(float pattern, float edgeWidth, float outline) {
-    if (outline > 0.5f) return 0;
-    const int patternKind = pattern < 0.5f ? 0 : pattern < 1.5f ? 1 : pattern < 2.5f ? 2 : 3;
-    return 1 + 2 * patternKind + (edgeWidth > 0.0f ? 1 : 0);
-}
-
 const ShaderSource& meshShader(int surfaceKind) {
     struct Texts {
         std::array<std::string, kMeshSurfaceKinds> names, fragments;

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "engine/gl/gl_quirks.h"
+#include "engine/render/frame_list.h"
 
 namespace cf {
 
@@ -25,13 +26,9 @@ inline constexpr GLuint kParticleCorner = 0, kParticleCentreSize = 1, kParticleC
 inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 3, kUiHalfSize = 4;
 }  // namespace attribute
 
-// Lit, fogged, instanced meshes: one program per kind of surface, so that a pixel
-// runs only the code of its own kind. Kind 0 is the outline shell (its colour,
-// fogged); kinds 1.. are lit, 1 + 2 * pattern (0 none, 1 stripes, 2 dots, 3 hazard)
-// + 1 with glowing edges. All share one vertex layout (attribute::kMesh*).
-inline constexpr int kMeshSurfaceKinds = 9;
-// The kind for an instance's surface values: pattern, edge width (m), outline (1).
-int meshSurfaceKind(float pattern, float edgeWidth, float outline);
+// Lit, fogged, instanced meshes: one program per kind of surface (frame_list.h's
+// kinds), so that a pixel runs only the code of its own kind. All share one vertex
+// layout (attribute::kMesh*).
 const ShaderSource& meshShader(int surfaceKind);  // 0 .. kMeshSurfaceKinds - 1
 // Additive round billboards, instanced.
 extern const ShaderSource kParticleShader;

@@ -14,9 +14,6 @@
 
 namespace cf {
 
-enum class UiProgram { Text = 0, Box, Circle, Figure, Flat };  // Figure: triangle, star and ship
-inline constexpr int kUiProgramCount = 5;
-
 // Built once for each setting of the quirks; lives as long as the process.
 const ShaderSource& uiShader(UiProgram program, const GlQuirks& quirks);
 
