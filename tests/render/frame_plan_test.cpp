@@ -72,30 +72,31 @@ protected:
         object.addComponent<RectTransform>();
         return object;
     }
-    // An image between the anchors (fractions of the parent) with `color`.
-    GameObject& addPanel(Scene& scene, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Color color,
-                         Image::Shape shape = Image::Shape::Rectangle) {
-        GameObject& object = scene.createObject("panel", &parent);
-        auto rect = object.addComponent<RectTransform>();
-        rect->anchorMin = anchorMin;
-        rect->anchorMax = anchorMax;
-        rect->sizeDelta = Vec2{0.0f};
+    // An image of `color` under `parent`, placed by `place`.
+    GameObject& addImage(Scene& scene, GameObject& parent, Color color, Image::Shape shape,
+                         const std::function<void(RectTransform&)>& place) {
+        GameObject& object = scene.createObject("image", &parent);
+        place(*object.addComponent<RectTransform>());
         auto image = object.addComponent<Image>();
         image->color = color;
         image->shape = shape;
         return object;
     }
-    // An image of `size` canvas units centred `centre` units from the canvas centre.
+    // Between the anchors (fractions of the parent).
+    GameObject& addPanel(Scene& scene, GameObject& parent, Vec2 anchorMin, Vec2 anchorMax, Color color) {
+        return addImage(scene, parent, color, Image::Shape::Rectangle, [&](RectTransform& rect) {
+            rect.anchorMin = anchorMin;
+            rect.anchorMax = anchorMax;
+            rect.sizeDelta = Vec2{0.0f};
+        });
+    }
+    // Of `size` canvas units centred `centre` units from the canvas centre.
     GameObject& addWidget(Scene& scene, GameObject& parent, Vec2 centre, Vec2 size, Color color,
                           Image::Shape shape = Image::Shape::Rectangle) {
-        GameObject& object = scene.createObject("widget", &parent);
-        auto rect = object.addComponent<RectTransform>();
-        rect->anchoredPosition = centre;
-        rect->sizeDelta = size;
-        auto image = object.addComponent<Image>();
-        image->color = color;
-        image->shape = shape;
-        return object;
+        return addImage(scene, parent, color, shape, [&](RectTransform& rect) {
+            rect.anchoredPosition = centre;
+            rect.sizeDelta = size;
+        });
     }
 
     HeadlessGame game_{smallScreen()};

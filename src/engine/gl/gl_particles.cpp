@@ -49,13 +49,8 @@ void GlParticles::draw(const std::vector<ParticleInstance>& particles, const Sce
     const auto count = static_cast<GLsizei>(particles.size());
     if (count == 0) return;
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t bytes = particles.size() * sizeof(ParticleInstance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), particles.data());
+    streamArrayBuffer(instanceBuffer_, instanceCapacity_, particles.data(),
+                      particles.size() * sizeof(ParticleInstance));
 
     program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));

@@ -101,13 +101,8 @@ const GlQuirks& GlRenderer::quirks() const { return state_->driver.quirks; }
 
 void GlRenderer::State::drawMeshes(const FrameList& frame) {
     if (frame.instances.empty()) return;
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer);
-    const std::size_t bytes = frame.instances.size() * sizeof(MeshInstance);
-    if (bytes > instanceCapacity) {
-        instanceCapacity = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), frame.instances.data());
+    streamArrayBuffer(instanceBuffer, instanceCapacity, frame.instances.data(),
+                      frame.instances.size() * sizeof(MeshInstance));
 
     const SceneView& view = frame.view;
     glEnable(GL_DEPTH_TEST);

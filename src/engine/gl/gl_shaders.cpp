@@ -249,6 +249,15 @@ std::string shaderText(const char* body, GlslDialect dialect) {
     return std::string(header) + body;
 }
 
+void streamArrayBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
+}
+
 GlProgram::GlProgram(const ShaderSource& source, const GlDriver& driver)
     : flushBeforeFirstUse_(driver.quirks.flushBeforeFirstUse) {
     const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, driver.dialect), source.name);

@@ -35,6 +35,10 @@ extern const ShaderSource kParticleShader;
 // (The interface's programs are in gl_ui_shaders.h, the sky's in gl_sky.cpp.)
 const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders();
 
+// Writes `bytes` of `data` at the start of the array buffer `buffer`, which stays
+// bound; its store (`capacity` bytes, updated) grows to twice what is needed when short.
+void streamArrayBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
+
 // A byte offset into the bound buffer, as the GL attribute calls take it.
 inline const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention

@@ -101,13 +101,7 @@ GlUi::Counts GlUi::draw(const FrameList& frame, Mode mode) {
     const std::vector<UiVertex>& vertices = frame.uiVertices;
     if (vertices.empty()) return counts;
 
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const std::size_t bytes = vertices.size() * sizeof(UiVertex);
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices.data());
+    streamArrayBuffer(vertexBuffer_, capacity_, vertices.data(), vertices.size() * sizeof(UiVertex));
 
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas_);
