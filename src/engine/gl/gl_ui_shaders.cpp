@@ -35,9 +35,9 @@ void main() {
 // program does not otherwise use. Each body below leaves its main() open: the
 // line reading them all, where asked for, and the closing brace follow, and the
 // inputs' declarations come before it (fragmentText).
-#define CF_UI_INPUTS                                                                    \
-    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n" \
-    "layout(location = 0) out vec4 fragColor;\n"
+constexpr const char* kUiFragmentInputs =
+    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n"
+    "layout(location = 0) out vec4 fragColor;\n";
 constexpr const char* kInputsOutOfRange =
     "bool inputsOutOfRange() {\n"
     "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n"
@@ -129,10 +129,7 @@ void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage(d));
 )";
 
-const char* const kUiFragmentInputs = CF_UI_INPUTS;
-
 #undef CF_UI_COVERAGE
-#undef CF_UI_INPUTS
 #undef CF_UI_BOX
 
 // The inputs, then a body whose main() is left open, closed as the quirks ask.
