@@ -29,8 +29,9 @@ namespace cf {
 
 struct RenderStats {
     int drawCalls = 0;  // every draw call made this frame
-    int plannedDrawCalls =
-        0;  // the draws the frame list asks for (FrameList::drawCalls: the interface's too when shown from its copy)
+    // The draws the frame list asks for (FrameList::drawCalls): the interface's
+    // too when it was shown from its copy of the frame before.
+    int plannedDrawCalls = 0;
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
     long triangles = 0;

@@ -4,13 +4,12 @@
 // object looks up its ancestors again.
 #include "engine/headless/headless_renderer.h"
 
+#include "platform/game_object.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/player_settings.h"
-#include "platform/runtime.h"
-
-#include "platform/game_object.h"
 #include "platform/rendering.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
