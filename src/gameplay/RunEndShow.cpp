@@ -10,15 +10,11 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
 namespace {
-
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
 
 RectTransform* rectOf(const Ref<GameObject>& object) {
     GameObject* o = object.get();
@@ -42,12 +38,12 @@ void RunEndShow::onFrame() {
     }
     const float dt = runtime().time().unscaledDeltaTime();
 
-    if (why == RunEndCause::Fell && shown(gameOverPanel) && !fallStarted_) startFall();
+    if (why == RunEndCause::Fell && isShown(gameOverPanel) && !fallStarted_) startFall();
     if (fallStarted_) {
         fallTime_ += dt;
         showFall(fallTime_);
     }
-    if (shown(clearedPanel)) {
+    if (isShown(clearedPanel)) {
         if (!clearStarted_) {
             clearStarted_ = true;
             for (const auto& star : stars) star->gameObject().setActive(true);
@@ -93,7 +89,7 @@ void RunEndShow::showClear(float t) {
         const float share = std::min(t / kCountSeconds, 1.0f);
         const float eased = 1.0f - (1.0f - share) * (1.0f - share) * (1.0f - share);
         const auto shownPoints =
-            static_cast<long>(std::lround(eased * static_cast<float>(playerscript::calculationfactor)));
+            static_cast<long>(std::lround(eased * static_cast<float>(session(*this).calculationfactor)));
         p->text = "+" + std::to_string(shownPoints) + " POINTS";
     }
     // Stars fall from above the top edge across the whole screen, swaying, and

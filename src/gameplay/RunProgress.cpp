@@ -6,39 +6,30 @@
 
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
-namespace {
-
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* target = object.get();
-    return target && target->activeInHierarchy();
-}
-
-}  // namespace
-
 void RunProgress::onFirstFrame() {
-    level_ = _MENU::selectlevel;
-    if (!_MENU::isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
+    level_ = session(*this).selectlevel;
+    if (!session(*this).isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
 }
 
 void RunProgress::onFrame() {
     if (recorded_ || attempt_ == 0) return;
-    if (shown(clearedPanel)) {
+    if (isShown(clearedPanel)) {
         finish(100, clearedLabel);
         return;
     }
-    if (shown(gameOverPanel)) {
+    if (isShown(gameOverPanel)) {
         finish(percent_, gameOverLabel);
         return;
     }
     const playerscript* player = ship.get();
     const auto index = static_cast<std::size_t>(level_ - 1);
-    if (!player || !player->gameObject().activeInHierarchy() || followplayer::countdown != 0.0f ||
+    if (!player || !player->gameObject().activeInHierarchy() || session(*this).countdown != 0.0f ||
         index >= finishZ.size() || finishZ[index] <= startZ)
         return;
     // Short of the gate is short of 100%: only a clear reaches it.

@@ -2,8 +2,8 @@
 #include "menu/_MENU.h"
 #include "platform/kv_store.h"
 #include "platform/runtime.h"
-#include "rewards/sharemanager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -11,8 +11,8 @@ namespace cf::game {
 // maps, the share reward that reopens ship 1 at every menu start, and the run
 // records. The chest is ready again, as on a first start.
 void _MENU::clear() {
-    commonfunction::resetProgress();
-    sharemanager::rewarded = false;
+    session(*this).common.resetProgress();
+    session(*this).rewarded = false;
     chestFirstRun();
     runtime().store().flush();
     showResetProgress();
