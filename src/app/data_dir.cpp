@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/store/private_folder.h"
@@ -66,8 +67,12 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
         const std::string who = attempt.holder ? "process " + std::to_string(attempt.holder) : "another process";
         return refuse(named + " is in use by " + who + " (one game at a time per data folder)", 1);
     }
-    // No lock on a read-only disk: nothing will be written there to race.
-    if (!attempt.lock && ::access(folder.c_str(), W_OK) == 0) return refuse(attempt.problem, 1);
+    // No lock on a read-only folder or disk: nothing will be written there to race.
+    // Any other lock that cannot be had is a refusal: no process goes on without it.
+    if (!attempt.lock) {
+        const bool readOnly = ::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+        if (!readOnly) return refuse(attempt.problem, 1);
+    }
     claim.lock = std::move(attempt.lock);
     if (claim.lock && !createdFrom.empty()) claim.lock->removeIfUnused(folder, createdFrom);
     return claim;
