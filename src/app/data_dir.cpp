@@ -23,6 +23,12 @@ std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home) 
 
 std::filesystem::path defaultDataDir() { return defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
 
+std::string whyNotAFolder(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return {};
+    return "the data folder '" + folder.string() + "' is " + fileKindName(status.st_mode) + ", not a folder";
+}
+
 DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     DataFolderClaim claim;
     if (folder.empty()) return claim;  // no folder is known: the store keeps progress in memory
@@ -32,10 +38,8 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
         return std::move(claim);
     };
     const std::string named = "the data folder '" + folder.string() + "'";
+    if (std::string why = whyNotAFolder(folder); !why.empty()) return refuse(std::move(why), 2);
     struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-        return refuse(named + " is " + fileKindName(status.st_mode) + ", not a folder", 2);
-    }
     // The first folder this process makes, so that a command that fails before it
     // writes anything leaves none behind.
     std::filesystem::path createdFrom;

@@ -17,6 +17,10 @@ std::filesystem::path defaultDataDir();
 // The same rule on given values; null or empty means the variable is unset.
 std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home);
 
+// "the data folder '...' is a regular file, not a folder" when something other than
+// a folder stands at `folder`; empty when it is a folder or nothing is there.
+std::string whyNotAFolder(const std::filesystem::path& folder);
+
 // The data folder made ready for one process that writes progress (a game
 // session, `store set`/`wipe`): created (0700) when missing, checked to be the
 // player's (see engine/store/private_folder.h), its progress file checked to be

@@ -125,6 +125,33 @@ std::string uriPath(const fs::path& file) {
     return escaped;
 }
 
+// The store's files are the player's alone, like the folder they are in.
+constexpr mode_t kStoreMode = 0600;
+
+// SQLite makes the -wal and -shm with the database file's own mode, so a spell of
+// a read-only (0444) progress file leaves read-only companions behind, and every
+// later open fails on them once the file is writable again. Those of the player's
+// that stray from the store's mode are put back to it; another user's are left.
+void repairCompanionModes(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = file.string() + suffix;
+        struct stat status {};
+        if (::lstat(companion.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (status.st_uid != ::geteuid() || (status.st_mode & 07777) == kStoreMode) continue;
+        (void)::chmod(companion.c_str(), kStoreMode);
+    }
+}
+
+// A new progress file is made here, empty (SQLite takes an empty file for an
+// empty database), so that it and the companions SQLite makes after it have the
+// store's mode whatever the umask.
+void createStoreFile(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0 || errno != ENOENT) return;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kStoreMode);
+    if (fd >= 0) ::close(fd);
+}
+
 void logInMemory(Log& log, const std::string& why) {
     log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
 }
@@ -216,6 +243,7 @@ bool SqliteStore::readSavedProgress() {
                    SQLITE_OK;
         read = read && (ourTable.empty() || loadCache(problem) == OpenOutcome::Ok);
         closeDatabase();
+        repairCompanionModes(file_);  // "mode=ro" may have made them with a read-only file's mode
         if (read) return true;
         cache_.deleteAll();
     }
@@ -259,6 +287,8 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
         problem = why;
         return OpenOutcome::Unwritable;
     }
+    createStoreFile(file_);
+    repairCompanionModes(file_);
     // NOFOLLOW: a link put in place of the file after the check is refused too.
     const int opened = sqlite3_open_v2(file_.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -269,7 +299,7 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        problem = inQuotes(file_) + " is read-only";
+        problem = inQuotes(unwritableFile()) + " is read-only";
         return OpenOutcome::Unwritable;
     }
 
@@ -380,7 +410,7 @@ SqliteStore::OpenOutcome SqliteStore::failure(int code, const char* doing, const
             return OpenOutcome::BadFile;
         default: {
             if ((code & 0xff) == SQLITE_BUSY) openFoundBusy_ = true;
-            problem = std::string(doing) + " " + inQuotes(file_) + " (" + detail;
+            problem = std::string(doing) + " " + inQuotes(unwritableFile()) + " (" + detail;
             // SQLite's own text is often vague ("unable to open database file"), and
             // after a failed create its last system error is that of the read-only retry.
             const fs::path folder = file_.parent_path();
@@ -436,7 +466,15 @@ void SqliteStore::commit(sqlite3_stmt* statement, const char* doing, const std::
         queue(key);
         return;
     }
-    dropToMemory(std::string(doing) + " " + inQuotes(file_) + " failed (" + message + ")");
+    dropToMemory(std::string(doing) + " " + inQuotes(unwritableFile()) + " failed (" + message + ")");
+}
+
+fs::path SqliteStore::unwritableFile() const {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path candidate = file_.string() + suffix;
+        if (::access(candidate.c_str(), F_OK) == 0 && ::access(candidate.c_str(), W_OK) != 0) return candidate;
+    }
+    return file_;
 }
 
 void SqliteStore::queue(const std::string* key) {

@@ -19,6 +19,9 @@
 // aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
 // (never over an existing file: "-2", "-3", ... follow) and a fresh file started.
 // A progress file that is a symbolic link or no regular file is not opened.
+// The file is made with mode 0600, and its -wal and -shm are kept at that mode
+// (SQLite makes them with the file's own, so a read-only spell would leave
+// read-only companions behind that outlast it).
 // When the file cannot be opened for writing (a read-only file or folder, a full
 // disk) the progress it holds is still read through a read-only connection and
 // the store carries on in memory (isPersistent() false); a write that fails later
@@ -92,6 +95,9 @@ private:
     struct ReadingOnly {};
     SqliteStore(std::filesystem::path file, Log& log, ReadingOnly);
 
+    // The first of the file and its -wal and -shm that exists and cannot be
+    // written, for the message; the file itself when none.
+    std::filesystem::path unwritableFile() const;
     // Why the path cannot hold the database (a folder, a link, a FIFO); "" when it can.
     std::string unusableKind() const;
 

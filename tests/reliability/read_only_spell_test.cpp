@@ -1,0 +1,114 @@
+// A progress file made read-only for a while, as a player (not root) meets it:
+// the game plays on in memory meanwhile, and saves again once the file is
+// writable, because the store's companions keep the store's own mode.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "app/run_binary.h"
+#include "store/other_user.h"
+
+namespace cf {
+namespace {
+
+namespace fs = std::filesystem;
+
+mode_t modeOf(const fs::path& path) {
+    struct stat status {};
+    return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
+}
+
+// The game run as the unprivileged user, with HOME and the config folder in `home`.
+test::RunResult runAsPlayer(const fs::path& home, std::vector<std::string> args) {
+    test::TempDir capture;
+    test::giveToUnprivilegedUser(capture.path());
+    const fs::path outFile = capture / "stdout";
+    const fs::path errFile = capture / "stderr";
+    std::vector<std::string> argStrings{CF_BINARY};
+    argStrings.insert(argStrings.end(), args.begin(), args.end());
+    std::vector<std::string> envStrings = test::environmentWith(
+        {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "config").string()}, {"XDG_DATA_HOME", std::nullopt}});
+    const std::vector<char*> argv = test::execList(argStrings);
+    const std::vector<char*> envp = test::execList(envStrings);
+    const pid_t child = fork();
+    if (child == 0) {
+        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
+        if (!test::becomeUnprivilegedUser()) _exit(125);
+        ::execve(CF_BINARY, argv.data(), envp.data());
+        _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    test::RunResult result;
+    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
+    result.out = test::readBytes(outFile);
+    result.err = test::readBytes(errFile);
+    return result;
+}
+
+class ReadOnlySpell : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!test::canActAsAnotherUser()) GTEST_SKIP() << "needs root to act as an unprivileged player";
+        fs::create_directories(home_ / "config");
+        test::giveToUnprivilegedUser(dir_.path());
+    }
+    test::RunResult run() const {
+        return runAsPlayer(home_, {"run", "--headless", "--level", "2", "--data-dir", data_.string()});
+    }
+    int mainscore() const {
+        const test::RunResult got = runAsPlayer(home_, {"store", "get", "Mainscore", "--data-dir", data_.string()});
+        return got.exitCode == 0 ? std::stoi(got.out) : -1;
+    }
+
+    test::TempDir dir_;
+    fs::path home_ = dir_ / "home";
+    fs::path data_ = dir_ / "data";
+};
+
+TEST_F(ReadOnlySpell, SavingComesBackOnceTheFileIsWritableAgain) {
+    ASSERT_EQ(run().exitCode, 0);
+    const int points = mainscore();
+    ASSERT_GT(points, 0);
+    EXPECT_EQ(modeOf(data_ / "progress.sqlite"), 0600u);
+
+    fs::permissions(data_ / "progress.sqlite", fs::perms(0444));
+    const test::RunResult readOnly = run();
+    EXPECT_EQ(readOnly.exitCode, 1) << "a run whose points are not kept did not do its job";
+    EXPECT_NE(readOnly.err.find("'" + (data_ / "progress.sqlite").string() + "' is read-only"), std::string::npos)
+        << readOnly.err;
+    EXPECT_EQ(mainscore(), points);
+    // What the read-only spell made beside the file has the store's mode, not the file's 0444.
+    for (const char* companion : {"progress.sqlite-wal", "progress.sqlite-shm"}) {
+        const fs::path file = data_ / companion;
+        if (fs::exists(file)) {
+            EXPECT_EQ(modeOf(file), 0600u) << companion;
+        }
+    }
+
+    fs::permissions(data_ / "progress.sqlite", fs::perms(0600));
+    for (int later = 1; later <= 2; ++later) {
+        const test::RunResult again = run();
+        EXPECT_EQ(again.exitCode, 0) << again.err;
+        EXPECT_EQ(mainscore(), points * (1 + later));
+    }
+}
+
+// A companion the player cannot write (another user's): the line names it, not the progress file.
+TEST_F(ReadOnlySpell, TheMessageNamesTheCompanionAtFault) {
+    ASSERT_EQ(run().exitCode, 0);
+    const fs::path shm = data_ / "progress.sqlite-shm";
+    test::writeBytes(shm, "");
+    ASSERT_EQ(::chown(shm.c_str(), 0, 0), 0);
+    fs::permissions(shm, fs::perms(0444));
+    const test::RunResult result = run();
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_NE(result.err.find("'" + shm.string() + "'"), std::string::npos) << result.err;
+}
+
+}  // namespace
+}  // namespace cf
