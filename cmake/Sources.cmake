@@ -10,6 +10,7 @@ set(CF_COMPILED_ALONE
   src/scenes/menu_scene.cpp
   src/scenes/run_end_show.cpp
   src/state/commonfunction_services.cpp
+  tests/app/tools_leave_progress_test.cpp
   tests/physics/contact_tracker_test.cpp
   tests/scenes/panel_keys_test.cpp
   tests/ui/rect_transform_test.cpp

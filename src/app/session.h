@@ -81,9 +81,13 @@ protected:
     std::string flushAndSave();
     // Before the subclass lets its engine go: the recording stops listening to it.
     void releaseEngine();
+    // The parts of the progress that could not be kept (run records, leaderboard
+    // scores, settings) though the points were, as one line; "" when none.
+    std::string unkeptProgress() const;
 
 private:
     Engine* engine_ = nullptr;
+    bool dataFolderProgress_ = false;  // plays on the data folder's store, not a copy or a replay's
     LogOutput* output_ = nullptr;
     LogFanOut log_;
     RunWatch watch_;

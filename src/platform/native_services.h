@@ -24,6 +24,8 @@ struct ShareRequest {
 class NativeServices {
 public:
     virtual ~NativeServices() = default;
+    // True once scores meant to outlast the process are kept in memory only.
+    virtual bool lostKeeping() const { return false; }
 
     virtual int configuredLeaderboardCount() const = 0;
     virtual bool isSignedIn() const = 0;

@@ -24,6 +24,9 @@ public:
     void forgetAll();
     // Moves on at every change of any record: what shows records redraws when it moves.
     unsigned long revision() const { return revision_; }
+    // True once records meant to outlast the process are kept in memory only
+    // (their file failed); never for records that were only ever in memory.
+    virtual bool lostKeeping() const { return false; }
 
 protected:
     RunStats() = default;

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-mode_t modeOf(const fs::path& path) {
+mode_t permissionBits(const fs::path& path) {
     struct stat status {};
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
@@ -74,7 +74,7 @@ TEST_F(ReadOnlySpell, SavingComesBackOnceTheFileIsWritableAgain) {
     ASSERT_EQ(run().exitCode, 0);
     const int points = mainscore();
     ASSERT_GT(points, 0);
-    EXPECT_EQ(modeOf(data_ / "progress.sqlite"), 0600u);
+    EXPECT_EQ(permissionBits(data_ / "progress.sqlite"), 0600u);
 
     fs::permissions(data_ / "progress.sqlite", fs::perms(0444));
     const test::RunResult readOnly = run();
@@ -86,7 +86,7 @@ TEST_F(ReadOnlySpell, SavingComesBackOnceTheFileIsWritableAgain) {
     for (const char* companion : {"progress.sqlite-wal", "progress.sqlite-shm"}) {
         const fs::path file = data_ / companion;
         if (fs::exists(file)) {
-            EXPECT_EQ(modeOf(file), 0600u) << companion;
+            EXPECT_EQ(permissionBits(file), 0600u) << companion;
         }
     }
 

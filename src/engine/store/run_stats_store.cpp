@@ -55,6 +55,7 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
 
 std::unique_ptr<SqliteRunStats> SqliteRunStats::copyInMemory(const std::filesystem::path& file, Log& log) {
     std::unique_ptr<SqliteRunStats> stats(new SqliteRunStats(file, log));
+    stats->copy_ = true;
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return stats;
     sqlite3* db = nullptr;

@@ -28,6 +28,7 @@ public:
     SqliteRunStats& operator=(const SqliteRunStats&) = delete;
 
     bool isPersistent() const { return db_ != nullptr; }
+    bool lostKeeping() const override { return !copy_ && db_ == nullptr; }
 
 protected:
     void keep(int level, const LevelRunRecord& record) override;
@@ -41,6 +42,7 @@ private:
     std::filesystem::path file_;
     Log& log_;
     sqlite3* db_ = nullptr;
+    bool copy_ = false;  // copyInMemory's: never kept
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
 };
