@@ -608,6 +608,21 @@ void SqliteStore::deleteAll() {
     commit(deleteEvery_.get(), "deleting from", nullptr);  // also rows the cache skipped
 }
 
+void SqliteStore::writeTogether(const std::function<void()>& changes) {
+    if (!db_ || hasQueued() || runSql(db_, "BEGIN IMMEDIATE", nullptr).code != SQLITE_OK) {
+        changes();  // each write waits or queues as it always does
+        return;
+    }
+    changes();
+    // A write that failed inside has dropped the store to memory, and closing the
+    // connection rolled the whole transaction back.
+    if (!db_) return;
+    if (const SqlResult committed = runSql(db_, "COMMIT", nullptr); committed.code != SQLITE_OK) {
+        runSql(db_, "ROLLBACK", nullptr);
+        dropToMemory("writing to " + inQuotes(unwritableFile()) + " failed (" + committed.message + ")");
+    }
+}
+
 void SqliteStore::flush() {
     if (!db_) return;
     if (hasQueued() && !writeQueued(kBusyFlushTimeoutMs)) {

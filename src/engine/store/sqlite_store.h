@@ -28,6 +28,7 @@
 // does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation
 // throws for them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -70,6 +71,10 @@ public:
     void setText(const std::string& key, const std::string& value) override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
+    // One transaction for every write `changes` makes on this store's connection
+    // (the run records beside it too). Memory-only, or with changes waiting for a
+    // busy database, the writes go one by one as ever.
+    void writeTogether(const std::function<void()>& changes) override;
     // Blocks for the fsyncs: about a millisecond, not per frame. Queued changes are
     // written first, waiting up to 10 s for the database; still busy, the store
     // turns memory-only (isPersistent() false), so a command that could not save says so.
@@ -79,6 +84,9 @@ public:
     bool isPersistent() const override { return db_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
+    // The open connection, for the run records kept in the same file; null once
+    // the store is memory-only. Statements on it must not outlive a call.
+    sqlite3* connection() const { return db_; }
 
     // The progress in `file` through a read-only connection that writes nothing,
     // not even a checkpoint: for reading beside a session that holds the folder.
