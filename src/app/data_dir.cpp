@@ -17,7 +17,9 @@ std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home) 
     if (xdgDataHome && *xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute()) {
         return std::filesystem::path(xdgDataHome) / "colourflight";
     }
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "colourflight";
+    // A relative HOME would put the progress under whatever folder the game starts in.
+    if (home && *home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / "colourflight";
     return {};
 }
 
@@ -39,6 +41,7 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
     };
     const std::string named = "the data folder '" + folder.string() + "'";
     if (std::string why = whyNotAFolder(folder); !why.empty()) return refuse(std::move(why), 2);
+    if (std::string why = SqliteStore::pathTooLong(folder); !why.empty()) return refuse(std::move(why), 2);
     struct stat status {};
     // The first folder this process makes, so that a command that fails before it
     // writes anything leaves none behind.

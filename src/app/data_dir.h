@@ -11,7 +11,8 @@
 namespace cf::app {
 
 // $XDG_DATA_HOME/colourflight when XDG_DATA_HOME is an absolute path, else
-// $HOME/.local/share/colourflight; empty when neither variable is usable.
+// $HOME/.local/share/colourflight when HOME is one; empty when neither variable is
+// usable (unset, empty or relative).
 std::filesystem::path defaultDataDir();
 
 // The same rule on given values; null or empty means the variable is unset.

@@ -71,7 +71,9 @@ int runStoreCommand(const StoreRequest& request, const CommonOptions& options, s
         if (!opened->isPersistent()) return 1;
         store.reset(static_cast<SqliteStore*>(opened.release()));
     } else {
-        if (const std::string why = whyNotAFolder(options.dataDir); !why.empty()) {
+        std::string why = whyNotAFolder(options.dataDir);
+        if (why.empty()) why = SqliteStore::pathTooLong(options.dataDir);
+        if (!why.empty()) {
             err << "colourflight: " << why << '\n';
             return 2;
         }

@@ -1,14 +1,11 @@
 // A progress file made read-only for a while, as a player (not root) meets it:
 // the game plays on in memory meanwhile, and saves again once the file is
 // writable, because the store's companions keep the store's own mode.
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include "app/run_binary.h"
-#include "store/other_user.h"
+#include "reliability/as_player.h"
 
 namespace cf {
 namespace {
@@ -20,36 +17,6 @@ mode_t permissionBits(const fs::path& path) {
     return ::lstat(path.c_str(), &status) == 0 ? status.st_mode & 07777 : 0;
 }
 
-// The game run as the unprivileged user, with HOME and the config folder in `home`.
-test::RunResult runAsPlayer(const fs::path& home, std::vector<std::string> args) {
-    test::TempDir capture;
-    test::giveToUnprivilegedUser(capture.path());
-    const fs::path outFile = capture / "stdout";
-    const fs::path errFile = capture / "stderr";
-    std::vector<std::string> argStrings{CF_BINARY};
-    argStrings.insert(argStrings.end(), args.begin(), args.end());
-    std::vector<std::string> envStrings = test::environmentWith(
-        {{"HOME", home.string()}, {"XDG_CONFIG_HOME", (home / "config").string()}, {"XDG_DATA_HOME", std::nullopt}});
-    const std::vector<char*> argv = test::execList(argStrings);
-    const std::vector<char*> envp = test::execList(envStrings);
-    const pid_t child = fork();
-    if (child == 0) {
-        const int out = ::open(outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out < 0 || err < 0 || ::dup2(out, 1) < 0 || ::dup2(err, 2) < 0) _exit(126);
-        if (!test::becomeUnprivilegedUser()) _exit(125);
-        ::execve(CF_BINARY, argv.data(), envp.data());
-        _exit(127);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    test::RunResult result;
-    if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
-    result.out = test::readBytes(outFile);
-    result.err = test::readBytes(errFile);
-    return result;
-}
-
 class ReadOnlySpell : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -58,10 +25,11 @@ protected:
         test::giveToUnprivilegedUser(dir_.path());
     }
     test::RunResult run() const {
-        return runAsPlayer(home_, {"run", "--headless", "--level", "2", "--data-dir", data_.string()});
+        return test::runAsPlayer(home_, {"run", "--headless", "--level", "2", "--data-dir", data_.string()});
     }
     int mainscore() const {
-        const test::RunResult got = runAsPlayer(home_, {"store", "get", "Mainscore", "--data-dir", data_.string()});
+        const test::RunResult got =
+            test::runAsPlayer(home_, {"store", "get", "Mainscore", "--data-dir", data_.string()});
         return got.exitCode == 0 ? std::stoi(got.out) : -1;
     }
 

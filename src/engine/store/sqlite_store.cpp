@@ -152,6 +152,12 @@ void createStoreFile(const fs::path& file) {
     if (fd >= 0) ::close(fd);
 }
 
+// The game's tables (the run records and the local leaderboard keep theirs beside
+// the store's) and SQLite's own.
+bool isGameTable(const std::string& table) {
+    return table == "kv" || table == "level_runs" || table == "leaderboard_scores" || table.rfind("sqlite_", 0) == 0;
+}
+
 void logInMemory(Log& log, const std::string& why) {
     log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
 }
@@ -165,9 +171,27 @@ const SystemClock& systemClock() {
 
 void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
+std::string SqliteStore::pathTooLong(const fs::path& dataDir) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::size_t limit = vfs ? static_cast<std::size_t>(vfs->mxPathname) : 512;
+    std::error_code ec;
+    const std::string file = fs::absolute(dataDir / kFileName, ec).string();
+    // SQLite names its companions by appending to the file's path ("-journal" the
+    // longest), and opens no path longer than its limit.
+    const std::size_t longest = file.size() + std::string_view("-journal").size();
+    if (longest <= limit) return {};
+    return "the data folder " + inQuotes(dataDir) + " has too long a path: the progress file's would be " +
+           std::to_string(file.size()) + " bytes, and SQLite opens at most " +
+           std::to_string(limit - std::string_view("-journal").size()) + "; choose a shorter folder";
+}
+
 std::unique_ptr<KeyValueStore> SqliteStore::open(const fs::path& dataDir, Log& log) {
     if (dataDir.empty()) {
         logInMemory(log, "no data folder is known");
+        return std::make_unique<MemoryStore>();
+    }
+    if (const std::string why = pathTooLong(dataDir); !why.empty()) {
+        logInMemory(log, why);
         return std::make_unique<MemoryStore>();
     }
     std::error_code ec;
@@ -313,11 +337,23 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
     }
     // Everything is read before anything is written: switching to WAL rewrites the
     // header of a rollback-mode file, and a file we turn down must stay as it was.
-    std::vector<std::string> ourTable;
-    if (const SqlResult lookup =
-            runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ourTable);
+    std::vector<std::string> tables;
+    if (const SqlResult lookup = runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", &tables);
         lookup.code != SQLITE_OK) {
         return failure(lookup.code, "cannot open", lookup.message, problem);
+    }
+    std::vector<std::string> ourTable;
+    std::string foreignTables;
+    for (const std::string& table : tables) {
+        if (table == "kv") ourTable.push_back(table);
+        if (!isGameTable(table)) foreignTables += (foreignTables.empty() ? "" : ", ") + table;
+    }
+    // Another program's database is not the game's to change: no table is added to
+    // it, and it is not moved either (that program may still be using it).
+    if (ourTable.empty() && !foreignTables.empty()) {
+        problem = inQuotes(file_) + " is a database of another program (tables " + foreignTables +
+                  ", not the game's); the game leaves it as it is";
+        return OpenOutcome::Unwritable;
     }
     if (!ourTable.empty()) {
         if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
@@ -328,7 +364,15 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
             return failure(setUp.code, "cannot set up", setUp.message, problem);
         }
     }
-    return ourTable.empty() ? prepareStatements(problem) : OpenOutcome::Ok;
+    if (ourTable.empty()) {
+        if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
+    }
+    struct stat status {};
+    if (::stat(file_.c_str(), &status) == 0) {
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+    }
+    return OpenOutcome::Ok;
 }
 
 SqliteStore::OpenOutcome SqliteStore::prepareStatements(std::string& problem) {
@@ -623,8 +667,23 @@ void SqliteStore::writeTogether(const std::function<void()>& changes) {
     }
 }
 
+bool SqliteStore::stillInPlace() const {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's file system belongs to the page alone
+#else
+    struct stat status {};
+    return ::stat(file_.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
+#endif
+}
+
 void SqliteStore::flush() {
     if (!db_) return;
+    // SQLite writes on into a file that was deleted (the folder removed while the
+    // game ran): nothing written since would be there at the next start.
+    if (!stillInPlace()) {
+        dropToMemory(inQuotes(file_) + " was removed or replaced while the game ran");
+        return;
+    }
     if (hasQueued() && !writeQueued(kBusyFlushTimeoutMs)) {
         if (db_) {
             dropToMemory(inQuotes(file_) + " stayed busy for " + std::to_string(kBusyFlushTimeoutMs / 1000) +

@@ -50,6 +50,9 @@ public:
     // Opens `dataDir`/progress.sqlite, creating the folder if needed; when the folder
     // cannot be made, logs why and returns a MemoryStore. `log` must outlive the store.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& dataDir, Log& log);
+    // Why `dataDir` cannot hold the progress file because its path is longer than
+    // SQLite opens (about 500 bytes), as one line; empty when it can.
+    static std::string pathTooLong(const std::filesystem::path& dataDir);
 
     // `log` must outlive the store. `clock` (local time) is read during construction
     // only, to name a moved-aside file; the two-argument form uses the system clock.
@@ -106,6 +109,7 @@ private:
     // The first of the file and its -wal and -shm that exists and cannot be
     // written, for the message; the file itself when none.
     std::filesystem::path unwritableFile() const;
+    bool stillInPlace() const;  // the opened file is still the one at the path
     // Why the path cannot hold the database (a folder, a link, a FIFO); "" when it can.
     std::string unusableKind() const;
 
@@ -139,7 +143,10 @@ private:
     Statement upsert_;
     Statement deleteOne_;
     Statement deleteEvery_;
-    bool folderSynced_ = false;          // the folder's entry for the file reached disk
+    bool folderSynced_ = false;  // the folder's entry for the file reached disk
+    // The file that was opened: a flush finds out when it has been removed meanwhile.
+    unsigned long device_ = 0;
+    unsigned long inode_ = 0;
     std::set<std::string> pendingKeys_;  // changed while the database was busy; values in the cache
     bool pendingWipe_ = false;
     bool busyLogged_ = false;
