@@ -9,12 +9,14 @@
 #include <sys/wait.h>
 
 #include <chrono>
+#include <fstream>
 #include <functional>
 #include <thread>
 
 #include "app/run_binary.h"
 #include "reliability/as_player.h"
 #include "reliability/spawned_game.h"
+#include "store/scratch_mount.h"
 
 namespace cf {
 namespace {
@@ -90,6 +92,27 @@ TEST_F(SmallerFaults, StoreReadsOnAReadOnlyFolderPrintTheProgress) {
     EXPECT_EQ(dump.exitCode, 0) << dump.err;
     EXPECT_EQ(dump.out, "Mainscore\tint\t5004\n");
     fs::permissions(data_, fs::perms(0700));
+}
+
+// On a full disk too.
+TEST_F(SmallerFaults, StoreReadsOnAFullDiskPrintTheProgress) {
+    std::string why;
+    const fs::path disk = dir_ / "disk";
+    const auto mounted = test::ScratchMount::smallDisk(disk, 256 * 1024, why);
+    if (!mounted) GTEST_SKIP() << why;
+    const fs::path data = disk / "data";
+    ASSERT_EQ(test::runColourflight(with({"store", "set", "Mainscore", "--int", "5004"}, data), env()).exitCode, 0);
+    {
+        std::ofstream filler(disk / "filler", std::ios::binary);
+        const std::string block(4096, 'x');
+        while (filler.write(block.data(), static_cast<std::streamsize>(block.size()))) {
+        }
+    }
+    const test::RunResult got = test::runColourflight(with({"store", "get", "Mainscore"}, data), env());
+    EXPECT_EQ(got.exitCode, 0) << got.err;
+    EXPECT_EQ(got.out, "5004\n");
+    const test::RunResult dump = test::runColourflight(with({"store", "dump"}, data), env());
+    EXPECT_EQ(dump.out, "Mainscore\tint\t5004\n") << dump.err;
 }
 
 // A relative HOME is no home: the progress would land under whatever folder the
