@@ -5,10 +5,10 @@
 set(CF_COMPILED_ALONE
   src/engine/physics/bullet_world.cpp
   src/engine/sdl/gl_renderer.cpp
-  src/engine/services/local_services_view.cpp
+  src/engine/device/local_services_view.cpp
   src/engine/store/sqlite_store.cpp
   src/scenes/menu_scene.cpp
-  src/scenes/run_end_show.cpp
+  src/gameplay/RunEndShow.cpp
   src/state/commonfunction_services.cpp
   tests/app/tools_leave_progress_test.cpp
   tests/physics/contact_tracker_test.cpp

@@ -175,10 +175,10 @@ EOF
   # stands in for libepoxy's, so the renderer includes the same file everywhere.
   cat > "$prefix/lib/pkgconfig/epoxy.pc" <<EOF
 Name: epoxy
-Description: GLES3 headers for WebGL2 (src/engine/web/gles)
+Description: GLES3 headers for WebGL2 (web/gles)
 Version: 1.5.10
 Libs:
-Cflags: -I$PWD/src/engine/web/gles
+Cflags: -I$PWD/web/gles
 EOF
   mkdir -p "$prefix/lib/cmake/nlohmann_json" "$prefix/lib/cmake/glm"
   cat > "$prefix/lib/cmake/nlohmann_json/nlohmann_jsonConfig.cmake" <<EOF

@@ -11,8 +11,8 @@
 #include "app/exit_signals.h"
 #include "app/log_file.h"
 #include "app/session.h"
+#include "engine/device/store_notice.h"
 #include "engine/headless/headless_game.h"
-#include "engine/services/store_notice.h"
 #include "platform/log.h"
 
 namespace cf::app {

@@ -1,8 +1,8 @@
 #include "app/platform_services.h"
 
+#include "engine/device/demo_ads.h"
+#include "engine/device/local_services.h"
 #include "engine/loop/engine.h"
-#include "engine/services/demo_ads.h"
-#include "engine/services/local_services.h"
 #include "engine/store/run_stats_store.h"
 #include "engine/store/sqlite_store.h"
 

@@ -12,7 +12,7 @@
 
 #include "app/session.h"
 #include "app/windowed_game.h"
-#include "engine/services/store_notice.h"
+#include "engine/device/store_notice.h"
 
 namespace cf {
 class SdlFrameLoop;

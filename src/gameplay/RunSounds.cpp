@@ -1,10 +1,13 @@
-// The run's sounds, played from what the ship does.
+// The run's sounds, played from what the ship does, and their sources in the scene.
 #include "gameplay/RunSounds.h"
 
 #include <algorithm>
+#include <utility>
 
+#include "content/run_music.h"
 #include "gameplay/FlightSensor.h"
 #include "gameplay/playerscript.h"
+#include "platform/audio.h"
 #include "platform/game_time.h"
 #include "platform/runtime.h"
 
@@ -116,6 +119,46 @@ void RunSounds::steerAmbience(float realSeconds) {
     const float rate = ambienceFadeSeconds > 0.0f ? ambienceVolume / ambienceFadeSeconds : ambienceVolume;
     ambienceLevel_ = std::min(ambienceVolume, ambienceLevel_ + rate * realSeconds);
     ambience->setVolume(ambienceLevel_);
+}
+
+namespace {
+
+std::shared_ptr<AudioSource> addSource(Scene& scene, const char* name, GameObject& parent, const char* clip,
+                                       bool loop) {
+    auto source = scene.createObject(name, &parent).addComponent<AudioSource>();
+    source->clip = clip;
+    source->loop = loop;
+    return source;
+}
+
+}  // namespace
+
+void addRunSounds(Scene& scene, GameObject& sounds, const std::shared_ptr<playerscript>& ship,
+                  std::vector<Ref<GameObject>> endPanels, Ref<GameObject> pausePanel, int level) {
+    auto watcher = scene.createObject("RunSounds").addComponent<RunSounds>();
+    watcher->ship = ship;
+    watcher->flight = ship->gameObject().addComponent<FlightSensor>();
+    watcher->endPanels = std::move(endPanels);
+    watcher->pausePanel = std::move(pausePanel);
+    auto music = addSource(scene, "runmusic", sounds, runMusicClip(level), true);
+    music->group = SoundGroup::Music;
+    auto ambience = addSource(scene, "ambiencesound", sounds, "ambience", true);
+    ambience->group = SoundGroup::Music;
+    watcher->music = music;
+    watcher->ambience = ambience;
+    // Levels that leave room for the ship's own sounds they sound with (engine,
+    // thrust, explosion, finish jingle) without the sum clipping.
+    const auto effect = [&](const char* name, const char* clip, float volume) {
+        auto source = addSource(scene, name, sounds, clip, false);
+        source->setVolume(volume);
+        return source;
+    };
+    watcher->jump = effect("jumpsound", "jump", 0.6f);
+    watcher->colourSwitch = effect("switchsound", "switch", 0.6f);
+    watcher->land = effect("landsound", "land", 0.7f);
+    watcher->fall = effect("fallsound", "fall", 0.8f);
+    watcher->crash = effect("crashsound", "crash", 0.4f);
+    watcher->celebration = effect("celebrationsound", "celebration", 0.7f);
 }
 
 }  // namespace cf::game

@@ -6,6 +6,12 @@
 // under the pause panel) and a quiet ambience once an end panel shows. It only
 // watches the ship; the ship's own sounds (engine, thrust, explosion, fail,
 // finish) stay the ship's.
+//
+// addRunSounds puts it in a scene: the sources under the scene's "Sounds" object,
+// as "runmusic", "ambiencesound", "jumpsound", "switchsound", "landsound",
+// "fallsound", "crashsound" and "celebrationsound", the component on "RunSounds",
+// and a FlightSensor on the ship's object.
+#include <memory>
 #include <vector>
 
 #include "gameplay/RunEndCause.h"
@@ -13,6 +19,7 @@
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
+#include "platform/scene.h"
 
 namespace cf::game {
 
@@ -59,5 +66,10 @@ private:
     bool ambienceOn_ = false;
     float ambienceLevel_ = 0.0f;
 };
+
+// `level` (1-based) picks the music; any of `endPanels` showing brings in the
+// ambience; the music is ducked while `pausePanel` shows.
+void addRunSounds(Scene& scene, GameObject& sounds, const std::shared_ptr<playerscript>& ship,
+                  std::vector<Ref<GameObject>> endPanels, Ref<GameObject> pausePanel, int level);
 
 }  // namespace cf::game

@@ -8,7 +8,7 @@
 //   controller "GameManger"; tracks "level1".."level30" under "Levels"
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
 //              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
-//              music and action sounds (run_sounds.h)
+//              music and action sounds (gameplay/RunSounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
 //   bar        "gobtngameplay": "btncolor" ("colournow", "colournext"), "btnjump" (hold), "btnpause"
@@ -37,7 +37,12 @@
 #include "content/track_builder.h"
 #include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/RunEndShow.h"
+#include "gameplay/RunHud.h"
+#include "gameplay/RunOpening.h"
 #include "gameplay/RunProgress.h"
+#include "gameplay/RunSounds.h"
+#include "gameplay/ShipMarks.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/moveandswipe.h"
 #include "gameplay/playerscript.h"
@@ -55,12 +60,7 @@
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/props.h"
-#include "scenes/run_end_show.h"
-#include "scenes/run_hud.h"
-#include "scenes/run_opening.h"
-#include "scenes/run_sounds.h"
 #include "scenes/settings_panel.h"
-#include "scenes/ship_marks.h"
 #include "scenes/ui_builder.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
@@ -280,6 +280,9 @@ void buildShipMarks(Scene& scene, Ship& ship) {
     marks->landing = landing.shared();
     marks->gravity = tuning::kGravity;
     marks->shipHalfHeight = 0.5f * tuning::kShipCollider.y;
+    marks->outlineLight = look::kOutlineLight;
+    marks->outlineDark = look::kOutlineDark;
+    marks->outlineSwitchLuminance = look::kOutlineSwitchLuminance;
 
     GameObject& falling = scene.createObject("falling ship");
     falling.addComponent<MeshRenderer>();

@@ -1,6 +1,6 @@
 // The chest bonus end to end on the simulated phone, with the demo ad network
 // itself: the chest is ready, its video plays to the end, the bonus is collected.
-#include "engine/services/demo_ads.h"
+#include "engine/device/demo_ads.h"
 #include "menu_fixture.h"
 
 namespace cf::game::test {

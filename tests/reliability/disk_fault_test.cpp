@@ -9,7 +9,7 @@
 #include <functional>
 
 #include "app/run_binary.h"
-#include "engine/services/store_notice.h"
+#include "engine/device/store_notice.h"
 #include "engine/store/journaling_store.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/game_object.h"

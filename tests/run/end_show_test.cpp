@@ -3,10 +3,10 @@
 // rules' own timing and time scale are the outcome tests'; here only the show.
 #include <cmath>
 
+#include "gameplay/RunEndShow.h"
+#include "gameplay/RunHud.h"
 #include "run_fixture.h"
 #include "scenes/gameplay_tuning.h"
-#include "scenes/run_end_show.h"
-#include "scenes/run_hud.h"
 
 namespace cf::game::test {
 namespace {

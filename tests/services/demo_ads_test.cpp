@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/device/demo_ads.h"
 #include "engine/headless/headless_game.h"
-#include "engine/services/demo_ads.h"
 #include "engine/ui/ui_input.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"

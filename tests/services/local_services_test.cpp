@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/device/local_services.h"
 #include "engine/headless/headless_game.h"
-#include "engine/services/local_services.h"
 #include "engine/store/sqlite_store.h"
 #include "platform/game_object.h"
 #include "platform/log.h"

@@ -5,7 +5,7 @@
                          [--native build/release/colourflight] [--shots DIR] [-k NAME]
 
 Each test plays the page as a person on a phone would: touches on the canvas, a
-reload, a closed browser. The game's own pilot decides where to touch (web/cf_pre.js
+reload, a closed browser. The game's own pilot decides where to touch (web/page/cf_pre.js
 turns its choices into touch events); nothing calls into the game to act.
 Ends with "N passed, N failed".
 """

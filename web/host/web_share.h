@@ -1,6 +1,6 @@
 #pragma once
 // The share sheet on the web: the browser's Web Share API where it has one
-// (phones), else the text goes to the clipboard (web/cf_pre.js, Module.cfShare).
+// (phones), else the text goes to the clipboard (web/page/cf_pre.js, Module.cfShare).
 #include <string>
 
 namespace cf::web {

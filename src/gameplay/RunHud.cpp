@@ -1,5 +1,5 @@
 // The live progress bar, the level's title and the colour button's colours.
-#include "scenes/run_hud.h"
+#include "gameplay/RunHud.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,5 +1,5 @@
 // Hands a share to the page.
-#include "engine/web/web_share.h"
+#include "web/host/web_share.h"
 
 #include <emscripten.h>
 

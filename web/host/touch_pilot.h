@@ -1,7 +1,7 @@
 #pragma once
 // The built-in pilot playing a browser page by touch, for the web tests: it looks
 // at the screen as always, but its hands are a detached input collector whose
-// events become touches that the page dispatches on the canvas (web/cf_pre.js,
+// events become touches that the page dispatches on the canvas (web/page/cf_pre.js,
 // Module.cfPilotTouch), so the game sees only what a finger would give it. Its
 // clicks are taps where it clicks; its jump key is a finger held on the JUMP
 // button, its colour key a tap on COLOUR.

@@ -1,6 +1,6 @@
 #pragma once
 // Progress on the web: the data folder lives in an IndexedDB-backed folder (IDBFS)
-// that the page mounts and loads before the game starts (web/cf_pre.js). Writes
+// that the page mounts and loads before the game starts (web/page/cf_pre.js). Writes
 // land in memory first; this asks the page to copy them to IndexedDB once they
 // happen, so a closed tab or a reload finds them.
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The pilot's input as page touches.
-#include "web/touch_pilot.h"
+#include "web/host/touch_pilot.h"
 
 #include <emscripten.h>
 

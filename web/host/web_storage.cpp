@@ -1,5 +1,5 @@
 // The data folder's changes, handed to the page to keep in IndexedDB.
-#include "engine/web/web_storage.h"
+#include "web/host/web_storage.h"
 
 #include <emscripten.h>
 

@@ -1,4 +1,4 @@
-// The game in a browser page. The page (web/index.html, web/cf_pre.js) loads the
+// The game in a browser page. The page (web/page/index.html, web/page/cf_pre.js) loads the
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
@@ -19,18 +19,18 @@
 #include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
-#include "engine/web/web_share.h"
-#include "engine/web/web_storage.h"
 #include "pilot/pilot.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
 #include "scenes/pause_request.h"
-#include "web/touch_pilot.h"
+#include "web/host/touch_pilot.h"
+#include "web/host/web_share.h"
+#include "web/host/web_storage.h"
 
 namespace cf::web {
 namespace {
 
-// The IndexedDB folder the page mounts (web/cf_pre.js).
+// The IndexedDB folder the page mounts (web/page/cf_pre.js).
 constexpr const char* kDataDir = "/data/colourflight";
 
 struct WebGame {

@@ -2,8 +2,8 @@
 // by the game's own UI on a canvas above the game and the ad screens.
 #include <string>
 
-#include "engine/services/local_services.h"
-#include "engine/services/overlay.h"
+#include "engine/device/local_services.h"
+#include "engine/device/overlay.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"

@@ -1,7 +1,7 @@
 // The simulated phone's ad network and its screens.
-#include "engine/services/demo_ads.h"
+#include "engine/device/demo_ads.h"
 
-#include "engine/services/overlay.h"
+#include "engine/device/overlay.h"
 
 #include <algorithm>
 #include <cmath>

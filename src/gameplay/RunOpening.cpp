@@ -1,5 +1,5 @@
 // The run's one opening call.
-#include "scenes/run_opening.h"
+#include "gameplay/RunOpening.h"
 
 namespace cf::game {
 

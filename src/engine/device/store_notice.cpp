@@ -1,6 +1,6 @@
-#include "engine/services/store_notice.h"
+#include "engine/device/store_notice.h"
 
-#include "engine/services/overlay.h"
+#include "engine/device/overlay.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/game_time.h"

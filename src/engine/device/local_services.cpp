@@ -1,6 +1,6 @@
 // The local game service, share sheet and rating dialog; their overlay is drawn
 // by local_services_view.cpp.
-#include "engine/services/local_services.h"
+#include "engine/device/local_services.h"
 
 #include <sqlite3.h>
 

@@ -1,5 +1,5 @@
 // The cause line, the fall's drop, the clear's stars and points.
-#include "scenes/run_end_show.h"
+#include "gameplay/RunEndShow.h"
 
 #include <algorithm>
 #include <cmath>

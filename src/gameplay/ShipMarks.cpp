@@ -1,5 +1,5 @@
 // The ship's outline colour, its drop shadow and its landing ring.
-#include "scenes/ship_marks.h"
+#include "gameplay/ShipMarks.h"
 
 #include <algorithm>
 #include <cmath>
@@ -8,7 +8,6 @@
 #include "platform/player_settings.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
-#include "scenes/gameplay_look.h"
 
 namespace cf::game {
 
@@ -52,7 +51,7 @@ void ShipMarks::colourOutline() {
     const bool assist = runtime().settings().current().colourAssist && paint.assist;
     const Color hull = assist ? paint.assist->color : paint.color;
     const float luminance = glm::dot(Vec3(hull), Vec3{0.299f, 0.587f, 0.114f});
-    outline->color = luminance < look::kOutlineSwitchLuminance ? look::kOutlineLight : look::kOutlineDark;
+    outline->color = luminance < outlineSwitchLuminance ? outlineLight : outlineDark;
 }
 
 void ShipMarks::placeShadow() {

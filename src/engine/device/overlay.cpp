@@ -1,4 +1,4 @@
-#include "engine/services/overlay.h"
+#include "engine/device/overlay.h"
 
 #include "platform/runtime.h"
 #include "platform/scene.h"

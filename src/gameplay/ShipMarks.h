@@ -24,12 +24,15 @@ namespace cf::game {
 class ShipMarks : public Component {
 public:
     Ref<playerscript> ship;
-    Ref<GameObject> visuals;            // the ship's shown part
-    std::shared_ptr<Material> outline;  // shared by every hull's outline shell
-    Ref<GameObject> shadow;             // a unit disc, scaled to the shadow's radius
-    Ref<GameObject> landing;            // the ring, drawn at its size
-    float gravity = 0.0f;               // m/s^2 downward, as the physics has it
-    float shipHalfHeight = 0.0f;        // from the body's centre to its underside
+    Ref<GameObject> visuals;              // the ship's shown part
+    std::shared_ptr<Material> outline;    // shared by every hull's outline shell
+    Ref<GameObject> shadow;               // a unit disc, scaled to the shadow's radius
+    Ref<GameObject> landing;              // the ring, drawn at its size
+    float gravity = 0.0f;                 // m/s^2 downward, as the physics has it
+    float shipHalfHeight = 0.0f;          // from the body's centre to its underside
+    Color outlineLight{};                 // the outline over a hull darker than outlineSwitchLuminance
+    Color outlineDark{};                  // the outline over any other hull
+    float outlineSwitchLuminance = 0.0f;  // of the hull's colour, 0..1
 
     // A block's footprint and top, world space; blocks are kept in order of zMin.
     struct Block {
