@@ -23,6 +23,8 @@ protected:
         if (!test::canActAsAnotherUser()) GTEST_SKIP() << "needs root to act as an unprivileged player";
         fs::create_directories(home_ / "config");
         test::giveToUnprivilegedUser(dir_.path());
+        if (const std::string why = test::whyUnprivilegedUserCannotReach(dir_.path()); !why.empty())
+            GTEST_SKIP() << why;
     }
     test::RunResult run() const {
         return test::runAsPlayer(home_, {"run", "--headless", "--level", "2", "--data-dir", data_.string()});

@@ -83,6 +83,7 @@ TEST_F(SmallerFaults, StoreReadsOnAReadOnlyFolderPrintTheProgress) {
     const fs::path home = dir_ / "home";
     fs::create_directories(home / "config");
     test::giveToUnprivilegedUser(dir_.path());
+    if (const std::string why = test::whyUnprivilegedUserCannotReach(dir_.path()); !why.empty()) GTEST_SKIP() << why;
     ASSERT_EQ(test::runAsPlayer(home, with({"store", "set", "Mainscore", "--int", "5004"}, data_)).exitCode, 0);
     fs::permissions(data_, fs::perms(0500));
     const test::RunResult got = test::runAsPlayer(home, with({"store", "get", "Mainscore"}, data_));

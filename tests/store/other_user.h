@@ -35,6 +35,10 @@ inline bool becomeUnprivilegedUser() {
            ::geteuid() == kUnprivilegedUser;
 }
 
+// Why the unprivileged user cannot get to `folder` (a temp folder above it closed
+// to others); empty when it can.
+inline std::string whyUnprivilegedUserCannotReach(const std::filesystem::path& folder);
+
 // Runs `body` in a forked child as the unprivileged user; its line comes back
 // (empty when every check held), as inChild gives it.
 inline std::string asUnprivilegedUser(const std::function<std::string()>& body) {
@@ -42,6 +46,13 @@ inline std::string asUnprivilegedUser(const std::function<std::string()>& body) 
         if (!becomeUnprivilegedUser()) return "could not become user 65534";
         return body();
     });
+}
+
+inline std::string whyUnprivilegedUserCannotReach(const std::filesystem::path& folder) {
+    const std::string reached = asUnprivilegedUser([&folder]() -> std::string {
+        return ::access(folder.c_str(), R_OK | X_OK) == 0 ? "" : "user 65534 cannot enter " + folder.string();
+    });
+    return reached;
 }
 
 }  // namespace cf::test

@@ -101,6 +101,7 @@ TEST_P(UnwritableDataFolder, GivesAWorkingMemoryStoreAndOneLogLine) {
         return;
     }
     test::giveToUnprivilegedUser(dir.path());
+    if (const std::string why = test::whyUnprivilegedUserCannotReach(dir.path()); !why.empty()) GTEST_SKIP() << why;
     EXPECT_EQ(test::asUnprivilegedUser([&] { return checkMemoryStore(dataDir); }), "");
 }
 
