@@ -30,14 +30,16 @@ std::string whyNotAFolder(const std::filesystem::path& folder);
 struct DataFolderClaim {
     std::optional<FolderLock> lock;  // held for as long as the claim lives
     // When refused: one line without the program name, and the exit code: 2 when a
-    // file stands where the folder or the progress file should be, else 1.
+    // file stands where the folder or the progress file should be, or the folder's
+    // path is too long for the progress file, else 1.
     std::string refusal;
     int exitCode = 0;
     bool inUse = false;  // refused because another process holds the folder
     bool refused() const { return !refusal.empty(); }
 };
-// A folder that cannot be made or locked (a read-only disk) is not refused: the
-// store then keeps progress in memory and says so, and nothing is written to race.
+// A folder that cannot be made, or that exists and cannot be written (a read-only
+// disk), is not refused: the store then keeps progress in memory and says so, and
+// nothing is written to race. Any other lock that cannot be had is a refusal.
 DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono::milliseconds wait);
 
 // How long a process waits for another's lock: a store change holds it for

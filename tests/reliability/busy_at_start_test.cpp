@@ -31,6 +31,8 @@ int attemptsOfLevel2(const fs::path& file) {
     return attempts;
 }
 
+// The run records write as the run starts: held until they have given up (the
+// points wait, and are written once the database is free).
 TEST(BusyAtStart, ARunWhoseRecordsCouldNotBeKeptExitsOneAndSaysSo) {
     test::TempDir dir;
     const fs::path data = dir / "data";
@@ -49,23 +51,19 @@ TEST(BusyAtStart, ARunWhoseRecordsCouldNotBeKeptExitsOneAndSaysSo) {
     ASSERT_EQ(sqlite3_exec(holder, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
     test::TempDir output;
     test::SpawnedGame game(run, env, output.path());
-    // Held until the run records have given up on the database.
+    // Held until that part has given up on the database (it says so in the log or on stderr).
     const auto limit = std::chrono::steady_clock::now() + 60s;
-    while (test::readBytes(data / "colourflight.log").find("Run records:") == std::string::npos &&
-           std::chrono::steady_clock::now() < limit)
-        std::this_thread::sleep_for(5ms);
+    const auto saidSo = [&] {
+        return (test::readBytes(data / "colourflight.log") + game.errText()).find("Run records:") != std::string::npos;
+    };
+    while (!saidSo() && std::chrono::steady_clock::now() < limit) std::this_thread::sleep_for(5ms);
     sqlite3_exec(holder, "COMMIT", nullptr, nullptr, nullptr);
     sqlite3_close(holder);
     const int status = game.wait();
     ASSERT_TRUE(WIFEXITED(status));
 
-    const bool recordsSaved = attemptsOfLevel2(data / "progress.sqlite") == 2;
-    if (!recordsSaved) {
-        EXPECT_EQ(WEXITSTATUS(status), 1) << game.errText();
-        EXPECT_NE(game.errText().find("colourflight: not saved: the run records"), std::string::npos) << game.errText();
-    } else {
-        EXPECT_EQ(WEXITSTATUS(status), 0) << game.errText();
-    }
+    EXPECT_EQ(WEXITSTATUS(status), 1) << game.errText();
+    EXPECT_NE(game.errText().find("colourflight: not saved: the run records"), std::string::npos) << game.errText();
     // The points waited for the database and were kept.
     EXPECT_EQ(mainscore(), std::to_string(2 * points) + "\n");
 }

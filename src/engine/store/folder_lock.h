@@ -29,9 +29,8 @@ public:
     FolderLock& operator=(FolderLock&& other) noexcept;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // Releases the lock. The file stays (a process waiting on it checks that the file
-    // it locked is still the one in the folder, so removing it is safe, but pointless),
-    // unless removeIfUnused was asked for.
+    // Releases the lock. The file stays unless removeIfUnused was asked for (a
+    // process waiting on it finds the file it locked gone and makes a new one).
     ~FolderLock();
 
     // A command that made the folder and then wrote nothing (it failed early: no
