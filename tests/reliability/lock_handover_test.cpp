@@ -99,7 +99,9 @@ TEST(LockHandover, RunsQueuedBehindAScreenshotOnANewFolderKeepTheirPoints) {
     const test::EnvChanges env{{"XDG_CONFIG_HOME", (dir / "config").string()},
                                {"SDL_VIDEODRIVER", "offscreen"},
                                {"DISPLAY", std::nullopt},
-                               {"WAYLAND_DISPLAY", std::nullopt}};
+                               {"WAYLAND_DISPLAY", std::nullopt},
+                               // The GL driver's own allocations outlive the window (as the app tests say too).
+                               {"ASAN_OPTIONS", "detect_leaks=0"}};
     const std::vector<std::string> run{"run", "--headless", "--level", "2"};
     std::vector<std::string> solo = run;
     solo.insert(solo.end(), {"--data-dir", (dir / "solo").string()});
