@@ -18,7 +18,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace {
 
@@ -30,11 +30,9 @@ struct Fixture {
     HeadlessGame game;
     Fixture() {
         game.engine().log().setSink({});  // the run's lines would drown the report
-        game::resetClassWideValues();
         game::installGame(game.engine().runtime());
-        game::prepareRun({kLevel, 0, 0});
+        game::prepareRun(game::session(game.engine().runtime()), {kLevel, 0, 0});
     }
-    ~Fixture() { game::resetClassWideValues(); }
 };
 
 // The builder alone: every object, component and reference, all 30 tracks.
@@ -70,13 +68,13 @@ void liveRunFrame(benchmark::State& state) {
     const auto restart = [&f] {
         f.game.engine().scenes().loadScene(game::kGameplayBuildIndex);
         f.game.step(2);
-        game::followplayer::countdown = 0.0f;
+        game::session(f.game.engine().runtime()).countdown = 0.0f;
     };
     restart();
     long runs = 1;
     for (auto _ : state) {
         f.game.step(1);
-        const auto& ship = game::playerscript::objplayer;
+        const auto& ship = game::session(f.game.engine().runtime()).objplayer;
         if (f.game.engine().time().timeScale() == 0.0f || !ship->gameObject().activeSelf() ||
             !ship->shipselected->activeSelf()) {
             state.PauseTiming();
@@ -116,11 +114,11 @@ void menuToRunActivation(benchmark::State& state) {
     long frames = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        game::resetClassWideValues();
+        game::installGame(f.game.engine().runtime());  // a fresh start of the program
         f.game.engine().scenes().loadScene(game::kMainmenuBuildIndex);
         f.game.step(42);  // the menu settled: slide-ins and touch delays over
         state.ResumeTiming();
-        game::_MENU::script->levelclick(29);
+        game::session(f.game.engine().runtime()).script->levelclick(29);
         int n = 0;
         while (f.game.engine().scenes().activeSceneName() != game::kGameplayScene && n < 20) {
             f.game.step(1);
@@ -128,7 +126,8 @@ void menuToRunActivation(benchmark::State& state) {
         }
         f.game.step(1);  // the run's first frame
         frames += n + 1;
-        if (f.game.engine().scenes().activeSceneName() != game::kGameplayScene || !game::playerscript::objplayer) {
+        if (f.game.engine().scenes().activeSceneName() != game::kGameplayScene ||
+            !game::session(f.game.engine().runtime()).objplayer) {
             state.SkipWithError("the level click did not start the run");
             break;
         }

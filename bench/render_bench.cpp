@@ -30,7 +30,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace {
 
@@ -49,13 +49,13 @@ bool openRun(Bench& b, int level, int colour) {
     cf::HeadlessOptions options;
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
-    cf::game::resetClassWideValues();
     cf::game::installGame(b.game->engine().runtime());
-    cf::game::launchRun(b.game->engine().scenes(), {level, 0, colour});
+    cf::game::launchRun(b.game->engine().runtime(), {level, 0, colour});
     b.game->step(2);
-    for (int i = 0; i < 900 && cf::game::followplayer::countdown != 0.0f; ++i) b.game->step(1);
+    for (int i = 0; i < 900 && cf::game::session(b.game->engine().runtime()).countdown != 0.0f; ++i) b.game->step(1);
     b.game->step(60);
-    return cf::game::followplayer::countdown == 0.0f || level == 1;  // level 1 waits on its instruction panel
+    return cf::game::session(b.game->engine().runtime()).countdown == 0.0f ||
+           level == 1;  // level 1 waits on its instruction panel
 }
 
 // The main menu's start screen, settled.
@@ -63,7 +63,6 @@ void openMenu(Bench& b) {
     cf::HeadlessOptions options;
     options.screenSize = cf::Vec2{kWidth, kHeight};
     b.game = std::make_unique<cf::HeadlessGame>(std::move(options));
-    cf::game::resetClassWideValues();
     cf::game::installGame(b.game->engine().runtime());
     b.game->engine().scenes().loadScene(cf::game::kMainmenuBuildIndex);
     b.game->step(60);
@@ -92,7 +91,7 @@ long differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::
 int measureReaction(Bench& b) {
     using cf::game::playerscript;
     cf::Engine& engine = b.game->engine();
-    playerscript& ship = *playerscript::objplayer;
+    playerscript& ship = *cf::game::session(engine.runtime()).objplayer;
     ship.flame->getComponent<cf::ParticleEmitter>()->stop();
     b.game->step(20);  // the flame's last particles die
     cf::GlRenderer* gl = b.renderer.get();
@@ -239,7 +238,6 @@ int main(int argc, char** argv) {
         }
         const int code = measureReaction(b);
         b.game.reset();
-        cf::game::resetClassWideValues();
         return code;
     }
 
@@ -287,6 +285,5 @@ int main(int argc, char** argv) {
     bench = nullptr;
     b.renderer.reset();
     b.game.reset();
-    cf::game::resetClassWideValues();
     return 0;
 }

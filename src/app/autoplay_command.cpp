@@ -13,6 +13,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::app {
 
@@ -27,7 +28,7 @@ public:
     Autoplay(Engine& engine, const AutoplayRequest& request) : engine_(engine), request_(request) {}
 
     void begin() {
-        if (request_.unlockAll) unlockAll();
+        if (request_.unlockAll) unlockAll(game::session(engine_.runtime()).common);
         pointsBefore_ = engine_.store().getInt("Mainscore");
         engine_.scenes().loadScene(game::kMainmenuBuildIndex);
         pilot::PilotPlan plan;
@@ -78,19 +79,19 @@ private:
 
 }  // namespace
 
-void unlockAll() {
+void unlockAll(game::commonfunction& common) {
     using game::commonfunction;
-    commonfunction::savePlayerData();
-    commonfunction::getPlayerData();
+    common.savePlayerData();
+    common.getPlayerData();
     for (int level = 0; level < commonfunction::totalLevels; ++level) {
         const std::string key = commonfunction::levelKey(level);
-        if (commonfunction::getGameDictionaryData(key) == "yes") commonfunction::changeGameDictionary(key, "no");
+        if (common.getGameDictionaryData(key) == "yes") common.changeGameDictionary(key, "no");
     }
-    commonfunction::saveShipData();
-    commonfunction::getShipData();
+    common.saveShipData();
+    common.getShipData();
     for (int ship = 0; ship < commonfunction::totalships; ++ship) {
         const std::string key = commonfunction::shipKey(ship);
-        if (commonfunction::getShipDictionaryData(key) == "yes") commonfunction::changeShipDictionary(key, "no");
+        if (common.getShipDictionaryData(key) == "yes") common.changeShipDictionary(key, "no");
     }
 }
 

@@ -14,6 +14,9 @@
 namespace cf {
 class Engine;
 }
+namespace cf::game {
+class commonfunction;
+}
 
 namespace cf::app {
 
@@ -25,9 +28,10 @@ struct AutoplayRequest {
 int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& options, std::ostream& out,
                        std::ostream& err);
 
-// Opens every level and ship through the game's own store operations: the lock
+// Opens every level and ship through the game's own store operations (those of
+// `common`, the session's): the lock
 // maps are seeded where the store has none, then each "yes" becomes "no"; "clear"
 // and every other value stay.
-void unlockAll();
+void unlockAll(game::commonfunction& common);
 
 }  // namespace cf::app

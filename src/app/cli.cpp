@@ -97,7 +97,6 @@ struct Invocation {
 void loadSettings() {
     const Log log;
     game::GameSettings::current() = readSettings(defaultSettingsFile(), log);
-    game::GameSettings::current().applyToServices();
 }
 
 int handlePlay(const Invocation& call) {
@@ -470,8 +469,6 @@ int runCommandLine(const std::vector<std::string>& args, std::ostream& out, std:
     if (const std::string refusal = sharedRefusal(*command, line); !refusal.empty()) return call.usage(refusal);
 
     if (call.options.dataDir.empty()) call.options.dataDir = defaultDataDir();
-    // The menu's debug key D wipes the store only for developers.
-    game::_MENU::developerMode = call.options.dev;
     if (!line.words.empty()) call.words.assign(line.words.begin() + 1, line.words.end());
     return command->handler(call);
 }

@@ -21,13 +21,15 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
     native_ =
         nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
     config.native = std::move(native_.service);
+    developerMode_ = options.dev;
 }
 
 void GameComposition::install(Engine& engine) {
     attachAds(ads_, engine);
     attachNative(native_, engine);
     game::installGame(engine.runtime());
-    game::startAdService();
+    game::session(engine.runtime()).developerMode = developerMode_;
+    game::startAdService(engine.runtime());
 }
 
 }  // namespace cf::app

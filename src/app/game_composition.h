@@ -34,12 +34,14 @@ public:
     GameComposition(EngineConfig& config, const CommonOptions& options, CompositionChoices choices, Log& storeLog);
 
     // Once the engine of that config exists: the ad network and the native
-    // services draw in its scenes, the game is installed, the ad service started.
+    // services draw in its scenes, the game is installed (with --dev's developer
+    // mode in its session), the ad service started.
     void install(Engine& engine);
 
 private:
     PlatformAds ads_;
     PlatformNative native_;
+    bool developerMode_ = false;  // --dev: the menu's D key wipes the store
 };
 
 }  // namespace cf::app

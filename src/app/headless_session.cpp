@@ -9,8 +9,7 @@ namespace cf::app {
 
 HeadlessSession::HeadlessSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err)
     // A session on a store of its own (a replay's, a level check's) keeps no log in the data folder.
-    : output_(setup.store ? std::filesystem::path{} : options.dataDir, options.verbose, err),
-      dataFolderStore_(!setup.store) {
+    : output_(setup.store ? std::filesystem::path{} : options.dataDir, options.verbose, err) {
     useLogOutput(output_);
     storeLog_.setSink(output_.problemSink());
     HeadlessOptions headless;
@@ -30,19 +29,16 @@ HeadlessSession::HeadlessSession(const CommonOptions& options, const SessionSetu
 
 HeadlessSession::~HeadlessSession() { releaseEngine(); }
 
-void HeadlessSession::setNextFrame(double realSeconds, std::int64_t wallTicks) {
-    next_ = RecordedFrame{realSeconds, wallTicks};
-}
-
+// Without a recorded frame, the game's fixed frame time moves the wall clock
+// (ClockMode::FixedFrames; headless has no other).
 bool HeadlessSession::step() {
     if (interrupted()) return false;
-    if (next_) {
-        game_->stepRecorded(next_->realSeconds, next_->wallTicks);
-        next_.reset();
+    if (const auto frame = takeRecordedFrame()) {
+        game_->stepRecorded(frame->realSeconds, frame->wallTicks);
     } else {
         game_->step();
     }
-    if (dataFolderStore_) storeNotice_.update(game_->engine().runtime(), game_->engine().store());
+    afterFrame();
     return true;
 }
 

@@ -6,7 +6,6 @@
 // the frame they arrive in.
 #include <iosfwd>
 #include <memory>
-#include <optional>
 
 #include "app/exit_signals.h"
 #include "app/log_file.h"
@@ -23,7 +22,6 @@ public:
     ~HeadlessSession() override;
 
     bool step() override;
-    void setNextFrame(double realSeconds, std::int64_t wallTicks) override;
     std::string finish() override { return flushAndSave(); }
     bool interrupted() const override { return signals_.received() != 0; }
     int interruptionExitCode() const override { return signals_.exitCode(); }
@@ -32,16 +30,9 @@ public:
     HeadlessGame& game() { return *game_; }
 
 private:
-    struct RecordedFrame {
-        double realSeconds;
-        std::int64_t wallTicks;
-    };
     LogOutput output_;  // the data folder's log file, and stderr; outlives every log below
     Log storeLog_;      // must outlive the store
     std::unique_ptr<HeadlessGame> game_;
-    bool dataFolderStore_ = true;  // the notice about unsaved progress is for the player's own store only
-    StoreNotice storeNotice_;
-    std::optional<RecordedFrame> next_;
     ExitSignals signals_;
 };
 

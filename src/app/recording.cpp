@@ -26,7 +26,7 @@ replay::StartingPoint startingPoint(const CommonOptions& options, const std::opt
     start.build = buildIdentity();
     start.seed = options.seed;
     start.platform = options.platform;
-    start.developerMode = game::_MENU::developerMode;
+    start.developerMode = options.dev;
     start.chestWaitMs = game::GameSettings::current().chestWaitMs;
     if (run) {
         start.startsInRun = true;

@@ -60,7 +60,7 @@ int runReplayCommand(const std::filesystem::path& file, const CommonOptions& giv
     options.seed = start.seed;
     options.platform = start.platform;
     options.record.reset();
-    game::_MENU::developerMode = start.developerMode;
+    options.dev = start.developerMode;
     game::GameSettings::current().chestWaitMs = start.chestWaitMs;
 
     SessionSetup setup;

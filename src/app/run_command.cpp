@@ -9,6 +9,7 @@
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
 #include "platform/kv_store.h"
+#include "state/game_session.h"
 
 namespace cf::app {
 namespace {
@@ -30,7 +31,7 @@ const char* outcome(const game::playerscript* ship) {
 // A run has ended once time stands still under one of its end panels (a pause
 // also stops time, but shows none of them).
 bool runEnded(Engine& engine) {
-    const game::playerscript* ship = game::playerscript::objplayer.get();
+    const game::playerscript* ship = game::session(engine.runtime()).objplayer.get();
     return ship && engine.time().timeScale() == 0.0f && std::string_view(outcome(ship)) != "still flying";
 }
 
@@ -87,8 +88,8 @@ int runRunCommand(const RunChoice& request, const CommonOptions& options, std::o
     KeyValueStore& store = session->engine().store();
     if (!session->windowed()) {
         out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
-            << outcome(game::playerscript::objplayer.get()) << " after " << frames << " frames, Mainscore "
-            << store.getInt("Mainscore") << '\n';
+            << outcome(game::session(session->engine().runtime()).objplayer.get()) << " after " << frames
+            << " frames, Mainscore " << store.getInt("Mainscore") << '\n';
     }
     if (session->interrupted()) return session->interruptionExitCode();
     // The store has said why; a run whose progress is not kept did not do its job.

@@ -18,6 +18,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
+#include "state/game_session.h"
 
 namespace cf::app {
 namespace {
@@ -104,8 +105,7 @@ void clickNamed(const SceneManager& scenes, std::string_view name) {
 
 // Moves the menu from its start screen to `screen` through its own buttons'
 // operations; a panel is shown over the start screen as its opener would show it.
-void showMenuScreen(const SceneManager& scenes, const std::string& screen) {
-    game::_MENU& menu = *game::_MENU::script;
+void showMenuScreen(const SceneManager& scenes, game::_MENU& menu, const std::string& screen) {
     if (screen == "start") return;
     clickNamed(scenes, "btnNotNow");
     if (screen == "showroom" || screen == "colours" || screen == "levels") menu.ButtonClick_Play();
@@ -170,8 +170,9 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     const long frames = options.frames.value_or(kScreenshotFrames);
     for (long frame = 1; frame <= frames && session->step(); ++frame) {
         // The menu's screens are reached as a player reaches them, once its first frame ran.
-        if (frame == 2 && request.screen && game::_MENU::script)
-            showMenuScreen(session->engine().scenes(), *request.screen);
+        if (frame == 2 && request.screen)
+            if (const game::MenuScript& menu = game::session(session->engine().runtime()).script)
+                showMenuScreen(session->engine().scenes(), *menu, *request.screen);
     }
 
     int width = 0, height = 0;

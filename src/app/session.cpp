@@ -21,7 +21,7 @@ Session::~Session() = default;
 void Session::begin(Engine& engine, const CommonOptions& options, const SessionSetup& setup,
                     GameComposition* composition) {
     engine_ = &engine;
-    dataFolderProgress_ = !setup.store;
+    dataFolderStore_ = !setup.store;
     log_.add([this](std::string_view line) { watch_.see(line, engine_->time().time()); });
     engine.log().setSink(log_.sink());
     if (composition) composition->install(engine);
@@ -35,7 +35,7 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
             engine.scenes().loadScene(game::kMainmenuBuildIndex);
             break;
         case SessionSetup::Opening::Run:
-            game::launchRun(engine.scenes(), setup.run);
+            game::launchRun(engine.runtime(), setup.run);
             break;
         case SessionSetup::Opening::ByCaller:
             break;
@@ -55,7 +55,7 @@ std::string Session::unkeptProgress() const {
     // Progress that went to memory only as a whole the store has already said;
     // here are the parts that failed beside a store that kept its points.
     std::vector<std::string> lost;
-    if (dataFolderProgress_ && engine_->store().isPersistent()) {
+    if (dataFolderStore_ && engine_->store().isPersistent()) {
         if (engine_->runStats().lostKeeping()) lost.emplace_back("the run records");
         if (engine_->native().lostKeeping()) lost.emplace_back("the leaderboard scores");
     }
@@ -67,6 +67,16 @@ std::string Session::unkeptProgress() const {
 }
 
 void Session::releaseEngine() { recording_.reset(); }
+
+void Session::afterFrame() {
+    if (dataFolderStore_) storeNotice_.update(engine_->runtime(), engine_->store());
+}
+
+ClockMode clockModeFor(const CommonOptions& options, const SessionSetup& setup, bool fixedFrames) {
+    if (setup.recordedFrames) return ClockMode::Recorded;
+    if (fixedFrames) return ClockMode::FixedFrames;
+    return options.record ? ClockMode::SystemEachFrame : ClockMode::System;
+}
 
 std::unique_ptr<Session> openSession(const CommonOptions& options, const SessionSetup& setup, std::ostream& err) {
     if (options.headless) return std::make_unique<HeadlessSession>(options, setup, err);

@@ -14,15 +14,18 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "app/log_fan_out.h"
 #include "app/log_file.h"
 #include "app/options.h"
 #include "app/run_watch.h"
+#include "engine/device/store_notice.h"
 #include "engine/loop/engine.h"
 #include "platform/kv_store.h"
 #include "platform/math.h"
 #include "platform/run_stats.h"
+#include "replay/replay_file.h"
 #include "scenes/game_install.h"
 
 namespace cf::app {
@@ -47,6 +50,19 @@ struct SessionSetup {
     std::function<void(std::string_view)> logWatcher;
 };
 
+// How a session's frames get their real time and the wall clock its reading,
+// decided once as it opens. A frame given by setNextFrame runs with its own time
+// and clock in every mode.
+enum class ClockMode {
+    Recorded,         // every frame from setNextFrame (a replay)
+    FixedFrames,      // a fixed frame time (--fixed-dt), the wall clock moving with the frames
+    SystemEachFrame,  // real time; the system clock read once a frame, so a recording can keep it
+    System,           // real time and the system clock
+};
+// `fixedFrames`: the session runs frames of a fixed time when none is given
+// (headless, or a window's still frames).
+ClockMode clockModeFor(const CommonOptions& options, const SessionSetup& setup, bool fixedFrames);
+
 class Session {
 public:
     virtual ~Session();
@@ -55,7 +71,7 @@ public:
     // the window was closed, or Ctrl+C / SIGTERM asked the program to end.
     virtual bool step() = 0;
     // The next step() runs with this real time and wall clock (a recorded frame).
-    virtual void setNextFrame(double realSeconds, std::int64_t wallTicks) = 0;
+    void setNextFrame(double realSeconds, std::int64_t wallTicks) { nextFrame_ = {realSeconds, wallTicks, {}}; }
     // Flushes the store and writes the recording (--record); "" or the one line
     // saying what could not be kept. Call once, after the last step().
     virtual std::string finish() = 0;
@@ -84,14 +100,20 @@ protected:
     // The parts of the progress that could not be kept (run records, leaderboard
     // scores, settings) though the points were, as one line; "" when none.
     std::string unkeptProgress() const;
+    // The frame setNextFrame gave for this step, once; empty when none was given.
+    std::optional<replay::RecordedFrame> takeRecordedFrame() { return std::exchange(nextFrame_, std::nullopt); }
+    // After every frame: the notice about unsaved progress, on the player's own store only.
+    void afterFrame();
 
 private:
     Engine* engine_ = nullptr;
-    bool dataFolderProgress_ = false;  // plays on the data folder's store, not a copy or a replay's
     LogOutput* output_ = nullptr;
     LogFanOut log_;
     RunWatch watch_;
     std::unique_ptr<class SessionRecording> recording_;
+    std::optional<replay::RecordedFrame> nextFrame_;
+    bool dataFolderStore_ = true;  // no store was given: the data folder's
+    StoreNotice storeNotice_;
 };
 
 // A window session without --headless, a headless one with it. Null when the

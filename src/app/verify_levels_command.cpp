@@ -19,7 +19,6 @@
 #include "pilot/novice_pilot.h"
 #include "pilot/pilot.h"
 #include "scenes/gameplay_tuning.h"
-#include "state/class_values.h"
 
 namespace cf::app {
 
@@ -51,7 +50,6 @@ struct RunResult {
 // given, the novice flies it instead of the exact pilot.
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
                   std::optional<std::uint64_t> noviceSeed = std::nullopt) {
-    game::resetClassWideValues();
     std::ostringstream quiet;
     CommonOptions headless = options;
     headless.headless = true;

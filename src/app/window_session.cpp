@@ -49,17 +49,19 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
     WindowedGameOptions windowed = window.windowed;
     windowed.store = setup.store;
     windowed.runStats = setup.runStats;
-    // A recording needs one wall-clock reading per frame, which it keeps.
-    windowed.manualClock = windowed.manualClock || setup.recordedFrames || options.record.has_value();
+    ClockMode mode = clockModeFor(options, setup, window.stillFrames);
+    // A clock of the caller's, with nothing else to move it, follows the system's.
+    if (mode == ClockMode::System && windowed.manualClock) mode = ClockMode::SystemEachFrame;
+    // Every mode but the system's own moves a clock of the session's.
+    windowed.manualClock = mode != ClockMode::System;
     std::unique_ptr<WindowedGame> game = WindowedGame::open(options, windowed, error);
     if (!game) return nullptr;
 
     std::unique_ptr<WindowSession> session(new WindowSession());
     WindowSession& self = *session;
     self.game_ = std::move(game);
-    self.dataFolderStore_ = !setup.store;
-    self.clockFollowsSystem_ = self.game_->manualClock() && !setup.recordedFrames && !window.stillFrames;
-    if (window.stillFrames) {
+    self.clockMode_ = mode;
+    if (mode == ClockMode::FixedFrames) {
         self.stillSeconds_ = options.fixedDt.value_or(kStillFrameSeconds);
         self.startTicks_ = self.game_->manualClock()->nowTicks();
     }
@@ -67,11 +69,11 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
     LoopOptions loop;
     loop.onResize = [&self](int width, int height) { self.game_->renderer().setViewport(width, height); };
     loop.afterFrame = [&self, &engine] {
-        updateAudio(engine.audio());
-        if (self.dataFolderStore_) self.storeNotice_.update(engine.runtime(), engine.store());
+        engine.audio().update();
+        self.afterFrame();
     };
     loop.onScreenshot = [&self, dataDir = options.dataDir] { saveScreenshot(*self.game_, dataDir); };
-    loop.onPauseRequest = [] { game::pauseLiveRun(); };
+    loop.onPauseRequest = [&engine] { game::pauseLiveRun(engine.runtime()); };
     loop.ignorePlayerInput = setup.ignorePlayerInput || window.stillFrames;
     loop.vsyncAllowed = options.vsync && windowed.window.vsync;
     loop.present = !window.stillFrames;
@@ -86,25 +88,25 @@ WindowSession::~WindowSession() {
     loop_.reset();  // before the engine and the window it reads
 }
 
-void WindowSession::setNextFrame(double realSeconds, std::int64_t wallTicks) {
-    next_ = RecordedFrame{realSeconds, wallTicks};
-}
-
 bool WindowSession::step() {
     ManualClock* clock = game_->manualClock();
-    if (next_) {
-        const RecordedFrame frame = *next_;
-        next_.reset();
-        clock->set(frame.wallTicks);
-        return loop_->frame(frame.realSeconds);
+    if (const auto frame = takeRecordedFrame()) {
+        clock->set(frame->wallTicks);
+        return loop_->frame(frame->realSeconds);
     }
-    if (stillSeconds_) {
-        // From the running total, so that many frames do not drift off whole ticks.
-        ++stillFrames_;
-        clock->set(startTicks_ + std::llround(static_cast<double>(stillFrames_) * *stillSeconds_ * kTicksPerSecond));
-        return loop_->frame(*stillSeconds_);
+    switch (clockMode_) {
+        case ClockMode::FixedFrames:
+            // From the running total, so that many frames do not drift off whole ticks.
+            ++stillFrames_;
+            clock->set(startTicks_ + std::llround(static_cast<double>(stillFrames_) * stillSeconds_ * kTicksPerSecond));
+            return loop_->frame(stillSeconds_);
+        case ClockMode::SystemEachFrame:
+            clock->set(SystemClock().nowTicks());
+            return loop_->frame();
+        case ClockMode::Recorded:
+        case ClockMode::System:
+            break;
     }
-    if (clockFollowsSystem_) clock->set(SystemClock().nowTicks());
     return loop_->frame();
 }
 

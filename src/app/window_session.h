@@ -7,12 +7,10 @@
 #include <cstdint>
 #include <iosfwd>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "app/session.h"
 #include "app/windowed_game.h"
-#include "engine/device/store_notice.h"
 
 namespace cf {
 class SdlFrameLoop;
@@ -24,7 +22,7 @@ struct WindowSessionOptions {
     WindowedGameOptions windowed;
     // Frames of a fixed time (--fixed-dt, default 1/60 s) with the wall clock moving
     // with them, drawn into the back buffer and never shown: the last one stays
-    // there to be read (a screenshot). Needs windowed.manualClock.
+    // there to be read (a screenshot).
     bool stillFrames = false;
 };
 
@@ -37,7 +35,6 @@ public:
     ~WindowSession() override;
 
     bool step() override;
-    void setNextFrame(double realSeconds, std::int64_t wallTicks) override;
     std::string finish() override { return flushAndSave(); }
     // In the window SDL turns Ctrl+C and SIGTERM into its quit event: the window closes.
     bool interrupted() const override { return false; }
@@ -49,19 +46,12 @@ public:
 private:
     WindowSession() = default;
 
-    struct RecordedFrame {
-        double realSeconds;
-        std::int64_t wallTicks;
-    };
     std::unique_ptr<WindowedGame> game_;
     std::unique_ptr<SdlFrameLoop> loop_;
-    StoreNotice storeNotice_;
-    bool dataFolderStore_ = true;
-    bool clockFollowsSystem_ = false;  // a recording's clock, read from the system each frame
-    std::optional<double> stillSeconds_;
+    ClockMode clockMode_ = ClockMode::System;
+    double stillSeconds_ = 0.0;  // FixedFrames: the frame time
     std::int64_t startTicks_ = 0;
     long stillFrames_ = 0;
-    std::optional<RecordedFrame> next_;
 };
 
 // The window's advice when it cannot open for `play`, `run`, `autoplay` or `replay`.

@@ -2,13 +2,13 @@
 #include "gameplay/GameManger.h"
 
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/build_indices.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -43,13 +43,6 @@ std::string_view endCauseHint(RunEndCause cause) {
     return "";
 }
 
-void GameManger::resetClassValues() {
-    gm.reset();
-    selectedlevelnumber = 0;
-    numberfornext = 0;
-    isshipmenu = false;
-}
-
 const OperationTable& GameManger::operations() const {
     static const auto table = OperationTable::of<GameManger>({
         {"colorchange", &GameManger::colorchange},
@@ -65,22 +58,22 @@ const OperationTable& GameManger::operations() const {
 }
 
 void GameManger::onCreated() {
-    runtime().log().write(std::to_string(_MENU::selectlevel));
-    levels.at(static_cast<std::size_t>(_MENU::selectlevel - 1))->setActive(true);
-    selectedlevelnumber = _MENU::selectlevel;
-    numberfornext = selectedlevelnumber + 1;
-    leveltext->text = "LEVEL " + std::to_string(selectedlevelnumber);
-    nextevelnumber->text = " " + std::to_string(numberfornext);
+    runtime().log().write(std::to_string(session(*this).selectlevel));
+    levels.at(static_cast<std::size_t>(session(*this).selectlevel - 1))->setActive(true);
+    session(*this).selectedlevelnumber = session(*this).selectlevel;
+    session(*this).numberfornext = session(*this).selectedlevelnumber + 1;
+    leveltext->text = "LEVEL " + std::to_string(session(*this).selectedlevelnumber);
+    nextevelnumber->text = " " + std::to_string(session(*this).numberfornext);
 }
 
 void GameManger::onFirstFrame() {
-    gm = std::static_pointer_cast<GameManger>(shared_from_this());
-    isshipmenu = true;
+    session(*this).gm = std::static_pointer_cast<GameManger>(shared_from_this());
+    session(*this).isshipmenu = true;
     // On the first run the ship may not have registered yet; it clears its own latch then.
-    if (playerscript::objplayer) playerscript::objplayer->isgroundvalue = 0.0f;
+    if (session(*this).objplayer) session(*this).objplayer->isgroundvalue = 0.0f;
 }
 
-void GameManger::colorchange() { playerscript::objplayer->newchangecolor(); }
+void GameManger::colorchange() { session(*this).objplayer->newchangecolor(); }
 
 void GameManger::btnpausegame() {
     soundclick->play();
@@ -103,15 +96,15 @@ void GameManger::btnrestartcurrentlevel() {
 }
 
 void GameManger::btnnextlevel() {
-    if (selectedlevelnumber >= commonfunction::totalLevels) {
+    if (session(*this).selectedlevelnumber >= commonfunction::totalLevels) {
         // There is no track after the last level: go back to the menu instead.
         btnmainmenu();
         return;
     }
     soundclick->play();
     runtime().time().setTimeScale(1.0f);
-    _MENU::selectlevel = selectedlevelnumber + 1;
-    levels[static_cast<std::size_t>(_MENU::selectlevel - 1)]->setActive(true);
+    session(*this).selectlevel = session(*this).selectedlevelnumber + 1;
+    levels[static_cast<std::size_t>(session(*this).selectlevel - 1)]->setActive(true);
     runtime().scenes().loadSceneAsync(kGameplayBuildIndex);
 }
 
@@ -119,11 +112,11 @@ void GameManger::btnmainmenu() {
     runtime().time().setTimeScale(0.0f);
     soundclick->play();
     runtime().scenes().loadScene(kMainmenuBuildIndex);
-    isshipmenu = true;
+    session(*this).isshipmenu = true;
 }
 
 void GameManger::buttonhome() {
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
     runtime().scenes().loadScene(kMainmenuBuildIndex);
 }
 
@@ -138,7 +131,7 @@ void GameManger::finishgame() {
     soundfinish->play();
     golevelcleared->setActive(true);
     gobtngameplay->setActive(false);
-    commonfunction::showTurnAdsWithDelay();
+    session(*this).common.showTurnAdsWithDelay();
 }
 
 }  // namespace cf::game

@@ -23,12 +23,6 @@ std::string_view endCauseHint(RunEndCause cause);
 
 class GameManger : public Component {
 public:
-    static inline std::shared_ptr<GameManger> gm;
-    static inline std::int32_t selectedlevelnumber = 0;
-    static inline std::int32_t numberfornext = 0;
-    static inline bool isshipmenu = false;  // a run has started in this process
-    static void resetClassValues();
-
     Ref<GameObject> btnpause;
     std::vector<Ref<GameObject>> levels;  // level number L at index L - 1
     Ref<GameObject> gobtngameplay;        // the run's button bar

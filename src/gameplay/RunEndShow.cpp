@@ -10,6 +10,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -93,7 +94,7 @@ void RunEndShow::showClear(float t) {
         const float share = std::min(t / kCountSeconds, 1.0f);
         const float eased = 1.0f - (1.0f - share) * (1.0f - share) * (1.0f - share);
         const auto shownPoints =
-            static_cast<long>(std::lround(eased * static_cast<float>(playerscript::calculationfactor)));
+            static_cast<long>(std::lround(eased * static_cast<float>(session(*this).calculationfactor)));
         p->text = "+" + std::to_string(shownPoints) + " POINTS";
     }
     // Stars fall from above the top edge across the whole screen, swaying, and

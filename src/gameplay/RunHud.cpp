@@ -6,12 +6,12 @@
 #include <string>
 
 #include "gameplay/followplayer.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/player_settings.h"
 #include "platform/rendering.h"
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -52,7 +52,7 @@ void placeProgress(ProgressBarParts& parts, float share, int bestPercent, bool e
 }
 
 void RunHud::onFirstFrame() {
-    level_ = _MENU::selectlevel;
+    level_ = session(*this).selectlevel;
     best_ = runtime().runStats().record(level_).bestPercent;
     if (Label* t = title.get()) {
         const auto index = static_cast<std::size_t>(level_ - 1);
@@ -69,7 +69,7 @@ void RunHud::onFrame() {
     const bool ended = ship->endCause != RunEndCause::None;
     placeProgress(bar, share, best_, ended);
     placeProgress(endBar, share, best_, ended);
-    if (followplayer::countdown == 0.0f) liveFor_ += runtime().time().unscaledDeltaTime();
+    if (session(*this).countdown == 0.0f) liveFor_ += runtime().time().unscaledDeltaTime();
     if (Label* t = title.get()) show(t->gameObject(), liveFor_ < kTitleSeconds && !ended);
     showColours();
 }

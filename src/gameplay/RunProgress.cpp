@@ -6,9 +6,9 @@
 
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -22,8 +22,8 @@ bool shown(const Ref<GameObject>& object) {
 }  // namespace
 
 void RunProgress::onFirstFrame() {
-    level_ = _MENU::selectlevel;
-    if (!_MENU::isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
+    level_ = session(*this).selectlevel;
+    if (!session(*this).isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
 }
 
 void RunProgress::onFrame() {
@@ -38,7 +38,7 @@ void RunProgress::onFrame() {
     }
     const playerscript* player = ship.get();
     const auto index = static_cast<std::size_t>(level_ - 1);
-    if (!player || !player->gameObject().activeInHierarchy() || followplayer::countdown != 0.0f ||
+    if (!player || !player->gameObject().activeInHierarchy() || session(*this).countdown != 0.0f ||
         index >= finishZ.size() || finishZ[index] <= startZ)
         return;
     // Short of the gate is short of 100%: only a clear reaches it.

@@ -11,6 +11,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/tweens.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -33,15 +34,15 @@ Sequence followplayer::StartGame() {
     follow();
     cdown->text = "";
     runtime().tweens().crossFadeAlpha(*imgFade, 0.0f, 0.5f);
-    if (GameManger::selectedlevelnumber == 1)
-        playerscript::objplayer->panelinstruction->setActive(true);  // the countdown waits for the tutorial
+    if (session(*this).selectedlevelnumber == 1)
+        session(*this).objplayer->panelinstruction->setActive(true);  // the countdown waits for the tutorial
     else
         isCountDownStart = true;
 }
 
 void followplayer::tutorialpanel() {
     isCountDownStart = true;
-    playerscript::objplayer->paneltutorial->setActive(false);
+    session(*this).objplayer->paneltutorial->setActive(false);
 }
 
 // Two sines of unrelated rates per axis: a rattle without a random generator, so
@@ -56,7 +57,7 @@ Vec3 followplayer::shakeOffset(float t) {
 
 void followplayer::follow() {
     Vec3 shake{0.0f};
-    if (const playerscript* ship = playerscript::objplayer.get()) {
+    if (const playerscript* ship = session(*this).objplayer.get()) {
         const RunEndCause cause = ship->endCause;
         if (shakeTime_ < 0.0f && (cause == RunEndCause::WrongColour || cause == RunEndCause::Obstacle))
             shakeTime_ = 0.0f;
@@ -66,7 +67,7 @@ void followplayer::follow() {
         }
     }
     Vec3 lift{0.0f};
-    if (const playerscript* ship = playerscript::objplayer.get(); ship && ship->endCause == RunEndCause::Fell) {
+    if (const playerscript* ship = session(*this).objplayer.get(); ship && ship->endCause == RunEndCause::Fell) {
         if (fallTime_ < 0.0f) {
             fallTime_ = 0.0f;
             fallFromAngles_ = transform().localEulerAngles();
@@ -82,19 +83,19 @@ void followplayer::follow() {
 
 void followplayer::onFrame() {
     if (isCountDownStart) {
-        countdown -= runtime().time().deltaTime();
-        if (countdown > 1.0f)
-            cdown->text = std::to_string(std::lround(static_cast<double>(countdown)));
+        session(*this).countdown -= runtime().time().deltaTime();
+        if (session(*this).countdown > 1.0f)
+            cdown->text = std::to_string(std::lround(static_cast<double>(session(*this).countdown)));
         else
-            countdown = 0.0f;  // the run goes live: never below 0
-        if (countdown == 0.0f) {
-            countdown = 0.0f;
+            session(*this).countdown = 0.0f;  // the run goes live: never below 0
+        if (session(*this).countdown == 0.0f) {
+            session(*this).countdown = 0.0f;
             isCountDownStart = false;
             cdown->text = " GO ";
             cdown->text = "";
         }
     }
-    if (countdown == 0.0f) follow();
+    if (session(*this).countdown == 0.0f) follow();
 }
 
 }  // namespace cf::game

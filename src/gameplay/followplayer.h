@@ -19,9 +19,6 @@ public:
     Ref<Label> cdown;
     Ref<Image> imgFade;
 
-    static inline float countdown = 3.0f;  // exactly 0 once the run is live
-    static void resetClassValues() { countdown = 3.0f; }
-
     void Check();          // the run's opening: fade to black, then StartGame
     void tutorialpanel();  // the level-1 tutorial's button: starts the countdown
 

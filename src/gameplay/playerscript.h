@@ -70,13 +70,6 @@ public:
     Ref<Label> Scoretext;
     RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end
 
-    // Class-wide values.
-    static inline std::shared_ptr<playerscript> objplayer;
-    static inline std::int32_t adscounter = 0;
-    static inline float scorecounter = 0.0f;
-    static inline std::int32_t calculationfactor = 0;
-    static void resetClassValues();
-
     // Motion and buttons.
     void isgamestart();
     void jump();

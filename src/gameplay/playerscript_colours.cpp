@@ -6,6 +6,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -75,7 +76,7 @@ void playerscript::cubecolorset() {
 }
 
 void playerscript::newchangecolor() {
-    if (followplayer::countdown == 0.0f) clicksound->play();
+    if (session(*this).countdown == 0.0f) clicksound->play();
     flipColour(false);
 }
 

@@ -2,11 +2,11 @@
 // an obstacle, the finish, or (from the physics step) a fall.
 #include "gameplay/GameManger.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -14,7 +14,7 @@ namespace {
 
 std::string firstWord(const std::string& name) { return name.substr(0, name.find(' ')); }
 
-std::string flagLine(const char* prefix) { return std::string(prefix) + boolText(_MENU::isTrialLevel); }
+std::string flagLine(const char* prefix, bool trial) { return std::string(prefix) + boolText(trial); }
 
 }  // namespace
 
@@ -27,22 +27,22 @@ void playerscript::onContactEnter(const Contact& contact) {
         mat_Player = firstWord(mat_Player);
         if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
         noteEnd(RunEndCause::WrongColour);
-        log(flagLine("3(in color not same)_MENU.isTrialLevel === "));
-        if (_MENU::isTrialLevel)
+        log(flagLine("3(in color not same)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
+        if (session(*this).isTrialLevel)
             trialEnd(*failsound);
         else
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
         noteEnd(RunEndCause::Obstacle);
-        log(flagLine("4(in destroyship)_MENU.isTrialLevel === "));
-        if (_MENU::isTrialLevel)
+        log(flagLine("4(in destroyship)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
+        if (session(*this).isTrialLevel)
             trialEnd(*failsound);
         else
             obstacleCrash();
     } else if (other.compareTag("Finish")) {
         noteEnd(RunEndCause::Finished);
-        log(flagLine("5(in finish)_MENU.isTrialLevel === "));
-        if (_MENU::isTrialLevel)
+        log(flagLine("5(in finish)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
+        if (session(*this).isTrialLevel)
             trialEnd(*finishsound);
         else
             levelFinish();
@@ -94,12 +94,12 @@ void playerscript::levelFinish() {
     enginesound->pause();
     firesound->pause();
     levelclear();
-    commonfunction::showTurnAdsWithDelay();
+    session(*this).common.showTurnAdsWithDelay();
 }
 
 void playerscript::fallEnd() {
     enginesound->pause();
-    GameManger::gm->gobtngameplay->setActive(false);
+    session(*this).gm->gobtngameplay->setActive(false);
     GAME->setActive(true);
     player->setActive(false);
     runtime().time().setTimeScale(0.0f);
@@ -117,7 +117,7 @@ void playerscript::trialEnd(AudioSource& sound) {
 void playerscript::gameover() {
     GAME->setActive(true);
     runtime().time().setTimeScale(0.0f);
-    GameManger::gm->gobtngameplay->setActive(false);
+    session(*this).gm->gobtngameplay->setActive(false);
 }
 
 void playerscript::gameover2() { gameover(); }
@@ -126,7 +126,7 @@ void playerscript::finishrewardlevel() {
     trialthankyoupanel->setActive(true);
     shipModel().setActive(false);
     runtime().time().setTimeScale(0.0f);
-    GameManger::gm->gobtngameplay->setActive(false);
+    session(*this).gm->gobtngameplay->setActive(false);
     enginesound->pause();
     firesound->pause();
 }
@@ -135,13 +135,13 @@ void playerscript::levelclear() {
     shipModel().setActive(false);
     runtime().time().setTimeScale(0.0f);
     FINISH->setActive(true);
-    GameManger::gm->gobtngameplay->setActive(false);
-    const std::int32_t n = GameManger::selectedlevelnumber;
+    session(*this).gm->gobtngameplay->setActive(false);
+    const std::int32_t n = session(*this).selectedlevelnumber;
     if (n >= commonfunction::totalLevels) return;  // the last level unlocks nothing
     log("selectednumber: " + std::to_string(n));
-    const bool nextIsClear = commonfunction::getGameDictionaryData(commonfunction::levelKey(n)) == "clear";
-    commonfunction::changeGameDictionary(commonfunction::levelKey(n - 1), "clear");
-    commonfunction::changeGameDictionary(commonfunction::levelKey(n), nextIsClear ? "clear" : "no");
+    const bool nextIsClear = session(*this).common.getGameDictionaryData(commonfunction::levelKey(n)) == "clear";
+    session(*this).common.changeGameDictionary(commonfunction::levelKey(n - 1), "clear");
+    session(*this).common.changeGameDictionary(commonfunction::levelKey(n), nextIsClear ? "clear" : "no");
 }
 
 }  // namespace cf::game

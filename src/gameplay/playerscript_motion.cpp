@@ -2,21 +2,14 @@
 #include "gameplay/GameManger.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
-#include "menu/_MENU.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
-
-void playerscript::resetClassValues() {
-    objplayer.reset();
-    adscounter = 0;
-    scorecounter = 0.0f;
-    calculationfactor = 0;
-}
 
 const OperationTable& playerscript::operations() const {
     static const auto table = OperationTable::of<playerscript>({
@@ -46,20 +39,20 @@ const OperationTable& playerscript::operations() const {
 void playerscript::log(const std::string& line) const { runtime().log().write(line); }
 
 void playerscript::onCreated() {
-    ++adscounter;
-    log("ads counter : " + std::to_string(adscounter));
-    followplayer::countdown = 3.0f;
-    switch (_MENU::shipcolor) {
-        case _MENU::ShipColor::BlackPurpule:
+    ++session(*this).adscounter;
+    log("ads counter : " + std::to_string(session(*this).adscounter));
+    session(*this).countdown = 3.0f;
+    switch (session(*this).shipcolor) {
+        case ShipColor::BlackPurpule:
             ispurpleblack = true;
             setFlameColour(particlecolor[4]);
             break;
-        case _MENU::ShipColor::BlueGreen:
+        case ShipColor::BlueGreen:
             log("ground b");
             isbluegreen = true;
             setFlameColour(particlecolor[1]);
             break;
-        case _MENU::ShipColor::RedOrange:
+        case ShipColor::RedOrange:
             log("ground a");
             isredorange = true;
             setFlameColour(particlecolor[3]);
@@ -70,26 +63,26 @@ void playerscript::onCreated() {
     enginesound->play();
 }
 
-void playerscript::onDisabled() { _MENU::isTrialLevel = false; }
+void playerscript::onDisabled() { session(*this).isTrialLevel = false; }
 
 void playerscript::onFirstFrame() {
     isground = true;
-    log(std::string("1(in start)_MENU.isTrialLevel === ") + boolText(_MENU::isTrialLevel));
+    log(std::string("1(in start)_MENU.isTrialLevel === ") + boolText(session(*this).isTrialLevel));
     maincameraanim->play();
     isgroundvalue = 0.0f;
-    commonfunction::showBannerAds();
-    commonfunction::adLoad();
-    selectship = _MENU::script->indexShips;
+    session(*this).common.showBannerAds();
+    session(*this).common.adLoad();
+    selectship = session(*this).script.pick().indexShips;
     shipselected = spaceship[static_cast<std::size_t>(selectship)];
     shipselected->getComponent<MeshRenderer>()->setMaterial(
-        clrmaterial[static_cast<std::size_t>(_MENU::script->indexcolor)]);
+        clrmaterial[static_cast<std::size_t>(session(*this).script.pick().indexcolor)]);
     shipselected->setActive(true);
     runtime().time().setTimeScale(1.0f);
     shipcolorset();
     rb = gameObject().getComponent<RigidBody>();
     cubecolorset();
-    objplayer = std::static_pointer_cast<playerscript>(shared_from_this());
-    scorecounter = 0.0f;
+    session(*this).objplayer = std::static_pointer_cast<playerscript>(shared_from_this());
+    session(*this).scorecounter = 0.0f;
 }
 
 void playerscript::onFrame() {
@@ -100,10 +93,10 @@ void playerscript::onFrame() {
 }
 
 void playerscript::isgamestart() {
-    if (followplayer::countdown != 0.0f) return;
+    if (session(*this).countdown != 0.0f) return;
     btnjump->setActive(true);
     btncolor->setActive(true);
-    GameManger::gm->btnpause->setActive(!_MENU::isTrialLevel);
+    session(*this).gm->btnpause->setActive(!session(*this).isTrialLevel);
     cdgo->gameObject().setActive(false);
     transform().translateLocal(kForward * (MoveSpeed * runtime().time().deltaTime()));
 }
@@ -121,9 +114,9 @@ void playerscript::onPhysicsStep() {
         impulse(-1.0f, downspeed);
     }
     if (shipModel().transform().position().y <= -2.0f) {
-        log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(_MENU::isTrialLevel));
+        log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(session(*this).isTrialLevel));
         noteEnd(RunEndCause::Fell);
-        if (_MENU::isTrialLevel)
+        if (session(*this).isTrialLevel)
             trialEnd(*failsound);
         else
             fallEnd();
@@ -180,7 +173,7 @@ void playerscript::defog() {
 void playerscript::waitcall() { isgroundvalue = 0.0f; }
 
 void playerscript::instruction() {
-    if (GameManger::selectedlevelnumber == 1) {
+    if (session(*this).selectedlevelnumber == 1) {
         panelinstruction->setActive(true);
     } else {
         maincameraanim->play();
@@ -190,7 +183,7 @@ void playerscript::instruction() {
 
 void playerscript::waitinstructionclick() {
     panelinstruction->setActive(false);
-    if (GameManger::selectedlevelnumber == 1) paneltutorial->setActive(true);
+    if (session(*this).selectedlevelnumber == 1) paneltutorial->setActive(true);
 }
 
 }  // namespace cf::game

@@ -5,6 +5,7 @@
 #include "platform/run_stats.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -24,7 +25,7 @@ void LevelBests::show() {
         // before a reset, is not drawn over it.
         const int index = static_cast<int>(i);
         const bool locked = index < commonfunction::totalLevels &&
-                            commonfunction::getGameDictionaryData(commonfunction::levelKey(index)) == "yes";
+                            session(*this).common.getGameDictionaryData(commonfunction::levelKey(index)) == "yes";
         label->text = record.attempts > 0 && !locked ? "BEST " + std::to_string(record.bestPercent) + "%" : "";
     }
 }

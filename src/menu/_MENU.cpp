@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "gameplay/GameManger.h"
 #include "platform/ad_service.h"
 #include "platform/game_time.h"
 #include "platform/input.h"
@@ -13,6 +12,7 @@
 #include "platform/runtime.h"
 #include "rewards/timeruff.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -21,14 +21,6 @@ namespace {
 std::string pointsText(std::int32_t points) { return "Points : " + std::to_string(points); }
 
 }  // namespace
-
-void _MENU::resetClassValues() {
-    script.reset();
-    selectlevel = 0;
-    isTrialLevel = false;
-    shipcolor = ShipColor::RedOrange;
-    developerMode = false;
-}
 
 const OperationTable& _MENU::operations() const {
     static const auto table = OperationTable::of<_MENU>(
@@ -93,25 +85,25 @@ void _MENU::onDisabled() {
 void _MENU::onFirstFrame() {
     KeyValueStore& store = runtime().store();
     store.flush();
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
     lastChestOpen = chest::parseTicks(store.getText("LastChestOpen"));
     totalscore = store.getInt("Mainscore");
     totalscoremainpanel->text = pointsText(totalscore);
     Totalscoreshipsel->text = pointsText(store.getInt("Mainscore"));
     sounds().PlayAudioBackground();
     runtime().native().setRatingEnabled(true);
-    commonfunction::showBannerAds();
-    commonfunction::startreview();
-    commonfunction::loadLockMaps();
+    session(*this).common.showBannerAds();
+    session(*this).common.startreview();
+    session(*this).common.loadLockMaps();
     setLevels();
     touch = false;
     touch2 = false;
     runtime().time().setTimeScale(1.0f);
-    script = std::static_pointer_cast<_MENU>(shared_from_this());
+    session(*this).script = std::static_pointer_cast<_MENU>(shared_from_this());
     scoreshipunlock();
     showPadlocks();
-    commonfunction::InitLeaderBoared();
-    if (GameManger::isshipmenu) {
+    session(*this).common.InitLeaderBoared();
+    if (session(*this).isshipmenu) {
         // Back from a run: the start screen, with goMenuUI as the scene has it.
         _anim->setBool("isselectionship", false);
         _anim->setBool("isStartMenu", true);
@@ -143,7 +135,7 @@ void _MENU::onFrame() {
     rewardFlags();
     followPoints();
     if (touch2) dragobject();
-    if (developerMode && runtime().input().keyDown(Key::D)) runtime().store().deleteAll();
+    if (session(*this).developerMode && runtime().input().keyDown(Key::D)) runtime().store().deleteAll();
     if (indexcolor < 0) indexcolor = 0;
     if (indexcolor >= 5) indexcolor = 5;
     feedSwipePositions();

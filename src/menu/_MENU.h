@@ -4,8 +4,9 @@
 // level grid and the launch of a run (_MENU_levels.cpp), the reward chest
 // (_MENU_chest.cpp) and the rewarded videos with their panels (_MENU_rewards.cpp).
 // One instance per load of the menu scene.
-// Its class-wide values carry the player's choice into a run: the run reads the
-// shown ship and colour through `_MENU::script` after the menu scene is gone.
+// Its class-wide values (state/game_session.h) carry the player's choice into a
+// run: the run reads the shown ship and colour (its ShowroomPick) through
+// `_MENU::script` after the menu scene is gone.
 // The class name begins with an underscore and a capital, a name C++ reserves;
 // it is the game's own name and GCC does not warn about it.
 #include <array>
@@ -22,13 +23,14 @@
 #include "platform/sequence.h"
 #include "platform/ui.h"
 #include "services/SoundManager.h"
+#include "state/ship_color.h"
+#include "state/showroom_pick.h"
 
 namespace cf::game {
 
-class _MENU : public Component {
+class _MENU : public Component, public ShowroomPick {
 public:
-    // The colour pair of a run, stored as a 32-bit integer (a run may receive any value).
-    enum class ShipColor : std::int32_t { RedOrange = 0, BlueGreen = 1, BlackPurpule = 2 };
+    using ShipColor = cf::game::ShipColor;  // the colour pair of a run
 
     // Scene values, in the game's declaration order; the builder sets every reference.
     Ref<GameObject> goMenuUI;      // start screen, shown by the first frame of a fresh start
@@ -57,8 +59,7 @@ public:
     std::vector<Ref<GameObject>> Ships;                 // 13, index = ship number
     std::vector<Ref<GameObject>> levels;                // 30 level buttons, index = level number
     std::vector<std::shared_ptr<Material>> shipcolors;  // 6, in the run's clrmaterial order
-    std::int32_t indexShips = 0;                        // ship shown in the showroom, 0..12; read by the run
-    std::int32_t indexcolor = 0;                        // chosen colour material, 0..5; read by the run
+    // indexShips and indexcolor: the ShowroomPick base.
 
 private:
     float rotationRate = 0.1f;  // degrees per screen unit of touch movement
@@ -96,14 +97,6 @@ private:
 
 public:
     Ref<Canvas> swipeCanvas;  // the canvas whose units x1 and x2 are measured in
-
-    // Class-wide values.
-    static inline std::shared_ptr<_MENU> script;  // the last menu controller, kept readable
-    static inline std::int32_t selectlevel = 0;   // level number of the next run, 1..30
-    static inline bool isTrialLevel = false;      // the next run is a trial of a locked level
-    static inline ShipColor shipcolor = ShipColor::RedOrange;
-    static inline bool developerMode = false;  // the D key wipes the store only then (--dev)
-    static void resetClassValues();
 
     // Points that unlock ship n (2..12); ships 0 and 1 are not unlocked by points.
     static constexpr std::array<std::int32_t, 13> kShipUnlockPoints = {0,    0,     100,   500,   1000,   2000,  4000,

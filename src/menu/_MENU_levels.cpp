@@ -9,12 +9,13 @@
 #include "platform/scene_manager.h"
 #include "state/build_indices.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
 void _MENU::setLevels() {
     for (int i = 0; i < commonfunction::totalLevels; ++i) {
-        const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(i));
+        const std::string state = session(*this).common.getGameDictionaryData(commonfunction::levelKey(i));
         GameObject& button = *levels[static_cast<std::size_t>(i)];
         if (state == "no") {
             button.findChild("locked")->setActive(false);
@@ -32,16 +33,16 @@ void _MENU::setLevels() {
 
 void _MENU::levelclick(int levelnumber) {
     againloadvideo();
-    const std::string state = commonfunction::getGameDictionaryData(commonfunction::levelKey(levelnumber));
+    const std::string state = session(*this).common.getGameDictionaryData(commonfunction::levelKey(levelnumber));
     if (state == "yes") {
         isclosedwithreward = 2;
-        selectlevel = levelnumber + 1;
+        session(*this).selectlevel = levelnumber + 1;
         rewardpanel->setActive(true);
         return;
     }
     if (state == "no" || state == "clear") {
         launchFromShownShip();
-        selectlevel = levelnumber + 1;
+        session(*this).selectlevel = levelnumber + 1;
     }
 }
 
@@ -58,17 +59,17 @@ void _MENU::launchFromShownShip() {
 }
 
 void _MENU::redorange() {
-    shipcolor = ShipColor::RedOrange;
+    session(*this).shipcolor = ShipColor::RedOrange;
     startSequence(loadingscene());
 }
 
 void _MENU::bluegreen() {
-    shipcolor = ShipColor::BlueGreen;
+    session(*this).shipcolor = ShipColor::BlueGreen;
     startSequence(loadingscene());
 }
 
 void _MENU::blackpurple() {
-    shipcolor = ShipColor::BlackPurpule;
+    session(*this).shipcolor = ShipColor::BlackPurpule;
     startSequence(loadingscene());
 }
 

@@ -2,8 +2,8 @@
 #include "menu/_MENU.h"
 #include "platform/kv_store.h"
 #include "platform/runtime.h"
-#include "rewards/sharemanager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -14,10 +14,10 @@ namespace cf::game {
 // as a first start, never a mix (a locked level with its old best, half the keys).
 void _MENU::clear() {
     runtime().store().writeTogether([this] {
-        commonfunction::resetProgress();
+        session(*this).common.resetProgress();
         chestFirstRun();
     });
-    sharemanager::rewarded = false;
+    session(*this).rewarded = false;
     runtime().store().flush();
     showResetProgress();
 }

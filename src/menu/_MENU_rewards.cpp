@@ -15,6 +15,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -94,9 +95,9 @@ void _MENU::payWithoutVideo() {
 // shown ship's pair; the trial flag goes with the launch only.
 void _MENU::trialWithoutVideo() {
     rewardpanel->setActive(false);
-    isTrialLevel = true;
+    session(*this).isTrialLevel = true;
     launchFromShownShip();
-    if (!loadingscreen->activeSelf()) isTrialLevel = false;
+    if (!loadingscreen->activeSelf()) session(*this).isTrialLevel = false;
 }
 
 void _MENU::buttonclosescore() {
@@ -115,7 +116,7 @@ void _MENU::buttonclosescore() {
     ChestClick();
     isclosedwithreward = 0;
     tick = 0;
-    commonfunction::adLoad();
+    session(*this).common.adLoad();
 }
 
 // Each press schedules its own reload: a video that was not ready yet may be by then.
@@ -151,17 +152,18 @@ Sequence _MENU::rewardslevel() {
 void _MENU::rewardFlags() {
     if (isrewardedready) rewardesdscorepanel->setActive(true);
     if (isrewardsready2) {
-        isTrialLevel = true;
+        session(*this).isTrialLevel = true;
         rewardedscenestart->setActive(true);
     }
 }
 
-void _MENU::againloadvideo() { commonfunction::adLoad(); }
+void _MENU::againloadvideo() { session(*this).common.adLoad(); }
 
 void _MENU::buttonclosereward() { rewardpanel->setActive(false); }
 
 void _MENU::btnclosesharepanel() {
-    const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(script->indexShips));
+    const std::string state =
+        session(*this).common.getShipDictionaryData(commonfunction::shipKey(session(*this).script->indexShips));
     if (state == "no") {
         // Unlocked by the share: the menu restarts and shows it unlocked.
         runtime().scenes().loadScene("Mainmenu");

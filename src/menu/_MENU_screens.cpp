@@ -9,6 +9,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -48,7 +49,7 @@ void _MENU::Btnbackshipmenu() {
 }
 
 void _MENU::btnnextselectionship() {
-    const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(indexShips));
+    const std::string state = session(*this).common.getShipDictionaryData(commonfunction::shipKey(indexShips));
     if (state == "no") {
         sounds().PlayAudioClick();
         touch = false;
@@ -96,7 +97,7 @@ void _MENU::pausegame() {
     }
 }
 
-void _MENU::leaderboard() { commonfunction::ShowLeaderboardUIWithGlobalID(); }
+void _MENU::leaderboard() { session(*this).common.ShowLeaderboardUIWithGlobalID(); }
 
 // x1 is where the primary pointer went down and x2 where it came up, in the units
 // of the menu's canvas, so the 200 of the swipe rule is a fixed share of the layout

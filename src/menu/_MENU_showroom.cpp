@@ -7,8 +7,8 @@
 #include "platform/kv_store.h"
 #include "platform/runtime.h"
 #include "platform/tweens.h"
-#include "rewards/sharemanager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -47,7 +47,7 @@ void _MENU::ButtonClick_Previous1() {
 }
 
 void _MENU::lockDisplay() {
-    const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(indexShips));
+    const std::string state = session(*this).common.getShipDictionaryData(commonfunction::shipKey(indexShips));
     if (state == "no") {
         shiplock->setActive(false);
         buttonchangecolor->setActive(true);
@@ -60,7 +60,7 @@ void _MENU::lockDisplay() {
 void _MENU::btnshipcolorchange() {
     btnswipeleft->setActive(false);
     btnswiperight->setActive(false);
-    const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(indexShips));
+    const std::string state = session(*this).common.getShipDictionaryData(commonfunction::shipKey(indexShips));
     if (state == "no") {
         sounds().PlayAudioClick();
         titleselectship->setActive(false);
@@ -115,8 +115,8 @@ void _MENU::buttonshiplock() {
 }
 
 void _MENU::scoreshipunlock() {
-    if (sharemanager::rewarded) {
-        const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(1));
+    if (session(*this).rewarded) {
+        const std::string state = session(*this).common.getShipDictionaryData(commonfunction::shipKey(1));
         if (state == "yes" || state == "no") unlockShip(1);
     }
     for (int ship = 2; ship < commonfunction::totalships; ++ship) {
@@ -129,13 +129,13 @@ void _MENU::scoreshipunlock() {
 // started with: a ship opened by a share in an earlier session, or locked again by a reset.
 void _MENU::showPadlocks() {
     for (int ship = 0; ship < commonfunction::totalships; ++ship) {
-        const std::string state = commonfunction::getShipDictionaryData(commonfunction::shipKey(ship));
+        const std::string state = session(*this).common.getShipDictionaryData(commonfunction::shipKey(ship));
         Ships[static_cast<std::size_t>(ship)]->findChild("0")->setActive(state == "yes");
     }
 }
 
 void _MENU::unlockShip(int ship) {
-    commonfunction::changeShipDictionary(commonfunction::shipKey(ship), "no");
+    session(*this).common.changeShipDictionary(commonfunction::shipKey(ship), "no");
     Ships[static_cast<std::size_t>(ship)]->findChild("0")->setActive(false);
     runtime().store().flush();
 }

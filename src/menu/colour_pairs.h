@@ -8,26 +8,26 @@
 #include <optional>
 #include <string_view>
 
-#include "menu/_MENU.h"
+#include "state/ship_color.h"
 
 namespace cf::game {
 
 struct ColourPairMaterials {
-    _MENU::ShipColor pair;
+    ShipColor pair;
     std::array<std::string_view, 2> shipMaterials;  // by colour slot 2p, 2p+1
 };
 
 inline constexpr std::array<ColourPairMaterials, 3> kColourPairs = {{
-    {_MENU::ShipColor::RedOrange, {"SpaceshipRed", "SpaceshipOrange"}},
-    {_MENU::ShipColor::BlueGreen, {"SpaceshipBluea", "SpaceshipGreen"}},
-    {_MENU::ShipColor::BlackPurpule, {"SpaceshipBlack", "SpaceshipRPuprle"}},
+    {ShipColor::RedOrange, {"SpaceshipRed", "SpaceshipOrange"}},
+    {ShipColor::BlueGreen, {"SpaceshipBluea", "SpaceshipGreen"}},
+    {ShipColor::BlackPurpule, {"SpaceshipBlack", "SpaceshipRPuprle"}},
 }};
 
 // The name a renderer's material instance reads ("SpaceshipRed (Instance)").
 inline constexpr std::string_view kInstanceSuffix = " (Instance)";
 
 // Whether `instanceName` is the instance of one of `pair`'s two ship materials.
-constexpr bool isMaterialOfPair(std::string_view instanceName, _MENU::ShipColor pair) {
+constexpr bool isMaterialOfPair(std::string_view instanceName, ShipColor pair) {
     if (!instanceName.ends_with(kInstanceSuffix)) return false;
     instanceName.remove_suffix(kInstanceSuffix.size());
     for (const ColourPairMaterials& entry : kColourPairs) {
@@ -38,7 +38,7 @@ constexpr bool isMaterialOfPair(std::string_view instanceName, _MENU::ShipColor 
 }
 
 // The pair of a ship material's instance name; empty for a name of no pair.
-constexpr std::optional<_MENU::ShipColor> colourPairOfMaterial(std::string_view instanceName) {
+constexpr std::optional<ShipColor> colourPairOfMaterial(std::string_view instanceName) {
     for (const ColourPairMaterials& entry : kColourPairs)
         if (isMaterialOfPair(instanceName, entry.pair)) return entry.pair;
     return std::nullopt;

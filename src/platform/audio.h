@@ -33,6 +33,10 @@ public:
     // The game's first frame is on the screen: what the output put off so as not
     // to hold that frame up may start (the sound device's making of clips).
     virtual void firstFrameShown() {}
+    // Once a frame, after it: starts the delayed plays whose time has come and
+    // frees what has finished (the sound device); nothing for outputs without a
+    // clock of their own.
+    virtual void update() {}
 
 protected:
     // Playing sources of `group` take its new volume.

@@ -1,9 +1,20 @@
 #pragma once
 // Everything a component can reach of the engine and the platform. The engine owns
 // it; components get it through runtime(). Each service lives as long as the engine.
+#include <memory>
+#include <utility>
+
 #include "platform/platform_profile.h"
 
 namespace cf {
+
+// What the game keeps for one engine across scene loads (its class-wide values).
+// The engine only holds it, so that every component of that engine reaches the same
+// values and two engines in one process never share them; its type is the game's.
+class GameState {
+public:
+    virtual ~GameState() = default;
+};
 
 class AdService;
 class AudioOutput;
@@ -39,6 +50,11 @@ public:
     PlayerSettingsService& settings() const { return *settings_; }
     RunStats& runStats() const { return *runStats_; }
 
+    // The game's state for this engine: empty until the game installs it, replaced
+    // when the game is installed again (a fresh start of the program).
+    GameState* gameState() const { return gameState_.get(); }
+    void setGameState(std::shared_ptr<GameState> state) { gameState_ = std::move(state); }
+
     // The engine's own parts, for the object model's implementation; opaque here
     // (their definition is engine code, which game code does not include).
     EngineParts& engineParts() const { return *engineParts_; }
@@ -61,6 +77,7 @@ private:
     PlayerSettingsService* settings_ = nullptr;
     RunStats* runStats_ = nullptr;
     EngineParts* engineParts_ = nullptr;
+    std::shared_ptr<GameState> gameState_;
 };
 
 }  // namespace cf

@@ -6,12 +6,12 @@
 #include <memory>
 #include <string>
 
-#include "menu/_MENU.h"
 #include "platform/exact_float.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -49,37 +49,39 @@ void sharemanager::shareforunlock() {
 
 // Every active sharemanager adds its growth, so two of them count twice as fast;
 // game time stands still at time scale 0 and so does the counter.
-void sharemanager::onFrame() { counterforfb += counterfor * runtime().time().deltaTime(); }
+void sharemanager::onFrame() {
+    session(*this).counterforfb += session(*this).counterfor * runtime().time().deltaTime();
+}
 
 void sharemanager::FinishedSharing(ShareResult result) {
     const Log& log = runtime().log();
     const std::string name = shareResultName(result);
-    const double counter = static_cast<double>(counterforfb);
+    const double counter = static_cast<double>(session(*this).counterforfb);
     // The view always reports CLOSED, so time spent in the process is all that
     // decides; a float counter never equals 0.4 exactly.
     if (counter > 0.4 && name == "CLOSED") {
-        rewarded = true;
-        log.write("counterforb " + floatText(counterforfb));
+        session(*this).rewarded = true;
+        log.write("counterforb " + floatText(session(*this).counterforfb));
         log.write("Finished Share Result = " + name);
     } else if (counter < 0.4 && name == "CLOSED") {
-        rewarded = false;
-        log.write("counterforb " + floatText(counterforfb));
+        session(*this).rewarded = false;
+        log.write("counterforb " + floatText(session(*this).counterforfb));
         log.write("Finished Share Result = " + name);
     }
-    if (!rewarded) {
+    if (!session(*this).rewarded) {
         log.write(std::string("your reward is failed") + boolText(false));
         return;
     }
     log.write(std::string("your reward is true") + boolText(true));
 
-    const std::int32_t index = _MENU::script->indexShips;
+    const std::int32_t index = session(*this).script.pick().indexShips;
     const std::string key = commonfunction::shipKey(index);
-    if (commonfunction::getShipDictionaryData(key) != "yes") return;
+    if (session(*this).common.getShipDictionaryData(key) != "yes") return;
     log.write(std::string("your reward is successfully done") + boolText(true));
-    commonfunction::changeShipDictionary(key, "no");
-    commonfunction::saveShipData();
+    session(*this).common.changeShipDictionary(key, "no");
+    session(*this).common.saveShipData();
     log.write("indexshipnumber : " + std::to_string(index));
-    log.write(commonfunction::getShipDictionaryData(key));
+    log.write(session(*this).common.getShipDictionaryData(key));
 }
 
 }  // namespace cf::game

@@ -14,15 +14,6 @@ public:
     std::string _shareMessage;  // scene value: the share sheet's text
     std::string _URL;           // scene value: the link in both share views
 
-    static inline bool rewarded = false;      // the last counted share earned the reward
-    static inline float counterforfb = 0.0f;  // share-time counter, never reset
-    static inline float counterfor = 0.1f;    // growth of counterforfb per second of game time
-    static void resetClassValues() {
-        rewarded = false;
-        counterforfb = 0.0f;
-        counterfor = 0.1f;
-    }
-
     void mainShare();       // the share sheet: message and link
     void shareforunlock();  // the social composer: link only, when available
 

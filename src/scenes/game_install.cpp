@@ -11,21 +11,19 @@
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
 void installGame(Runtime& runtime) {
-    commonfunction::attach(runtime);
+    startGameSession(runtime);
     SceneManager& scenes = runtime.scenes();
-    // Tests reinstall after resetting the class-wide values; the scenes stay registered.
+    // Tests reinstall to start the program afresh; the scenes stay registered.
     if (!scenes.hasScene(kMainmenuScene)) scenes.registerScene(kMainmenuScene, kMainmenuBuildIndex, buildMenuScene);
     if (!scenes.hasScene(kGameplayScene)) scenes.registerScene(kGameplayScene, kGameplayBuildIndex, buildGameplayScene);
 }
 
-void startAdService() {
-    commonfunction starter;
-    starter.initads();
-}
+void startAdService(Runtime& runtime) { session(runtime).common.initads(); }
 
 // The run's materials and the pairs' table name the same ship materials slot by slot.
 constexpr bool pairsNameTheRunsMaterials() {
@@ -35,22 +33,22 @@ constexpr bool pairsNameTheRunsMaterials() {
 }
 static_assert(pairsNameTheRunsMaterials());
 
-void prepareRun(const RunChoice& choice) {
+void prepareRun(GameSession& session, const RunChoice& choice) {
     auto menu = std::make_shared<_MENU>();
     menu->indexShips = choice.ship;
     menu->indexcolor = choice.colour;
-    _MENU::script = menu;
-    _MENU::selectlevel = choice.level;
+    session.script = menu;
+    session.selectlevel = choice.level;
     // The menu reads the name off its showroom renderer, whose first read makes the instance.
     const std::string shown = std::string(shipMaterialOfSlot(choice.colour)) + std::string(kInstanceSuffix);
-    if (const auto pair = colourPairOfMaterial(shown)) _MENU::shipcolor = *pair;
+    if (const auto pair = colourPairOfMaterial(shown)) session.shipcolor = *pair;
 
-    commonfunction::loadLockMaps();
+    session.common.loadLockMaps();
 }
 
-void launchRun(SceneManager& scenes, const RunChoice& choice) {
-    prepareRun(choice);
-    scenes.loadScene(kGameplayBuildIndex);
+void launchRun(Runtime& runtime, const RunChoice& choice) {
+    prepareRun(session(runtime), choice);
+    runtime.scenes().loadScene(kGameplayBuildIndex);
 }
 
 }  // namespace cf::game

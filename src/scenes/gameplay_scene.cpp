@@ -64,6 +64,7 @@
 #include "scenes/ui_builder.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -180,7 +181,7 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     TrackLook plain = paint.track;
     plain.hazard = nullptr;
     for (const LevelData& level : builtInLevels()) {
-        const bool flown = level.number == _MENU::selectlevel;
+        const bool flown = level.number == session(scene.runtime()).selectlevel;
         GameObject& track = buildTrack(scene, &root, level, flown ? paint.track : plain);
         track.setActive(false);
         if (level.number < 1 || level.number > commonfunction::totalLevels) continue;
@@ -452,7 +453,7 @@ void addCelebration(Scene& scene, GameObject& panel, RunEndShow& show) {
 
 Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                       EndLabels& labels, RunEndShow& show) {
-    const bool lastLevel = _MENU::selectlevel >= commonfunction::totalLevels;
+    const bool lastLevel = session(scene.runtime()).selectlevel >= commonfunction::totalLevels;
     Panel cleared = addPanel(scene, "FINISH", canvas, "LEVEL CLEARED", nullptr);
     const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 40.0f}, {320.0f, 60.0f}};
     const Placement numberPlace{{0.5f, 0.5f}, {0.0f, 0.5f}, {50.0f, 40.0f}, {160.0f, 60.0f}};
@@ -649,7 +650,7 @@ void buildGameplayScene(Scene& scene) {
     show->gravity = tuning::kGravity;
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
-                 panels.pause.root.shared(), _MENU::selectlevel);
+                 panels.pause.root.shared(), session(scene.runtime()).selectlevel);
 }
 
 }  // namespace cf::game

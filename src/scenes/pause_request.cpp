@@ -11,6 +11,7 @@
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "scenes/gameplay_scene.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 namespace {
@@ -29,16 +30,16 @@ bool offered(const Ref<GameObject>& button) {
 
 }  // namespace
 
-void pauseLiveRun() {
-    const std::shared_ptr<GameManger> controller = GameManger::gm;
-    const std::shared_ptr<playerscript> ship = playerscript::objplayer;
+void pauseLiveRun(Runtime& runtime) {
+    const GameSession& values = session(runtime);
+    const std::shared_ptr<GameManger> controller = values.gm;
+    const std::shared_ptr<playerscript> ship = values.objplayer;
     // Both class-wide values outlive their scene: a run left for the menu, or one
     // restarted whose new components have not had their first frame, leaves them
     // pointing at destroyed components.
     if (!controller || !ship || controller->isDestroyed() || ship->isDestroyed()) return;
-    Runtime& runtime = controller->runtime();
     if (runtime.scenes().activeSceneName() != kGameplayScene) return;
-    if (followplayer::countdown != 0.0f) return;
+    if (values.countdown != 0.0f) return;
     if (!ship->gameObject().activeInHierarchy() || !offered(controller->btnpause)) return;
     // btnpausegame toggles; at any other scale it would resume a paused run.
     if (runtime.time().timeScale() != 1.0f) return;

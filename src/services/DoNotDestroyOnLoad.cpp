@@ -7,6 +7,7 @@
 #include "platform/log.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
@@ -21,19 +22,17 @@ std::string describe(const std::shared_ptr<DoNotDestroyOnLoad>& ref) {
 
 }  // namespace
 
-void DoNotDestroyOnLoad::resetClassValues() { instanceRef.reset(); }
-
 void DoNotDestroyOnLoad::onCreated() {
     Log& log = runtime().log();
     SceneManager& scenes = runtime().scenes();
     if (scenes.activeSceneName() == "Mainmenu") {
         log.write("return");
-        log.write(describe(instanceRef));
+        log.write(describe(session(*this).instanceRef));
         return;
     }
-    if (!instanceRef || instanceRef->isDestroyed()) {
-        log.write("if null then :" + describe(instanceRef));
-        instanceRef = std::static_pointer_cast<DoNotDestroyOnLoad>(shared_from_this());
+    if (!session(*this).instanceRef || session(*this).instanceRef->isDestroyed()) {
+        log.write("if null then :" + describe(session(*this).instanceRef));
+        session(*this).instanceRef = std::static_pointer_cast<DoNotDestroyOnLoad>(shared_from_this());
         scenes.keepAlive(gameObject());
         return;
     }

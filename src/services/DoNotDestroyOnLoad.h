@@ -11,10 +11,6 @@ namespace cf::game {
 
 class DoNotDestroyOnLoad : public Component {
 public:
-    // The copy being kept; it stays readable (marked destroyed) if its object goes.
-    static inline std::shared_ptr<DoNotDestroyOnLoad> instanceRef;
-    static void resetClassValues();
-
 protected:
     void onCreated() override;
 };

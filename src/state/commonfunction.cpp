@@ -11,64 +11,73 @@ namespace cf::game {
 
 namespace {
 
-KeyValueStore& store() { return commonfunction::platform->store(); }
-
 std::map<std::string, std::string> initialMap(const std::string& prefix, int count) {
     std::map<std::string, std::string> map;
     for (int i = 0; i < count; ++i) map[prefix + std::to_string(i) + "locked"] = i == 0 ? "no" : "yes";
     return map;
 }
 
-void seed(std::map<std::string, std::string>& map, const std::string& prefix, int count) {
+void seed(KeyValueStore& store, std::map<std::string, std::string>& map, const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string key = prefix + std::to_string(i) + "locked";
-        if (!store().hasKey(key)) store().setText(key, map[key]);
+        if (!store.hasKey(key)) store.setText(key, map[key]);
     }
 }
 
-void reload(std::map<std::string, std::string>& map, const std::string& prefix, int count) {
+void reload(const KeyValueStore& store, std::map<std::string, std::string>& map, const std::string& prefix, int count) {
     for (int i = 0; i < count; ++i) {
         const std::string key = prefix + std::to_string(i) + "locked";
         map.erase(key);
-        map[key] = store().getText(key);
+        map[key] = store.getText(key);
     }
 }
 
-void change(std::map<std::string, std::string>& map, const std::string& key, const std::string& val) {
+void change(KeyValueStore& store, std::map<std::string, std::string>& map, const std::string& key,
+            const std::string& val) {
     map.erase(key);
     map[key] = val;
-    store().setText(key, val);
+    store.setText(key, val);
 }
 
 }  // namespace
 
+commonfunction::commonfunction()
+    : appID(GameSettings::current().adAppId),
+      bannerID(GameSettings::current().bannerId),
+      interstitialID(GameSettings::current().interstitialId),
+      rewardedID(GameSettings::current().rewardedId) {}
+
 std::map<std::string, std::string> commonfunction::initialGameDictionary() { return initialMap("level", 30); }
 std::map<std::string, std::string> commonfunction::initialShipDictionary() { return initialMap("ship", 13); }
 
-std::string commonfunction::getGameDictionaryData(const std::string& levelkey) { return gameDictionary.at(levelkey); }
+std::string commonfunction::getGameDictionaryData(const std::string& levelkey) const {
+    return gameDictionary.at(levelkey);
+}
 
 void commonfunction::changeGameDictionary(const std::string& key, const std::string& val) {
-    change(gameDictionary, key, val);
+    change(platform->store(), gameDictionary, key, val);
 }
 
-void commonfunction::savePlayerData() { seed(gameDictionary, "level", totalLevels); }
+void commonfunction::savePlayerData() { seed(platform->store(), gameDictionary, "level", totalLevels); }
 
-void commonfunction::getPlayerData() { reload(gameDictionary, "level", totalLevels); }
+void commonfunction::getPlayerData() { reload(platform->store(), gameDictionary, "level", totalLevels); }
 
-std::string commonfunction::getShipDictionaryData(const std::string& shipkey) { return shipDictionary.at(shipkey); }
+std::string commonfunction::getShipDictionaryData(const std::string& shipkey) const {
+    return shipDictionary.at(shipkey);
+}
 
 void commonfunction::changeShipDictionary(const std::string& key, const std::string& val) {
-    change(shipDictionary, key, val);
+    change(platform->store(), shipDictionary, key, val);
 }
 
-void commonfunction::saveShipData() { seed(shipDictionary, "ship", totalships); }
+void commonfunction::saveShipData() { seed(platform->store(), shipDictionary, "ship", totalships); }
 
-void commonfunction::getShipData() { reload(shipDictionary, "ship", totalships); }
+void commonfunction::getShipData() { reload(platform->store(), shipDictionary, "ship", totalships); }
 
 // Seeding at once keeps the maps and the store in step: a level cleared before the
 // next menu start must not leave the other level keys absent from the store.
 void commonfunction::resetProgress() {
-    store().deleteAll();
+    platform->store().deleteAll();
     gameDictionary = initialGameDictionary();
     shipDictionary = initialShipDictionary();
     savePlayerData();
@@ -77,17 +86,6 @@ void commonfunction::resetProgress() {
 }
 
 void commonfunction::log(const std::string& line) { platform->log().write(line); }
-
-void commonfunction::resetClassValues() {
-    totalLevels = 30;
-    totalships = 13;
-    gameDictionary = initialGameDictionary();
-    shipDictionary = initialShipDictionary();
-    GameSettings::current().applyToServices();
-    ad = nullptr;
-    GlobalID = "Highest Points";
-    m_timeScope = LeaderboardTimeScope::AllTime;
-}
 
 const OperationTable& commonfunction::operations() const {
     static const auto table = OperationTable::of<commonfunction>({{"initads", &commonfunction::initads}});

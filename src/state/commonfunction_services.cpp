@@ -11,45 +11,53 @@
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 
 namespace {
 
-bool onAndroid() { return isAndroid(commonfunction::platform->platform()); }
-AdService& service() { return commonfunction::platform->ads(); }
-NativeServices& native() { return commonfunction::platform->native(); }
-KeyValueStore& store() { return commonfunction::platform->store(); }
-bool inMainmenu() { return commonfunction::platform->scenes().activeSceneName() == "Mainmenu"; }
+bool inMainmenu(const Runtime& runtime) { return runtime.scenes().activeSceneName() == "Mainmenu"; }
+
+// The ad service keeps its listeners for the engine's life, across fresh sessions:
+// each event goes to the session the engine holds when it comes.
+template <void (commonfunction::*handler)(const std::string&, const std::string&)>
+AdListener toSession(Runtime& runtime) {
+    return [&runtime](const std::string& eventName, const std::string& msg) {
+        (session(runtime).common.*handler)(eventName, msg);
+    };
+}
 
 }  // namespace
 
 void commonfunction::initads() {
-    if (!onAndroid()) return;
+    if (!isAndroid(platform->platform())) return;
     AdProperties properties;
     properties.testMode = false;
-    ad = &service();
-    ad->addBannerListener({nullptr, "onBannerEvent"}, &commonfunction::onBannerEvent);
-    ad->addInterstitialListener({nullptr, "onInterstitialEvent"}, &commonfunction::onInterstitialEvent);
-    ad->addRewardedVideoListener({nullptr, "onRewardedVideoEvent"}, &commonfunction::onRewardedVideoEvent);
+    ad = &platform->ads();
+    ad->addBannerListener({nullptr, "onBannerEvent"}, toSession<&commonfunction::onBannerEvent>(*platform));
+    ad->addInterstitialListener({nullptr, "onInterstitialEvent"},
+                                toSession<&commonfunction::onInterstitialEvent>(*platform));
+    ad->addRewardedVideoListener({nullptr, "onRewardedVideoEvent"},
+                                 toSession<&commonfunction::onRewardedVideoEvent>(*platform));
     ad->start(appID, properties);
     log("Ad service started");
 }
 
 void commonfunction::adLoad() {
-    if (!onAndroid()) return;
-    service().loadInterstitial(interstitialID);
-    service().loadRewardedVideo(rewardedID);
+    if (!isAndroid(platform->platform())) return;
+    platform->ads().loadInterstitial(interstitialID);
+    platform->ads().loadRewardedVideo(rewardedID);
 }
 
 void commonfunction::showBannerAds() {
-    if (!onAndroid()) return;
-    service().showBanner(bannerID, BannerSize::Smart, BannerPosition::BottomCenter, 0, "defaultBanner");
+    if (!isAndroid(platform->platform())) return;
+    platform->ads().showBanner(bannerID, BannerSize::Smart, BannerPosition::BottomCenter, 0, "defaultBanner");
 }
 
 void commonfunction::showTurnAds() {
-    if (!onAndroid()) return;
-    if (service().isInterstitialReady()) service().showInterstitial();
+    if (!isAndroid(platform->platform())) return;
+    if (platform->ads().isInterstitialReady()) platform->ads().showInterstitial();
 }
 
 void commonfunction::showTurnAdsWithDelay() { showTurnAds(); }
@@ -67,21 +75,23 @@ void commonfunction::onRewardedVideoEvent(const std::string& eventName, const st
     log("handler onRewardedVideoEvent---" + eventName + "  rewarded: " + msg);
 }
 
-bool commonfunction::IsAuthenticated() { return native().isSignedIn(); }
+bool commonfunction::IsAuthenticated() { return platform->native().isSignedIn(); }
 
-// One completion handler per kind of request, made the first time that request is
-// sent and reused by every later one; they only log.
+// The handlers write to the engine's log, not to this session: a native view may
+// answer after the session has been replaced.
 void commonfunction::AuthenticateUser() {
-    static const std::function<void(bool, const std::string&)> finished = [](bool success, const std::string&) {
-        log("Local user authentication finished.");
-        if (success) log("Login Success = " + native().localPlayerDescription());
-    };
-    native().authenticate(finished);
+    if (!authenticated_) {
+        authenticated_ = [&runtime = *platform](bool success, const std::string&) {
+            runtime.log().write("Local user authentication finished.");
+            if (success) runtime.log().write("Login Success = " + runtime.native().localPlayerDescription());
+        };
+    }
+    platform->native().authenticate(authenticated_);
 }
 
 void commonfunction::InitLeaderBoared() {
-    if (!inMainmenu()) return;
-    log("LeaderBoardCounter = " + std::to_string(native().configuredLeaderboardCount()));
+    if (!inMainmenu(*platform)) return;
+    log("LeaderBoardCounter = " + std::to_string(platform->native().configuredLeaderboardCount()));
     if (IsAuthenticated()) {
         log("is  already Autho");
         return;
@@ -92,60 +102,63 @@ void commonfunction::InitLeaderBoared() {
 
 void commonfunction::ShowLeaderboardUIWithGlobalID() {
     log("Sending request to show leaderboard view.");
-    static const std::function<void(const std::string&)> dismissed = [](const std::string&) {
-        log("Leaderboard view dismissed.");
-    };
-    native().showLeaderboard(GlobalID, m_timeScope, dismissed);
+    if (!dismissed_) {
+        dismissed_ = [&runtime = *platform](const std::string&) { runtime.log().write("Leaderboard view dismissed."); };
+    }
+    platform->native().showLeaderboard(GlobalID, m_timeScope, dismissed_);
 }
 
 void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
-    static const std::function<void(bool, const std::string&)> reported = [](bool success, const std::string&) {
-        if (success)
-            log("Request to report score to leaderboard with GID finished successfully. = " + GlobalID);
-        else
-            log("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
-    };
-    native().reportScore(GlobalID, score, reported);
+    if (!reported_) {
+        reported_ = [&runtime = *platform](bool success, const std::string&) {
+            if (success)
+                runtime.log().write("Request to report score to leaderboard with GID finished successfully. = " +
+                                    GlobalID);
+            else
+                runtime.log().write("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
+        };
+    }
+    platform->native().reportScore(GlobalID, score, reported_);
 }
 
 void commonfunction::startreview() {
-    if (native().ratingEnabled()) AskForReviewNow();
+    if (platform->native().ratingEnabled()) AskForReviewNow();
 }
 
 void commonfunction::AskForReviewNow() {
-    log("ask for review is enable: " + std::to_string(store().getInt("Rate")));
-    if (!inMainmenu()) return;
+    log("ask for review is enable: " + std::to_string(platform->store().getInt("Rate")));
+    if (!inMainmenu(*platform)) return;
 
     // Asks unless the feature is off; says whether it asked.
-    auto askForReview = [] {
-        if (native().ratingEnabled()) {
-            native().askForReviewNow();
+    auto askForReview = [this] {
+        if (platform->native().ratingEnabled()) {
+            platform->native().askForReviewNow();
             return true;
         }
         log("Rating is not enabled: switch it on in the native services settings");
         return false;
     };
-    const std::int32_t rate = store().getInt("Rate");
+    const std::int32_t rate = platform->store().getInt("Rate");
     if (rate == 0 || rate == 4) {
         askForReview();
-        log(" 3 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 3 Cnt Counter == " + std::to_string(platform->store().getInt("Rate")));
     } else if (rate == 7) {
         askForReview();
-        log(" 6 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 6 Cnt Counter == " + std::to_string(platform->store().getInt("Rate")));
     } else if (rate >= 10) {
         if (askForReview()) {
-            store().setInt("Rate", 1);
-            store().flush();
+            platform->store().setInt("Rate", 1);
+            platform->store().flush();
         }
-        log(" 9 Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" 9 Cnt Counter == " + std::to_string(platform->store().getInt("Rate")));
     } else {
-        log(" Else Cnt Counter == " + std::to_string(store().getInt("Rate")));
+        log(" Else Cnt Counter == " + std::to_string(platform->store().getInt("Rate")));
     }
     // A 32-bit counter: past its largest value it wraps to the smallest, which then
     // counts on through the last row.
-    const auto now = static_cast<std::uint32_t>(store().getInt("Rate"));
-    store().setInt("Rate", static_cast<std::int32_t>(now + 1u));
-    store().flush();
+    const auto now = static_cast<std::uint32_t>(platform->store().getInt("Rate"));
+    platform->store().setInt("Rate", static_cast<std::int32_t>(now + 1u));
+    platform->store().flush();
 }
 
 }  // namespace cf::game

@@ -15,10 +15,9 @@ struct GameSettings {
     std::string shareLink = "https://example.org/colourflight";
     float chestWaitMs = 5000.0f;
 
-    // The settings in force for this process; a class-wide value like the others.
+    // The settings in force for this process; each game session takes its ad
+    // identifiers from them when it starts.
     static GameSettings& current();
-    // Hands the ad identifiers to commonfunction.
-    void applyToServices() const;
 };
 
 }  // namespace cf::game

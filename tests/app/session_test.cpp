@@ -14,16 +14,13 @@
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "state/build_indices.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "store/temp_dir.h"
 
 namespace cf::app {
 namespace {
 
 struct SessionTest : ::testing::Test {
-    SessionTest() { game::resetClassWideValues(); }
-    ~SessionTest() override { game::resetClassWideValues(); }
-
     CommonOptions options(bool headless) {
         CommonOptions o;
         o.headless = headless;

@@ -10,7 +10,7 @@
 #include "platform/player_settings.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "store/temp_dir.h"
 
 namespace cf::app {
@@ -27,7 +27,6 @@ TEST(WindowedSettings, AChangeIsInForceAtOnceAndInTheNextSession) {
     windowed.settingsFile = dir / "config" / "colourflight" / "settings.json";
     PlayerSettings wanted;
     {
-        game::resetClassWideValues();
         std::string error;
         auto window = WindowedGame::open(options, windowed, error);
         ASSERT_TRUE(window) << error;
@@ -44,7 +43,6 @@ TEST(WindowedSettings, AChangeIsInForceAtOnceAndInTheNextSession) {
         EXPECT_EQ(runWindowed(engine, window->window(), loop), 0);
         EXPECT_TRUE(window->window().fullscreen());
         EXPECT_FLOAT_EQ(engine.audio().groupVolume(SoundGroup::Music), 0.4f);
-        game::resetClassWideValues();
     }
     ASSERT_TRUE(std::filesystem::exists(windowed.settingsFile));
     std::string error;
@@ -52,7 +50,6 @@ TEST(WindowedSettings, AChangeIsInForceAtOnceAndInTheNextSession) {
     ASSERT_TRUE(window) << error;
     EXPECT_EQ(window->engine().settings().current(), wanted);
     EXPECT_TRUE(window->window().fullscreen()) << "the window opens as it was left";
-    game::resetClassWideValues();
 }
 
 }  // namespace

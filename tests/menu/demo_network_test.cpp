@@ -17,7 +17,7 @@ struct DemoNetworkMenuTest : MenuTest {
     DemoAdNetwork* demo;
     DemoNetworkMenuTest() : MenuTest(phoneWithDemoAds()), demo(&dynamic_cast<DemoAdNetwork&>(engine().ads())) {
         demo->attach(engine().runtime());
-        startAdService();
+        startAdService(engine().runtime());
     }
 };
 

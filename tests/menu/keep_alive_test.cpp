@@ -12,7 +12,7 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "services/DoNotDestroyOnLoad.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::game::test {
 namespace {
@@ -30,7 +30,7 @@ struct KeepAliveTest : ::testing::Test {
     std::vector<std::weak_ptr<GameObject>> keepers;
 
     KeepAliveTest() {
-        resetClassWideValues();
+        startGameSession(game.engine().runtime());
         auto builder = [this](Scene& scene) {
             GameObject& keeper = scene.createObject("keeper");
             keeper.addComponent<DoNotDestroyOnLoad>();
@@ -42,26 +42,26 @@ struct KeepAliveTest : ::testing::Test {
         scenes.registerScene("Mainmenu", 0, builder);
         scenes.registerScene("Gameplay", 1, builder);
     }
-    ~KeepAliveTest() override { resetClassWideValues(); }
 
     void load(int index) {
         game.engine().scenes().loadScene(index);
         game.step(2);
     }
+    GameSession& session() { return cf::game::session(game.engine().runtime()); }
     std::shared_ptr<GameObject> keeper(std::size_t i) { return keepers.at(i).lock(); }
 };
 
 TEST_F(KeepAliveTest, OneCopyOutsideTheMenuSurvivesEveryLoad) {
     load(0);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"return", ""}));
-    EXPECT_FALSE(DoNotDestroyOnLoad::instanceRef);
+    EXPECT_FALSE(session().instanceRef);
 
     log.clear();
     load(1);
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"if null then :"}));
     ASSERT_TRUE(keeper(1));
     EXPECT_TRUE(game.engine().scenes().isKeptAlive(*keeper(1)));
-    EXPECT_EQ(&DoNotDestroyOnLoad::instanceRef->gameObject(), keeper(1).get());
+    EXPECT_EQ(&session().instanceRef->gameObject(), keeper(1).get());
     EXPECT_FALSE(keeper(0)) << "the menu's copy died with the menu";
 
     log.clear();
@@ -76,8 +76,8 @@ TEST_F(KeepAliveTest, OneCopyOutsideTheMenuSurvivesEveryLoad) {
     EXPECT_EQ(log.lines(), (std::vector<std::string>{"return", "keeper (DoNotDestroyOnLoad)"}));
     ASSERT_TRUE(keeper(1));
     EXPECT_FALSE(keeper(1)->isDestroyed());
-    EXPECT_EQ(DoNotDestroyOnLoad::instanceRef->gameObject().name(), "keeper");
-    EXPECT_EQ(&DoNotDestroyOnLoad::instanceRef->gameObject(), keeper(1).get());
+    EXPECT_EQ(session().instanceRef->gameObject().name(), "keeper");
+    EXPECT_EQ(&session().instanceRef->gameObject(), keeper(1).get());
     EXPECT_TRUE(keeper(3)) << "the menu's copy lives with the menu";
     EXPECT_FALSE(game.engine().scenes().isKeptAlive(*keeper(3)));
 }

@@ -44,11 +44,11 @@ TEST_F(MenuTest, ClickingAnOpenLevelLaunchesItBehindTheLoadingScreen) {
     click("btnnextship");
     ASSERT_TRUE(shown("goLevelSelUI"));
     auto slider = object("slider").getComponentShared<Slider>();
-    _MENU::shipcolor = static_cast<_MENU::ShipColor>(9);  // no pair gives this
+    session().shipcolor = static_cast<_MENU::ShipColor>(9);  // no pair gives this
     driver.click("level button 1");
     // The launch frame: the load is under way and held; the bar shows its progress.
-    EXPECT_EQ(_MENU::shipcolor, _MENU::ShipColor::RedOrange);
-    EXPECT_EQ(_MENU::selectlevel, 1);
+    EXPECT_EQ(session().shipcolor, _MENU::ShipColor::RedOrange);
+    EXPECT_EQ(session().selectlevel, 1);
     EXPECT_TRUE(shown("loadingscreen"));
     EXPECT_EQ(slider->value(), 0.0f);
     EXPECT_EQ(sceneName(), "Mainmenu");
@@ -56,7 +56,7 @@ TEST_F(MenuTest, ClickingAnOpenLevelLaunchesItBehindTheLoadingScreen) {
     game.step();
     EXPECT_EQ(slider->value(), 1.0f);
     EXPECT_EQ(sceneName(), "Gameplay");
-    EXPECT_EQ(GameManger::selectedlevelnumber, 1);
+    EXPECT_EQ(session().selectedlevelnumber, 1);
 }
 
 TEST_F(MenuTest, TheLoadingBarAllowsActivationOnlyAtExactlyPointNine) {
@@ -92,11 +92,11 @@ TEST_F(MenuTest, TheShownShipsMaterialChoosesThePair) {
         MeshRenderer& renderer = *ship(0).getComponent<MeshRenderer>();
         renderer.setMaterial(c.colour >= 0 ? menu().shipcolors[static_cast<std::size_t>(c.colour)]
                                            : std::make_shared<Material>(Material{"Padlock"}));
-        _MENU::shipcolor = noPair;
-        _MENU::selectlevel = 0;
+        session().shipcolor = noPair;
+        session().selectlevel = 0;
         menu().levelclick(0);  // level 1 is open on a fresh store
-        EXPECT_EQ(_MENU::shipcolor, c.pair);
-        EXPECT_EQ(_MENU::selectlevel, 1) << "set whether or not anything launches";
+        EXPECT_EQ(session().shipcolor, c.pair);
+        EXPECT_EQ(session().selectlevel, 1) << "set whether or not anything launches";
         EXPECT_EQ(shown("loadingscreen"), c.pair != noPair);
     }
 }
@@ -105,13 +105,13 @@ TEST_F(MenuTest, AClickOnALockedLevelOffersTheVideoAndLaunchesNothing) {
     openMenu();
     openShowroom();
     click("btnnextship");
-    _MENU::shipcolor = _MENU::ShipColor::BlackPurpule;
+    session().shipcolor = _MENU::ShipColor::BlackPurpule;
     click("level button 6");
-    EXPECT_EQ(_MENU::selectlevel, 6);
+    EXPECT_EQ(session().selectlevel, 6);
     EXPECT_EQ(menu().isclosedwithreward, 2);
     EXPECT_TRUE(shown("rewardpanel"));
     EXPECT_FALSE(shown("loadingscreen"));
-    EXPECT_EQ(_MENU::shipcolor, _MENU::ShipColor::BlackPurpule);
+    EXPECT_EQ(session().shipcolor, _MENU::ShipColor::BlackPurpule);
     EXPECT_EQ(ship(0).getComponent<MeshRenderer>()->sharedMaterial()->name, "SpaceshipRed")
         << "the ship's material is not read";
     EXPECT_EQ(sceneName(), "Mainmenu");
@@ -139,7 +139,7 @@ TEST_F(MenuTest, ThePageButtonsSlideTheLevelPages) {
 
     // A level of the second page can now be reached.
     click("level button 20");
-    EXPECT_EQ(_MENU::selectlevel, 20);
+    EXPECT_EQ(session().selectlevel, 20);
     click("btnclosereward");
 
     click("btnprevpage");
@@ -151,12 +151,12 @@ TEST_F(MenuTest, ThePageButtonsSlideTheLevelPages) {
 
 TEST_F(MenuTest, APagedListButtonLoadsTheRunAtOnce) {
     openMenu();
-    _MENU::selectlevel = 4;  // what the menu last recorded; the button's own number is not handed on
+    session().selectlevel = 4;  // what the menu last recorded; the button's own number is not handed on
     object("LevelPages").getComponent<Menuscript>()->btnck(17);
     EXPECT_EQ(sceneName(), "Mainmenu");
     game.step();
     EXPECT_EQ(sceneName(), "Gameplay");
-    EXPECT_EQ(GameManger::selectedlevelnumber, 4);
+    EXPECT_EQ(session().selectedlevelnumber, 4);
 }
 
 }  // namespace

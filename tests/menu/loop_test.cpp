@@ -22,31 +22,31 @@ TEST_F(MenuTest, FromTheMenuIntoARunAndBackWithTheNewPoints) {
     click("btnnextship");
     driver.click("level button 1");
     ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay"; }, 10));
-    const std::weak_ptr<_MENU> firstMenu = _MENU::script;
+    const std::weak_ptr<_MENU> firstMenu = session().script.shared();
 
     game.step(2);
-    ASSERT_TRUE(playerscript::objplayer);
-    playerscript& ship = *playerscript::objplayer;
+    ASSERT_TRUE(session().objplayer);
+    playerscript& ship = *session().objplayer;
     EXPECT_EQ(ship.selectship, 2);
-    EXPECT_EQ(_MENU::shipcolor, _MENU::ShipColor::BlueGreen);
-    EXPECT_EQ(_MENU::selectlevel, 1);
+    EXPECT_EQ(session().shipcolor, _MENU::ShipColor::BlueGreen);
+    EXPECT_EQ(session().selectlevel, 1);
     EXPECT_EQ(ship.spaceship[2]->getComponent<MeshRenderer>()->sharedMaterial()->name, "SpaceshipGreen");
-    EXPECT_EQ(GameManger::gm->leveltext->text, "LEVEL 1");
+    EXPECT_EQ(session().gm->leveltext->text, "LEVEL 1");
 
     // Level 1 opens with its instructions, then the countdown.
     ASSERT_TRUE(driver.runUntil([&] { return shown("panelinstruction"); }, 120));
     driver.click("btnInstructionOk");
     driver.click("btnTutorialStart");
-    ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600));
+    ASSERT_TRUE(driver.runUntil([this] { return session().countdown == 0.0f; }, 600));
     // 12 whole seconds flown, then a fall: ship factor 2 x level 1 x 12 = 24 points.
-    playerscript::scorecounter = 12.5f;
+    session().scorecounter = 12.5f;
     ship.transform().setPosition({0.0f, -5.0f, 0.0f});
     ASSERT_TRUE(driver.runUntil([&] { return shown("GAME"); }, 10));
     EXPECT_EQ(store().getInt("Mainscore"), 124);
 
     driver.click("btnMenu");
-    ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Mainmenu" && _MENU::script != firstMenu.lock(); }, 10));
-    EXPECT_TRUE(GameManger::isshipmenu);
+    ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Mainmenu" && session().script != firstMenu.lock(); }, 10));
+    EXPECT_TRUE(session().isshipmenu);
     EXPECT_EQ(label("totalscoremainpanel"), "Points : 124");
     EXPECT_EQ(label("Totalscoreshipsel"), "Points : 124");
     EXPECT_TRUE(animator().getBool("isStartMenu"));

@@ -18,8 +18,8 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::game {
@@ -40,13 +40,10 @@ struct MenuTest : ::testing::Test {
     Driver driver{game};
     CapturedLog log{game.engine().log()};
 
-    explicit MenuTest(HeadlessOptions options = {}) : game(std::move(options)) {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    ~MenuTest() override { resetClassWideValues(); }
+    explicit MenuTest(HeadlessOptions options = {}) : game(std::move(options)) { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
+    GameSession& session() { return cf::game::session(engine().runtime()); }
     KeyValueStore& store() { return engine().store(); }
     std::string sceneName() { return engine().scenes().activeSceneName(); }
 
@@ -81,7 +78,7 @@ struct MenuTest : ::testing::Test {
     bool shownSelf(std::string_view name) { return driver.get(name).activeSelf(); }
     GameObject& ship(int index) { return object("ship " + std::to_string(index)); }
     bool markerShown(int ship) { return this->ship(ship).findChild("0")->activeSelf(); }
-    std::string shipState(int ship) { return commonfunction::getShipDictionaryData(commonfunction::shipKey(ship)); }
+    std::string shipState(int ship) { return session().common.getShipDictionaryData(commonfunction::shipKey(ship)); }
     std::string label(std::string_view name) { return driver.get(name).getComponent<Label>()->text; }
     int plays(std::string_view source) { return game.audio().count(AudioCall::Play, source); }
     float timeScale() { return engine().time().timeScale(); }

@@ -42,7 +42,7 @@ TEST_F(ResetTest, AResetClearsEverythingShownAndARunThenTheMenuKeepItCleared) {
     store().setText("level0locked", "clear");
     store().setText("level1locked", "no");
     store().setText("ship1locked", "no");  // shared in an earlier session
-    sharemanager::rewarded = true;         // and in this one
+    session().rewarded = true;             // and in this one
     engine().runStats().startAttempt(2);
     engine().runStats().reach(2, 40);
     openMenu();
@@ -55,7 +55,7 @@ TEST_F(ResetTest, AResetClearsEverythingShownAndARunThenTheMenuKeepItCleared) {
     EXPECT_FALSE(shown("resetpanel"));
     expectFirstStartStore();
     EXPECT_EQ(engine().runStats().record(2), LevelRunRecord{});
-    EXPECT_FALSE(sharemanager::rewarded);
+    EXPECT_FALSE(session().rewarded);
     EXPECT_EQ(label("totalscoremainpanel"), "Points : 0");
     EXPECT_EQ(label("Totalscoreshipsel"), "Points : 0");
     EXPECT_EQ(label("chestTimer"), "Ready");
@@ -71,11 +71,11 @@ TEST_F(ResetTest, AResetClearsEverythingShownAndARunThenTheMenuKeepItCleared) {
     }
 
     // A run of level 2 (launched as the menu would), lost after 3 whole seconds.
-    launchRun(engine().scenes(), {2, 0, 0});
-    ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && playerscript::objplayer; }, 10));
-    ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600));
-    playerscript::scorecounter = 3.5f;
-    playerscript::objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
+    launchRun(engine().runtime(), {2, 0, 0});
+    ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && session().objplayer; }, 10));
+    ASSERT_TRUE(driver.runUntil([this] { return session().countdown == 0.0f; }, 600));
+    session().scorecounter = 3.5f;
+    session().objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
     ASSERT_TRUE(driver.runUntil([&] { return shown("GAME"); }, 10));
     const std::int32_t earned = store().getInt("Mainscore");
     EXPECT_GT(earned, 0);
@@ -100,7 +100,6 @@ TEST_F(ResetTest, PadlocksFollowTheStoredLockStates) {
     // A restart after a share: ship 1 reads "no" on disk, the share reward is gone.
     openMenu();
     store().setText("ship1locked", "no");
-    resetClassWideValues();
     installGame(engine().runtime());
     openMenu();
     EXPECT_EQ(shipState(1), "no");

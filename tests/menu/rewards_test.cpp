@@ -101,7 +101,6 @@ TEST_F(DesktopMenuTest, OffThePhoneTheChestPaysItsBonusWithoutAVideo) {
 TEST_F(DesktopMenuTest, OffThePhoneTheOffersButtonsStartTheTrialAtOnce) {
     for (const char* button : {"btnWatchVideo", "btnWatchVideoClose"}) {
         SCOPED_TRACE(button);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         openMenu();
@@ -112,12 +111,12 @@ TEST_F(DesktopMenuTest, OffThePhoneTheOffersButtonsStartTheTrialAtOnce) {
         EXPECT_FALSE(shown("rewardpanel"));
         EXPECT_FALSE(shown("rewardedscenestart")) << "no second panel to press through";
         EXPECT_TRUE(shown("loadingscreen"));
-        EXPECT_TRUE(_MENU::isTrialLevel);
-        ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && playerscript::objplayer; }, 20));
-        EXPECT_EQ(GameManger::selectedlevelnumber, 3);
+        EXPECT_TRUE(session().isTrialLevel);
+        ASSERT_TRUE(driver.runUntil([&] { return sceneName() == "Gameplay" && session().objplayer; }, 20));
+        EXPECT_EQ(session().selectedlevelnumber, 3);
         EXPECT_TRUE(log.contains("1(in start)_MENU.isTrialLevel === True"));
         const std::string before = storeDump();
-        playerscript::objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
+        session().objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
         ASSERT_TRUE(driver.runUntil([&] { return shown("trialthankyoupanel"); }, 400));
         game.step(120);
         EXPECT_EQ(storeDump(), before) << "a trial saves nothing";
@@ -169,7 +168,7 @@ TEST_F(PhoneMenuTest, EachCloseDecidesByTheRewardAndThePurpose) {
     for (const auto& r : rows) {
         SCOPED_TRACE(testing::Message() << "rewarded " << r.rewarded << ", purpose " << r.purpose);
         openMenu();
-        _MENU::isTrialLevel = false;  // the last menu's earned trial set it until its very last frame
+        session().isTrialLevel = false;  // the last menu's earned trial set it until its very last frame
         menu().isclosedwithreward = r.purpose;
         const int loadsBefore = ads->count(kLoadVideo);
         if (r.rewarded) ads->raiseRewarded("onRewarded", "1");
@@ -177,7 +176,7 @@ TEST_F(PhoneMenuTest, EachCloseDecidesByTheRewardAndThePurpose) {
         game.step();
         EXPECT_EQ(shown("rewardesdscorepanel"), r.bonusShown);
         EXPECT_EQ(shown("rewardedscenestart"), r.trialShown);
-        EXPECT_EQ(_MENU::isTrialLevel, r.trialShown);
+        EXPECT_EQ(session().isTrialLevel, r.trialShown);
         EXPECT_EQ(menu().isclosedwithreward, r.purposeAfter);
         EXPECT_EQ(ads->count(kLoadVideo) - loadsBefore, r.reloads);
     }
@@ -348,7 +347,7 @@ TEST_F(PhoneMenuTest, ATrialOfALockedLevelRunsOnceAsATrialAndSavesNothing) {
     ASSERT_EQ(ads->count("showRewardedVideo"), 1);
     watchToTheReward();
     EXPECT_TRUE(shown("rewardedscenestart"));
-    EXPECT_TRUE(_MENU::isTrialLevel);
+    EXPECT_TRUE(session().isTrialLevel);
 
     // Play pressed twice: two launches 1 s later, one scene load.
     driver.click("btnPlayTrial");
@@ -359,17 +358,17 @@ TEST_F(PhoneMenuTest, ATrialOfALockedLevelRunsOnceAsATrialAndSavesNothing) {
     game.step(2);
     EXPECT_FALSE(engine().scenes().hasPendingLoad());
     EXPECT_EQ(linesStarting("ads counter : "), 1);
-    EXPECT_EQ(GameManger::selectedlevelnumber, 2);
+    EXPECT_EQ(session().selectedlevelnumber, 2);
     EXPECT_TRUE(log.contains("1(in start)_MENU.isTrialLevel === True"));
 
     const std::string before = storeDump();
-    ASSERT_TRUE(playerscript::objplayer);
-    playerscript::objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
+    ASSERT_TRUE(session().objplayer);
+    session().objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
     ASSERT_TRUE(driver.runUntil([&] { return shown("trialthankyoupanel"); }, 10));
     EXPECT_TRUE(log.contains("2(in -2position)_MENU.isTrialLevel === True"));
     game.step(120);
     EXPECT_EQ(storeDump(), before);
-    EXPECT_EQ(commonfunction::getGameDictionaryData(commonfunction::levelKey(1)), "yes");
+    EXPECT_EQ(session().common.getGameDictionaryData(commonfunction::levelKey(1)), "yes");
 }
 
 }  // namespace

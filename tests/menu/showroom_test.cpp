@@ -319,13 +319,13 @@ TEST_F(MenuTest, ClosingTheSharePanelOnAShipUnlockedMeanwhileRestartsTheMenu) {
     click("btnswiperight");
     click("btnnextship");
     ASSERT_TRUE(shown("sharingpanel"));
-    commonfunction::changeShipDictionary("ship1locked", "no");  // as a rewarded share does
+    session().common.changeShipDictionary("ship1locked", "no");  // as a rewarded share does
     const _MENU* before = &menu();
     driver.click("btnclosesharepanel");
     game.step(2);
     EXPECT_EQ(sceneName(), "Mainmenu");
     EXPECT_NE(&menu(), before);
-    EXPECT_EQ(_MENU::script.get(), &menu());
+    EXPECT_EQ(session().script.get(), &menu());
     EXPECT_EQ(shipState(1), "no");
 }
 
@@ -349,7 +349,7 @@ TEST_F(MenuTest, TheColourButtonOnALockedShipOpensTheSharePanel) {
 TEST_F(MenuTest, AShipOfNoKnownStateHidesTheSwipeButtonsAndNothingElse) {
     openMenu();
     openShowroom();
-    commonfunction::changeShipDictionary("ship0locked", "");
+    session().common.changeShipDictionary("ship0locked", "");
     menu().btnshipcolorchange();
     menu().btnnextselectionship();
     game.step();

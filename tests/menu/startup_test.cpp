@@ -21,7 +21,7 @@ TEST_F(MenuTest, FreshInstallSeedsBothKeySetsAndShowsZeroPoints) {
     }
     EXPECT_FALSE(markerShown(0)) << "the first ship is always open";
     EXPECT_EQ(plays("auBgMusic"), 1);
-    EXPECT_EQ(_MENU::script.get(), &menu());
+    EXPECT_EQ(session().script.get(), &menu());
     EXPECT_EQ(timeScale(), 1.0f);
 }
 
@@ -42,7 +42,6 @@ TEST_F(MenuTest, PointsUnlockShipsUpToTheFirstThresholdNotReached) {
     } cases[] = {{99, 1}, {100, 2}, {1999, 4}, {256000, 12}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.points);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         store().setInt("Mainscore", c.points);
@@ -62,7 +61,7 @@ TEST_F(MenuTest, ShipOneUnlocksOnlyAfterARewardedShare) {
     EXPECT_EQ(shipState(1), "yes");
     EXPECT_TRUE(markerShown(1));
 
-    sharemanager::rewarded = true;
+    session().rewarded = true;
     store().setInt("Mainscore", 0);
     openMenu();
     EXPECT_EQ(shipState(1), "no");
@@ -75,7 +74,7 @@ TEST_F(MenuTest, ShipOneUnlocksOnlyAfterARewardedShare) {
 TEST_F(MenuTest, TheReturnPathLeavesTheStartScreenObjectAsTheSceneHasIt) {
     for (const bool afterRun : {false, true}) {
         SCOPED_TRACE(afterRun);
-        GameManger::isshipmenu = afterRun;
+        session().isshipmenu = afterRun;
         loadMenuWithoutFirstFrame();
         object("goMenuUI").setActive(false);
         game.step();
@@ -92,12 +91,12 @@ TEST_F(MenuTest, AWipeThenAMenuReloadBringsBackTheProgressOfThisRunOfTheProgram)
     store().setText("level0locked", "clear");
     store().setText("level1locked", "clear");
     store().setText("level2locked", "no");
-    _MENU::developerMode = true;
+    session().developerMode = true;
     openMenu();
     driver.keyTap(Key::D);
     EXPECT_TRUE(store().entries().empty());
     EXPECT_EQ(label("totalscoremainpanel"), "Points : 0") << "the label follows the total";
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level1locked"), "clear") << "the maps are as they were";
+    EXPECT_EQ(session().common.getGameDictionaryData("level1locked"), "clear") << "the maps are as they were";
 
     openMenu();
     EXPECT_EQ(store().getText("level0locked"), "clear");
@@ -115,7 +114,7 @@ TEST_F(MenuTest, AWipeThenAMenuReloadBringsBackTheProgressOfThisRunOfTheProgram)
 TEST_F(MenuTest, TheDKeyWipesTheStoreOnlyInDeveloperMode) {
     for (const bool developer : {false, true}) {
         SCOPED_TRACE(developer);
-        _MENU::developerMode = developer;
+        session().developerMode = developer;
         store().setInt("Mainscore", 7);
         openMenu();
         driver.keyTap(Key::D);
@@ -183,18 +182,18 @@ TEST_F(MenuTest, PauseTogglesBetweenOneAndZero) {
 
 TEST_F(MenuTest, EarnedRewardsKeepTheirPanelsShownEveryFrame) {
     openMenu();
-    EXPECT_FALSE(_MENU::isTrialLevel);
+    EXPECT_FALSE(session().isTrialLevel);
     MenuInternals::earnTrial(menu());
     MenuInternals::earnBonus(menu());
     game.step();
-    EXPECT_TRUE(_MENU::isTrialLevel);
+    EXPECT_TRUE(session().isTrialLevel);
     EXPECT_TRUE(shown("rewardedscenestart"));
     EXPECT_TRUE(shown("rewardesdscorepanel"));
     object("rewardedscenestart").setActive(false);
     object("rewardesdscorepanel").setActive(false);
-    _MENU::isTrialLevel = false;
+    session().isTrialLevel = false;
     game.step();
-    EXPECT_TRUE(_MENU::isTrialLevel);
+    EXPECT_TRUE(session().isTrialLevel);
     EXPECT_TRUE(shown("rewardedscenestart"));
     EXPECT_TRUE(shown("rewardesdscorepanel"));
 }

@@ -15,7 +15,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/gameplay_tuning.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::pilot {
 namespace {
@@ -141,11 +141,10 @@ TEST(NovicePilot, TheSameSeedFliesTheSameWay) {
 int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
     int cleared = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
-        game::resetClassWideValues();
         HeadlessGame game;
         CapturedLog log{game.engine().log()};
         game::installGame(game.engine().runtime());
-        game::launchRun(game.engine().scenes(), {level, 0, 0});
+        game::launchRun(game.engine().runtime(), {level, 0, 0});
         PilotPlan plan;
         plan.level = level;
         plan.throughMenu = false;
@@ -161,7 +160,6 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
         cleared += std::any_of(log.lines().begin(), log.lines().end(),
                                [](const std::string& line) { return line.starts_with("5(in finish)"); });
     }
-    game::resetClassWideValues();
     return cleared;
 }
 

@@ -13,7 +13,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::pilot {
 namespace {
@@ -24,11 +24,7 @@ struct PilotTest : ::testing::Test {
     HeadlessGame game;
     CapturedLog log{game.engine().log()};
 
-    PilotTest() {
-        game::resetClassWideValues();
-        game::installGame(game.engine().runtime());
-    }
-    ~PilotTest() override { game::resetClassWideValues(); }
+    PilotTest() { game::installGame(game.engine().runtime()); }
 
     bool logged(std::string_view prefix) const {
         return std::any_of(log.lines().begin(), log.lines().end(),
@@ -49,11 +45,10 @@ TEST_F(PilotTest, ClearsARunThroughInputAndNotWithoutIt) {
     };
     for (const Case& c : {Case{"input connected", true}, Case{"input disconnected", false}}) {
         SCOPED_TRACE(c.name);
-        game::resetClassWideValues();
         HeadlessGame run;
         CapturedLog runLog{run.engine().log()};
         game::installGame(run.engine().runtime());
-        game::launchRun(run.engine().scenes(), {2, 0, 0});
+        game::launchRun(run.engine().runtime(), {2, 0, 0});
         PilotPlan plan;
         plan.level = 2;
         plan.throughMenu = false;
@@ -92,7 +87,6 @@ TEST_F(PilotTest, GivesUpWithAReasonWhereAPlayerCouldNotGoOn) {
     };
     for (const Case& c : {Case{1, 3, "ship 3 is locked"}, Case{5, 0, "level 5 is locked"}}) {
         SCOPED_TRACE(c.problem);
-        game::resetClassWideValues();
         HeadlessGame menu;
         game::installGame(menu.engine().runtime());
         menu.engine().scenes().loadScene(game::kMainmenuBuildIndex);

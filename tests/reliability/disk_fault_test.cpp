@@ -70,7 +70,7 @@ Played playASession(const fs::path& data, std::uint64_t seed, long frames, const
             notice.update(game->engine().runtime(), game->engine().store());
             if (noticeShowing(*game)) ++played.noticeFrames;
             if (i == frames / 4) {  // a run, as the menu starts one
-                game::launchRun(game->engine().scenes(), {2, 0, 0});
+                game::launchRun(game->engine().runtime(), {2, 0, 0});
             }
             if (i == frames / 2 && midway) midway(*game);
         }

@@ -13,7 +13,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 
 namespace cf::test {
 
@@ -28,9 +28,8 @@ struct SessionStart {
 inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& dataDir, const SessionStart& start,
                                                   Log& storeLog, const Log::Sink& sink,
                                                   std::unique_ptr<KeyValueStore> store = nullptr) {
-    game::resetClassWideValues();
-    game::_MENU::developerMode = start.developer;
     app::CommonOptions options;
+    options.dev = start.developer;
     options.headless = true;
     options.dataDir = dataDir;
     options.seed = start.seed;
@@ -46,7 +45,7 @@ inline std::unique_ptr<HeadlessGame> startSession(const std::filesystem::path& d
     game->engine().log().setSink(sink);
     composition.install(game->engine());
     if (start.runLevel > 0) {
-        game::launchRun(game->engine().scenes(),
+        game::launchRun(game->engine().runtime(),
                         {start.runLevel, static_cast<int>(start.seed % 13), static_cast<int>(start.seed / 13 % 6)});
     } else {
         game->engine().scenes().loadScene(game::kMainmenuBuildIndex);

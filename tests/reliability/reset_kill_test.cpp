@@ -17,7 +17,7 @@
 #include "platform/run_stats.h"
 #include "scenes/game_install.h"
 #include "scenes/menu_scene.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "store/temp_dir.h"
 
 namespace cf {
@@ -55,7 +55,6 @@ struct MenuOnFile {
     SqliteStore* store = nullptr;
 
     explicit MenuOnFile(const fs::path& folder) {
-        game::resetClassWideValues();
         EngineConfig config;
         auto sqlite = std::make_unique<SqliteStore>(folder / SqliteStore::kFileName, log);
         store = sqlite.get();
@@ -68,6 +67,7 @@ struct MenuOnFile {
         game->engine().scenes().loadScene(game::kMainmenuBuildIndex);
         game->step(3);
     }
+    game::MenuScript& script() { return game::session(game->engine().runtime()).script; }
 };
 
 // Kills the process at the `killAt`-th statement its store runs, counting from 1.
@@ -95,10 +95,10 @@ int resetInChild(const fs::path& folder, int killAt, int& steps) {
             MenuOnFile menu(folder);
             StepKiller killer{killAt};
             sqlite3_trace_v2(menu.store->connection(), SQLITE_TRACE_STMT, &StepKiller::onStatement, &killer);
-            if (killAt >= 0) game::_MENU::script->clear();
+            if (killAt >= 0) menu.script()->clear();
             counted = killer.steps;
             sqlite3_trace_v2(menu.store->connection(), 0, nullptr, nullptr);
-            game::_MENU::script.reset();
+            menu.script().reset();
         }
         (void)!::write(pipeEnds[1], &counted, sizeof counted);
         ::_exit(0);
@@ -132,7 +132,7 @@ TEST(ResetKill, AKillAtAnyStepLeavesTheProgressBeforeOrAfterTheReset) {
             records.reach(1, 100);
             records.startAttempt(2);
             records.reach(2, 64);
-            game::_MENU::script.reset();
+            menu.script().reset();
         }
         ::_exit(0);
     }

@@ -123,8 +123,9 @@ TEST_P(Soak, RandomInputAcrossBothScenes) {
                 // Random taps seldom find their way through the showroom and the level
                 // grid; a run started as the menu would start one keeps both scenes busy.
                 if (now == "Mainmenu" && i - sceneSince > kMenuFramesBeforeARun) {
-                    game::launchRun(game->engine().scenes(), {1 + static_cast<int>(runs % 30),
-                                                              static_cast<int>(runs % 13), static_cast<int>(runs % 6)});
+                    game::launchRun(
+                        game->engine().runtime(),
+                        {1 + static_cast<int>(runs % 30), static_cast<int>(runs % 13), static_cast<int>(runs % 6)});
                     ++runs;
                     sceneSince = i;
                 }

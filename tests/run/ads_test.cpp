@@ -20,17 +20,14 @@ struct AdRunTest : ::testing::Test {
     cf::test::ScriptedAds* ads = nullptr;
     HeadlessGame game;
     CapturedLog log{game.engine().log()};
-    void SetUp() override {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    void TearDown() override { resetClassWideValues(); }
+    void SetUp() override { installGame(game.engine().runtime()); }
+    GameSession& session() { return cf::game::session(game.engine().runtime()); }
     void startRun(int level) {
-        launchRun(game.engine().scenes(), {level, 0, 0});
+        launchRun(game.engine().runtime(), {level, 0, 0});
         game.step(2);
     }
     void fall() {
-        playerscript::objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
+        session().objplayer->transform().setPosition({0.0f, -5.0f, 0.0f});
         game.step(3);
     }
 };
@@ -47,10 +44,10 @@ TEST_F(DesktopRunTest, OffThePhoneNoAdIsAskedFor) {
     startRun(3);
     for (int run = 0; run < 3; ++run) {
         fall();
-        GameManger::gm->gameover();
+        session().gm->gameover();
         game.step(2);
     }
-    commonfunction{}.initads();
+    session().common.initads();
     EXPECT_TRUE(log.contains("Show advertisment"));  // the run still asks; the gate says no
     EXPECT_TRUE(ads->calls.empty());
     EXPECT_TRUE(ads->interstitial.empty());
@@ -61,7 +58,7 @@ TEST_F(PhoneRunTest, EveryRunStartShowsTheBannerAndLoadsBothAds) {
     EXPECT_EQ(ads->count("showBanner colourflight-demo-banner bottom-centre margin 0 defaultBanner"), 1);
     EXPECT_EQ(ads->count("loadInterstitial colourflight-demo-interstitial"), 1);
     EXPECT_EQ(ads->count("loadRewardedVideo colourflight-demo-rewarded"), 1);
-    GameManger::gm->btnrestartcurrentlevel();
+    session().gm->btnrestartcurrentlevel();
     game.step(4);
     EXPECT_EQ(ads->count("showBanner colourflight-demo-banner bottom-centre margin 0 defaultBanner"), 2);
 }
@@ -70,16 +67,25 @@ TEST_F(PhoneRunTest, ThirdFailedRunShowsAReadyInterstitialAndAClosedOneReloads) 
     ads->interstitialReady = true;
     startRun(3);
     fall();
-    GameManger::gm->gameover();
+    session().gm->gameover();
     game.step(2);
     fall();
     EXPECT_EQ(ads->count("showInterstitial"), 0);
-    GameManger::gm->gameover();
+    session().gm->gameover();
     game.step(2);
     fall();
     EXPECT_EQ(ads->count("showInterstitial"), 1);
 
-    commonfunction{}.initads();  // the listeners a scene would register at start-up
+    session().common.initads();  // the listeners a scene would register at start-up
+    const int loadsBefore = ads->count("loadInterstitial colourflight-demo-interstitial");
+    ads->raiseInterstitial("onAdClosed", "interstitial");
+    EXPECT_EQ(ads->count("loadInterstitial colourflight-demo-interstitial"), loadsBefore + 1);
+    EXPECT_TRUE(log.contains("handler onAdEvent---onAdClosed   interstitial"));
+}
+
+TEST_F(PhoneRunTest, AnAdEventAfterAFreshStartReachesTheNewSession) {
+    session().common.initads();
+    installGame(game.engine().runtime());  // the session that registered the listeners goes
     const int loadsBefore = ads->count("loadInterstitial colourflight-demo-interstitial");
     ads->raiseInterstitial("onAdClosed", "interstitial");
     EXPECT_EQ(ads->count("loadInterstitial colourflight-demo-interstitial"), loadsBefore + 1);
@@ -91,13 +97,13 @@ TEST_F(PhoneRunTest, EndingARunWithNoInterstitialReadyShowsNothingAndGoesOn) {
     for (int run = 0; run < 3; ++run) {
         fall();
         if (run < 2) {
-            GameManger::gm->gameover();
+            session().gm->gameover();
             game.step(2);
         }
     }
     EXPECT_TRUE(log.contains("Show advertisment"));
     EXPECT_EQ(ads->count("showInterstitial"), 0);
-    EXPECT_TRUE(playerscript::objplayer->GAME->activeSelf());
+    EXPECT_TRUE(session().objplayer->GAME->activeSelf());
 }
 
 }  // namespace

@@ -51,10 +51,9 @@ Color flameColour(playerscript& s) { return s.flame->getComponent<ParticleEmitte
 TEST_F(RunTest, EachPairStartsGreenPaintsTheTrackAndSwitchesByButtonAndKey) {
     for (const PairCase& c : kPairs) {
         SCOPED_TRACE(c.greenMaterial);
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(2, 3, c.colourIndex);
-        EXPECT_EQ(_MENU::shipcolor, c.pair);
+        EXPECT_EQ(session().shipcolor, c.pair);
         EXPECT_EQ(modelMaterial(), c.greenMaterial);
         EXPECT_TRUE(model().compareTag("green"));
         EXPECT_EQ(flameColour(ship()), ship().particlecolor[static_cast<std::size_t>(c.greenFlameSlot)]);
@@ -104,8 +103,8 @@ TEST_F(RunTest, TagAndStateThatDisagreeBlockEverySwitch) {
 }
 
 TEST_F(RunTest, WithoutAPairNothingIsPaintedAndNothingSwitches) {
-    prepareRun({2, 0, 0});
-    _MENU::shipcolor = static_cast<_MENU::ShipColor>(7);
+    prepareRun(session(), {2, 0, 0});
+    session().shipcolor = static_cast<_MENU::ShipColor>(7);
     engine().scenes().loadScene(1);
     game.step(2);
     EXPECT_EQ(modelMaterial(), ship().clrmaterial[0]->name);  // the menu's colour stays
@@ -124,9 +123,8 @@ TEST_F(RunTest, AMaterialNamingBothColoursTakesTheFirstRule) {
     };
     for (const Case& c :
          {Case{0, "TrackSpaceshipOrange"}, Case{3, "TrackSpaceshipGreen"}, Case{4, "TrackSpaceshipRPuprle"}}) {
-        resetClassWideValues();
         installGame(engine().runtime());
-        launchRun(engine().scenes(), {2, 0, c.colourIndex});
+        launchRun(engine().runtime(), {2, 0, c.colourIndex});
         game.step(1);  // loaded, first frame not yet run
         GameObject* piece = tagged("surface").front();
         piece->getComponent<MeshRenderer>()->setMaterial(

@@ -7,7 +7,6 @@ namespace {
 TEST_F(RunTest, LevelLabelsAndTheChosenTrack) {
     const std::tuple<int, const char*, const char*> cases[] = {{1, "LEVEL 1", " 2"}, {30, "LEVEL 30", " 31"}};
     for (auto [level, text, next] : cases) {
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(controller().leveltext->text, text);
@@ -34,8 +33,8 @@ TEST_F(RunTest, PauseButtonTogglesTheRunWithAClickEachTime) {
 }
 
 TEST_F(RunTest, TrialRunHasNoPauseButtonOnceLive) {
-    prepareRun({6, 0, 0});
-    _MENU::isTrialLevel = true;
+    prepareRun(session(), {6, 0, 0});
+    session().isTrialLevel = true;
     engine().scenes().loadScene(1);
     game.step(2);
     untilLive();
@@ -45,39 +44,38 @@ TEST_F(RunTest, TrialRunHasNoPauseButtonOnceLive) {
 
 TEST_F(RunTest, RestartReloadsTheSameLevelInTheBackground) {
     startRun(4);
-    auto first = playerscript::objplayer;
+    auto first = session().objplayer;
     controller().btnpausegame();
     controller().btnrestartcurrentlevel();
     EXPECT_EQ(timeScale(), 1.0f);
     EXPECT_EQ(engine().scenes().activeSceneName(), "Gameplay");
     game.step(4);
-    EXPECT_NE(playerscript::objplayer, first);
-    EXPECT_EQ(GameManger::selectedlevelnumber, 4);
-    EXPECT_EQ(followplayer::countdown, 3.0f);
-    EXPECT_EQ(playerscript::adscounter, 2);
+    EXPECT_NE(session().objplayer, first);
+    EXPECT_EQ(session().selectedlevelnumber, 4);
+    EXPECT_EQ(session().countdown, 3.0f);
+    EXPECT_EQ(session().adscounter, 2);
 }
 
 TEST_F(RunTest, NextLevelRaisesTheLevelAndTheLastLevelGoesBackToTheMenu) {
     startRun(7);
     controller().btnnextlevel();
-    EXPECT_EQ(_MENU::selectlevel, 8);
+    EXPECT_EQ(session().selectlevel, 8);
     EXPECT_TRUE(controller().levels[7]->activeSelf());  // shown in the outgoing scene already
     game.step(4);
     EXPECT_EQ(controller().leveltext->text, "LEVEL 8");
 
-    resetClassWideValues();
     installGame(engine().runtime());
     startRun(30);
     EXPECT_EQ(engine().scenes().activeScene()->find("btnNext"), nullptr);
     controller().btnnextlevel();
     game.step();
     EXPECT_EQ(engine().scenes().activeSceneName(), "Mainmenu");
-    EXPECT_EQ(_MENU::selectlevel, 30);
+    EXPECT_EQ(session().selectlevel, 30);
 }
 
 TEST_F(RunTest, MainMenuFreezesUntilTheMenuAndHomeLeavesTimeAlone) {
     startRun(2);
-    EXPECT_TRUE(GameManger::isshipmenu);
+    EXPECT_TRUE(session().isshipmenu);
     controller().btnmainmenu();
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_EQ(engine().scenes().activeSceneName(), "Gameplay");
@@ -90,7 +88,7 @@ TEST_F(RunTest, MainMenuFreezesUntilTheMenuAndHomeLeavesTimeAlone) {
     EXPECT_EQ(timeScale(), 1.0f);
     game.step();
     EXPECT_EQ(engine().scenes().activeSceneName(), "Mainmenu");
-    EXPECT_TRUE(GameManger::isshipmenu);
+    EXPECT_TRUE(session().isshipmenu);
 }
 
 TEST_F(RunTest, GameOverRetryLoadsTheSameLevelAtOnce) {
@@ -101,19 +99,19 @@ TEST_F(RunTest, GameOverRetryLoadsTheSameLevelAtOnce) {
     controller().gameover();
     EXPECT_EQ(timeScale(), 1.0f);
     game.step();
-    EXPECT_EQ(GameManger::selectedlevelnumber, 9);
-    EXPECT_EQ(playerscript::adscounter, 2);
+    EXPECT_EQ(session().selectedlevelnumber, 9);
+    EXPECT_EQ(session().adscounter, 2);
 }
 
 TEST_F(RunTest, LeavingTheRunClearsTheTrialFlag) {
-    prepareRun({6, 0, 0});
-    _MENU::isTrialLevel = true;
+    prepareRun(session(), {6, 0, 0});
+    session().isTrialLevel = true;
     engine().scenes().loadScene(1);
     game.step(2);
     EXPECT_TRUE(logged("1(in start)_MENU.isTrialLevel === True"));
     controller().buttonhome();
     game.step();
-    EXPECT_FALSE(_MENU::isTrialLevel);
+    EXPECT_FALSE(session().isTrialLevel);
 }
 
 }  // namespace

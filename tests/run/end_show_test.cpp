@@ -122,7 +122,7 @@ TEST_F(EndShowTest, AClearCountsItsPointsUpUnderFallingStars) {
     game.step(120);  // a few seconds, so the clear earns points
     runInto(piece("Finish"));
     ASSERT_TRUE(driver.runUntil([&] { return ship().FINISH->activeSelf(); }, 60));
-    ASSERT_GT(playerscript::calculationfactor, 0);
+    ASSERT_GT(session().calculationfactor, 0);
     game.step(2);
     const std::string early = text("clearedpoints");
     GameObject& star = driver.get("star 0");
@@ -130,7 +130,7 @@ TEST_F(EndShowTest, AClearCountsItsPointsUpUnderFallingStars) {
     const Vec2 before = star.getComponent<RectTransform>()->anchoredPosition;
     game.step(static_cast<int>(RunEndShow::kCountSeconds * 60.0f) + 5);
     EXPECT_NE(early, text("clearedpoints"));
-    EXPECT_EQ(text("clearedpoints"), "+" + std::to_string(playerscript::calculationfactor) + " POINTS");
+    EXPECT_EQ(text("clearedpoints"), "+" + std::to_string(session().calculationfactor) + " POINTS");
     EXPECT_NE(star.getComponent<RectTransform>()->anchoredPosition, before) << "the stars move with time stopped";
 }
 

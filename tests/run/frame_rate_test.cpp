@@ -23,21 +23,20 @@ struct Flight {
 constexpr float kMarks[] = {10.0f, 20.0f, 35.0f};  // m, all before level 18's first block of the other colour
 
 Flight fly(int level, double frameSeconds) {
-    resetClassWideValues();
     HeadlessOptions options;
     options.frameSeconds = frameSeconds;
     HeadlessGame game(std::move(options));
     installGame(game.engine().runtime());
-    launchRun(game.engine().scenes(), {level, 0, 0});
+    launchRun(game.engine().runtime(), {level, 0, 0});
     Flight flight;
     const double limit = 40.0;  // game seconds
     double before = 0.0;
     float zBefore = 0.0f;
     for (int frame = 0; game.engine().time().time() < limit; ++frame) {
         game.step();
-        const std::shared_ptr<playerscript> ship = playerscript::objplayer;
+        const std::shared_ptr<playerscript> ship = session(game.engine().runtime()).objplayer;
         if (!ship || ship->isDestroyed()) continue;
-        if (followplayer::countdown != 0.0f) continue;
+        if (session(game.engine().runtime()).countdown != 0.0f) continue;
         if (flight.live < 0.0) {
             flight.live = game.engine().time().time();
             before = 0.0;
@@ -58,7 +57,6 @@ Flight fly(int level, double frameSeconds) {
         if (!flight.cleared && ship->FINISH->activeSelf()) flight.cleared = now;
         if (flight.ended || flight.cleared) break;
     }
-    resetClassWideValues();
     return flight;
 }
 
@@ -92,25 +90,23 @@ TEST(FrameRate, TheSameRunKeepsTheSameGameTimeAt60And144Hz) {
 TEST(FrameRate, TheShipMovesEvenlyEveryFrameAt60And144Hz) {
     for (const double frameSeconds : {1.0 / 60.0, 1.0 / 144.0}) {
         SCOPED_TRACE(frameSeconds);
-        resetClassWideValues();
         HeadlessOptions options;
         options.frameSeconds = frameSeconds;
         HeadlessGame game(std::move(options));
         installGame(game.engine().runtime());
         Driver driver(game);
-        launchRun(game.engine().scenes(), {2, 0, 0});
+        launchRun(game.engine().runtime(), {2, 0, 0});
         game.step(2);
-        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 2000));
+        ASSERT_TRUE(driver.runUntil([&] { return session(game.engine().runtime()).countdown == 0.0f; }, 2000));
         game.step(30);
-        const auto z = [] { return playerscript::objplayer->transform().position().z; };
-        const float even = playerscript::objplayer->MoveSpeed * static_cast<float>(frameSeconds);
+        const auto z = [&] { return session(game.engine().runtime()).objplayer->transform().position().z; };
+        const float even = session(game.engine().runtime()).objplayer->MoveSpeed * static_cast<float>(frameSeconds);
         float before = z();
         for (int i = 0; i < 120; ++i) {
             game.step();
             EXPECT_NEAR(z() - before, even, even * 0.02f) << "frame " << i;
             before = z();
         }
-        resetClassWideValues();
     }
 }
 

@@ -61,7 +61,6 @@ TEST_F(OutcomeTest, LandingOnTheOwnColourIsSafe) {
 
 TEST_F(OutcomeTest, ObstacleCrashSavesOnceEvenWhenAFallFollows) {
     for (int level = 10; level <= 30 && tagged("destroysip").empty(); ++level) {
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
     }
@@ -91,7 +90,6 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
     for (const FinishCase& c : {FinishCase{1, "level0locked", "level1locked"},
                                 FinishCase{29, "level28locked", "level29locked"}, FinishCase{30, nullptr, nullptr}}) {
         SCOPED_TRACE(c.level);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         log.clear();
@@ -116,7 +114,7 @@ TEST_F(OutcomeTest, FinishUnlocksTheNextLevelExceptAfterTheLast) {
 
 TEST_F(OutcomeTest, ANextLevelAlreadyClearedStaysCleared) {
     startRun(1);
-    commonfunction::changeGameDictionary("level1locked", "clear");
+    session().common.changeGameDictionary("level1locked", "clear");
     dropOnto(piece("Finish"));
     ASSERT_TRUE(driver.runUntil([&] { return ship().FINISH->activeSelf(); }, 60));
     EXPECT_EQ(store().getText("level0locked"), "clear");
@@ -136,15 +134,14 @@ TEST_F(OutcomeTest, TrialRunsEndOnTheThankYouPanelAndSaveNothing) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         log.clear();
         game.audio().clear();
-        launchRun(engine().scenes(), {4, 0, 0});
+        launchRun(engine().runtime(), {4, 0, 0});
         game.step(1);
         // Raised after the switch: leaving the previous run's scene clears the flag.
-        _MENU::isTrialLevel = true;
+        session().isTrialLevel = true;
         game.step(29);
         const auto before = store().entries();
         if (std::string(c.tag) == "surface") driver.click("btncolor");
@@ -173,7 +170,7 @@ TEST_F(OutcomeTest, TheThirdFailedRunAsksForAnInterstitial) {
     for (int run = 1; run <= 4; ++run) {
         SCOPED_TRACE(run);
         game.step(10);
-        EXPECT_EQ(playerscript::adscounter, run == 4 ? 1 : run);
+        EXPECT_EQ(session().adscounter, run == 4 ? 1 : run);
         placeShip({0.0f, -5.0f, 0.0f});
         game.step(3);
         ASSERT_TRUE(ship().GAME->activeSelf());

@@ -16,8 +16,8 @@ struct PauseRequestTest : RunTest {
         game.step();  // the ship shows the pause button on its first live frame
     }
     // Read through get(): after the run is left, the controller's objects are gone.
-    bool pausePanelShown() const {
-        const GameObject* panel = GameManger::gm ? GameManger::gm->gopausemenu.get() : nullptr;
+    bool pausePanelShown() {
+        const GameObject* panel = session().gm ? session().gm->gopausemenu.get() : nullptr;
         return panel && panel->activeSelf();
     }
     int clicks() { return game.audio().count(AudioCall::Play, "soundclick"); }
@@ -26,7 +26,7 @@ struct PauseRequestTest : RunTest {
 TEST_F(PauseRequestTest, PausesALiveRunAsItsPauseButtonDoes) {
     startLiveRun();
     ASSERT_TRUE(controller().btnpause->activeSelf());
-    pauseLiveRun();
+    pauseLiveRun(engine().runtime());
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(controller().gopausemenu->activeSelf());
     EXPECT_FALSE(controller().gobtngameplay->activeSelf());
@@ -34,7 +34,7 @@ TEST_F(PauseRequestTest, PausesALiveRunAsItsPauseButtonDoes) {
 
     // Focus lost again while paused: the button would resume, the request does not.
     game.step(10);
-    pauseLiveRun();
+    pauseLiveRun(engine().runtime());
     game.step();
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(controller().gopausemenu->activeSelf());
@@ -56,7 +56,7 @@ TEST_P(PauseRequestNotLive, LeavesTheRunAsItIs) {
     const float scale = timeScale();
     const bool panel = pausePanelShown();
     const int clicksBefore = clicks();
-    pauseLiveRun();
+    pauseLiveRun(engine().runtime());
     game.step();
     EXPECT_EQ(timeScale(), scale);
     EXPECT_EQ(pausePanelShown(), panel);
@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(
                               [](PauseRequestTest& t) {
                                   t.startRun(2);
                                   t.game.step(100);
-                                  ASSERT_GT(followplayer::countdown, 0.0f);
+                                  ASSERT_GT(t.session().countdown, 0.0f);
                               }},
                       NotLive{"WaitingOnTheTutorial",
                               [](PauseRequestTest& t) {
@@ -110,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                               }},
                       NotLive{"TrialRunWithoutAPauseButton",
                               [](PauseRequestTest& t) {
-                                  prepareRun({6, 0, 0});
-                                  _MENU::isTrialLevel = true;
+                                  prepareRun(t.session(), {6, 0, 0});
+                                  t.session().isTrialLevel = true;
                                   t.engine().scenes().loadScene(kGameplayBuildIndex);
                                   t.game.step(2);
                                   t.untilLive();

@@ -6,10 +6,10 @@ namespace {
 
 struct ProgressTest : RunTest {
     void menuFirstFrameLoads() {
-        if (!store().hasKey("level0locked")) commonfunction::savePlayerData();
-        commonfunction::getPlayerData();
-        if (!store().hasKey("ship0locked")) commonfunction::saveShipData();
-        commonfunction::getShipData();
+        if (!store().hasKey("level0locked")) session().common.savePlayerData();
+        session().common.getPlayerData();
+        if (!store().hasKey("ship0locked")) session().common.saveShipData();
+        session().common.getShipData();
     }
 };
 
@@ -24,15 +24,15 @@ TEST_F(ProgressTest, AKeyMissingFromASeededStoreReadsEmptyAndIsNotSeeded) {
     store().setText("level0locked", "clear");
     store().setText("level1locked", "no");
     menuFirstFrameLoads();
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level0locked"), "clear");
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level7locked"), "");
+    EXPECT_EQ(session().common.getGameDictionaryData("level0locked"), "clear");
+    EXPECT_EQ(session().common.getGameDictionaryData("level7locked"), "");
     EXPECT_FALSE(store().hasKey("level7locked"));
 }
 
 TEST_F(ProgressTest, SeedingWritesOnlyTheMissingKeysWithTheMapsCurrentValues) {
-    commonfunction::gameDictionary["level4locked"] = "clear";  // progress of this process
+    session().common.gameDictionary["level4locked"] = "clear";  // progress of this process
     store().setText("level2locked", "no");
-    commonfunction::savePlayerData();
+    session().common.savePlayerData();
     EXPECT_EQ(store().getText("level2locked"), "no");  // left as stored
     EXPECT_EQ(store().getText("level3locked"), "yes");
     EXPECT_EQ(store().getText("level4locked"), "clear");  // from the map
@@ -40,20 +40,20 @@ TEST_F(ProgressTest, SeedingWritesOnlyTheMissingKeysWithTheMapsCurrentValues) {
 
 TEST_F(ProgressTest, ChangesReachTheStoreAtOnceAndNewShipKeysAreAdded) {
     menuFirstFrameLoads();
-    commonfunction::changeGameDictionary("level3locked", "clear");
-    EXPECT_EQ(commonfunction::getGameDictionaryData("level3locked"), "clear");
+    session().common.changeGameDictionary("level3locked", "clear");
+    EXPECT_EQ(session().common.getGameDictionaryData("level3locked"), "clear");
     EXPECT_EQ(store().getText("level3locked"), "clear");  // no flush needed to read it
-    commonfunction::changeShipDictionary("ship99locked", "no");
-    EXPECT_EQ(commonfunction::getShipDictionaryData("ship99locked"), "no");
+    session().common.changeShipDictionary("ship99locked", "no");
+    EXPECT_EQ(session().common.getShipDictionaryData("ship99locked"), "no");
 }
 
 TEST_F(ProgressTest, WipingTheStoreMidProcessKeepsTheMapsForTheNextSeeding) {
     menuFirstFrameLoads();
-    commonfunction::changeGameDictionary("level5locked", "no");
+    session().common.changeGameDictionary("level5locked", "no");
     store().deleteAll();
     menuFirstFrameLoads();
     EXPECT_EQ(store().getText("level5locked"), "no");
-    resetClassWideValues();  // a restart of the program after the wipe starts over
+    installGame(engine().runtime());  // a restart of the program after the wipe starts over
     store().deleteAll();
     menuFirstFrameLoads();
     EXPECT_EQ(store().getText("level5locked"), "yes");

@@ -17,8 +17,8 @@
 #include "platform/rendering.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::game::test {
@@ -30,26 +30,23 @@ struct RunTest : ::testing::Test {
     Driver driver{game};
     CapturedLog log{game.engine().log()};
 
-    RunTest() {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    ~RunTest() override { resetClassWideValues(); }
+    RunTest() { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
+    GameSession& session() { return cf::game::session(engine().runtime()); }
     KeyValueStore& store() { return engine().store(); }
-    playerscript& ship() { return *playerscript::objplayer; }
-    GameManger& controller() { return *GameManger::gm; }
+    playerscript& ship() { return *session().objplayer; }
+    GameManger& controller() { return *session().gm; }
     float timeScale() { return engine().time().timeScale(); }
 
     // Launches level `level` with showroom ship `shipIndex` in colour `colour` and runs its first frame.
     void startRun(int level, int shipIndex = 0, int colour = 0) {
-        launchRun(engine().scenes(), {level, shipIndex, colour});
+        launchRun(engine().runtime(), {level, shipIndex, colour});
         game.step(2);
     }
     // Steps until the countdown has reached exactly 0 (the tutorial of level 1 is not passed here).
     void untilLive() {
-        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600)) << "the run never went live";
+        ASSERT_TRUE(driver.runUntil([this] { return session().countdown == 0.0f; }, 600)) << "the run never went live";
     }
     int countLines(const std::string& line) const {
         int n = 0;

@@ -55,9 +55,9 @@ TEST_F(RunProgressTest, AClearIsTheWholeTrack) {
 }
 
 TEST_F(RunProgressTest, TrialRunsCountForNothing) {
-    launchRun(engine().scenes(), {4, 0, 0});
+    launchRun(engine().runtime(), {4, 0, 0});
     game.step(1);
-    _MENU::isTrialLevel = true;  // raised after the switch, as the menu's trial does
+    session().isTrialLevel = true;  // raised after the switch, as the menu's trial does
     game.step(2);
     EXPECT_EQ(records().record(4), LevelRunRecord{});
     EXPECT_EQ(driver.get("RunProgress").getComponent<RunProgress>()->attempt(), 0);

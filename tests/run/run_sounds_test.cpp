@@ -34,7 +34,6 @@ TEST_F(RunSoundsTest, JumpLandAndSwitchSoundForKeysButtonsAndTouch) {
     };
     for (const InputCase& c : jumps) {
         SCOPED_TRACE(c.what);
-        resetClassWideValues();
         installGame(engine().runtime());
         game.audio().clear();
         startRun(2);
@@ -83,7 +82,6 @@ TEST_F(RunSoundsTest, EachEndHasItsSoundThenTheMusicFadesAndTheAmbienceComesIn) 
     };
     for (const EndCase& c : ends) {
         SCOPED_TRACE(c.what);
-        resetClassWideValues();
         installGame(engine().runtime());
         game.audio().clear();
         startRun(12);  // a level with obstacles
@@ -117,7 +115,6 @@ TEST_F(RunSoundsTest, MusicByGroupOfLevelsAndSoundsInTheSettingsGroups) {
     for (const auto& [level, clip] : {std::pair{1, "runmusic1"}, std::pair{10, "runmusic1"}, std::pair{11, "runmusic2"},
                                       std::pair{30, "runmusic3"}}) {
         SCOPED_TRACE(level);
-        resetClassWideValues();
         installGame(engine().runtime());
         game.audio().clear();
         startRun(level);

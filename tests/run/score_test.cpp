@@ -9,12 +9,12 @@ namespace {
 TEST_F(RunTest, ShipFourOnLevelSevenAfter23Point8SecondsShows24AndEarns322) {
     startRun(7, 4, 0);
     untilLive();
-    playerscript::scorecounter = 23.8f - engine().time().deltaTime();
+    session().scorecounter = 23.8f - engine().time().deltaTime();
     game.step();
     EXPECT_EQ(ship().Scoretext->text, "24");
-    playerscript::scorecounter = 23.8f;
+    session().scorecounter = 23.8f;
     ship().scoresave();
-    EXPECT_EQ(playerscript::calculationfactor, 322);
+    EXPECT_EQ(session().calculationfactor, 322);
     EXPECT_EQ(store().getInt("Mainscore"), 322);
     EXPECT_TRUE(logged("Score before= 0"));
     EXPECT_TRUE(logged("Score after= 322"));
@@ -24,11 +24,10 @@ TEST_F(RunTest, ShipFactorsAtTheirBounds) {
     const std::pair<int, int> factorOf[] = {{0, 1}, {1, 1}, {2, 2}, {6, 2}, {7, 3}, {12, 3}};
     for (auto [shipIndex, factor] : factorOf) {
         SCOPED_TRACE(shipIndex);
-        resetClassWideValues();
         installGame(engine().runtime());
         store().deleteAll();
         startRun(3, shipIndex, 0);
-        playerscript::scorecounter = 10.9f;  // whole seconds only: 10
+        session().scorecounter = 10.9f;  // whole seconds only: 10
         ship().scoresave();
         EXPECT_EQ(ship().shipfactor, factor);
         EXPECT_EQ(store().getInt("Mainscore"), factor * 3 * 10);
@@ -38,11 +37,11 @@ TEST_F(RunTest, ShipFactorsAtTheirBounds) {
 TEST_F(RunTest, LabelRoundsWhilePointsUseWholeSeconds) {
     startRun(1);
     ship().paneltutorial->setActive(false);
-    followplayer::countdown = 0.0f;
-    playerscript::scorecounter = 12.6f - engine().time().deltaTime();
+    session().countdown = 0.0f;
+    session().scorecounter = 12.6f - engine().time().deltaTime();
     game.step();
     EXPECT_EQ(ship().Scoretext->text, "13");
-    playerscript::scorecounter = 12.6f;
+    session().scorecounter = 12.6f;
     ship().scoresave();
     EXPECT_EQ(store().getInt("Mainscore"), 12);
 }
@@ -62,7 +61,7 @@ TEST_F(RunTest, ARunEndedBeforeTheCountdownScoresNothingButIsStillSavedAndReport
 TEST_F(RunTest, TotalStopsAtTheLargestValueInsteadOfWrapping) {
     store().setInt("Mainscore", INT32_MAX - 5);
     startRun(10);
-    playerscript::scorecounter = 50.0f;
+    session().scorecounter = 50.0f;
     ship().scoresave();
     EXPECT_EQ(store().getInt("Mainscore"), INT32_MAX);
 }

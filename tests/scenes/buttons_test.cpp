@@ -25,9 +25,9 @@ bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mai
 bool shown(SceneTest& t, const char* name) { return t.object(name).activeSelf(); }
 // A new Gameplay scene of `level` replaced the one whose ship was `before`.
 bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
-    return t.engine().scenes().activeSceneName() == "Gameplay" && playerscript::objplayer &&
-           playerscript::objplayer != before.lock() && _MENU::selectlevel == level &&
-           GameManger::gm->leveltext->text == "LEVEL " + std::to_string(level);
+    return t.engine().scenes().activeSceneName() == "Gameplay" && t.session().objplayer &&
+           t.session().objplayer != before.lock() && t.session().selectlevel == level &&
+           t.session().gm->leveltext->text == "LEVEL " + std::to_string(level);
 }
 
 TEST_F(SceneTest, EachButtonRunsItsOperation) {
@@ -49,11 +49,10 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
         {"btnInstructionOk", 1, nullptr, false, false,
          [](SceneTest& t) { return !shown(t, "panelinstruction") && shown(t, "paneltutorial"); }},
         {"btnTutorialStart", 1, "paneltutorial", false, false,
-         [](SceneTest& t) { return !shown(t, "paneltutorial") && followplayer::countdown < 3.0f; }},
+         [](SceneTest& t) { return !shown(t, "paneltutorial") && t.session().countdown < 3.0f; }},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.button);
-        resetClassWideValues();
         installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);
@@ -64,7 +63,7 @@ TEST_F(SceneTest, EachButtonRunsItsOperation) {
         }
         if (c.pauseFirst) driver.click("btnpause");
         if (c.panel) object(c.panel).setActive(true);
-        firstShip = playerscript::objplayer;
+        firstShip = session().objplayer;
         ASSERT_FALSE(c.done(*this)) << "already so before the press";
         driver.click(c.button);
         EXPECT_TRUE(driver.runUntil([&] { return c.done(*this); }, 120));

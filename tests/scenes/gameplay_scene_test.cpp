@@ -38,12 +38,11 @@ void expectAllSet(const std::vector<std::pair<const char*, const Ref<T>*>>& refs
 TEST_F(SceneTest, EveryReferenceIsSetAndOnlyTheChosenTrackIsLive) {
     for (const LaunchCase& c : kLaunches) {
         SCOPED_TRACE("level " + std::to_string(c.level) + ", colour " + std::to_string(c.colour));
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(c.level, c.ship, c.colour);
-        EXPECT_EQ(_MENU::shipcolor, c.pair);
+        EXPECT_EQ(session().shipcolor, c.pair);
 
-        ASSERT_TRUE(playerscript::objplayer);
+        ASSERT_TRUE(session().objplayer);
         playerscript& s = ship();
         expectAllSet<GameObject>({{"player", &s.player},
                                   {"btnjump", &s.btnjump},
@@ -87,8 +86,8 @@ TEST_F(SceneTest, EveryReferenceIsSetAndOnlyTheChosenTrackIsLive) {
         expectAllSet<Image>({{"imgFade", &camera->imgFade}});
         EXPECT_EQ(camera->player.get(), &s.gameObject());
 
-        ASSERT_TRUE(GameManger::gm);
-        GameManger& gm = *GameManger::gm;
+        ASSERT_TRUE(session().gm);
+        GameManger& gm = *session().gm;
         expectAllSet<GameObject>({{"btnpause", &gm.btnpause},
                                   {"gobtngameplay", &gm.gobtngameplay},
                                   {"gopausemenu", &gm.gopausemenu},
@@ -147,7 +146,7 @@ TEST_F(SceneTest, CameraNeverJumpsWhileTheSceneShowsAndEndsOnTheChasePose) {
             ++visibleFrames;
         }
         last = now;
-        if (followplayer::countdown == 0.0f) ++liveFrames;
+        if (session().countdown == 0.0f) ++liveFrames;
     }
     ASSERT_EQ(liveFrames, 60) << "the run never went live";
     EXPECT_GT(visibleFrames, 100);
@@ -164,7 +163,6 @@ TEST_F(SceneTest, CameraNeverJumpsWhileTheSceneShowsAndEndsOnTheChasePose) {
 TEST_F(SceneTest, LastLevelHasNoNextButtonAndTheOthersDo) {
     for (const int level : {29, 30}) {
         SCOPED_TRACE(level);
-        resetClassWideValues();
         installGame(engine().runtime());
         startRun(level);
         EXPECT_EQ(scene().find("btnNext") != nullptr, level < 30);

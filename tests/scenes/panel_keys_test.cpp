@@ -13,9 +13,9 @@ namespace {
 
 bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mainmenu"; }
 bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
-    return t.engine().scenes().activeSceneName() == "Gameplay" && playerscript::objplayer &&
-           playerscript::objplayer != before.lock() && _MENU::selectlevel == level &&
-           GameManger::gm->leveltext->text == "LEVEL " + std::to_string(level);
+    return t.engine().scenes().activeSceneName() == "Gameplay" && t.session().objplayer &&
+           t.session().objplayer != before.lock() && t.session().selectlevel == level &&
+           t.session().gm->leveltext->text == "LEVEL " + std::to_string(level);
 }
 
 struct KeyCase {
@@ -45,12 +45,11 @@ TEST_F(SceneTest, EndPanelKeysPressTheirButtons) {
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.name);
-        resetClassWideValues();
         installGame(engine().runtime());
         engine().time().setTimeScale(1.0f);
         startRun(c.level);
         object(c.panel).setActive(true);
-        const std::weak_ptr<playerscript> before = playerscript::objplayer;
+        const std::weak_ptr<playerscript> before = session().objplayer;
         driver.keyDown(c.key);
         game.step();
         ASSERT_FALSE(c.done(*this, before)) << "the press alone must not act: the release clicks";
@@ -67,19 +66,19 @@ TEST_F(SceneTest, EnterTakesTheFirstLevelsPanelsToTheCount) {
     driver.keyTap(Key::Return);
     ASSERT_TRUE(driver.runUntil([&] { return object("paneltutorial").activeSelf(); }, 30));
     EXPECT_FALSE(object("panelinstruction").activeSelf());
-    EXPECT_EQ(followplayer::countdown, 3.0f);
+    EXPECT_EQ(session().countdown, 3.0f);
     driver.keyTap(Key::Return);
     EXPECT_TRUE(
-        driver.runUntil([&] { return !object("paneltutorial").activeSelf() && followplayer::countdown < 3.0f; }, 120));
+        driver.runUntil([&] { return !object("paneltutorial").activeSelf() && session().countdown < 3.0f; }, 120));
 }
 
 TEST_F(SceneTest, PanelKeysDoNothingWhileTheRunIsLive) {
     startRun(5);
     untilLive();
-    const std::weak_ptr<playerscript> before = playerscript::objplayer;
+    const std::weak_ptr<playerscript> before = session().objplayer;
     for (const Key key : {Key::R, Key::Return, Key::Escape}) driver.keyTap(key);
     game.step(30);
-    EXPECT_EQ(playerscript::objplayer, before.lock());
+    EXPECT_EQ(session().objplayer, before.lock());
     EXPECT_EQ(engine().scenes().activeSceneName(), "Gameplay");
 }
 

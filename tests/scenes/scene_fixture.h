@@ -15,7 +15,7 @@
 #include "platform/log.h"
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::game::test {
@@ -25,25 +25,22 @@ struct SceneTest : ::testing::Test {
     cf::test::Driver driver{game};
     CapturedLog log{game.engine().log()};  // keeps the game's lines out of the test output
 
-    SceneTest() {
-        resetClassWideValues();
-        installGame(game.engine().runtime());
-    }
-    ~SceneTest() override { resetClassWideValues(); }
+    SceneTest() { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
+    GameSession& session() { return cf::game::session(engine().runtime()); }
     Scene& scene() { return *engine().scenes().activeScene(); }
     GameObject& object(std::string_view name) { return driver.get(name); }
 
     // The scene is switched in at the end of the first frame; the second runs its first-frame hooks.
     void startRun(int level, int ship = 0, int colour = 0) {
-        launchRun(engine().scenes(), {level, ship, colour});
+        launchRun(engine().runtime(), {level, ship, colour});
         game.step(2);
     }
     void untilLive() {
-        ASSERT_TRUE(driver.runUntil([] { return followplayer::countdown == 0.0f; }, 600)) << "the run never went live";
+        ASSERT_TRUE(driver.runUntil([this] { return session().countdown == 0.0f; }, 600)) << "the run never went live";
     }
-    playerscript& ship() { return *playerscript::objplayer; }
+    playerscript& ship() { return *session().objplayer; }
 };
 
 }  // namespace cf::game::test

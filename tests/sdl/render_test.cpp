@@ -32,7 +32,7 @@
 #include "scenes/game_install.h"
 #include "scenes/gameplay_look.h"
 #include "sdl/gl_context.h"
-#include "state/class_values.h"
+#include "state/game_session.h"
 #include "support/driver.h"
 
 namespace cf::test {
@@ -1074,20 +1074,15 @@ TEST(PngWriter, WritesAnImageThatReadsBackTheSame) {
 // The real scenes, launched as the menu launches a run.
 class GameRenderTest : public RenderTest {
 protected:
-    GameRenderTest() {
-        game::resetClassWideValues();
-        game::installGame(engine().runtime());
-    }
-    ~GameRenderTest() override { game::resetClassWideValues(); }
+    GameRenderTest() { game::installGame(engine().runtime()); }
 
     // Level 1 opens on its instruction panel, so only other levels go live by themselves.
     void startRun(int level, int colour, bool live) {
-        game::resetClassWideValues();
         game::installGame(engine().runtime());
-        game::launchRun(engine().scenes(), {level, 0, colour});
+        game::launchRun(engine().runtime(), {level, 0, colour});
         game_.step(2);
         if (live) {
-            ASSERT_TRUE(driver_.runUntil([] { return game::followplayer::countdown == 0.0f; }, 600));
+            ASSERT_TRUE(driver_.runUntil([this] { return game::session(engine().runtime()).countdown == 0.0f; }, 600));
         }
         game_.step(live ? 90 : 120);  // live: 1.5 s of flight, short of level 2's first gap
     }

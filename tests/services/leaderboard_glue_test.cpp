@@ -36,7 +36,7 @@ TEST_F(LeaderboardGlueTest, SignInAtMenuStartLogsEachWay) {
         native->signedIn = c.signedIn;
         native->signIns = 0;
         log.clear();
-        commonfunction::InitLeaderBoared();
+        session().common.InitLeaderBoared();
         EXPECT_EQ(native->signIns, c.outcome < 0 ? 0 : 1);
         if (c.outcome >= 0) {
             EXPECT_TRUE(native->finishSignIn(c.outcome == 1));
@@ -48,7 +48,7 @@ TEST_F(LeaderboardGlueTest, SignInAtMenuStartLogsEachWay) {
 TEST_F(LeaderboardGlueTest, OutsideTheMenuSignInIsNotTried) {
     open("Gameplay");
     log.clear();
-    commonfunction::InitLeaderBoared();
+    session().common.InitLeaderBoared();
     EXPECT_EQ(native->signIns, 0);
     EXPECT_TRUE(log.lines().empty());
 }
@@ -57,7 +57,7 @@ TEST_F(LeaderboardGlueTest, ReportsAndTheViewGoToHighestPointsSignedInOrNot) {
     for (const bool succeeds : {true, false}) {
         native->reportSucceeds = succeeds;
         log.clear();
-        commonfunction::ReportLeaderboardWithGlobalID(5000000000);
+        session().common.ReportLeaderboardWithGlobalID(5000000000);
         EXPECT_EQ(
             log.lines(),
             Lines{succeeds ? "Request to report score to leaderboard with GID finished successfully. = Highest Points"
@@ -66,7 +66,7 @@ TEST_F(LeaderboardGlueTest, ReportsAndTheViewGoToHighestPointsSignedInOrNot) {
     EXPECT_EQ(native->reports, (std::vector<std::pair<std::string, std::int64_t>>{{"Highest Points", 5000000000},
                                                                                   {"Highest Points", 5000000000}}));
     log.clear();
-    commonfunction::ShowLeaderboardUIWithGlobalID();
+    session().common.ShowLeaderboardUIWithGlobalID();
     EXPECT_EQ(log.lines(), Lines{"Sending request to show leaderboard view."});
     EXPECT_TRUE(native->dismissLeaderboard());
     EXPECT_EQ(log.lines(), (Lines{"Sending request to show leaderboard view.", "Leaderboard view dismissed."}));

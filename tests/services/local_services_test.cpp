@@ -20,8 +20,8 @@
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 #include "store/temp_dir.h"
 #include "support/driver.h"
 
@@ -166,21 +166,20 @@ TEST(LocalServicesInGame, SignInReportsAndTheViewLogTheirCompletions) {
     options.native = std::move(owned);
     HeadlessGame game(std::move(options));
     CapturedLog log(game.engine().log());
-    game::resetClassWideValues();
-    game::commonfunction::attach(game.engine().runtime());
+    game::startGameSession(game.engine().runtime());
     game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
     game.engine().scenes().loadScene("Mainmenu");
     game.step(1);
 
     using Lines = std::vector<std::string>;
-    game::commonfunction::InitLeaderBoared();
-    game::commonfunction::InitLeaderBoared();
+    game::session(game.engine().runtime()).common.InitLeaderBoared();
+    game::session(game.engine().runtime()).common.InitLeaderBoared();
     EXPECT_EQ(log.lines(),
               (Lines{"LeaderBoardCounter = 1", "is Not Autho get auto", "Local user authentication finished.",
                      "Login Success = Player", "LeaderBoardCounter = 1", "is  already Autho"}));
     log.clear();
-    game::commonfunction::ReportLeaderboardWithGlobalID(4200);
-    game::commonfunction::ShowLeaderboardUIWithGlobalID();
+    game::session(game.engine().runtime()).common.ReportLeaderboardWithGlobalID(4200);
+    game::session(game.engine().runtime()).common.ShowLeaderboardUIWithGlobalID();
     EXPECT_EQ(log.lines(),
               (Lines{"Request to report score to leaderboard with GID finished successfully. = Highest Points",
                      "Sending request to show leaderboard view."}));
@@ -188,7 +187,6 @@ TEST(LocalServicesInGame, SignInReportsAndTheViewLogTheirCompletions) {
     EXPECT_EQ(services.entries().front().score, 4200);
     services.dismiss();
     EXPECT_EQ(log.lines().back(), "Leaderboard view dismissed.");
-    game::resetClassWideValues();
 }
 
 }  // namespace

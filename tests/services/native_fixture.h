@@ -13,8 +13,8 @@
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "services/scripted_native.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game::test {
 
@@ -34,19 +34,18 @@ struct NativeTest : ::testing::Test {
     CapturedLog log{game.engine().log()};
 
     NativeTest() {
-        resetClassWideValues();
-        commonfunction::attach(game.engine().runtime());
+        startGameSession(game.engine().runtime());
         game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
         game.engine().scenes().registerScene("Gameplay", 1, [](Scene& scene) { scene.createObject("run"); });
         open("Mainmenu");
     }
-    ~NativeTest() override { resetClassWideValues(); }
 
     void open(const std::string& scene) {
         game.engine().scenes().loadScene(scene);
         game.step(1);
     }
     KeyValueStore& store() { return game.engine().store(); }
+    GameSession& session() { return cf::game::session(game.engine().runtime()); }
 };
 
 }  // namespace cf::game::test

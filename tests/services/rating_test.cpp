@@ -17,7 +17,7 @@ TEST_F(RatingTest, TwentyMenuStartsAskAtTheFirstFifthEighthAndThenEveryThird) {
     std::vector<int> askedAt;
     for (int start = 1; start <= 20; ++start) {
         const int before = native->reviewsAsked;
-        commonfunction::startreview();
+        session().common.startreview();
         if (native->reviewsAsked > before) askedAt.push_back(start);
         if (start == 1) {
             EXPECT_EQ(store().getInt("Rate"), 1) << "a fresh install asks once and counts one start";
@@ -58,7 +58,7 @@ TEST_F(RatingTest, EachRowOfTheScheduleAsksOrNotAndMovesTheCounter) {
         native->setRatingEnabled(c.enabled);
         native->reviewsAsked = 0;
         log.clear();
-        commonfunction::AskForReviewNow();
+        session().common.AskForReviewNow();
         EXPECT_EQ(native->reviewsAsked, c.asks ? 1 : 0);
         EXPECT_EQ(store().getInt("Rate"), c.rateAfter);
         ASSERT_FALSE(log.lines().empty());
@@ -71,10 +71,10 @@ TEST_F(RatingTest, EachRowOfTheScheduleAsksOrNotAndMovesTheCounter) {
 }
 
 TEST_F(RatingTest, WithTheFeatureOffAMenuStartDoesNothingAndAskingOnlyCounts) {
-    commonfunction::startreview();
+    session().common.startreview();
     EXPECT_FALSE(store().hasKey("Rate"));
     EXPECT_TRUE(log.lines().empty());
-    for (int start = 1; start <= 20; ++start) commonfunction::AskForReviewNow();
+    for (int start = 1; start <= 20; ++start) session().common.AskForReviewNow();
     EXPECT_EQ(store().getInt("Rate"), 20);
     EXPECT_EQ(native->reviewsAsked, 0);
 }
@@ -84,7 +84,7 @@ TEST_F(RatingTest, OutsideTheMenuOnlyTheFirstLineIsLogged) {
     store().setInt("Rate", 4);
     open("Gameplay");
     log.clear();
-    commonfunction::AskForReviewNow();
+    session().common.AskForReviewNow();
     EXPECT_EQ(log.lines(), std::vector<std::string>{"ask for review is enable: 4"});
     EXPECT_EQ(store().getInt("Rate"), 4);
     EXPECT_EQ(native->reviewsAsked, 0);

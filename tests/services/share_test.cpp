@@ -16,8 +16,8 @@
 #include "platform/scene_manager.h"
 #include "rewards/sharemanager.h"
 #include "services/scripted_native.h"
-#include "state/class_values.h"
 #include "state/commonfunction.h"
+#include "state/game_session.h"
 
 namespace cf::game {
 namespace {
@@ -38,11 +38,9 @@ struct ShareTest : ::testing::Test {
     CapturedLog log{game.engine().log()};
 
     ShareTest() {
-        resetClassWideValues();
-        commonfunction::attach(game.engine().runtime());
-        _MENU::script = std::make_shared<_MENU>();  // the menu whose shown ship a share unlocks
+        startGameSession(game.engine().runtime());
+        session().script = std::make_shared<_MENU>();  // the menu whose shown ship a share unlocks
     }
-    ~ShareTest() override { resetClassWideValues(); }
 
     // A scene with `count` sharemanagers, loaded and past their first frame.
     std::vector<sharemanager*> openScene(int count) {
@@ -67,6 +65,7 @@ struct ShareTest : ::testing::Test {
         });
     }
     KeyValueStore& store() { return game.engine().store(); }
+    GameSession& session() { return cf::game::session(game.engine().runtime()); }
 };
 
 TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
@@ -112,22 +111,22 @@ TEST_F(ShareTest, TheCounterAtTheCloseDecidesAndTheShownLockedShipIsUnlocked) {
          {"counterforb 0.5", "Finished Share Result = CLOSED", "your reward is trueTrue"}},
     };
     sharemanager* manager = openScene(1).front();
-    _MENU::script->indexShips = 3;
+    session().script->indexShips = 3;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         store().deleteAll();
-        commonfunction::shipDictionary = commonfunction::initialShipDictionary();
-        if (std::string(c.shownState) != "yes") commonfunction::changeShipDictionary("ship3locked", c.shownState);
-        sharemanager::rewarded = c.rewardedBefore;
-        sharemanager::counterforfb = c.counter;
+        session().common.shipDictionary = commonfunction::initialShipDictionary();
+        if (std::string(c.shownState) != "yes") session().common.changeShipDictionary("ship3locked", c.shownState);
+        session().rewarded = c.rewardedBefore;
+        session().counterforfb = c.counter;
 
         manager->mainShare();
         log.clear();
         ASSERT_TRUE(native->closeShare());
 
         EXPECT_EQ(log.lines(), c.lines);
-        EXPECT_EQ(sharemanager::rewarded, c.rewarded);
-        EXPECT_EQ(commonfunction::getShipDictionaryData("ship3locked"), c.stateAfter);
+        EXPECT_EQ(session().rewarded, c.rewarded);
+        EXPECT_EQ(session().common.getShipDictionaryData("ship3locked"), c.stateAfter);
         const bool unlockedNow = c.lines.size() == 6;
         // The unlock writes the key at once and the ship-state save seeds the keys the store lacked.
         EXPECT_EQ(store().getText("ship3locked"),
@@ -165,13 +164,13 @@ TEST_F(ShareTest, TheCounterGrowsPerManagerWithGameTimeAndStandsStillAtTimeScale
     };
     for (const Case& c : {Case{1, 1.0f, 1.0f}, Case{2, 1.0f, 2.0f}, Case{1, 0.0f, 0.0f}, Case{1, 0.5f, 0.5f}}) {
         SCOPED_TRACE(testing::Message() << c.managers << " managers at time scale " << c.timeScale);
-        sharemanager::resetClassValues();
+        startGameSession(game.engine().runtime());  // the share values of a fresh start
         openScene(c.managers);
         game.engine().time().setTimeScale(c.timeScale);
         game.step(1);  // the time scale takes effect from the next frame
-        const float before = sharemanager::counterforfb;
+        const float before = session().counterforfb;
         game.step(600);
-        EXPECT_NEAR(sharemanager::counterforfb - before, c.grownAfterTenSeconds, 1e-3f);
+        EXPECT_NEAR(session().counterforfb - before, c.grownAfterTenSeconds, 1e-3f);
     }
 }
 

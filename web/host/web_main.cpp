@@ -80,7 +80,7 @@ PageOptions readArguments(int argc, char** argv) {
 // pauses and the progress goes to IndexedDB now.
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
-    game::pauseLiveRun();
+    game::pauseLiveRun(theGame->session->engine().runtime());
     theGame->session->engine().store().flush();
     WebStorage::syncNow();
 }

@@ -381,8 +381,4 @@ void SdlAudio::reportOnce(const std::string& clip, const std::string& line) {
     if (reported_.insert(clip).second) log_.write(line);
 }
 
-void updateAudio(AudioOutput& output) {
-    if (auto* sdl = dynamic_cast<SdlAudio*>(&output)) sdl->update();
-}
-
 }  // namespace cf

@@ -16,8 +16,9 @@
 // device format is played from the provider's samples in place; only a clip that
 // needs converting gets a copy of its own.
 //
-// Delayed plays start from update(), which the game loop calls once per frame (see
-// updateAudio): a delayed play starts at the first update after its due time.
+// Delayed plays start from update() (AudioOutput::update), which the game loop
+// calls once per frame: a delayed play starts at the first update after its due
+// time.
 // Sources are known by their address only; one is never dereferenced outside the
 // call that passed it, so a source may be destroyed at any time (it stops first
 // when its object is disabled).
@@ -96,7 +97,7 @@ public:
     // Starts the delayed plays whose time has come (SDL_GetTicks64 milliseconds)
     // and the plays whose clip has been made; pauses and frees the channels whose
     // fade-out has ended.
-    void update();
+    void update() override;
 
     // Channels as the mixer counts them, for diagnostics and tests.
     int channelsPlaying() const;  // sounding, fading out or paused
@@ -167,8 +168,5 @@ private:
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::unordered_set<std::string> reported_;  // clips whose trouble was logged
 };
-
-// Calls SdlAudio::update when `output` is one; other outputs have nothing to start.
-void updateAudio(AudioOutput& output);
 
 }  // namespace cf
