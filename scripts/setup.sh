@@ -25,7 +25,7 @@ PACKAGES=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
 )
 WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils)
 [ "$web" -eq 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")

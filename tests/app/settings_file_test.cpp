@@ -78,7 +78,7 @@ TEST(SettingsFile, FollowsTheConfigFolderOfTheDesktop) {
 namespace cf::app {
 namespace {
 
-std::string readAll(const std::filesystem::path& file) {
+std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -133,7 +133,7 @@ TEST(PlayerSettingsFile, AChangeIsKeptForTheNextStartBesideEveryOtherField) {
     }
     EXPECT_EQ(readSettings(file, log).adAppId, "secret-app");
     EXPECT_EQ(readSettings(file, log).chestWaitMs, 1500.0f);
-    EXPECT_NE(readAll(file).find("\"mine\""), std::string::npos);
+    EXPECT_NE(readText(file).find("\"mine\""), std::string::npos);
     EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.5f);
     EXPECT_TRUE(lines.lines().empty());
 }
@@ -171,7 +171,7 @@ TEST(PlayerSettingsFile, ABadFileIsKeptAsideBeforeTheGameWritesANewOne) {
         EXPECT_EQ(settings->current().keys, KeyBindings{});
         EXPECT_FLOAT_EQ(settings->current().musicVolume, 1.0f);
         EXPECT_FALSE(settings->current().fullscreen);
-        EXPECT_EQ(readAll(file), c.text) << "untouched until the game writes";
+        EXPECT_EQ(readText(file), c.text) << "untouched until the game writes";
 
         PlayerSettings changed = settings->current();
         changed.effectsVolume = 0.4f;
@@ -181,7 +181,7 @@ TEST(PlayerSettingsFile, ABadFileIsKeptAsideBeforeTheGameWritesANewOne) {
             if (path.filename().string().starts_with("settings.json.bad-")) aside.push_back(path);
         }
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readAll(aside[0]), c.text);
+        EXPECT_EQ(readText(aside[0]), c.text);
         EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().effectsVolume, 0.4f);
         ASSERT_EQ(lines.lines().size(), 2u);
         EXPECT_NE(lines.lines()[1].find(aside[0].string()), std::string::npos) << lines.lines()[1];
@@ -206,7 +206,7 @@ TEST(PlayerSettingsFile, AWrongFieldOutsideThePlayersPartIsWrittenBackAsItStands
     changed.musicVolume = 0.2f;
     settings->change(changed);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::filesystem::path>{file});
-    EXPECT_NE(readAll(file).find("\"bannerId\": 7"), std::string::npos) << readAll(file);
+    EXPECT_NE(readText(file).find("\"bannerId\": 7"), std::string::npos) << readText(file);
     EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.2f);
 }
 
@@ -222,7 +222,7 @@ TEST(PlayerSettingsFile, AFolderThatCannotBeMadeLeavesTheSettingsInForceAndSaysS
     EXPECT_TRUE(settings->current().colourAssist);
     ASSERT_EQ(lines.lines().size(), 1u);
     EXPECT_NE(lines.lines()[0].find("cannot make the folder"), std::string::npos) << lines.lines()[0];
-    EXPECT_EQ(readAll(dir / "config"), "a file where the config folder should be");
+    EXPECT_EQ(readText(dir / "config"), "a file where the config folder should be");
 }
 
 TEST(KeyNames, EveryNamedKeyReadsBackAndNamesIgnoreCase) {
