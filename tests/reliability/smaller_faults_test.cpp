@@ -178,7 +178,7 @@ TEST_F(SmallerFaults, AStderrPipeWithoutAReaderNeitherKillsNorLoses) {
     EXPECT_NE(mainscore(), "");
 }
 
-void runSql(const fs::path& file, const char* sql) {
+void runStatements(const fs::path& file, const char* sql) {
     sqlite3* db = nullptr;
     ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
     EXPECT_EQ(sqlite3_exec(db, sql, nullptr, nullptr, nullptr), SQLITE_OK) << sqlite3_errmsg(db);
@@ -201,7 +201,7 @@ std::string firstColumn(const fs::path& file, const char* sql) {
 // A level flown 2^31-1 times (a file edited by hand): the count stays there.
 TEST_F(SmallerFaults, ARunCountAtItsLargestStaysThere) {
     ASSERT_EQ(game({"run", "--headless", "--level", "2"}).exitCode, 0);
-    runSql(data_ / "progress.sqlite", "UPDATE level_runs SET attempts = 2147483647 WHERE level = 2");
+    runStatements(data_ / "progress.sqlite", "UPDATE level_runs SET attempts = 2147483647 WHERE level = 2");
     const test::RunResult again = game({"run", "--headless", "--level", "2"});
     EXPECT_EQ(again.exitCode, 0) << again.err;
     EXPECT_EQ(firstColumn(data_ / "progress.sqlite", "SELECT attempts FROM level_runs WHERE level = 2"), "2147483647");
@@ -210,7 +210,7 @@ TEST_F(SmallerFaults, ARunCountAtItsLargestStaysThere) {
 // Another program's database where the progress belongs: not the game's to change.
 TEST_F(SmallerFaults, AnotherProgramsDatabaseIsLeftAsItIs) {
     fs::create_directory(data_);
-    runSql(data_ / "progress.sqlite", "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')");
+    runStatements(data_ / "progress.sqlite", "CREATE TABLE notes(text); INSERT INTO notes VALUES('mine')");
     const std::string before = test::readBytes(data_ / "progress.sqlite");
     const test::RunResult result = game({"run", "--headless", "--level", "2"});
     EXPECT_EQ(result.exitCode, 1);
