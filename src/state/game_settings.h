@@ -16,6 +16,10 @@ struct GameSettings {
     std::string shareLink = "https://example.org/colourflight";
     // ms the chest waits between two collections; empty: the menu scene's own wait.
     std::optional<float> chestWaitMs;
+    // The online board: its address ("" plays with this machine's board only and
+    // sends nothing) and the display name there ("": "Pilot-" and four hex digits).
+    std::string boardUrl;
+    std::string boardName;
 
     // The settings in force for this process; each game session takes its ad
     // identifiers from them when it starts.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace cf {
 
@@ -12,7 +13,8 @@ LevelRunRecord RunStats::record(int level) const {
 
 int RunStats::startAttempt(int level) {
     LevelRunRecord& r = records_[level];
-    ++r.attempts;
+    // The count stops at the most an int holds rather than wrap to a negative one.
+    if (r.attempts < std::numeric_limits<int>::max()) ++r.attempts;
     ++revision_;
     keep(level, r);
     return r.attempts;
