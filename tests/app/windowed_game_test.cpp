@@ -8,7 +8,7 @@
 #include "app/cli.h"
 #include "app/run_binary.h"
 #include "app/windowed_game.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 
 namespace cf {
 namespace {
