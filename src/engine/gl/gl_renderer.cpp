@@ -115,7 +115,7 @@ void GlRenderer::State::drawMeshes(const FrameList& frame) {
     bool blending = false;
     for (const MeshBatch& batch : frame.meshBatches) {
         const GlMesh* mesh = meshes.get(batch.mesh);
-        if (!mesh) continue;  // the front end plans drawable meshes only
+        if (!mesh) continue;                   // the front end plans drawable meshes only
         if (batch.translucent && !blending) {  // the planner lists them after every opaque one
             blending = true;
             glEnable(GL_BLEND);

@@ -106,9 +106,8 @@ void MeshPlanner::plan(const SceneView& view, const Mat4& seenPart, bool cropped
         }
         if (order_.empty()) continue;
         std::sort(order_.begin(), order_.end());
-        frame.meshBatches.push_back(
-            MeshBatch{g.mesh, g.mirrored, g.insideOut, g.surfaceKind, frame.instances.size(), order_.size(),
-                      g.translucent});
+        frame.meshBatches.push_back(MeshBatch{g.mesh, g.mirrored, g.insideOut, g.surfaceKind, frame.instances.size(),
+                                              order_.size(), g.translucent});
         for (const auto& [depth, i] : order_) frame.instances.push_back(g.instances[i]);
     }
     // See-through paints over everything opaque.
