@@ -3,10 +3,11 @@
 
 #include <cstdio>
 
-#include "app/pilot_feel.h"
 #include "engine/loop/engine.h"
+#include "gameplay/PracticeRun.h"
 #include "pilot/pilot.h"
 #include "platform/kv_store.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
 #include "state/game_session.h"
@@ -20,8 +21,8 @@ constexpr long kMaxAutoplayFrames = 40000;
 
 }  // namespace
 
-Autoplay::Autoplay(Engine& engine, const AutoplayRequest& request, InputCollector* hands)
-    : engine_(engine), request_(request), hands_(hands) {}
+Autoplay::Autoplay(Engine& engine, const AutoplayRequest& request, pilot::FlightFeel feel, InputCollector* hands)
+    : engine_(engine), request_(request), feel_(feel), hands_(hands) {}
 
 Autoplay::~Autoplay() = default;
 
@@ -33,7 +34,8 @@ void Autoplay::begin() {
     plan.level = request_.run.level;
     plan.ship = request_.run.ship;
     plan.colour = request_.run.colour;
-    pilot_ = std::make_unique<pilot::Pilot>(engine_, plan, pilotFeel(), hands_);
+    plan.practice = request_.practice;
+    pilot_ = std::make_unique<pilot::Pilot>(engine_, plan, feel_, hands_);
 }
 
 bool Autoplay::beforeFrame() {
@@ -51,8 +53,17 @@ std::string Autoplay::line(const RunWatch& watch) const {
     if (watch.end() == RunEnd::None) return text + "not finished after " + std::to_string(frames_) + " frames";
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.2f", watch.endTime() - pilot_->runStartTime());
-    return text + runEndWord(watch.end()) + " in " + seconds + " s, " +
-           std::to_string(engine_.store().getInt("Mainscore") - pointsBefore_) + " points earned";
+    text += std::string(runEndWord(watch.end())) + " in " + seconds + " s, " +
+            std::to_string(engine_.store().getInt("Mainscore") - pointsBefore_) + " points earned";
+    if (request_.practice) text += ", practice: " + std::to_string(restarts()) + " restarts";
+    return text;
+}
+
+int Autoplay::restarts() const {
+    const Scene* scene = engine_.scenes().activeScene();
+    const GameObject* object = scene ? scene->find("PracticeRun") : nullptr;
+    const auto* practice = object ? object->getComponent<game::PracticeRun>() : nullptr;
+    return practice ? practice->restarts() : 0;
 }
 
 int Autoplay::exitCode(const RunWatch& watch) const {

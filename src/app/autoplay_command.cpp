@@ -6,6 +6,7 @@
 #include <ostream>
 
 #include "app/autoplay.h"
+#include "app/pilot_feel.h"
 #include "app/session.h"
 #include "state/commonfunction.h"
 
@@ -34,7 +35,7 @@ int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& opti
     setup.ignorePlayerInput = true;
     const std::unique_ptr<Session> session = openSession(options, setup, err);
     if (!session) return 1;
-    Autoplay autoplay(session->engine(), request);
+    Autoplay autoplay(session->engine(), request, pilotFeel());
     autoplay.begin();
     const long limit = options.frames.value_or(LONG_MAX);
     for (long frames = 0; frames < limit && autoplay.beforeFrame() && session->step(); ++frames) {

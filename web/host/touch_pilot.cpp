@@ -18,9 +18,9 @@ constexpr int kColourFinger = 2;
 
 }  // namespace
 
-TouchPilot::TouchPilot(Engine& engine, const app::AutoplayRequest& request) : engine_(engine) {
+TouchPilot::TouchPilot(Engine& engine, const app::AutoplayRequest& request, pilot::FlightFeel feel) : engine_(engine) {
     hands_.setEventListener([this](const InputEvent& event) { relay(event); });
-    autoplay_ = std::make_unique<app::Autoplay>(engine, request, &hands_);
+    autoplay_ = std::make_unique<app::Autoplay>(engine, request, feel, &hands_);
     autoplay_->begin();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/autoplay_command.h"
 #include "engine/ui/input_collector.h"
+#include "pilot/flight_controller.h"
 #include "platform/input.h"
 
 namespace cf {
@@ -29,7 +30,7 @@ namespace cf::web {
 class TouchPilot {
 public:
     // Loads the main menu and starts the walk, as `autoplay` does.
-    TouchPilot(Engine& engine, const app::AutoplayRequest& request);
+    TouchPilot(Engine& engine, const app::AutoplayRequest& request, pilot::FlightFeel feel);
     ~TouchPilot();
 
     // Before each frame: the pilot decides, and its touches go to the page; once

@@ -21,6 +21,7 @@
 
 #include "app/cli_options.h"
 #include "app/options.h"
+#include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
 #include "pilot/scene_view.h"
@@ -177,7 +178,11 @@ int main(int argc, char** argv) {
     if (page.pilotLevel) {
         app::AutoplayRequest request;
         request.run.level = *page.pilotLevel;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, request);
+        // The page's pilot shows a level cleared by touch; it leaves the stars, whose
+        // jumps the touch button's latch does not always allow on time.
+        pilot::FlightFeel feel = app::pilotFeel();
+        feel.takeStars = false;
+        web->pilot = std::make_unique<web::TouchPilot>(engine, request, feel);
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.
