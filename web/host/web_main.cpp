@@ -36,7 +36,7 @@ constexpr const char* kDataDir = "/data/colourflight";
 struct WebGame {
     std::unique_ptr<app::WindowSession> session;
     std::unique_ptr<TouchPilot> pilot;
-    WebStorage storage{kDataDir};
+    std::unique_ptr<WebStorage> storage;  // on the session's store
     bool firstFrameTold = false;
 };
 
@@ -46,7 +46,7 @@ void oneFrame() {
     WebGame& web = *theGame;
     if (web.pilot) web.pilot->act();
     web.session->step();  // a page is never closed by the game: no end to act on
-    web.storage.syncIfChanged();
+    web.storage->afterFrame();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
         EM_ASM({
@@ -81,8 +81,7 @@ PageOptions readArguments(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
     game::pauseLiveRun(theGame->session->engine().runtime());
-    theGame->session->engine().store().flush();
-    WebStorage::syncNow();
+    theGame->storage->saveNow();
 }
 
 // For the tests: the touch pilot's state ("none" without --pilot).
@@ -140,6 +139,7 @@ int main(int argc, char** argv) {
     auto* web = new web::WebGame();  // lives as long as the page
     web->session = std::move(session);
     Engine& engine = web->session->engine();
+    web->storage = std::make_unique<web::WebStorage>(engine.store());
     if (page.pilotLevel) {
         pilot::PilotPlan plan;
         plan.level = *page.pilotLevel;

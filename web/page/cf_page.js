@@ -9,6 +9,16 @@
   var status = document.getElementById('status');
   var started = performance.now();
   window.cfTimes = { pageStart: started };
+  var note = document.getElementById('note');
+  var here = document.getElementById('here');
+
+  // One line on screen for a problem the player should know of (a save that failed and
+  // is being tried again); '' takes it away.
+  function showNote(text) {
+    note.textContent = text;
+    note.hidden = !text;
+    window.cfNoteText = text;
+  }
 
   function problem(text) {
     status.textContent = text;
@@ -25,6 +35,87 @@
   }
   probe.getExtension('WEBGL_lose_context') && probe.getExtension('WEBGL_lose_context').loseContext();
 
+  // One tab owns the progress, as one process owns the desktop's data folder: the
+  // first holds a Web Lock for as long as it is open. Another tab says the game is open
+  // elsewhere and offers to take over: the owner then saves, lets go and says so.
+  var LOCK = 'colourflight-progress';
+  var channel = 'BroadcastChannel' in window ? new BroadcastChannel('colourflight') : null;
+  var release = null;
+  window.cfOwner = false;
+  function elsewhere(text) {
+    cover.className = '';
+    status.className = '';
+    status.textContent = text;
+    document.getElementById('bar').style.display = 'none';
+    here.hidden = false;
+    window.cfElsewhere = true;
+  }
+  here.addEventListener('click', function () {
+    here.hidden = true;
+    if (window.cfOwner === false && window.cfWasOwner) {  // handed over earlier: start again as the owner
+      sessionStorage.setItem('cfTakeOver', '1');
+      location.reload();
+      return;
+    }
+    takeOver();
+  });
+  var owned;
+  window.cfOwnership = new Promise(function (resolve) { owned = resolve; });
+  function hold(lock) {
+    window.cfOwner = window.cfWasOwner = true;
+    window.cfElsewhere = false;
+    here.hidden = true;
+    status.textContent = window.Module ? 'Starting…' : 'Loading…';
+    document.getElementById('bar').style.display = '';
+    owned();
+    return new Promise(function (resolve) { release = resolve; });
+  }
+  function lost() {
+    window.cfOwner = false;
+    release = null;
+    if (window.Module && Module.cfDisown) Module.cfDisown();
+    elsewhere('Colour Flight is now open in another tab.');
+  }
+  function takeOver() {
+    status.textContent = 'Taking over from the other tab…';
+    if (channel) channel.postMessage('take-over');
+    // An owner that does not answer (a frozen tab) has its lock taken.
+    var steal = setTimeout(function () { navigator.locks.request(LOCK, { steal: true }, hold).catch(lost); }, 4000);
+    navigator.locks.request(LOCK, function (lock) { clearTimeout(steal); return hold(lock); }).catch(lost);
+  }
+  if (!navigator.locks) {
+    window.cfOwner = true;
+    owned();
+  } else {
+    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+      if (lock) return hold(lock);
+      if (sessionStorage.getItem('cfTakeOver')) {
+        sessionStorage.removeItem('cfTakeOver');
+        takeOver();
+      } else {
+        elsewhere('Colour Flight is open in another tab.');
+      }
+    }).catch(lost);
+  }
+  if (channel) {
+    channel.onmessage = function (event) {
+      if (event.data !== 'take-over' || !release) return;
+      // The last change goes to IndexedDB before the lock does.
+      var letGo = release;
+      release = null;
+      var started = performance.now();
+      if (window.Module && Module.calledRun && Module._cf_page_hidden) Module._cf_page_hidden();
+      (function wait() {
+        var idle = !(window.Module && Module.cfSyncIdle) || Module.cfSyncIdle();
+        if (!idle && performance.now() - started < 3000) return setTimeout(wait, 20);
+        if (window.Module && Module.cfDisown) Module.cfDisown();
+        window.cfOwner = false;
+        elsewhere('Colour Flight is now open in another tab.');
+        letGo();
+      })();
+    };
+  }
+
   var query = new URLSearchParams(location.search);
   var args = [];
   if (query.get('platform')) args.push('--platform', query.get('platform'));
@@ -33,6 +124,7 @@
   // Both big files are fetched here so one bar shows the whole download.
   var parts = { wasm: { done: 0, total: 0 }, data: { done: 0, total: 0 } };
   function showProgress() {
+    if (window.cfElsewhere) return;  // the message about the other tab stays
     var done = parts.wasm.done + parts.data.done, total = parts.wasm.total + parts.data.total;
     if (total > 0) fill.style.width = Math.min(100, 100 * done / total).toFixed(1) + '%';
     status.textContent = 'Loading… ' + (done / 1048576).toFixed(1) + ' MB' +
@@ -65,7 +157,7 @@
   Promise.all([download('colourflight.wasm', parts.wasm), download('colourflight.data', parts.data)])
     .then(function (files) {
       window.cfTimes.downloaded = performance.now() - started;
-      status.textContent = 'Starting…';
+      if (!window.cfElsewhere) status.textContent = 'Starting…';
       fill.style.width = '100%';
       window.Module = {
         canvas: document.getElementById('canvas'),
@@ -77,9 +169,10 @@
         cfFirstFrame: function () {
           window.cfTimes.firstFrame = performance.now() - started;
           window.cfTimes.firstFrameSinceNavigation = performance.now();
-          cover.className = 'gone';
+          if (window.cfOwner !== false) cover.className = 'gone';
           Module.canvas.focus();
         },
+        cfNote: showNote,
         cfFailed: function (text) { problem('Colour Flight cannot start: ' + text); },
         onAbort: function (what) { problem('Colour Flight stopped: ' + what); }
       };

@@ -1,0 +1,293 @@
+#!/usr/bin/env python3
+"""The web build as a phone player keeps it, in real headless Chromium: saves that
+survive a navigation and a failing IndexedDB, one tab owning the progress, and the
+offline copy.
+
+  tests/web/phone_tests.py [--site build/web/site] [--shots DIR] [-k NAME]
+
+Ends with "N passed, N failed", as tests/web/web_tests.py, whose page helpers it uses.
+"""
+import argparse
+import base64
+import json
+import os
+import sys
+import time
+import traceback
+import urllib.request
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Chromium, Server  # noqa: E402
+from web_tests import DATA, Failure, Page, check  # noqa: E402
+
+ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
+
+
+def settings_of(browser):
+    """The settings file as the page has it in its data folder, parsed."""
+    text = base64.b64decode(browser.eval(f"Module.cfFileBase64('{DATA}/settings.json')") or "").decode()
+    return json.loads(text) if text else {}
+
+
+def music(browser):
+    return settings_of(browser).get("sound", {}).get("music")
+
+
+def open_settings(page):
+    b = page.browser
+    if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+        page.tap_widget("btnNotNow")
+    page.tap_widget("btnSettings")
+    b.wait_for("Module.cfWidgetPoint('btnMusicDown')", 20, what="the settings panel")
+
+
+def wait_music_changed(browser, before, timeout=20):
+    browser.wait_for(f"(() => {{ try {{ return JSON.parse(FS.readFile('{DATA}/settings.json', "
+                     f"{{encoding: 'utf8'}})).sound.music !== {json.dumps(before)}; }} catch (e) {{ return false; }} }})()",
+                     timeout, poll=0.1, what="the music volume to change")
+    return music(browser)
+
+
+# Navigates in the frame in which the data folder changed (the save to IndexedDB has
+# only been started then): the file's text is compared after every animation frame.
+LEAVE_WHEN_CHANGED = """
+(() => {
+  const read = () => { try { return FS.readFile('%s', {encoding: 'utf8'}); } catch (e) { return ''; } };
+  const before = read();
+  const watch = () => {
+    if (read() !== before) { window.cfLeftAt = performance.now(); location.reload(); return; }
+    requestAnimationFrame(watch);
+  };
+  requestAnimationFrame(watch);
+  window.cfLeaving = true;
+  return true;
+})()
+"""
+
+
+def test_a_change_followed_at_once_by_a_navigation_is_kept(ctx):
+    """Two changes, each followed in the same frame by a reload: the first start's
+    progress (its rating counter) and a setting."""
+    # The first start writes the progress in its first frame; the page leaves then.
+    page = Page(ctx.server)
+    try:
+        b = page.browser
+        b.call("Page.addScriptToEvaluateOnNewDocument", source=(
+            "if (!sessionStorage.getItem('cfLeftOnce')) {"
+            "  const watch = () => {"
+            "    if (window.cfTimes && window.cfTimes.firstFrame) {"
+            "      sessionStorage.setItem('cfLeftOnce', '1'); location.reload(); return; }"
+            "    requestAnimationFrame(watch); };"
+            "  requestAnimationFrame(watch); }"))
+        b.open(ctx.server.url())
+        b.wait_for("sessionStorage.getItem('cfLeftOnce') && !window.cfLeaving && window.cfTimes && "
+                   "window.cfTimes.firstFrame", 90, what="the page after the first start")
+        rate = page.progress().get("Rate")
+        check(rate == 2, f"the second start counts {rate} starts: the first start's save was lost")
+        # A setting changed, and the page reloaded in the frame of the change.
+        open_settings(page)
+        before = music(b)  # None: no settings file yet (the defaults)
+        b.eval(LEAVE_WHEN_CHANGED % f"{DATA}/settings.json")
+        page.tap_widget("btnMusicDown")
+        page.wait_first_frame()
+        after = music(b)
+        check(after is not None and (before is None or after < before), f"the music volume went from {before} to {after} across the reload")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        page.close()
+
+
+# Ways IndexedDB fails under a page, each set off before the next save.
+FAILURES = {
+    # The next transaction aborts after its put (what a full disk or a crash of the
+    # browser's storage does).
+    "aborted": """
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function (...args) {
+        IDBObjectStore.prototype.put = put;
+        const request = put.apply(this, args);
+        this.transaction.abort();
+        return request;
+      };""",
+    # The next put is refused for want of room.
+    "over the quota": """
+      const put = IDBObjectStore.prototype.put;
+      IDBObjectStore.prototype.put = function () {
+        IDBObjectStore.prototype.put = put;
+        throw new DOMException('the quota is used up', 'QuotaExceededError');
+      };""",
+    # The browser evicts the site's database (the connection is closed under the page).
+    "evicted": """
+      await new Promise((done) => { const r = indexedDB.deleteDatabase('colourflight');
+                                    r.onsuccess = r.onerror = done; });""",
+}
+
+
+def test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb(ctx):
+    for name, failure in FAILURES.items():
+        page = Page(ctx.server)
+        try:
+            b = page.browser
+            page.open()
+            open_settings(page)
+            page.wait_saved()
+            first = music(b)
+            failed = b.eval("Module.cfSaveFailures")
+            b.eval(f"(async () => {{ {failure} return true; }})()")
+            page.tap_widget("btnMusicDown")
+            second = wait_music_changed(b, first)
+            if name != "evicted":  # an eviction is repaired by the next save, with no failure to show
+                b.wait_for(f"Module.cfSaveFailures > {failed}", 20, what=f"the {name} save to fail")
+                note = b.eval("window.cfNoteText || ''")
+                check("not saved" in note and b.eval("!document.getElementById('note').hidden"),
+                      f"{name}: no line on screen says the save failed (it says {note!r})")
+            # The retry comes by itself; then a change after it is saved as well.
+            b.wait_for("Module.cfSyncIdle() && !window.cfNoteText", 30, what=f"the retry after the {name} save")
+            page.tap_widget("btnMusicDown")
+            third = wait_music_changed(b, second)
+            page.wait_saved()
+            page.reload()
+            kept = music(b)
+            check(kept == third and third < second and (first is None or second < first),
+                  f"{name}: the music volume went {first} -> {second} -> {third}, the reload has {kept}")
+            check(b.eval("(window.cfNoteText || '') === ''"), f"{name}: a line stays on screen after the retry")
+        finally:
+            page.close()
+
+
+class Tab(Chromium):
+    """A second page target of an open Chromium: another tab of the same browser."""
+
+    def __init__(self, browser, timeout=60):  # noqa: super().__init__ would start another browser
+        import websocket
+
+        self.proc = None
+        port = open(os.path.join(browser.profile, "DevToolsActivePort")).read().split()[0]
+        request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?about:blank", method="PUT")
+        target = json.load(urllib.request.urlopen(request, timeout=timeout))
+        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=timeout, suppress_origin=True)
+        self.next_id = 0
+        self.console = []
+        self.exceptions = []
+        self.call("Page.enable")
+        self.call("Runtime.enable")
+
+    def close(self):
+        self.ws.close()
+
+
+def press_here(browser):
+    """A click on the cover's "Play here" button, as a finger's tap."""
+    browser.call("Page.bringToFront")  # the tab a finger taps is the one in front
+    rect = browser.wait_for("(() => { const b = document.getElementById('here');"
+                            " if (b.hidden) return null; const r = b.getBoundingClientRect();"
+                            " return [r.left + r.width / 2, r.top + r.height / 2]; })()", 20,
+                            what="the Play here button")
+    for kind in ("mousePressed", "mouseReleased"):
+        browser.call("Input.dispatchMouseEvent", type=kind, x=rect[0], y=rect[1], button="left", clickCount=1)
+
+
+def test_one_tab_owns_the_progress_and_hands_it_over(ctx):
+    first = Page(ctx.server)
+    second = None
+    try:
+        a = first.browser
+        first.open()
+        open_settings(first)
+        before = music(a)
+        first.tap_widget("btnMusicDown")
+        changed = wait_music_changed(a, before)  # not waited for in IndexedDB: the hand-over must save it
+        second = Tab(a)
+        second.call("Emulation.setDeviceMetricsOverride", width=844, height=390, deviceScaleFactor=1, mobile=True)
+        second.open(ctx.server.url())
+        text = second.wait_for("window.cfElsewhere && document.getElementById('status').textContent", 30,
+                               what="the second tab's message")
+        check("open in another tab" in text, f"the second tab says {text!r}")
+        check(not second.eval("!!(window.cfTimes && window.cfTimes.firstFrame)"), "the second tab started the game")
+        check(a.eval("window.cfOwner === true && !window.cfElsewhere"), "the first tab lost the game meanwhile")
+        shot = os.path.join(ctx.shots, "open-elsewhere-phone-landscape.png")
+        second.screenshot(shot)
+        # The second tab takes over: the first saves, lets go and says so.
+        press_here(second)
+        second.wait_for("window.cfTimes && window.cfTimes.firstFrame", 90, what="the game in the second tab")
+        check(music(second) == changed, f"the second tab has music {music(second)}, the first had {changed}")
+        a.wait_for("window.cfElsewhere", 20, what="the first tab's message")
+        check("now open in another tab" in a.eval("document.getElementById('status').textContent"),
+              "the first tab does not say the game went to another tab")
+        saves = a.eval("Module.cfSyncs")
+        # A change in the second tab; the first writes nothing over it.
+        if second.eval("Module.cfWidgetPoint('btnNotNow')"):
+            tap_in(second, "btnNotNow")
+        tap_in(second, "btnSettings")
+        second.wait_for("Module.cfWidgetPoint('btnMusicDown')", 20, what="the second tab's settings")
+        tap_in(second, "btnMusicDown")
+        latest = wait_music_changed(second, changed)
+        second.wait_for("Module.cfSyncIdle()", 30, what="the second tab's save")
+        a.eval("document.dispatchEvent(new Event('visibilitychange')); window.dispatchEvent(new Event('pagehide'))")
+        time.sleep(0.5)
+        check(a.eval("Module.cfSyncs") == saves, "the first tab saved after it handed the progress over")
+        # And back: the first tab takes over again and starts from the second's progress.
+        a.eval("window.cfLeaving = true")
+        press_here(a)
+        first.wait_first_frame()
+        check(music(a) == latest, f"the first tab came back with music {music(a)}, the second left {latest}")
+        second.wait_for("window.cfElsewhere", 20, what="the second tab's message after the hand-back")
+    finally:
+        if second:
+            second.close()
+        first.close()
+
+
+def tap_in(browser, name):
+    """tap_widget for a bare browser target."""
+    point = browser.wait_for(f"Module.cfWidgetPoint('{name}')", 20, poll=0.2, what=f"'{name}' to be pressable")
+    fx, fy = (float(v) for v in point.split())
+    rect = browser.eval("(() => { const r = Module.canvas.getBoundingClientRect(); "
+                        "return [r.left, r.top, r.width, r.height]; })()")
+    x, y = rect[0] + fx * rect[2], rect[1] + fy * rect[3]
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": x, "y": y, "id": 1}])
+    time.sleep(0.15)
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+    time.sleep(0.3)
+
+
+TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
+         test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
+         test_one_tab_owns_the_progress_and_hands_it_over]
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"))
+    parser.add_argument("--shots", default=os.path.join(ROOT, "build/web/shots"))
+    parser.add_argument("-k", dest="only", default="")
+    ctx = parser.parse_args()
+    ctx.site = os.path.abspath(ctx.site)
+    if not os.path.exists(os.path.join(ctx.site, "colourflight.wasm")):
+        print(f"phone tests: no web build in {ctx.site}: run scripts/web.sh", file=sys.stderr)
+        return 2
+    os.makedirs(ctx.shots, exist_ok=True)
+    ctx.server = Server(ctx.site)
+    passed = failed = 0
+    try:
+        for test in TESTS:
+            if ctx.only and ctx.only not in test.__name__:
+                continue
+            start = time.time()
+            try:
+                test(ctx)
+                passed += 1
+                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
+            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
+                failed += 1
+                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
+                if not isinstance(error, Failure):
+                    traceback.print_exception(type(error), error, error.__traceback__)
+    finally:
+        ctx.server.close()
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
+if __name__ == "__main__":
+    sys.exit(main())
