@@ -9,15 +9,21 @@ Ends with "N passed, N failed", as tests/web/web_tests.py, whose page helpers it
 """
 import argparse
 import base64
+import functools
+import http.server
 import json
 import os
+import re
+import shutil
+import tempfile
+import threading
 import sys
 import time
 import traceback
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from browser import Chromium, Server  # noqa: E402
+from browser import Chromium, Server, _Handler  # noqa: E402
 from web_tests import DATA, Failure, Page, check  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
@@ -251,9 +257,113 @@ def tap_in(browser, name):
     time.sleep(0.3)
 
 
+class UnsureServer(Server):
+    """A site on 127.0.0.1 that can stop answering: connections are taken and then
+    held without a byte, as a network that never answers."""
+
+    def __init__(self, site):  # noqa: super().__init__ would serve with the plain handler
+        self.answering = threading.Event()
+        self.answering.set()
+        answering = self.answering
+
+        class Handler(_Handler):
+            def send_head(self):
+                answering.wait(300)
+                return super().send_head()
+
+        self.httpd = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Handler, directory=site))
+        self.httpd.daemon_threads = True
+        self.port = self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+        self.closed = False
+
+    def close(self):
+        self.answering.set()
+        super().close()
+
+
+def kept_caches(browser):
+    return browser.eval("caches.keys().then(k => k.filter(n => n.startsWith('colourflight-')))")
+
+
+def test_a_network_that_never_answers_changes_nothing(ctx):
+    server = UnsureServer(ctx.site)
+    page = Page(server)
+    try:
+        b = page.browser
+        page.open()
+        b.wait_for("!!navigator.serviceWorker.controller", 30, what="the offline copy")
+        server.answering.clear()  # from here every request hangs
+        page.reload()
+        check(b.eval("window.cfTimes.firstFrame > 0"), "no frame with a network that never answers")
+        if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+            page.tap_widget("btnNotNow")
+        page.tap_widget("btnPlay")
+        b.wait_for("Module.cfWidgetPoint('btnnextship')", 20, what="the showroom")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        page.close()
+        server.close()
+
+
+def tap_element(browser, selector):
+    rect = browser.eval(f"(() => {{ const r = document.querySelector('{selector}').getBoundingClientRect();"
+                        " return [r.left + r.width / 2, r.top + r.height / 2]; })()")
+    browser.call("Input.dispatchTouchEvent", type="touchStart", touchPoints=[{"x": rect[0], "y": rect[1], "id": 1}])
+    browser.call("Input.dispatchTouchEvent", type="touchEnd", touchPoints=[])
+
+
+def test_a_new_build_is_offered_between_runs_and_never_mid_run(ctx):
+    site = tempfile.mkdtemp(prefix="cf-web-site-")
+    shutil.copytree(ctx.site, site, dirs_exist_ok=True)
+    server = Server(site)
+    page = Page(server)
+    try:
+        b = page.browser
+        page.open()
+        b.wait_for("!!navigator.serviceWorker.controller", 30, what="the offline copy")
+        old = kept_caches(b)
+        check(len(old) == 1, f"the first visit keeps {old}")
+        # A new build on the server: its worker has another fingerprint.
+        worker = open(os.path.join(site, "sw.js")).read()
+        build = re.search(r"const BUILD = '([0-9a-f]+)'", worker).group(1)
+        open(os.path.join(site, "sw.js"), "w").write(worker.replace(build, "0" * len(build)))
+        for packed in ("sw.js.br", "sw.js.gz"):
+            os.remove(os.path.join(site, packed))
+        b.eval("navigator.serviceWorker.getRegistration().then(r => r.update()).then(() => true)")
+        b.wait_for("window.cfUpdateShown", 30, what="the offer of the new version in the menu")
+        check(b.eval("document.getElementById('update').textContent") == "A new version is ready: tap to restart",
+              "the offer's words differ")
+        # In a run it is never shown.
+        page.open("?pilot=1")
+        b.wait_for("Module.cfWidgetPoint('btnjump') && Module._cf_in_run()", 120, what="the run")
+        b.wait_for("navigator.serviceWorker.getRegistration().then(r => !!r.waiting)", 20, what="the waiting build")
+        for _ in range(12):  # the offer is looked at in every frame
+            state = b.eval("[Module._cf_in_run(), !!window.cfUpdateShown, document.getElementById('update').hidden]")
+            check(state[0] != 1 or (not state[1] and state[2]), "the new version is offered mid-run")
+            time.sleep(0.25)
+        # Back in the menu it is offered again; a tap restarts on the new build.
+        page.open()
+        b.wait_for("window.cfUpdateShown", 30, what="the offer in the menu again")
+        b.eval("window.cfLeaving = true")
+        tap_element(b, "#update")
+        page.wait_first_frame()
+        b.wait_for("caches.keys().then(k => k.includes('colourflight-' + '0'.repeat(%d)))" % len(build), 30,
+                   what="the new build's cache")
+        now = kept_caches(b)
+        check(now == ["colourflight-" + "0" * len(build)], f"after the restart the caches are {now}")
+        check(not b.eval("window.cfUpdateShown"), "the offer stays after the restart")
+    finally:
+        page.close()
+        server.close()
+        shutil.rmtree(site, ignore_errors=True)
+
+
 TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
          test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
-         test_one_tab_owns_the_progress_and_hands_it_over]
+         test_one_tab_owns_the_progress_and_hands_it_over, test_a_network_that_never_answers_changes_nothing,
+         test_a_new_build_is_offered_between_runs_and_never_mid_run]
 
 
 def main():

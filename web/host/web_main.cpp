@@ -22,7 +22,9 @@
 #include "pilot/pilot.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
+#include "platform/scene_manager.h"
 #include "scenes/pause_request.h"
+#include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
 #include "web/host/web_share.h"
 #include "web/host/web_storage.h"
@@ -82,6 +84,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
     game::pauseLiveRun(theGame->session->engine().runtime());
     theGame->storage->saveNow();
+}
+
+// Whether the game is in a run (its scene, paused or not): the page offers a new
+// version, and keeps the screen awake, by it.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_in_run() {
+    return theGame && theGame->session->engine().runtime().scenes().activeSceneName() == game::kGameplayScene ? 1 : 0;
 }
 
 // For the tests: the touch pilot's state ("none" without --pilot).

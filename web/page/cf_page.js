@@ -121,71 +121,116 @@
   if (query.get('platform')) args.push('--platform', query.get('platform'));
   if (query.get('pilot')) args.push('--pilot', query.get('pilot'));
 
-  // Both big files are fetched here so one bar shows the whole download.
-  var parts = { wasm: { done: 0, total: 0 }, data: { done: 0, total: 0 } };
+  // The build's files under their hashed names, with their sizes unpacked (the server
+  // may send them compressed, so the bar counts what arrives unpacked against these).
+  // web/finish_site.cmake writes them in.
+  var GAME = {
+    js: { url: '@CF_GAME_JS@', size: Number('@CF_SIZE_JS@') || 0, done: 0 },
+    wasm: { url: '@CF_GAME_WASM@', size: Number('@CF_SIZE_WASM@') || 0, done: 0 },
+    data: { url: '@CF_GAME_DATA@', size: Number('@CF_SIZE_DATA@') || 0, done: 0 }
+  };
+  var downloadStart = performance.now();
+  function megabytes(bytes) { return (bytes / 1048576).toFixed(1); }
   function showProgress() {
     if (window.cfElsewhere) return;  // the message about the other tab stays
-    var done = parts.wasm.done + parts.data.done, total = parts.wasm.total + parts.data.total;
+    var done = 0, total = 0;
+    Object.keys(GAME).forEach(function (k) { done += GAME[k].done; total += Math.max(GAME[k].size, GAME[k].done); });
     if (total > 0) fill.style.width = Math.min(100, 100 * done / total).toFixed(1) + '%';
-    status.textContent = 'Loading… ' + (done / 1048576).toFixed(1) + ' MB' +
-                         (total > 0 ? ' of ' + (total / 1048576).toFixed(1) + ' MB' : '');
+    var text = 'Loading… ' + megabytes(done) + ' of ' + megabytes(total) + ' MB';
+    var seconds = (performance.now() - downloadStart) / 1000;
+    if (done > 0 && seconds > 0.5 && done < total) {
+      var left = Math.ceil((total - done) / (done / seconds));
+      text += ', about ' + left + ' s left';
+    }
+    status.textContent = text;
   }
-  function download(url, part) {
-    return fetch(url).then(function (response) {
-      if (!response.ok) throw new Error(url + ': ' + response.status + ' ' + response.statusText);
-      part.total = Number(response.headers.get('Content-Length')) || 0;
-      if (!response.body || !response.body.getReader) return response.arrayBuffer();
-      var reader = response.body.getReader(), chunks = [];
-      function pump() {
+  // The response's body as it arrives, counted for the bar.
+  function counted(response, part) {
+    if (!response.ok) throw new Error(part.url + ': ' + response.status + ' ' + response.statusText);
+    if (!response.body || !response.body.getReader || typeof ReadableStream === 'undefined') return response;
+    var reader = response.body.getReader();
+    var stream = new ReadableStream({
+      pull: function (controller) {
         return reader.read().then(function (step) {
-          if (step.done) {
-            var whole = new Uint8Array(part.done), at = 0;
-            chunks.forEach(function (c) { whole.set(c, at); at += c.length; });
-            return whole.buffer;
-          }
-          chunks.push(step.value);
+          if (step.done) return controller.close();
           part.done += step.value.length;
-          if (part.total < part.done) part.total = 0;  // compressed on the way: no size known
           showProgress();
-          return pump();
+          controller.enqueue(step.value);
         });
       }
-      return pump();
     });
+    return new Response(stream, { headers: { 'Content-Type': response.headers.get('Content-Type') || '' } });
   }
+  function fetchPart(part) { return fetch(part.url).then(function (r) { return counted(r, part); }); }
 
-  Promise.all([download('colourflight.wasm', parts.wasm), download('colourflight.data', parts.data)])
-    .then(function (files) {
-      window.cfTimes.downloaded = performance.now() - started;
-      if (!window.cfElsewhere) status.textContent = 'Starting…';
-      fill.style.width = '100%';
-      window.Module = {
-        canvas: document.getElementById('canvas'),
-        arguments: args,
-        wasmBinary: files[0],
-        getPreloadedPackage: function () { return files[1]; },
-        print: function (text) { console.log(text); },
-        printErr: function (text) { console.warn(text); },
-        cfFirstFrame: function () {
-          window.cfTimes.firstFrame = performance.now() - started;
-          window.cfTimes.firstFrameSinceNavigation = performance.now();
-          if (window.cfOwner !== false) cover.className = 'gone';
-          Module.canvas.focus();
-        },
-        cfNote: showNote,
-        cfFailed: function (text) { problem('Colour Flight cannot start: ' + text); },
-        onAbort: function (what) { problem('Colour Flight stopped: ' + what); }
-      };
-      var script = document.createElement('script');
-      script.src = 'colourflight.js';
-      script.onerror = function () { problem('Colour Flight cannot load colourflight.js.'); };
-      document.body.appendChild(script);
-    })
-    .catch(function (err) { problem('Colour Flight cannot download: ' + err.message); });
+  // The three files come at once; the game compiles while its code arrives.
+  var compiled = fetchPart(GAME.wasm).then(function (response) {
+    if (WebAssembly.compileStreaming && /application\/wasm/.test(response.headers.get('Content-Type')))
+      return WebAssembly.compileStreaming(response);
+    return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
+  });
+  var data = fetchPart(GAME.data).then(function (r) { return r.arrayBuffer(); });
+  var code = fetchPart(GAME.js).then(function (r) { return r.text(); });
+  Promise.all([data, code, compiled]).then(function (files) {
+    window.cfTimes.downloaded = performance.now() - started;
+    if (!window.cfElsewhere) status.textContent = 'Starting…';
+    fill.style.width = '100%';
+    window.Module = {
+      canvas: document.getElementById('canvas'),
+      arguments: args,
+      instantiateWasm: function (imports, ready) {
+        WebAssembly.instantiate(files[2], imports).then(function (instance) { ready(instance, files[2]); },
+          function (err) { problem('Colour Flight cannot start: ' + err.message); });
+        return {};
+      },
+      getPreloadedPackage: function () { return files[0]; },
+      print: function (text) { console.log(text); },
+      printErr: function (text) { console.warn(text); },
+      cfFirstFrame: function () {
+        window.cfTimes.firstFrame = performance.now() - started;
+        window.cfTimes.firstFrameSinceNavigation = performance.now();
+        if (window.cfOwner !== false) cover.className = 'gone';
+        Module.canvas.focus();
+      },
+      cfNote: showNote,
+      cfFailed: function (text) { problem('Colour Flight cannot start: ' + text); },
+      onAbort: function (what) { problem('Colour Flight stopped: ' + what); }
+    };
+    var script = document.createElement('script');
+    script.text = files[1];
+    document.body.appendChild(script);
+  }).catch(function (err) { problem('Colour Flight cannot download: ' + err.message); });
 
+  // A new build, kept by its worker in the background, is offered between runs only:
+  // "A new version is ready: tap to restart" stays hidden while the game is in a run.
+  var update = document.getElementById('update');
+  var waiting = null;
+  function inRun() { return !!(window.Module && Module.calledRun && Module._cf_in_run && Module._cf_in_run()); }
+  function offerUpdate() {
+    update.hidden = !waiting || inRun();
+    window.cfUpdateShown = !update.hidden;
+  }
+  update.addEventListener('click', function () {
+    if (!waiting || inRun()) return;
+    if (window.Module && Module.calledRun && Module._cf_page_hidden) Module._cf_page_hidden();  // saved first
+    navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
+    waiting.postMessage('take-over');
+  });
   if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
                                        location.hostname === 'localhost')) {
-    navigator.serviceWorker.register('sw.js').catch(function (err) {
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      function watch(worker) {
+        if (!worker) return;
+        var ready = function () {
+          if (worker.state === 'installed' && navigator.serviceWorker.controller) { waiting = worker; offerUpdate(); }
+        };
+        worker.addEventListener('statechange', ready);
+        ready();
+      }
+      watch(registration.waiting);
+      registration.addEventListener('updatefound', function () { watch(registration.installing); });
+      (function everyFrame() { offerUpdate(); requestAnimationFrame(everyFrame); })();
+    }).catch(function (err) {
       console.warn('colourflight: no offline copy: ' + err.message);
     });
   }
