@@ -55,6 +55,9 @@ hashed_copy(${SITE}/cf_page.css page_style)
 file(READ ${PAGE}/index.html index)
 string(REPLACE "cf_page.js" "${page_script}" index "${index}")
 string(REPLACE "cf_page.css" "${page_style}" index "${index}")
+string(REPLACE "@CF_GAME_JS@" "${game_js}" index "${index}")
+string(REPLACE "@CF_GAME_WASM@" "${game_wasm}" index "${index}")
+string(REPLACE "@CF_GAME_DATA@" "${game_data}" index "${index}")
 file(WRITE ${SITE}/index.html "${index}")
 
 set(kept ./ index.html ${page_script} ${page_style} manifest.webmanifest icon-192.png icon-512.png

@@ -360,10 +360,35 @@ def test_a_new_build_is_offered_between_runs_and_never_mid_run(ctx):
         shutil.rmtree(site, ignore_errors=True)
 
 
+def test_the_pixel_ratio_is_capped_and_follows_late_frames(ctx):
+    """At a pixel ratio of 3 the canvas has 2 pixels per CSS pixel; a run's frames that
+    come late (fed to the page's resolution control, as if they ran) lower it a step and
+    the canvas follows; frames on time for long enough raise it again."""
+    page = Page(ctx.server)
+    try:
+        b = page.browser
+        b.phone(844, 390, 3)
+        page.open()
+        size = "[Module.canvas.width, Module.canvas.height]"
+        check(b.wait_for(f"{size}[0] === 844 * 2 && {size}", 10, what="the canvas at twice the CSS size") ==
+              [844 * 2, 390 * 2], f"the canvas is {b.eval(size)} pixels at a pixel ratio of 3")
+        check(b.eval("Module.cfResolution.feed(40, 200)") == 1.75, "late frames did not lower the ratio one step")
+        b.wait_for(f"{size}[0] === Math.floor(844 * 1.75)", 10, what="the canvas at 1.75 pixels per CSS pixel")
+        check(b.eval("Module.cfResolution.feed(40, 1000)") == 1.0, "the ratio does not stop at 1")
+        b.wait_for(f"{size}[0] === 844", 10, what="the canvas at one pixel per CSS pixel")
+        ratio = b.eval("Module.cfResolution.feed(1000 / 60, 6000)")
+        check(ratio == 2.0, f"frames on time brought the ratio back to {ratio}, not 2")
+        b.wait_for(f"{size}[0] === 844 * 2", 10, what="the canvas back at twice the CSS size")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        page.close()
+
+
 TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
          test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
          test_one_tab_owns_the_progress_and_hands_it_over, test_a_network_that_never_answers_changes_nothing,
-         test_a_new_build_is_offered_between_runs_and_never_mid_run]
+         test_a_new_build_is_offered_between_runs_and_never_mid_run,
+         test_the_pixel_ratio_is_capped_and_follows_late_frames]
 
 
 def main():

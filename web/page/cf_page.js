@@ -191,6 +191,7 @@
         window.cfTimes.firstFrameSinceNavigation = performance.now();
         if (window.cfOwner !== false) cover.className = 'gone';
         Module.canvas.focus();
+        registerWorker();
       },
       cfNote: showNote,
       cfFailed: function (text) { problem('Colour Flight cannot start: ' + text); },
@@ -216,8 +217,13 @@
     navigator.serviceWorker.addEventListener('controllerchange', function () { location.reload(); });
     waiting.postMessage('take-over');
   });
-  if ('serviceWorker' in navigator && (location.protocol === 'https:' || location.hostname === '127.0.0.1' ||
-                                       location.hostname === 'localhost')) {
+  // Registered once the game runs: the worker's own download of the build then comes
+  // from the browser's cache instead of competing with the page's.
+  function registerWorker() {
+    if (registerWorker.done || !('serviceWorker' in navigator) ||
+        !(location.protocol === 'https:' || location.hostname === '127.0.0.1' || location.hostname === 'localhost'))
+      return;
+    registerWorker.done = true;
     navigator.serviceWorker.register('sw.js').then(function (registration) {
       function watch(worker) {
         if (!worker) return;
