@@ -39,6 +39,23 @@ def music(browser):
     return settings_of(browser).get("sound", {}).get("music")
 
 
+def music_in_indexeddb(browser):
+    """The music volume in the settings file of the page's IndexedDB record, or None."""
+    return browser.eval("""new Promise((done) => {
+      const open = indexedDB.open('colourflight');
+      open.onerror = () => done(null);
+      open.onsuccess = () => {
+        const get = open.result.transaction('saves').objectStore('saves').get('folder');
+        get.onerror = () => done(null);
+        get.onsuccess = () => {
+          open.result.close();
+          const file = get.result && get.result.files['settings.json'];
+          done(file ? JSON.parse(new TextDecoder().decode(file)).sound.music : null);
+        };
+      };
+    })""")
+
+
 def open_settings(page):
     b = page.browser
     if b.eval("Module.cfWidgetPoint('btnNotNow')"):
@@ -152,6 +169,8 @@ def test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb(ctx):
             page.tap_widget("btnMusicDown")
             third = wait_music_changed(b, second)
             page.wait_saved()
+            stored = music_in_indexeddb(b)
+            check(stored == third, f"{name}: IndexedDB holds music {stored}, the page {third}")
             page.reload()
             kept = music(b)
             check(kept == third and third < second and (first is None or second < first),
@@ -384,11 +403,77 @@ def test_the_pixel_ratio_is_capped_and_follows_late_frames(ctx):
         page.close()
 
 
+def go_back(browser):
+    """The phone's Back, as the browser takes it: one step back in the history."""
+    backs = browser.eval("window.cfBacks || 0")
+    browser.eval("history.back(), true")
+    return backs
+
+
+def test_back_pauses_the_run_then_closes_panels_then_leaves(ctx):
+    page = Page(ctx.server)
+    try:
+        b = page.browser
+        b.open("about:blank")  # a page before the game, for Back to go to at last
+        page.open("?pilot=1")
+        b.wait_for("Module._cf_run_live()", 150, what="a live run")
+        check(b.wait_for("window.cfAwake === true", 10, what="the screen's wake lock"), "no wake lock in a live run")
+        backs = go_back(b)
+        b.wait_for(f"window.cfBacks > {backs} && Module.cfWidgetPoint('btnResume')", 10,
+                   what="the pause menu after Back")
+        check(b.wait_for("window.cfAwake === false", 10, what="the wake lock to go"), "the paused run keeps the screen on")
+        # The turn of the phone pauses a live run too.
+        page.tap_widget("btnResume")
+        b.wait_for("Module._cf_run_live()", 20, what="the run live again")
+        b.phone(390, 844)  # turned upright
+        b.wait_for("Module.cfWidgetPoint('btnResume')", 10, what="the pause menu after the phone was turned")
+        b.phone(844, 390)
+        # In the menu, Back closes the settings panel first; then, from the start screen, leaves.
+        page.open()
+        open_settings(page)
+        backs = go_back(b)
+        b.wait_for(f"window.cfBacks > {backs} && !Module.cfWidgetPoint('btnMusicDown')", 10,
+                   what="the settings panel to close on Back")
+        check(b.eval("location.href").startswith(ctx.server.url()), "Back left the game with a panel open")
+        b.wait_for("Module.cfWidgetPoint('btnPlay')", 10, what="the start screen")
+        b.eval("window.cfThisPage = true")
+        go_back(b)
+        b.wait_for("!window.cfThisPage", 10, what="Back from the start screen to leave the page")
+    finally:
+        page.close()
+
+
+def test_the_game_keeps_to_the_safe_area(ctx):
+    """A notch and rounded corners (insets of 47 px at the top, 34 at the bottom
+    upright; 47 at the sides sideways): the canvas, and so every button, stays inside."""
+    page = Page(ctx.server)
+    try:
+        b = page.browser
+        shapes = [((390, 844), dict(top=47, bottom=34, left=0, right=0), "upright"),
+                  ((844, 390), dict(top=0, bottom=21, left=47, right=47), "sideways")]
+        page.open()
+        for (width, height), insets, name in shapes:
+            b.phone(width, height, 3)
+            b.call("Emulation.setSafeAreaInsetsOverride", insets=insets)
+            want = [insets["left"], insets["top"], width - insets["left"] - insets["right"],
+                    height - insets["top"] - insets["bottom"]]
+            rect = "(() => { const r = Module.canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()"
+            got = b.wait_for(f"JSON.stringify({rect}) === '{json.dumps(want, separators=(',', ':'))}' && {rect}", 10,
+                             what=f"the canvas in the {name} safe area {want} (it is {b.eval(rect)})")
+            b.wait_for(f"Module.canvas.width === {want[2] * 2}", 10, what=f"the {name} canvas at 2 pixels per CSS pixel")
+            shot = os.path.join(ctx.shots, f"menu-phone-{name}-insets.png")
+            b.screenshot(shot)
+            check(got == want, f"{name}: the canvas is at {got}")
+    finally:
+        page.close()
+
+
 TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
          test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
          test_one_tab_owns_the_progress_and_hands_it_over, test_a_network_that_never_answers_changes_nothing,
          test_a_new_build_is_offered_between_runs_and_never_mid_run,
-         test_the_pixel_ratio_is_capped_and_follows_late_frames]
+         test_the_pixel_ratio_is_capped_and_follows_late_frames,
+         test_back_pauses_the_run_then_closes_panels_then_leaves, test_the_game_keeps_to_the_safe_area]
 
 
 def main():

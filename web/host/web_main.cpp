@@ -92,6 +92,37 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cf_in_run() {
     return theGame && theGame->session->engine().runtime().scenes().activeSceneName() == game::kGameplayScene ? 1 : 0;
 }
 
+namespace {
+
+bool pressable(Engine& engine, const char* name) {
+    return pilot::pressablePoint(engine, pilot::findLive(engine.scenes(), name)).has_value();
+}
+
+// A run is live while its pause button can be pressed: shown once the countdown is
+// over, covered by the pause menu and the end panels.
+bool runIsLive(Engine& engine) {
+    return engine.runtime().scenes().activeSceneName() == game::kGameplayScene &&
+           engine.runtime().time().timeScale() == 1.0f && pressable(engine, "btnpause");
+}
+
+}  // namespace
+
+// 1 while a run is live (the page keeps the screen awake then).
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() { return theGame && runIsLive(theGame->session->engine()) ? 1 : 0; }
+
+// The phone's Back: 1 when it paused a live run, 2 when the page should hand the game
+// the back key (Escape: a panel closes, a screen goes back), 0 when there is nothing
+// left to go back from (the start screen, nothing open) and the page may be left.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_back() {
+    if (!theGame) return 0;
+    Engine& engine = theGame->session->engine();
+    if (runIsLive(engine)) {
+        game::pauseLiveRun(engine.runtime());
+        return 1;
+    }
+    return pressable(engine, "btnPlay") ? 0 : 2;
+}
+
 // For the tests: the touch pilot's state ("none" without --pilot).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_pilot_state() {
     static std::string state;

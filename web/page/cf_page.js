@@ -202,6 +202,56 @@
     document.body.appendChild(script);
   }).catch(function (err) { problem('Colour Flight cannot download: ' + err.message); });
 
+  // Phone conventions. Back pauses a live run, then closes panels and goes back a
+  // screen, and only leaves the page from the start screen: one history entry of our
+  // own stands in front of the page, armed again after each Back the game takes.
+  function running() { return !!(window.Module && Module.calledRun && Module._cf_back); }
+  function backKey() {
+    ['keydown', 'keyup'].forEach(function (type) {
+      var event = new KeyboardEvent(type, { key: 'Escape', code: 'Escape', bubbles: true, cancelable: true });
+      Object.defineProperty(event, 'keyCode', { get: function () { return 27; } });
+      Object.defineProperty(event, 'which', { get: function () { return 27; } });
+      window.dispatchEvent(event);
+    });
+  }
+  if (history.state === null || !history.state.cfBase) history.replaceState({ cfBase: true }, '');
+  history.pushState({ cfGame: true }, '');
+  window.addEventListener('popstate', function (event) {
+    if (event.state && event.state.cfGame) return;
+    var taken = running() ? Module._cf_back() : 0;
+    if (taken === 0) { window.cfBackLeft = true; history.back(); return; }
+    if (taken === 2) backKey();
+    window.cfBacks = (window.cfBacks || 0) + 1;
+    history.pushState({ cfGame: true }, '');
+  });
+  // A turn of the phone pauses a live run (a hidden page does too: web/page/cf_pre.js).
+  function turned() {
+    if (window.Module && Module.calledRun && Module._cf_run_live && Module._cf_run_live() &&
+        Module._cf_page_hidden) Module._cf_page_hidden();
+  }
+  if (screen.orientation && screen.orientation.addEventListener) screen.orientation.addEventListener('change', turned);
+  else window.addEventListener('orientationchange', turned);
+  // The screen stays awake while a run is live.
+  var wakeLock = null, askingWake = false;
+  function keepAwake() {
+    var live = !!(window.Module && Module.calledRun && Module._cf_run_live && Module._cf_run_live());
+    if (live && !wakeLock && !askingWake && navigator.wakeLock && document.visibilityState === 'visible') {
+      askingWake = true;
+      navigator.wakeLock.request('screen').then(function (lock) {
+        askingWake = false;
+        wakeLock = lock;
+        window.cfAwake = true;
+        lock.addEventListener('release', function () { wakeLock = null; window.cfAwake = false; });
+      }, function () { askingWake = false; });
+    } else if (!live && wakeLock) {
+      wakeLock.release();
+      wakeLock = null;
+      window.cfAwake = false;
+    }
+  }
+
+  (function everyFrame() { keepAwake(); requestAnimationFrame(everyFrame); })();
+
   // A new build, kept by its worker in the background, is offered between runs only:
   // "A new version is ready: tap to restart" stays hidden while the game is in a run.
   var update = document.getElementById('update');

@@ -36,7 +36,39 @@ function dynCall(signature, pointer, args) {
   // index (-shm) is never kept: it is rebuilt from the database at each open. One
   // put in one transaction replaces the record whole, so a save that dies halfway
   // leaves the one before.
-  var db = null, loaded = false, owner = true;
+  var db = null, loaded = false, owner = true, seq = 0;
+  // IndexedDB's writes are asynchronous, and a page that is left (a navigation, a tab
+  // closed) may lose one still under way. So every copy also goes, synchronously, to
+  // localStorage (the progress and settings, not the log): the next page takes
+  // whichever of the two is newer.
+  var LOCAL_KEY = 'colourflight-folder';
+  function toBase64(bytes) {
+    var text = '';
+    for (var i = 0; i < bytes.length; i += 0x8000) text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+    return btoa(text);
+  }
+  function fromBase64(text) {
+    var raw = atob(text), bytes = new Uint8Array(raw.length);
+    for (var i = 0; i < raw.length; i++) bytes[i] = raw.charCodeAt(i);
+    return bytes;
+  }
+  function writeLocal(copy) {
+    var files = {};
+    Object.keys(copy.files).forEach(function (name) {
+      if (!/\.log(\.1)?$/.test(name)) files[name] = toBase64(copy.files[name]);
+    });
+    try { localStorage.setItem(LOCAL_KEY, JSON.stringify({ seq: copy.seq, files: files })); }
+    catch (e) { try { localStorage.removeItem(LOCAL_KEY); } catch (ignored) {} }  // full: IndexedDB only
+  }
+  function readLocal() {
+    try {
+      var kept = JSON.parse(localStorage.getItem(LOCAL_KEY) || 'null');
+      if (!kept || !kept.files) return null;
+      var files = {};
+      Object.keys(kept.files).forEach(function (name) { files[name] = fromBase64(kept.files[name]); });
+      return { seq: Number(kept.seq) || 0, files: files };
+    } catch (e) { return null; }
+  }
   var pending = null, inFlight = false, failures = 0, retryTimer = 0;
   Module.cfSyncs = 0;
   Module.cfSaveFailures = 0;
@@ -114,14 +146,27 @@ function dynCall(signature, pointer, args) {
         catch (e) { return fail(e); }
         request.onerror = function (event) { event.preventDefault(); fail(request.error); };
         request.onsuccess = function () {
-          var record = request.result;
-          function begin(files) {
+          var record = request.result, local = readLocal();
+          function begin(files, newer) {
             try { writeFiles(files); } catch (e) { return fail(e); }
             loaded = true;
             removeRunDependency('cf-progress');
+            if (newer) Module.cfSave();  // what the last page could not finish goes to IndexedDB now
           }
-          if (record && record.files) return begin(record.files);
-          readOldFolder(begin);
+          var saved = record && record.files ? record : null;
+          if (local && (!saved || local.seq > (Number(saved.seq) || 0))) {
+            seq = local.seq;
+            var files = local.files;
+            if (saved) Object.keys(saved.files).forEach(function (name) {  // the log, kept in IndexedDB only
+              if (!(name in files) && /\.log(\.1)?$/.test(name)) files[name] = saved.files[name];
+            });
+            return begin(files, true);
+          }
+          if (saved) {
+            seq = Number(saved.seq) || 0;
+            return begin(saved.files, false);
+          }
+          readOldFolder(function (files) { begin(files, false); });
         };
       });
     }
@@ -155,7 +200,7 @@ function dynCall(signature, pointer, args) {
       if (!FS.isFile(stat.mode) || (/-wal$/.test(name) && stat.size === 0)) return;
       files[name] = FS.readFile(path);  // a copy: later frames do not change it
     });
-    return { files: files, savedAt: Date.now() };
+    return { files: files, savedAt: Date.now(), seq: ++seq };
   }
 
   function retryLater(err) {
@@ -208,6 +253,7 @@ function dynCall(signature, pointer, args) {
     if (!loaded || !owner) return;
     try { pending = snapshot(); } catch (e) { return retryLater(e); }
     changed = false;
+    writeLocal(pending);
     pump();
   };
   // This tab no longer owns the progress (another took it over): nothing more is saved.

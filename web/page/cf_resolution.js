@@ -14,11 +14,12 @@
   var FORGET = 1800;            // frames on time after which a ratio that was too slow is tried again
   var screenRatio = function () { return (typeof devicePixelRatio === 'number' && devicePixelRatio) || 1; };
   var state = {
-    ratio: Math.min(CAP, screenRatio()),
+    ratio: CAP,  // the limit the frames allow; the screen's own ratio may be lower
     tooSlow: Infinity,  // the lowest ratio at which frames came late: never tried again
     intervals: [], settle: SETTLE, onTime: 0, changes: 0, sinceLate: 0
   };
   function best() { return Math.max(FLOOR, Math.min(CAP, screenRatio())); }
+  function effective() { return Math.min(state.ratio, best()); }
 
   function apply(ratio) {
     if (ratio === state.ratio) return;
@@ -39,22 +40,22 @@
     if (state.intervals.length > WINDOW) state.intervals.shift();
     if (state.intervals.length < WINDOW) return;
     var mean = state.intervals.reduce(function (a, b) { return a + b; }, 0) / WINDOW;
-    if (mean > LATE_MS && state.ratio > FLOOR) {
-      state.tooSlow = Math.min(state.tooSlow, state.ratio);
+    if (mean > LATE_MS && effective() > FLOOR) {
+      state.tooSlow = Math.min(state.tooSlow, effective());
       state.sinceLate = 0;
-      apply(Math.max(FLOOR, state.ratio - STEP));
+      apply(Math.max(FLOOR, effective() - STEP));
     } else if (mean < ON_TIME_MS) {
       state.onTime++;
       if (++state.sinceLate >= FORGET) state.tooSlow = Infinity;  // the load that slowed it may be gone
-      var up = Math.min(best(), state.ratio + STEP);
-      if (state.onTime >= PATIENCE && up > state.ratio && up < state.tooSlow) apply(up);
+      var up = Math.min(best(), effective() + STEP);
+      if (state.onTime >= PATIENCE && up > effective() && up < state.tooSlow) apply(up);
     } else {
       state.onTime = 0;
     }
   }
 
   // The ratio SDL uses (it asks at every resize).
-  _emscripten_get_device_pixel_ratio = function () { return Math.min(state.ratio, best()); };
+  _emscripten_get_device_pixel_ratio = effective;
 
   var last = 0;
   function tick(now) {
@@ -65,15 +66,10 @@
   }
   requestAnimationFrame(tick);
 
-  // A turn of the phone or a move to another screen may change the screen's ratio.
-  window.addEventListener('resize', function () {
-    if (state.ratio > best()) state.ratio = best();
-  });
-
   // For the tests: the ratio now, and frames of a given interval fed as if they ran.
   Module.cfResolution = {
-    ratio: function () { return state.ratio; },
+    ratio: effective,
     changes: function () { return state.changes; },
-    feed: function (ms, count) { for (var i = 0; i < count; i++) frame(ms); return state.ratio; }
+    feed: function (ms, count) { for (var i = 0; i < count; i++) frame(ms); return effective(); }
   };
 })();
