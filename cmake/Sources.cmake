@@ -30,14 +30,19 @@ function(cf_test name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # CF_TEST_ENV_<name>: environment for that binary's tests (a list of VAR=value);
-  # CF_TEST_TIMEOUT_<name>: the seconds each of them may take (120 unless set).
+  # CF_TEST_TIMEOUT_<name>: the seconds each of them may take (120 unless set);
+  # CF_TEST_LABEL_<name>: a ctest label for them (ctest -L LABEL).
   set(timeout 120)
+  set(label "")
+  if(DEFINED CF_TEST_LABEL_${name})
+    set(label LABELS ${CF_TEST_LABEL_${name}})
+  endif()
   if(DEFINED CF_TEST_TIMEOUT_${name})
     set(timeout ${CF_TEST_TIMEOUT_${name}})
   endif()
   if(DEFINED CF_TEST_ENV_${name})
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout} ENVIRONMENT "${CF_TEST_ENV_${name}}")
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout} ${label} ENVIRONMENT "${CF_TEST_ENV_${name}}")
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout})
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT ${timeout} ${label})
   endif()
 endfunction()
