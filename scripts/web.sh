@@ -7,7 +7,8 @@
 #                               headless Chromium, after building the native (debug)
 #                               binary that the pilot's runs and verify-levels are
 #                               compared with (its level table is the one the debug
-#                               suite kept, else made with no browser running)
+#                               suite kept, else made with no browser running), and
+#                               the phone's tests (tests/web/phone_tests.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -29,5 +30,8 @@ if [ "$test" -eq 1 ]; then
   # The debug tree of scripts/test.sh: in CI it is built already.
   cmake --preset debug >/dev/null
   cmake --build --preset debug -j "$jobs" --target colourflight
-  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight
+  status=0
+  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight || status=$?
+  /usr/bin/python3 tests/web/phone_tests.py || status=$?
+  exit "$status"
 fi

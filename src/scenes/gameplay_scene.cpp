@@ -11,7 +11,7 @@
 //              music and action sounds (gameplay/RunSounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
-//   bar        "gobtngameplay": "btncolor" ("colournow", "colournext"), "btnjump" (hold), "btnpause"
+//   bar        "gobtngameplay": "btncolor" (on press; "colournow", "colournext"), "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
 //              "paneltutorial": "btnTutorialStart"
 //              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu", "btnPauseSettings"
@@ -406,7 +406,10 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     stretch(bar);
     auto btncolor =
         addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kButtonFont, look::kColourButtonColour);
-    btncolor->onClick.bind(controller, "colorchange");
+    // The switch lands when the finger (or the mouse button, or a focus's Enter) goes
+    // down, as JUMP's does and as the C key's always has: a tap's length is no delay, and
+    // a thumb that slides off the button keeps the switch.
+    btncolor->onPress.bind(controller, "colorchange");
     addStateSymbol(scene, btncolor->gameObject(), ship);
     addColourSwatches(scene, *btncolor, *hud);
     // A hold button: the ship jumps while it is down and lets go when it comes up.

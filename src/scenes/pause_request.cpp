@@ -25,28 +25,24 @@ bool offered(const Ref<GameObject>& button) {
 
 }  // namespace
 
-bool liveRun(Runtime& runtime) {
+void pauseLiveRun(Runtime& runtime) {
     const GameSession& values = session(runtime);
     const std::shared_ptr<GameManger> controller = values.gm;
     const std::shared_ptr<playerscript> ship = values.objplayer;
     // Both class-wide values outlive their scene: a run left for the menu, or one
     // restarted whose new components have not had their first frame, leaves them
     // pointing at destroyed components.
-    if (!controller || !ship || controller->isDestroyed() || ship->isDestroyed()) return false;
-    if (runtime.scenes().activeSceneName() != kGameplayScene) return false;
-    if (values.countdown != 0.0f) return false;
-    if (!ship->gameObject().activeInHierarchy() || !offered(controller->btnpause)) return false;
+    if (!controller || !ship || controller->isDestroyed() || ship->isDestroyed()) return;
+    if (runtime.scenes().activeSceneName() != kGameplayScene) return;
+    if (values.countdown != 0.0f) return;
+    if (!ship->gameObject().activeInHierarchy() || !offered(controller->btnpause)) return;
     // btnpausegame toggles; at any other scale it would resume a paused run.
-    if (runtime.time().timeScale() != 1.0f) return false;
+    if (runtime.time().timeScale() != 1.0f) return;
     for (const Ref<GameObject>* panel :
          {&ship->GAME, &ship->FINISH, &ship->trialthankyoupanel, &controller->golevelcleared}) {
-        if (isShown(*panel)) return false;
+        if (isShown(*panel)) return;
     }
-    return true;
-}
-
-void pauseLiveRun(Runtime& runtime) {
-    if (liveRun(runtime)) session(runtime).gm->btnpausegame();
+    controller->btnpausegame();
 }
 
 }  // namespace cf::game

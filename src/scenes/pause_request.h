@@ -6,15 +6,12 @@ class Runtime;
 
 namespace cf::game {
 
-// Whether a run is live in the engine of `runtime`: the active scene is
-// "Gameplay", the countdown is over (exactly 0), the run's controller and ship are
-// set and belong to that scene, the ship's object is active, the pause button is
-// offered (trial runs have none), the time scale is exactly 1 (not paused) and no
-// end panel is shown.
-bool liveRun(Runtime& runtime);
-
-// Presses the run's pause button, GameManger::btnpausegame, when a run is live.
-// Otherwise it does nothing; it never unpauses.
+// Presses the run's pause button, GameManger::btnpausegame, in the engine of
+// `runtime` when a run is live: the active scene is "Gameplay", the countdown is
+// over (exactly 0), the run's controller and ship are set and belong to that
+// scene, the ship's object is active, the pause button is on screen (trial runs have none),
+// the time scale is exactly 1 and no end panel is shown. Otherwise it does nothing;
+// it never unpauses.
 void pauseLiveRun(Runtime& runtime);
 
 }  // namespace cf::game

@@ -26,9 +26,7 @@ struct PauseRequestTest : RunTest {
 TEST_F(PauseRequestTest, PausesALiveRunAsItsPauseButtonDoes) {
     startLiveRun();
     ASSERT_TRUE(controller().btnpause->activeSelf());
-    EXPECT_TRUE(liveRun(engine().runtime()));
     pauseLiveRun(engine().runtime());
-    EXPECT_FALSE(liveRun(engine().runtime()));
     EXPECT_EQ(timeScale(), 0.0f);
     EXPECT_TRUE(controller().gopausemenu->activeSelf());
     EXPECT_FALSE(controller().gobtngameplay->activeSelf());
@@ -58,7 +56,6 @@ TEST_P(PauseRequestNotLive, LeavesTheRunAsItIs) {
     const float scale = timeScale();
     const bool panel = pausePanelShown();
     const int clicksBefore = clicks();
-    EXPECT_FALSE(liveRun(engine().runtime()));
     pauseLiveRun(engine().runtime());
     game.step();
     EXPECT_EQ(timeScale(), scale);

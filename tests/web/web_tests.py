@@ -309,9 +309,8 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.open()
             lost = differences(after_one, second.progress())
             check(not lost, f"the progress after closing the browser differs: {lost}")
-            # The start's own writes reach IndexedDB before the page is left: a page
-            # left while a save is under way can lose the progress (a known fault of
-            # the saves, not what this test is about).
+            # The start's own writes reach IndexedDB before the page is left (a page
+            # left during a save is tests/web/phone_tests.py's case).
             second.wait_saved()
             second.pilot_run(2, expected[1], shot=os.path.join(ctx.shots, "run-level2-phone-landscape.png"))
             second.browser.screenshot(os.path.join(ctx.shots, "run-end-level2-phone-landscape.png"))
@@ -390,8 +389,8 @@ def test_plays_offline_after_the_first_visit(ctx):
     try:
         page.open()
         b = page.browser
-        b.wait_for("navigator.serviceWorker.controller && caches.open('colourflight-v1')"
-                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 60, what="the offline copy")
+        b.wait_for("navigator.serviceWorker.controller && caches.keys()"  # a build's own cache, filled
+                   ".then(k => k.some(n => n.startsWith('colourflight-')))", 60, what="the offline copy")
         server.close()  # no network from here on
         page.reload()
         check(b.eval("window.cfTimes.firstFrame > 0"), "no frame offline")

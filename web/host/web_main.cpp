@@ -26,7 +26,9 @@
 #include "engine/loop/engine.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
+#include "platform/scene_manager.h"
 #include "scenes/pause_request.h"
+#include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
 #include "web/host/web_share.h"
 #include "web/host/web_storage.h"
@@ -40,7 +42,7 @@ constexpr const char* kDataDir = "/data/colourflight";
 struct WebGame {
     std::unique_ptr<app::WindowSession> session;
     std::unique_ptr<TouchPilot> pilot;
-    WebStorage storage{kDataDir};
+    std::unique_ptr<WebStorage> storage;  // on the session's store
     bool firstFrameTold = false;
     long frames = 0;
 };
@@ -52,7 +54,7 @@ void oneFrame() {
     if (web.pilot) web.pilot->act(web.session->watch());
     web.session->step();  // a page is never closed by the game: no end to act on
     ++web.frames;
-    web.storage.syncIfChanged();
+    web.storage->afterFrame();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
         EM_ASM({
@@ -96,18 +98,48 @@ PageOptions readArguments(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
     game::pauseLiveRun(theGame->session->engine().runtime());
-    theGame->session->engine().store().flush();
-    WebStorage::syncNow();
+    theGame->storage->saveNow();
+}
+
+// Whether the game is in a run (its scene, paused or not): the page offers a new
+// version, and keeps the screen awake, by it.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_in_run() {
+    return theGame && theGame->session->engine().runtime().scenes().activeSceneName() == game::kGameplayScene ? 1 : 0;
+}
+
+namespace {
+
+bool pressable(Engine& engine, const char* name) {
+    return pilot::pressablePoint(engine, pilot::findLive(engine.scenes(), name)).has_value();
+}
+
+// A run is live while its pause button can be pressed: shown once the countdown is
+// over, covered by the pause menu and the end panels.
+bool runIsLive(Engine& engine) {
+    return engine.runtime().scenes().activeSceneName() == game::kGameplayScene &&
+           engine.runtime().time().timeScale() == 1.0f && pressable(engine, "btnpause");
+}
+
+}  // namespace
+
+// 1 while a run is live (the page keeps the screen awake then).
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() { return theGame && runIsLive(theGame->session->engine()) ? 1 : 0; }
+
+// The phone's Back: 1 when it paused a live run, 2 when the page should hand the game
+// the back key (Escape: a panel closes, a screen goes back), 0 when there is nothing
+// left to go back from (the start screen, nothing open) and the page may be left.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_back() {
+    if (!theGame) return 0;
+    Engine& engine = theGame->session->engine();
+    if (runIsLive(engine)) {
+        game::pauseLiveRun(engine.runtime());
+        return 1;
+    }
+    return pressable(engine, "btnPlay") ? 0 : 2;
 }
 
 // For the tests: frames run since the game started (waits count frames, not seconds).
 extern "C" EMSCRIPTEN_KEEPALIVE double cf_frame_count() { return theGame ? static_cast<double>(theGame->frames) : 0.0; }
-
-// For the tests: whether a run is live (past its countdown, flying, not paused, no
-// end panel), as the page's hiding sees it.
-extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() {
-    return theGame && game::liveRun(theGame->session->engine().runtime()) ? 1 : 0;
-}
 
 // For the tests: the line `autoplay` prints for the pilot's walk and run, once it is
 // over ("" before, and without --pilot).
@@ -175,6 +207,7 @@ int main(int argc, char** argv) {
     auto* web = new web::WebGame();  // lives as long as the page
     web->session = std::move(session);
     Engine& engine = web->session->engine();
+    web->storage = std::make_unique<web::WebStorage>(engine.store());
     if (page.pilotLevel) {
         app::AutoplayRequest request;
         request.run.level = *page.pilotLevel;
