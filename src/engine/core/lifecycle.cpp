@@ -102,6 +102,7 @@ void Lifecycle::destroy(GameObject& object) {
     for (GameObject* o : tree) markDestroyed(*o);
     object.transform().setParent(nullptr);
     needsCompaction_ = true;
+    ++destroyCount_;
 }
 
 bool Lifecycle::startIfNeeded(Component& c) {
