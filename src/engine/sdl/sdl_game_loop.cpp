@@ -184,7 +184,9 @@ bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
             engine_.audio().firstFrameShown();
         }
     }
-    if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
+    if (trace_)
+        trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds(),
+                          options_.framePhase ? options_.framePhase() : nullptr);
     if (options_.afterFrame) options_.afterFrame();
     if (shown) pace();
     // A minimised window may swap at once without waiting for the display;
