@@ -21,6 +21,7 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libglm-dev libstb-dev
+  libcurl4-openssl-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth

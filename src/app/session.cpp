@@ -4,9 +4,13 @@
 
 #include <ostream>
 
+#include "app/board_reports.h"
 #include "app/game_composition.h"
 #include "app/headless_session.h"
 #include "app/recording.h"
+#ifdef CF_BOARD_CLIENT
+#include "board_client/board_client.h"
+#endif
 #include "app/settings_file.h"
 #include "app/window_session.h"
 #include "platform/scene_manager.h"
@@ -29,6 +33,13 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
     const bool startsInRun = setup.opening == SessionSetup::Opening::Run;
     recording_ = SessionRecording::startIf(options, engine, startsInRun ? std::optional(setup.run) : std::nullopt);
     if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });
+#ifdef CF_BOARD_CLIENT
+    // The board's recordings take the engine's recording hooks, which --record holds.
+    if (auto* online = dynamic_cast<board::BoardClient*>(&engine.leaderboard()); online && !recording_) {
+        boardReports_ = std::make_unique<BoardReports>(engine, options, *online);
+        log_.add([this](std::string_view line) { boardReports_->noteLogLine(line); });
+    }
+#endif
     if (setup.logWatcher) log_.add(setup.logWatcher);
     switch (setup.opening) {
         case SessionSetup::Opening::Mainmenu:
@@ -44,11 +55,32 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
 
 std::string Session::flushAndSave() {
     engine_->store().flush();
-    if (!recording_) return {};
-    return recording_->save(runEndWord(watch_.end()));
+    std::string problem = unkeptProgress();
+    if (!recording_) return problem;
+    const std::string recordingProblem = recording_->save(runEndWord(watch_.end()));
+    if (problem.empty()) return recordingProblem;
+    return recordingProblem.empty() ? problem : problem + "; " + recordingProblem;
 }
 
-void Session::releaseEngine() { recording_.reset(); }
+std::string Session::unkeptProgress() const {
+    // Progress that went to memory only as a whole the store has already said;
+    // here are the parts that failed beside a store that kept its points.
+    std::vector<std::string> lost;
+    if (dataFolderStore_ && engine_->store().isPersistent()) {
+        if (engine_->runStats().lostKeeping()) lost.emplace_back("the run records");
+        if (engine_->leaderboard().lostKeeping()) lost.emplace_back("the leaderboard scores");
+    }
+    if (engine_->runtime().settings().lostKeeping()) lost.emplace_back("the settings");
+    if (lost.empty()) return {};
+    std::string line = "not saved: ";
+    for (std::size_t i = 0; i < lost.size(); ++i) line += (i == 0 ? "" : ", ") + lost[i];
+    return line + " (the log says why); they are kept for this session only";
+}
+
+void Session::releaseEngine() {
+    recording_.reset();
+    boardReports_.reset();
+}
 
 void Session::afterFrame() {
     if (dataFolderStore_) storeNotice_.update(engine_->runtime(), engine_->store());

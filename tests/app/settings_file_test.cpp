@@ -60,6 +60,35 @@ TEST(SettingsFile, ReadsWhatItCanAndSaysOnceWhatItCannot) {
     }
 }
 
+TEST(SettingsFile, TheBoardIsNoneUnlessTheFileNamesOne) {
+    struct BoardCase {
+        const char* text;
+        const char* url;
+        const char* name;
+        bool told;
+    };
+    const BoardCase cases[] = {
+        {"{}", "", "", false},
+        {R"({"board":{"url":"http://127.0.0.1:8080","name":"Ace Pilot"}})", "http://127.0.0.1:8080", "Ace Pilot",
+         false},
+        {R"({"board":{"url":"http://127.0.0.1:8080"}})", "http://127.0.0.1:8080", "", false},
+        {R"({"board":"http://127.0.0.1:8080"})", "", "", true},
+        {R"({"board":{"url":8080}})", "", "", true},
+    };
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::TempDir dir;
+        const auto file = dir / "settings.json";
+        std::ofstream(file) << c.text;
+        Log log;
+        CapturedLog lines(log);
+        const game::GameSettings read = readSettings(file, log);
+        EXPECT_EQ(read.boardUrl, c.url);
+        EXPECT_EQ(read.boardName, c.name);
+        EXPECT_EQ(lines.lines().size(), c.told ? 1u : 0u);
+    }
+}
+
 TEST(SettingsFile, FollowsTheConfigFolderOfTheDesktop) {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";

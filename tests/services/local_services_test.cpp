@@ -107,6 +107,8 @@ TEST(LocalLeaderboard, AnUnusableFileKeepsTheScoresInMemoryAndSaysSoOnce) {
     CapturedLog captured(log);
     LocalServices services({.database = dir.path(), .log = &log});  // a folder, not a file
     EXPECT_FALSE(services.isPersistent());
+    EXPECT_TRUE(services.lostKeeping()) << "a command on it exits 1, naming the leaderboard scores";
+    EXPECT_FALSE(LocalServices({.log = &log}).lostKeeping()) << "scores that were only ever in memory";
     ASSERT_EQ(captured.lines().size(), 1u);
     EXPECT_NE(captured.lines().front().find(dir.path().string()), std::string::npos);
     std::int64_t clock = 0;
@@ -158,10 +160,10 @@ TEST(LocalRating, TheDialogClosesOnEitherAnswerAndCountsThem) {
 
 // The game's leaderboard operations against these services, in a menu scene.
 TEST(LocalServicesInGame, SignInReportsAndTheViewLogTheirCompletions) {
-    auto owned = std::make_unique<LocalServices>();
+    auto owned = std::make_shared<LocalServices>();
     LocalServices& services = *owned;
     HeadlessOptions options;
-    options.native = std::move(owned);
+    options.native = {owned, owned, owned};
     HeadlessGame game(std::move(options));
     CapturedLog log(game.engine().log());
     game::startGameSession(game.engine().runtime());
@@ -201,19 +203,19 @@ struct OverlayRig {
     test::Driver driver{game};
 
     explicit OverlayRig(LocalServicesOptions options)
-        : OverlayRig(std::make_unique<LocalServices>(std::move(options))) {}
+        : OverlayRig(std::make_shared<LocalServices>(std::move(options))) {}
 
 private:
-    explicit OverlayRig(std::unique_ptr<LocalServices> owned)
+    explicit OverlayRig(std::shared_ptr<LocalServices> owned)
         : services(owned.get()), game(withNative(std::move(owned))) {
         game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
         game.engine().scenes().loadScene("Mainmenu");
         game.step(1);
         services->attach(game.engine().runtime());
     }
-    static HeadlessOptions withNative(std::unique_ptr<LocalServices> owned) {
+    static HeadlessOptions withNative(std::shared_ptr<LocalServices> owned) {
         HeadlessOptions options;
-        options.native = std::move(owned);
+        options.native = {owned, owned, owned};
         return options;
     }
 };

@@ -44,7 +44,7 @@ struct LeaderboardEntry {
     std::string date;        // the same as "YYYY-MM-DD HH:MM:SS"
 };
 
-class LocalServices final : public NativeServices {
+class LocalServices final : public LeaderboardService, public ShareService, public RatingService {
 public:
     static constexpr const char* kPlayerName = "Player";
     static constexpr const char* kLeaderboardId = "Highest Points";  // the one configured leaderboard
@@ -81,6 +81,7 @@ public:
     // Every score reported to a board, best first; equal scores oldest first.
     std::vector<LeaderboardEntry> scores(const std::string& leaderboardId = kLeaderboardId) const;
     bool isPersistent() const { return db_ != nullptr; }
+    bool lostKeeping() const override { return !file_.empty() && db_ == nullptr; }
 
     // The leaderboard view: what it lists while it is showing, and its close button.
     bool isShowing() const { return viewDismissed_ != nullptr; }

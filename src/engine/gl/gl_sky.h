@@ -1,0 +1,53 @@
+#pragma once
+// The sky: a dome of vertex-coloured gradient with faint nebulae, darkening from
+// the horizon colour upwards, and stars, drawn first over the whole view
+// with neither the depth test nor depth writes (the meshes then draw over it), by
+// shaders that fetch no texture and hash nothing. On llvmpipe that costs less than
+// drawing it last behind the meshes' depth: each pixel of the sky skips the depth
+// read, and those the meshes cover are few. Its colours depend only on the
+// direction of view and the horizon colour (the camera's clear colour, which the
+// fog fades to as well); the stars are round spots of a few pixels; the dome's
+// vertex colours are worked out again only when that colour changes.
+#include <epoxy/gl.h>
+
+#include "engine/gl/gl_shaders.h"
+#include "platform/math.h"
+
+namespace cf {
+
+class GlSky {
+public:
+    explicit GlSky(const GlDriver& driver);  // with the context current until destruction
+    ~GlSky();
+    GlSky(const GlSky&) = delete;
+    GlSky& operator=(const GlSky&) = delete;
+
+    // Before the meshes, into the bound framebuffer, covering every pixel:
+    // `turnProjection` is the projection times the view's turn alone, no
+    // translation; `targetPixels` the size of the target. Leaves the depth test on
+    // (GL_LESS) with depth writes, blending off. Returns the draw calls made.
+    int draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels);
+
+    long colourings() const { return colourings_; }  // times the dome's colours were worked out
+
+    static constexpr int kStars = 600;
+    static constexpr int kRings = 8;                  // of the dome, from the nadir to the zenith
+    static constexpr int kSegments = 16;              // round the horizon
+    static constexpr int kDrawCalls = kSkyDrawCalls;  // the dome and the stars
+    static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;  // a star is two
+
+private:
+    void colourDome(Vec3 horizon);
+
+    GlProgram dome_;
+    GlProgram stars_;
+    GLint domeTurnProjection_, starTurnProjection_, starPixel_;
+    GLuint domeArray_ = 0, domeVertices_ = 0, domeColours_ = 0, domeIndices_ = 0;
+    GLuint starArray_ = 0, starCorners_ = 0, starIndices_ = 0;
+    GLsizei domeIndexCount_ = 0;
+    bool coloured_ = false;
+    Vec3 horizon_{0.0f};
+    long colourings_ = 0;
+};
+
+}  // namespace cf
