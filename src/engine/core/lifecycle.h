@@ -57,6 +57,7 @@ private:
     std::vector<std::shared_ptr<Component>> live_;  // created components, build order
     bool needsCompaction_ = false;
     std::uint64_t destroyCount_ = 0;
+    bool startsPending_ = false;  // a component was enabled since the last first-frame pass
 };
 
 }  // namespace cf
