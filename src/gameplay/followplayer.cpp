@@ -34,13 +34,19 @@ Sequence followplayer::StartGame() {
     follow();
     cdown->text = "";
     runtime().tweens().crossFadeAlpha(*imgFade, 0.0f, 0.5f);
-    if (session(*this).selectedlevelnumber == 1)
-        session(*this).objplayer->panelinstruction->setActive(true);  // the countdown waits for the tutorial
-    else
+    if (session(*this).selectedlevelnumber == 1) {
+        // The countdown waits for the tutorial. The opening showed the instruction
+        // already; a player quick enough to be past it (or past both panels) within
+        // the wait is not sent back to it.
+        const playerscript& ship = *session(*this).objplayer;
+        if (!tutorialPassed_ && !ship.paneltutorial->activeSelf()) ship.panelinstruction->setActive(true);
+    } else {
         isCountDownStart = true;
+    }
 }
 
 void followplayer::tutorialpanel() {
+    tutorialPassed_ = true;
     isCountDownStart = true;
     session(*this).objplayer->paneltutorial->setActive(false);
 }

@@ -41,8 +41,9 @@ private:
     Sequence StartGame();
     void follow();
     bool isCountDownStart = false;
-    float shakeTime_ = -1.0f;  // real seconds into the crash's shake; < 0: none yet
-    float fallTime_ = -1.0f;   // real seconds into the fall's view; < 0: none yet
+    bool tutorialPassed_ = false;  // level 1's READY? panel was closed this run
+    float shakeTime_ = -1.0f;      // real seconds into the crash's shake; < 0: none yet
+    float fallTime_ = -1.0f;       // real seconds into the fall's view; < 0: none yet
     Vec3 fallFromAngles_{0.0f};
 };
 

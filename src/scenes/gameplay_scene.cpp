@@ -489,14 +489,14 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
                                  "Land only on blocks of your ship's colour.\n"
                                  "COLOUR (or the C key) switches between your two colours.\n"
                                  "Hold JUMP (or Space) to clear gaps and obstacles.");
-    // Enter only: Space is the jump, which the ship already reads while these panels are up.
+    // Space and Enter: while these two panels are up the keys are theirs, not the ship's.
     addButtonRow(scene, instruction.card,
-                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel tutorial = addPanel(scene, "paneltutorial", canvas, "READY?",
                               "Match the colour of the blocks ahead and reach the finish gate.");
     addButtonRow(scene, tutorial.card,
-                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel pause = addPanel(scene, "gopausemenu", canvas, "PAUSED", nullptr);
     addButtonRow(scene, pause.card,
