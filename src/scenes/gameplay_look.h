@@ -129,6 +129,8 @@ struct Placement {
 };
 inline constexpr Placement kJumpButton{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {240.0f, 240.0f}};
 inline constexpr Placement kColourButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 40.0f}, {200.0f, 200.0f}};
+// The key tag above the jump and colour buttons (desktop, once a key is used).
+inline constexpr Placement kButtonKeyTag{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {240.0f, 34.0f}};
 inline constexpr Placement kPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
 inline constexpr Placement kScoreLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}};
 inline constexpr Placement kLevelLabel{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {300.0f, 50.0f}};

@@ -406,6 +406,12 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     auto btnpause = addButton(scene, "btnpause", bar, look::kPauseButton, "II", look::kButtonFont, look::kButtonColour);
     btnpause->onClick.bind(controller, "btnpausegame");
     btnpause->gameObject().setActive(false);  // shown once the run is live
+    for (auto [button, tag] : {std::pair{btnjump.get(), &hud->jumpKey}, std::pair{btncolor.get(), &hud->colourKey}}) {
+        auto label = addLabel(scene, button->gameObject().name() + " key", button->gameObject(), look::kButtonKeyTag,
+                              "", look::kHintFont);
+        label->gameObject().setActive(false);
+        *tag = label;
+    }
     return {leveltext, scoretext, cdgo, cdown, bar, btncolor, btnjump, btnpause, hud};
 }
 

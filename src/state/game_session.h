@@ -46,6 +46,9 @@ public:
     float scorecounter = 0.0f;
     std::int32_t calculationfactor = 0;
 
+    // The run's HUD: the player has flown with the keyboard in this process, so on
+    // the desktop the run's two buttons name their keys.
+    bool flownByKeys = false;
     // followplayer's (the chase camera).
     float countdown = 3.0f;  // exactly 0 once the run is live
 
