@@ -10,6 +10,7 @@
 #include "app/log_file.h"
 #include "app/options.h"
 #include "engine/loop/engine.h"
+#include "engine/sdl/alsa_messages.h"
 #include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_window.h"
 #include "platform/clock.h"
@@ -57,10 +58,12 @@ public:
 private:
     WindowedGame() = default;
 
-    std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
-    Log storeLog_;                       // problems: stderr; must outlive the store
-    Log audioLog_;                       // problems: stderr; must outlive the sound device
-    Log settingsLog_;                    // problems: stderr; must outlive the settings
+    std::unique_ptr<LogOutput> output_;   // the log file and stderr; outlives every log below
+    Log storeLog_;                        // problems: stderr; must outlive the store
+    Log audioLog_;                        // problems: stderr; must outlive the sound device
+    Log settingsLog_;                     // problems: stderr; must outlive the settings
+    Log alsaLog_;                         // ALSA's own messages: the log file (stderr with --verbose)
+    std::unique_ptr<AlsaMessages> alsa_;  // from before the sound device opens until after it closes
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;
