@@ -434,7 +434,7 @@ struct ClipMaker {
     const char* name;
     Pcm (*make)();
 };
-constexpr std::array<ClipMaker, 18> kMakers{{{"click", makeClick},
+constexpr std::array<ClipMaker, 19> kMakers{{{"click", makeClick},
                                              {"swipe", makeSwipe},
                                              {"engine", makeEngine},
                                              {"thrust", makeThrust},
@@ -447,6 +447,7 @@ constexpr std::array<ClipMaker, 18> kMakers{{{"click", makeClick},
                                              {"land", makeLand},
                                              {"fall", makeFall},
                                              {"crash", makeCrash},
+                                             {"zap", makeZap},
                                              {"celebration", makeCelebration},
                                              {"ambience", makeAmbience},
                                              {"runmusic1", makeRunMusic1},

@@ -152,11 +152,17 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
+    // The engine sits well under the run's music, and the failure jingle no louder
+    // than the run was: an end is told, not shouted.
+    auto engine = addSound(scene, "enginesound", sounds, "engine", true);
+    engine->setVolume(look::kEngineVolume);
+    auto fail = addSound(scene, "failsound", sounds, "fail", false);
+    fail->setVolume(look::kFailJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
-            addSound(scene, "enginesound", sounds, "engine", true),
+            engine,
             addSound(scene, "finishsound", sounds, "finish", false),
-            addSound(scene, "failsound", sounds, "fail", false),
+            fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
