@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The novice's clear rates over all 30 levels and what the sweep costs: the table
 # of `colourflight verify-levels --novice` (release build), then its wall time.
-# Too long for the tests (about 25 s at 20 attempts a level in release, 5-6
-# minutes in debug); the tests fly a few seeded attempts instead.
+# Too long for the tests, which run the debug build: they fly a few seeded
+# attempts instead (docs/performance.md has the sweep's times).
 #   bench/novice_sweep.sh [ATTEMPTS] [SEED]      (defaults 100 and 1)
 set -euo pipefail
 cd "$(dirname "$0")/.."

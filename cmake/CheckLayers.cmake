@@ -1,19 +1,37 @@
 # cmake -DROOT=<tree> -P cmake/CheckLayers.cmake
 #
 # Checks the direction of every #include under <tree>/src, file by file, so that
-# the layering holds as a fact of the build rather than by discipline:
-#   src/platform/   the interfaces: includes only platform/ (and the standard
-#                   library and GLM), never an engine library
-#   game code       src/state, gameplay, menu, rewards, services, scenes, content:
-#                   platform/ and the game's own folders; never engine/, the app,
-#                   the pilot or the replays, nor SDL, GL, Bullet or SQLite
-#   src/engine/     the implementation: platform/ and engine/, never the game or
-#                   the app
-#   src/pilot/, src/replay/   tools on the engine: never the game or the app
-#   src/app/ and folders not named here may include anything.
-# New files and new subfolders (a web backend under engine/, say) are checked by
-# the folder they stand in; nothing lists files. Exits with an error naming every
-# include that crosses a layer the wrong way.
+# the layering holds as a fact of the build rather than by discipline. Each file
+# belongs to the folder it stands in: a top folder of src/, or a subfolder of
+# src/engine/. Folders form layers, and inside a layer they are ranked:
+#   platform        the interfaces: includes only platform/ (the standard library, GLM)
+#   engine/*        the implementation: platform/ and engine folders of its rank or lower
+#                     0 core                 object model, time, tweens, math
+#                     1 ui physics store device   (device: our own ad network, native
+#                                            services, their screens)
+#                     2 loop render          the frame that ties them together; the
+#                                            renderer's front end (plain C++)
+#                     3 headless gl sdl      the backends
+#   game            platform/ and game folders of its rank or lower
+#                     0 state content services
+#                     1 gameplay menu rewards
+#                     2 scenes
+#   tool            pilot, replay: platform/, engine/ and each other
+#   app             anything but server/
+#   board           a library of its own: board/ and the interfaces' platform/ only
+#   board_client    the game's side of the board: platform/, the engine, board/
+#   server          anything: board/ and the game's headless code
+# Folders of one rank may include each other one way only: the check refuses any
+# cycle between folders, whatever their ranks. A project header is checked the
+# same whether it is included with quotes or angle brackets.
+#
+# Platform headers (SDL, GL, Bullet, SQLite, stb, Emscripten, POSIX) are each
+# allowed only to the folders that wrap them; game code, platform/ and the tools
+# include none of them.
+#
+# A folder that has no layer here (a new engine subfolder, a new top folder of
+# src/) is refused until it is given one. Exits with an error naming every include
+# that crosses a layer or a rank the wrong way and every cycle.
 cmake_minimum_required(VERSION 3.25)
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
@@ -22,55 +40,240 @@ endif()
 # below need an absolute one to give paths relative to it.
 get_filename_component(ROOT "${ROOT}" ABSOLUTE)
 
-set(game_folders state gameplay menu rewards services scenes content)
-set(engine_libraries "^(SDL2?/|SDL|epoxy/|GL/|GLES|btBullet|Bullet|LinearMath/|BulletCollision/|BulletDynamics/|sqlite3|stb_|stb/)")
+# Ranks, as "folder rank" pairs.
+set(engine_ranks core 0 ui 1 physics 1 store 1 device 1 loop 2 render 2 headless 3 gl 3 sdl 3)
+set(game_ranks state 0 content 0 services 0 gameplay 1 menu 1 rewards 1 scenes 2)
+set(tool_folders pilot replay)
+set(top_folders platform engine app board board_client server ${tool_folders})
+list(LENGTH game_ranks count)
+math(EXPR last "${count} - 2")
+foreach(i RANGE 0 ${last} 2)
+  list(GET game_ranks ${i} folder)
+  list(APPEND top_folders ${folder})
+endforeach()
+
+# Platform headers by library, and who may include each.
+set(library_SDL "^(SDL2?/|SDL[_.])")
+set(library_GL "^(epoxy/|GL/|GLES[0-9]*/|EGL/|KHR/)")
+set(library_Bullet "^(btBullet|Bullet|LinearMath/|BulletCollision/|BulletDynamics/)")
+set(library_SQLite "^sqlite3")
+set(library_stb "^stb[_/]")
+set(library_Emscripten "^emscripten[./]")
+set(library_POSIX "^(unistd|fcntl|dlfcn|pthread|poll|termios|dirent|syslog|pwd|grp|spawn)\\.h$|^(sys|netinet|arpa|linux)/|^windows\\.h$")
+set(libraries SDL GL Bullet SQLite stb Emscripten POSIX)
+set(uses_engine/ui stb)
+set(uses_engine/physics Bullet)
+set(uses_engine/store SQLite POSIX)
+set(uses_engine/device SQLite POSIX)
+set(uses_engine/gl GL stb POSIX Emscripten)
+set(uses_engine/sdl SDL GL stb POSIX Emscripten)
+set(uses_app ${libraries})
+set(uses_board ${libraries})
+set(uses_board_client ${libraries})
+set(uses_server ${libraries})
+
+function(rank_of pairs folder out)
+  list(FIND pairs ${folder} at)
+  if(at EQUAL -1)
+    set(${out} "" PARENT_SCOPE)
+  else()
+    math(EXPR at "${at} + 1")
+    list(GET pairs ${at} rank)
+    set(${out} ${rank} PARENT_SCOPE)
+  endif()
+endfunction()
+
+# The folder a path of src/ stands in (engine/<sub> for the engine), its layer and
+# its rank; layer "" for a folder with no layer.
+function(folder_of path out_folder out_layer out_rank)
+  set(folder "")
+  set(layer "")
+  set(rank 0)
+  if(path MATCHES "^engine/([^/]+)/")
+    set(folder engine/${CMAKE_MATCH_1})
+    rank_of("${engine_ranks}" ${CMAKE_MATCH_1} rank)
+    if(NOT rank STREQUAL "")
+      set(layer engine)
+    endif()
+  elseif(path MATCHES "^([^/]+)/")
+    set(folder ${CMAKE_MATCH_1})
+    rank_of("${game_ranks}" ${folder} rank)
+    if(NOT rank STREQUAL "")
+      set(layer game)
+    elseif(folder IN_LIST tool_folders)
+      set(layer tool)
+      set(rank 0)
+    elseif(folder MATCHES "^(platform|app|board|board_client|server)$")
+      set(layer ${folder})
+      set(rank 0)
+    endif()
+  endif()
+  set(${out_folder} "${folder}" PARENT_SCOPE)
+  set(${out_layer} "${layer}" PARENT_SCOPE)
+  set(${out_rank} "${rank}" PARENT_SCOPE)
+endfunction()
+
+# Whether a file of (layer, rank) may include a header of (to_layer, to_rank); the
+# reason when not.
+function(may_include layer rank to_layer to_rank out)
+  set(why "")
+  if(to_layer STREQUAL "")
+    set(why "a folder with no layer")
+  elseif(layer STREQUAL "platform")
+    if(NOT to_layer STREQUAL "platform")
+      set(why "platform code includes only platform/")
+    endif()
+  elseif(layer STREQUAL "engine" OR layer STREQUAL "game")
+    if(NOT to_layer STREQUAL "platform" AND NOT to_layer STREQUAL layer)
+      set(why "${layer} code may not include ${to_layer} code")
+    elseif(to_layer STREQUAL layer AND to_rank GREATER rank)
+      set(why "rank ${rank} may not include rank ${to_rank}")
+    endif()
+  elseif(layer STREQUAL "tool")
+    if(NOT to_layer MATCHES "^(platform|engine|tool)$")
+      set(why "the pilot and the replays may not include ${to_layer} code")
+    endif()
+  elseif(layer STREQUAL "app")
+    if(to_layer STREQUAL "server")
+      set(why "the app may not include the server")
+    endif()
+  elseif(layer STREQUAL "board")
+    if(NOT to_layer MATCHES "^(platform|board)$")
+      set(why "the board is a library of its own and includes only board/ and platform/")
+    endif()
+  elseif(layer STREQUAL "board_client")
+    if(NOT to_layer MATCHES "^(platform|engine|board|board_client)$")
+      set(why "the board's client includes only platform/, the engine and board/")
+    endif()
+  endif()
+  set(${out} "${why}" PARENT_SCOPE)
+endfunction()
 
 file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/src/*.h ${ROOT}/src/*.hpp ${ROOT}/src/*.cpp)
 list(SORT files)
 set(problems "")
 set(checked 0)
+set(folders "")
 foreach(file IN LISTS files)
-  if(NOT file MATCHES "^src/([^/]+)/")
+  if(NOT file MATCHES "^src/(.+)$")
     continue()
   endif()
-  set(top ${CMAKE_MATCH_1})
-  if(top STREQUAL "platform")
-    set(layer platform)
-    set(allowed "^platform/")
-  elseif(top IN_LIST game_folders)
-    set(layer game)
-    list(JOIN game_folders "|" game_pattern)
-    set(allowed "^(platform|${game_pattern})/")
-  elseif(top STREQUAL "engine")
-    set(layer engine)
-    set(allowed "^(platform|engine)/")
-  elseif(top STREQUAL "pilot" OR top STREQUAL "replay")
-    set(layer tool)
-    set(allowed "^(platform|engine|pilot|replay)/")
-  else()
-    continue()  # the app and anything newer: free
+  folder_of("${CMAKE_MATCH_1}" folder layer rank)
+  if(folder STREQUAL "")
+    continue()  # a file straight under src/
+  endif()
+  if(layer STREQUAL "")
+    string(APPEND problems "  ${file}: src/${folder}/ has no layer (give it one in cmake/CheckLayers.cmake)\n")
+    continue()
   endif()
   math(EXPR checked "${checked} + 1")
+  list(APPEND folders ${folder})
   file(STRINGS ${ROOT}/${file} lines REGEX "^[ \t]*#[ \t]*include")
   foreach(line IN LISTS lines)
     if(line MATCHES "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\"")
       set(target ${CMAKE_MATCH_1})
-      # A project include names its folder; a bare name is a sibling in the same folder.
-      if(target MATCHES "/" AND NOT target MATCHES "${allowed}")
-        string(APPEND problems "  ${file}: #include \"${target}\" (${layer} code may not include that)\n")
+      set(shown "\"${target}\"")
+      if(NOT target MATCHES "/")
+        continue()  # a sibling in the same folder
       endif()
+      set(project ON)
     elseif(line MATCHES "^[ \t]*#[ \t]*include[ \t]*<([^>]+)>")
       set(target ${CMAKE_MATCH_1})
-      if(NOT layer STREQUAL "engine" AND target MATCHES "${engine_libraries}")
-        string(APPEND problems "  ${file}: #include <${target}> (only the engine talks to that library)\n")
+      set(shown "<${target}>")
+      # A project header in angle brackets is still a project header.
+      set(project OFF)
+      if(target MATCHES "^([^/]+)/" AND CMAKE_MATCH_1 IN_LIST top_folders)
+        set(project ON)
       endif()
+    else()
+      continue()
+    endif()
+
+    if(project)
+      folder_of("${target}" to_folder to_layer to_rank)
+      if(to_folder STREQUAL "" OR NOT to_folder MATCHES "^([^/]+)" OR NOT CMAKE_MATCH_1 IN_LIST top_folders)
+        string(APPEND problems "  ${file}: #include ${shown} (no folder of src/ is named so)\n")
+        continue()
+      endif()
+      may_include("${layer}" "${rank}" "${to_layer}" "${to_rank}" why)
+      if(why)
+        string(APPEND problems "  ${file}: #include ${shown} (${folder} may not include ${to_folder}: ${why})\n")
+      elseif(NOT to_folder STREQUAL folder)
+        string(MAKE_C_IDENTIFIER "${folder}" from_key)
+        list(APPEND edges_${from_key} ${to_folder})
+        string(MAKE_C_IDENTIFIER "${folder}->${to_folder}" edge_key)
+        if(NOT DEFINED example_${edge_key})
+          set(example_${edge_key} "${file} includes ${shown}")
+        endif()
+      endif()
+    else()
+      set(allowed ${uses_${folder}} ${uses_${layer}})
+      foreach(library IN LISTS libraries)
+        if(target MATCHES "${library_${library}}" AND NOT library IN_LIST allowed)
+          string(APPEND problems "  ${file}: #include ${shown} (${folder} may not include ${library} headers)\n")
+        endif()
+      endforeach()
     endif()
   endforeach()
 endforeach()
 
-if(checked EQUAL 0)
+if(checked EQUAL 0 AND NOT problems)
   message(FATAL_ERROR "CheckLayers: no source files under ${ROOT}/src")
 endif()
+
+# Cycles: the folders each folder reaches through its includes, and those that
+# reach it back.
+list(REMOVE_DUPLICATES folders)
+foreach(folder IN LISTS folders)
+  string(MAKE_C_IDENTIFIER "${folder}" key)
+  if(DEFINED edges_${key})
+    list(REMOVE_DUPLICATES edges_${key})
+  endif()
+  set(reach_${key} ${edges_${key}})
+  set(queue ${edges_${key}})
+  while(queue)
+    list(POP_FRONT queue next)
+    string(MAKE_C_IDENTIFIER "${next}" next_key)
+    foreach(further IN LISTS edges_${next_key})
+      if(NOT further IN_LIST reach_${key})
+        list(APPEND reach_${key} ${further})
+        list(APPEND queue ${further})
+      endif()
+    endforeach()
+  endwhile()
+endforeach()
+set(seen_cycles "")
+foreach(folder IN LISTS folders)
+  string(MAKE_C_IDENTIFIER "${folder}" key)
+  if(NOT folder IN_LIST reach_${key})
+    continue()
+  endif()
+  set(members "")
+  foreach(other IN LISTS folders)
+    string(MAKE_C_IDENTIFIER "${other}" other_key)
+    if(other STREQUAL folder OR (other IN_LIST reach_${key} AND folder IN_LIST reach_${other_key}))
+      list(APPEND members ${other})
+    endif()
+  endforeach()
+  list(SORT members)
+  list(JOIN members "," cycle)
+  if(cycle IN_LIST seen_cycles)
+    continue()
+  endif()
+  list(APPEND seen_cycles ${cycle})
+  set(how "")
+  foreach(from IN LISTS members)
+    string(MAKE_C_IDENTIFIER "${from}" from_key)
+    foreach(to IN LISTS edges_${from_key})
+      if(to IN_LIST members)
+        string(MAKE_C_IDENTIFIER "${from}->${to}" edge_key)
+        string(APPEND how "    ${from} -> ${to}: ${example_${edge_key}}\n")
+      endif()
+    endforeach()
+  endforeach()
+  string(APPEND problems "  a cycle between the folders ${cycle}:\n${how}")
+endforeach()
+
 if(problems)
   message(FATAL_ERROR "includes that cross a layer the wrong way:\n${problems}")
 endif()

@@ -21,11 +21,13 @@ PACKAGES=(
   libsdl2-dev libsdl2-mixer-dev libepoxy-dev
   libbullet-dev libsqlite3-dev sqlite3
   nlohmann-json3-dev libglm-dev libstb-dev
+  libcurl4-openssl-dev
   fonts-dejavu-core
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libgl1-mesa-dri libegl-mesa0 xvfb xauth
   desktop-file-utils appstream
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev clang-format
+  redis-server redis-tools libhiredis-dev libsodium-dev libboost-dev zlib1g-dev
 )
 WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils)
 [ "$web" -eq 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")

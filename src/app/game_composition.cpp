@@ -10,6 +10,9 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
                                  Log& storeLog) {
     config.platform = options.platform;
     config.seed = options.seed;
+    // Only a session on the data folder's own progress talks to the online board
+    // (never a replay's or a check's copy).
+    const bool dataFolderStore = !choices.store;
     config.store = choices.store ? std::move(choices.store) : SqliteStore::open(options.dataDir, storeLog);
     config.runStats =
         choices.runStats ? std::move(choices.runStats) : runStatsFor(*config.store, options.dataDir, storeLog);
@@ -20,7 +23,10 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
     config.ads = std::move(ads_.service);
     native_ =
         nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
-    config.native = std::move(native_.service);
+    config.native = std::move(native_.services);
+    if (auto online = onlineBoardFor(dataFolderStore && !inMemory ? options.dataDir : std::filesystem::path{},
+                                     native_.local, storeLog))
+        config.native.leaderboard = std::move(online);
     developerMode_ = options.dev;
 }
 

@@ -5,6 +5,10 @@
 #include "engine/loop/engine.h"
 #include "engine/store/run_stats_store.h"
 #include "engine/store/sqlite_store.h"
+#include "state/game_settings.h"
+#ifdef CF_BOARD_CLIENT
+#include "board_client/board_client.h"
+#endif
 
 namespace cf::app {
 
@@ -29,14 +33,43 @@ PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& 
     options.copyToClipboard = std::move(copy);
     options.ratingQuota = kPlatformRatingQuota;
     PlatformNative native;
-    auto local = std::make_unique<LocalServices>(std::move(options));
+    auto local = std::make_shared<LocalServices>(std::move(options));
     native.local = local.get();
-    native.service = std::move(local);
+    native.services = {local, local, local};
     return native;
 }
 
 void attachNative(const PlatformNative& native, Engine& engine) {
     if (native.local) native.local->attach(engine.runtime());
+#ifdef CF_BOARD_CLIENT
+    if (auto* online = dynamic_cast<board::BoardClient*>(&engine.leaderboard())) online->attach(engine.runtime());
+#endif
+}
+
+std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& dataDir, LocalServices* local,
+                                                   const Log& log) {
+    const game::GameSettings& settings = game::GameSettings::current();
+    if (settings.boardUrl.empty() || dataDir.empty()) return nullptr;
+#ifdef CF_BOARD_CLIENT
+    if (const std::string problem = board::boardUrlProblem(settings.boardUrl); !problem.empty()) {
+        log.write("colourflight: settings: board.url: " + problem + "; the board is not used");
+        return nullptr;
+    }
+    board::BoardClientOptions options;
+    options.url = settings.boardUrl;
+    options.name = settings.boardName;
+    options.keyFolder = dataDir;
+    options.database = dataDir / SqliteStore::kFileName;
+    options.local = local;
+    options.log = &log;
+    auto online = std::make_shared<board::BoardClient>(std::move(options));
+    if (!online->usable()) return nullptr;
+    return online;
+#else
+    (void)local;
+    log.write("colourflight: settings: board.url: this build has no board client; the board is not used");
+    return nullptr;
+#endif
 }
 
 std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {

@@ -33,13 +33,20 @@ PlatformAds adsFor(PlatformProfile platform);
 void attachAds(const PlatformAds& ads, Engine& engine);
 
 struct PlatformNative {
-    std::unique_ptr<NativeServices> service;
+    NativeServices services;
     LocalServices* local = nullptr;  // to attach once the engine exists
 };
 // Scores go beside the progress in `dataDir`; `copy` receives what a share copies.
 PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& dataDir,
                          std::function<void(const std::string&)> copy);
 void attachNative(const PlatformNative& native, Engine& engine);
+
+// The online board of the settings' "board" (over this machine's board `local`,
+// which keeps the history), keyed and queued in `dataDir`; null when no board is
+// set, when the build has no board client, or when the address is not one (that
+// logs one line on `log`, which must outlive the result).
+std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& dataDir, LocalServices* local,
+                                                   const Log& log);
 
 // The run records beside the progress in `dataDir` when the store keeps a file
 // there, else for this process only. `log` must outlive the result.

@@ -4,26 +4,12 @@
 #include <ostream>
 
 #include "app/recording.h"
-#include "app/session.h"
-#include "engine/store/memory_store.h"
-#include "menu/_MENU.h"
+#include "app/replay_playback.h"
 #include "replay/recorder.h"
-#include "state/game_settings.h"
 
 namespace cf::app {
 
 namespace {
-
-std::unique_ptr<KeyValueStore> storeOf(const std::vector<StoredEntry>& entries) {
-    auto store = std::make_unique<MemoryStore>();
-    for (const StoredEntry& entry : entries) {
-        if (entry.type == StoredType::Int)
-            store->setInt(entry.key, entry.intValue);
-        else
-            store->setText(entry.key, entry.textValue);
-    }
-    return store;
-}
 
 int verdict(const replay::Replay& recorded, const replay::Result& played, std::size_t frames, std::ostream& out,
             std::ostream& err) {
@@ -56,42 +42,10 @@ int runReplayCommand(const std::filesystem::path& file, const CommonOptions& giv
     if (start.build != buildIdentity())
         err << "colourflight: replay: recorded with " << start.build << "; this is " << buildIdentity()
             << " (it may no longer match)\n";
-    CommonOptions options = given;
-    options.seed = start.seed;
-    options.platform = start.platform;
-    options.record.reset();
-    options.dev = start.developerMode;
-    game::GameSettings::current().chestWaitMs = start.chestWaitMs;
-
-    SessionSetup setup;
-    setup.opening = start.startsInRun ? SessionSetup::Opening::Run : SessionSetup::Opening::Mainmenu;
-    setup.run = {start.level, start.ship, start.colour};
-    // The recorded progress, in memory only: a replay never touches the saved progress.
-    setup.store = [&start] { return storeOf(start.store); };
-    setup.ignorePlayerInput = true;
-    setup.recordedFrames = true;
-    setup.screenSize = start.screenSize;
-    replay::LogDigest log;
-    setup.logWatcher = [&log](std::string_view line) { log.add(line); };
-    const std::unique_ptr<Session> session = openSession(options, setup, err);
-    if (!session) return 1;
-    replay::Playback playback(recording);
-    while (!playback.done()) {
-        const replay::RecordedFrame& frame = playback.feedNext(session->engine().input());
-        session->setNextFrame(frame.realSeconds, frame.wallTicks);
-        if (!session->step()) break;
-    }
-    session->finish();  // nothing to keep: the store is in memory and nothing is recorded
-    if (session->interrupted()) return session->interruptionExitCode();
-
-    Engine& engine = session->engine();
-    replay::Result played;
-    played.outcome = runEndWord(session->watch().end());
-    played.points = engine.store().getInt("Mainscore");
-    played.logCount = log.count;
-    played.logDigest = log.digest;
-    played.store = engine.store().entries();
-    return verdict(recording, played, playback.framesPlayed(), out, err);
+    const std::optional<PlayedRecording> played = playRecording(recording, given, err);
+    if (!played) return 1;
+    if (played->interruptedBy != 0) return played->interruptedBy;
+    return verdict(recording, played->result, played->frames, out, err);
 }
 
 }  // namespace cf::app

@@ -4,9 +4,13 @@
 
 #include <ostream>
 
+#include "app/board_reports.h"
 #include "app/game_composition.h"
 #include "app/headless_session.h"
 #include "app/recording.h"
+#ifdef CF_BOARD_CLIENT
+#include "board_client/board_client.h"
+#endif
 #include "app/settings_file.h"
 #include "app/window_session.h"
 #include "platform/scene_manager.h"
@@ -29,6 +33,13 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
     const bool startsInRun = setup.opening == SessionSetup::Opening::Run;
     recording_ = SessionRecording::startIf(options, engine, startsInRun ? std::optional(setup.run) : std::nullopt);
     if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });
+#ifdef CF_BOARD_CLIENT
+    // The board's recordings take the engine's recording hooks, which --record holds.
+    if (auto* online = dynamic_cast<board::BoardClient*>(&engine.leaderboard()); online && !recording_) {
+        boardReports_ = std::make_unique<BoardReports>(engine, options, *online);
+        log_.add([this](std::string_view line) { boardReports_->noteLogLine(line); });
+    }
+#endif
     if (setup.logWatcher) log_.add(setup.logWatcher);
     switch (setup.opening) {
         case SessionSetup::Opening::Mainmenu:
@@ -48,7 +59,10 @@ std::string Session::flushAndSave() {
     return recording_->save(runEndWord(watch_.end()));
 }
 
-void Session::releaseEngine() { recording_.reset(); }
+void Session::releaseEngine() {
+    recording_.reset();
+    boardReports_.reset();
+}
 
 void Session::afterFrame() {
     if (dataFolderStore_) storeNotice_.update(engine_->runtime(), engine_->store());

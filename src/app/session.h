@@ -108,6 +108,7 @@ private:
     LogFanOut log_;
     RunWatch watch_;
     std::unique_ptr<class SessionRecording> recording_;
+    std::unique_ptr<class BoardReports> boardReports_;  // a session on the online board
     std::optional<replay::RecordedFrame> nextFrame_;
     bool dataFolderStore_ = true;  // no store was given: the data folder's
     StoreNotice storeNotice_;

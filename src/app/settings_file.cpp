@@ -118,6 +118,10 @@ void readGameSettings(const Json& root, game::GameSettings& settings, std::strin
         readText(*share, "message", "share.", settings.shareMessage, problem);
         readText(*share, "link", "share.", settings.shareLink, problem);
     }
+    if (const Json* board = section(root, "board", problem)) {
+        readText(*board, "url", "board.", settings.boardUrl, problem);
+        readText(*board, "name", "board.", settings.boardName, problem);
+    }
     if (root.contains("chestWaitMs")) {
         const Json& wait = root.at("chestWaitMs");
         if (wait.is_number() && std::isfinite(wait.get<double>()) && wait.get<double>() >= 0.0 &&

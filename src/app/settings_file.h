@@ -8,6 +8,7 @@
 //
 //   { "ads":    { "appId": "...", "bannerId": "...", "interstitialId": "...", "rewardedId": "..." },
 //     "share":  { "message": "...", "link": "..." },
+//     "board":  { "url": "http://127.0.0.1:8080", "name": "Pilot-7F3A" },
 //     "chestWaitMs": 5000,
 //     "sound":  { "music": 0.8, "effects": 1.0 },
 //     "window": { "fullscreen": false, "vsync": true },

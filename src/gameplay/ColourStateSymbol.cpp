@@ -6,14 +6,6 @@
 
 namespace cf::game {
 
-namespace {
-
-void show(const Ref<GameObject>& object, bool on) {
-    if (GameObject* target = object.get(); target && target->activeSelf() != on) target->setActive(on);
-}
-
-}  // namespace
-
 void ColourStateSymbol::onFrame() {
     const bool assist = runtime().settings().current().colourAssist;
     const playerscript* player = ship.get();
@@ -21,8 +13,8 @@ void ColourStateSymbol::onFrame() {
     const auto index = player ? static_cast<std::size_t>(player->selectship) : 0;
     const GameObject* model = player && index < player->spaceship.size() ? player->spaceship[index].get() : nullptr;
     const bool blue = model && model->compareTag("blue");
-    show(dots, assist && model && !blue);
-    show(stripes, assist && model && blue);
+    setShown(dots, assist && model && !blue);
+    setShown(stripes, assist && model && blue);
 }
 
 }  // namespace cf::game

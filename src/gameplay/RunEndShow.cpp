@@ -16,11 +16,6 @@ namespace cf::game {
 
 namespace {
 
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* o = object.get();
-    return o && o->activeInHierarchy();
-}
-
 RectTransform* rectOf(const Ref<GameObject>& object) {
     GameObject* o = object.get();
     return o ? o->getComponent<RectTransform>() : nullptr;
@@ -43,12 +38,12 @@ void RunEndShow::onFrame() {
     }
     const float dt = runtime().time().unscaledDeltaTime();
 
-    if (why == RunEndCause::Fell && shown(gameOverPanel) && !fallStarted_) startFall();
+    if (why == RunEndCause::Fell && isShown(gameOverPanel) && !fallStarted_) startFall();
     if (fallStarted_) {
         fallTime_ += dt;
         showFall(fallTime_);
     }
-    if (shown(clearedPanel)) {
+    if (isShown(clearedPanel)) {
         if (!clearStarted_) {
             clearStarted_ = true;
             for (const auto& star : stars) star->gameObject().setActive(true);

@@ -12,15 +12,6 @@
 
 namespace cf::game {
 
-namespace {
-
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* target = object.get();
-    return target && target->activeInHierarchy();
-}
-
-}  // namespace
-
 void RunProgress::onFirstFrame() {
     level_ = session(*this).selectlevel;
     if (!session(*this).isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
@@ -28,11 +19,11 @@ void RunProgress::onFirstFrame() {
 
 void RunProgress::onFrame() {
     if (recorded_ || attempt_ == 0) return;
-    if (shown(clearedPanel)) {
+    if (isShown(clearedPanel)) {
         finish(100, clearedLabel);
         return;
     }
-    if (shown(gameOverPanel)) {
+    if (isShown(gameOverPanel)) {
         finish(percent_, gameOverLabel);
         return;
     }

@@ -20,10 +20,6 @@ constexpr float kShadowFade = 4.0f;     // m of height
 constexpr float kAirborne = 0.25f;      // m of height above which the ring shows
 constexpr float kMaxLookAhead = 2.0f;   // s of flight the ring looks along
 
-void show(const Ref<GameObject>& object, bool shown) {
-    if (GameObject* o = object.get(); o && o->activeSelf() != shown) o->setActive(shown);
-}
-
 }  // namespace
 
 bool ShipMarks::blockTopUnder(const std::vector<Block>& blocks, float x, float z, float below, float& top) {
@@ -57,8 +53,8 @@ void ShipMarks::colourOutline() {
 void ShipMarks::placeShadow() {
     const GameObject* shown = visuals.get();
     if (!shown || !shown->activeInHierarchy() || !ship->gameObject().activeInHierarchy()) {
-        show(shadow, false);
-        show(landing, false);
+        setShown(shadow, false);
+        setShown(landing, false);
         return;
     }
     if (blocks_.empty()) {
@@ -73,7 +69,7 @@ void ShipMarks::placeShadow() {
     const float bottom = at.y - shipHalfHeight;
     float top = 0.0f;
     const bool over = blockTopUnder(blocks_, at.x, at.z, bottom + 0.05f, top);
-    show(shadow, over);
+    setShown(shadow, over);
     const float height = over ? std::max(bottom - top, 0.0f) : 0.0f;
     if (over) {
         const float r = glm::mix(kShadowGround, kShadowHigh, std::min(height / kShadowFade, 1.0f));
@@ -101,7 +97,7 @@ void ShipMarks::placeShadow() {
             break;
         }
     }
-    show(landing, ringShown);
+    setShown(landing, ringShown);
 }
 
 }  // namespace cf::game

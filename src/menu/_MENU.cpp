@@ -8,7 +8,7 @@
 #include "platform/game_time.h"
 #include "platform/input.h"
 #include "platform/kv_store.h"
-#include "platform/native_services.h"
+#include "platform/rating_service.h"
 #include "platform/runtime.h"
 #include "rewards/timeruff.h"
 #include "state/commonfunction.h"
@@ -91,7 +91,7 @@ void _MENU::onFirstFrame() {
     totalscoremainpanel->text = pointsText(totalscore);
     Totalscoreshipsel->text = pointsText(store.getInt("Mainscore"));
     sounds().PlayAudioBackground();
-    runtime().native().setRatingEnabled(true);
+    runtime().rating().setRatingEnabled(true);
     session(*this).common.showBannerAds();
     session(*this).common.startreview();
     session(*this).common.loadLockMaps();

@@ -14,6 +14,8 @@ public:
     FrameClock(float physicsStep, float maximumFrameTime) : step_(physicsStep), maxFrame_(maximumFrameTime) {}
     FramePlan advance(double realSeconds, float timeScale);
     void setMaximumFrameTime(float seconds) { maxFrame_ = seconds; }
+    // Game time not yet covered by a physics step (under one step after a frame).
+    double pending() const { return accumulated_; }
 
 private:
     float step_;

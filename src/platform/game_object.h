@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "platform/ref.h"
 #include "platform/transform.h"
 
 namespace cf {
@@ -100,5 +101,16 @@ private:
 // Destroys an object and its children at once: enabled components are disabled,
 // created components get their destroyed call, and the objects leave their scene.
 void destroyObject(GameObject& object);
+
+// Scene values name objects through Ref: whether the one named is set and shown
+// (active in the hierarchy), and showing or hiding it when it is set, touching it
+// only when that changes.
+inline bool isShown(const Ref<GameObject>& object) {
+    const GameObject* target = object.get();
+    return target && target->activeInHierarchy();
+}
+inline void setShown(const Ref<GameObject>& object, bool shown) {
+    if (GameObject* target = object.get(); target && target->activeSelf() != shown) target->setActive(shown);
+}
 
 }  // namespace cf

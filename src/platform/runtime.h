@@ -18,7 +18,9 @@ public:
 
 class AdService;
 class AudioOutput;
-class NativeServices;
+class LeaderboardService;
+class RatingService;
+class ShareService;
 class PlayerSettingsService;
 class RunStats;
 class GameTime;
@@ -46,7 +48,9 @@ public:
     Random& random() const { return *random_; }
     PlatformProfile platform() const { return platform_; }
     AdService& ads() const { return *ads_; }
-    NativeServices& native() const { return *native_; }
+    LeaderboardService& leaderboard() const { return *leaderboard_; }
+    ShareService& share() const { return *share_; }
+    RatingService& rating() const { return *rating_; }
     PlayerSettingsService& settings() const { return *settings_; }
     RunStats& runStats() const { return *runStats_; }
 
@@ -73,7 +77,9 @@ private:
     Random* random_ = nullptr;
     PlatformProfile platform_ = PlatformProfile::Desktop;
     AdService* ads_ = nullptr;
-    NativeServices* native_ = nullptr;
+    LeaderboardService* leaderboard_ = nullptr;
+    ShareService* share_ = nullptr;
+    RatingService* rating_ = nullptr;
     PlayerSettingsService* settings_ = nullptr;
     RunStats* runStats_ = nullptr;
     EngineParts* engineParts_ = nullptr;

@@ -2,6 +2,8 @@
 #include "replay/recorder.h"
 #include "engine/ui/input_collector.h"
 
+#include <algorithm>
+
 #include "engine/loop/engine.h"
 #include "platform/clock.h"
 #include "platform/runtime.h"
@@ -18,6 +20,7 @@ Recorder::Recorder(Engine& engine, StartingPoint start) : engine_(engine) {
     replay_.start.screenSize = engine.input().screenSize();
     engine.input().setEventListener([this](const InputEvent& event) { pending_.push_back(event); });
     engine.setFrameListener([this](double realSeconds) {
+        if (frameWatcher_) frameWatcher_();
         // What the session set up before its first frame (an unlock, say) is part of where it starts.
         if (replay_.frames.empty()) replay_.start.store = engine_.store().entries();
         RecordedFrame frame;
@@ -40,6 +43,11 @@ void Recorder::stop() {
 
 void Recorder::noteLogLine(std::string_view line) {
     if (listening_) log_.add(line);
+}
+
+void Recorder::dropFramesBefore(std::size_t first) {
+    first = std::min(first, replay_.frames.size());
+    replay_.frames.erase(replay_.frames.begin(), replay_.frames.begin() + static_cast<std::ptrdiff_t>(first));
 }
 
 Replay Recorder::finish(const std::string& outcome) {

@@ -2,6 +2,7 @@
 // Records a session as it is played: every frame's real time and wall clock, and
 // the raw input events before it, from the engine's own listeners. Works the same
 // in the window and headless; the game does not know it is recorded.
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -34,6 +35,15 @@ public:
     // Stops listening; the recording with its result (outcome, points, store now).
     Replay finish(const std::string& outcome);
 
+    // Told at the start of every frame, before that frame is recorded (a watcher
+    // that cuts a recording at a frame's end); empty: nobody.
+    void setFrameWatcher(std::function<void()> watcher) { frameWatcher_ = std::move(watcher); }
+    std::size_t framesRecorded() const { return replay_.frames.size(); }
+    const RecordedFrame& frame(std::size_t index) const { return replay_.frames[index]; }
+    // Forgets the frames before `first` (a watcher that no longer needs them); the
+    // indices of later frames go down by as many.
+    void dropFramesBefore(std::size_t first);
+
 private:
     void stop();
 
@@ -42,6 +52,7 @@ private:
     std::vector<InputEvent> pending_;  // events since the last frame began
     LogDigest log_;
     bool listening_ = true;
+    std::function<void()> frameWatcher_;
 };
 
 // Feeds a recording back into an engine frame by frame.

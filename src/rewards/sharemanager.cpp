@@ -10,6 +10,7 @@
 #include "platform/game_time.h"
 #include "platform/log.h"
 #include "platform/runtime.h"
+#include "platform/share_service.h"
 #include "state/commonfunction.h"
 #include "state/game_session.h"
 
@@ -29,7 +30,7 @@ const OperationTable& sharemanager::operations() const {
 }
 
 void sharemanager::mainShare() {
-    NativeServices& native = runtime().native();
+    ShareService& native = runtime().share();
     const ShareRequest request{ShareRequest::Kind::ShareSheet, _shareMessage, _URL};
     native.anchorPopoversAtLastTouch();
     // The view may close after the menu scene is gone; the completion keeps this
@@ -39,7 +40,7 @@ void sharemanager::mainShare() {
 }
 
 void sharemanager::shareforunlock() {
-    NativeServices& native = runtime().native();
+    ShareService& native = runtime().share();
     if (!native.isFacebookShareAvailable()) return;
     const ShareRequest request{ShareRequest::Kind::Facebook, {}, _URL};
     native.anchorPopoversAtLastTouch();

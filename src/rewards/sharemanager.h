@@ -5,7 +5,7 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/native_services.h"
+#include "platform/share_service.h"
 
 namespace cf::game {
 

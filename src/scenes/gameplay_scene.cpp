@@ -74,7 +74,7 @@ using look::Placement;
 using namespace ui;
 
 // A panel with its title and, when given, a line of text.
-Panel addPanel(Scene& scene, const char* name, GameObject& parent, const char* title, const char* body) {
+Panel addPanelWithBody(Scene& scene, const char* name, GameObject& parent, const char* title, const char* body) {
     Panel panel = ui::addPanel(scene, name, parent, title);
     if (body) addPanelBody(scene, panel, std::string(name) + " body", body);
     return panel;
@@ -433,7 +433,7 @@ struct Panels {
 
 Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                        EndLabels& labels, RunEndShow& show, RunHud& hud) {
-    Panel gameOver = addPanel(scene, "GAME", canvas, "GAME OVER", nullptr);
+    Panel gameOver = addPanelWithBody(scene, "GAME", canvas, "GAME OVER", nullptr);
     addButtonRow(
         scene, gameOver.card,
         {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
@@ -466,7 +466,7 @@ void addCelebration(Scene& scene, GameObject& panel, RunEndShow& show) {
 Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                       EndLabels& labels, RunEndShow& show) {
     const bool lastLevel = session(scene.runtime()).selectlevel >= commonfunction::totalLevels;
-    Panel cleared = addPanel(scene, "FINISH", canvas, "LEVEL CLEARED", nullptr);
+    Panel cleared = addPanelWithBody(scene, "FINISH", canvas, "LEVEL CLEARED", nullptr);
     const Placement captionPlace{{0.5f, 0.5f}, {1.0f, 0.5f}, {40.0f, 40.0f}, {320.0f, 60.0f}};
     const Placement numberPlace{{0.5f, 0.5f}, {0.0f, 0.5f}, {50.0f, 40.0f}, {160.0f, 60.0f}};
     addLabel(scene, "FINISH caption", cleared.card, captionPlace, lastLevel ? "ALL LEVELS CLEARED" : "NEXT LEVEL",
@@ -497,20 +497,20 @@ Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<Ga
 Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                    const std::shared_ptr<playerscript>& ship, const std::shared_ptr<followplayer>& camera,
                    RunEndShow& show, RunHud& hud) {
-    Panel instruction = addPanel(scene, "panelinstruction", canvas, "HOW TO FLY",
-                                 "Land only on blocks of your ship's colour.\n"
-                                 "COLOUR (or the C key) switches between your two colours.\n"
-                                 "Hold JUMP (or Space) to clear gaps and obstacles.");
+    Panel instruction = addPanelWithBody(scene, "panelinstruction", canvas, "HOW TO FLY",
+                                         "Land only on blocks of your ship's colour.\n"
+                                         "COLOUR (or the C key) switches between your two colours.\n"
+                                         "Hold JUMP (or Space) to clear gaps and obstacles.");
     // Space and Enter: while these two panels are up the keys are theirs, not the ship's.
     addButtonRow(scene, instruction.card,
                  {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, kDefaultKeys}});
 
-    Panel tutorial = addPanel(scene, "paneltutorial", canvas, "READY?",
-                              "Match the colour of the blocks ahead and reach the finish gate.");
+    Panel tutorial = addPanelWithBody(scene, "paneltutorial", canvas, "READY?",
+                                      "Match the colour of the blocks ahead and reach the finish gate.");
     addButtonRow(scene, tutorial.card,
                  {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, kDefaultKeys}});
 
-    Panel pause = addPanel(scene, "gopausemenu", canvas, "PAUSED", nullptr);
+    Panel pause = addPanelWithBody(scene, "gopausemenu", canvas, "PAUSED", nullptr);
     addButtonRow(scene, pause.card,
                  {{"btnResume", "Resume", controller, "btnpausegame"},
                   {"btnRestart", "Restart", controller, "btnrestartcurrentlevel"},
@@ -522,8 +522,8 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
     Panel gameOver = addGameOverPanel(scene, canvas, controller, labels, show, hud);
     Panel cleared = addClearedPanel(scene, canvas, controller, labels, show);
 
-    Panel trial =
-        addPanel(scene, "trialthankyoupanel", canvas, "THANKS FOR TRYING", "Unlock this level to fly it again.");
+    Panel trial = addPanelWithBody(scene, "trialthankyoupanel", canvas, "THANKS FOR TRYING",
+                                   "Unlock this level to fly it again.");
     addButtonRow(scene, trial.card,
                  {{"btnTrialMenu",
                    "Menu",

@@ -16,11 +16,6 @@
 namespace cf::game {
 namespace {
 
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* target = object.get();
-    return target && target->activeInHierarchy();
-}
-
 // The button's own flag: the run offers it (trial runs never do), even while the
 // pause panel or an end panel hides the bar it sits on.
 bool offered(const Ref<GameObject>& button) {
@@ -45,7 +40,7 @@ void pauseLiveRun(Runtime& runtime) {
     if (runtime.time().timeScale() != 1.0f) return;
     for (const Ref<GameObject>* panel :
          {&ship->GAME, &ship->FINISH, &ship->trialthankyoupanel, &controller->golevelcleared}) {
-        if (shown(*panel)) return;
+        if (isShown(*panel)) return;
     }
     controller->btnpausegame();
 }

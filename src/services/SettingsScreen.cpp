@@ -10,11 +10,6 @@ namespace cf::game {
 
 namespace {
 
-bool shown(const Ref<GameObject>& object) {
-    const GameObject* target = object.get();
-    return target && target->activeInHierarchy();
-}
-
 std::string percent(float volume) { return std::to_string(static_cast<int>(std::lround(volume * 100.0f))) + "%"; }
 
 // Steps land on whole tenths, so ten presses always reach 0 or 100%.
@@ -92,18 +87,18 @@ void SettingsScreen::showValues() {
 
 bool SettingsScreen::escapeOpens() const {
     for (const Ref<GameObject>& blocker : blockers) {
-        if (shown(blocker)) return false;
+        if (isShown(blocker)) return false;
     }
     for (const Ref<GameObject>& from : openFrom) {
-        if (shown(from)) return true;
+        if (isShown(from)) return true;
     }
     return false;
 }
 
 void SettingsScreen::onFrame() {
-    if (shown(panel)) showValues();  // the fullscreen key may have changed a value
+    if (isShown(panel)) showValues();  // the fullscreen key may have changed a value
     if (!runtime().input().keyDown(Key::Escape)) return;
-    if (shown(panel))
+    if (isShown(panel))
         closesettings();
     else if (escapeOpens())
         opensettings();

@@ -9,7 +9,7 @@
 #include <string>
 
 #include "platform/component.h"
-#include "platform/native_services.h"
+#include "platform/leaderboard_service.h"
 #include "state/game_settings.h"
 
 namespace cf {

@@ -6,8 +6,9 @@
 
 #include "platform/ad_service.h"
 #include "platform/kv_store.h"
+#include "platform/leaderboard_service.h"
 #include "platform/log.h"
-#include "platform/native_services.h"
+#include "platform/rating_service.h"
 #include "platform/runtime.h"
 #include "platform/scene_manager.h"
 #include "state/commonfunction.h"
@@ -75,7 +76,7 @@ void commonfunction::onRewardedVideoEvent(const std::string& eventName, const st
     log("handler onRewardedVideoEvent---" + eventName + "  rewarded: " + msg);
 }
 
-bool commonfunction::IsAuthenticated() { return platform->native().isSignedIn(); }
+bool commonfunction::IsAuthenticated() { return platform->leaderboard().isSignedIn(); }
 
 // The handlers write to the engine's log, not to this session: a native view may
 // answer after the session has been replaced.
@@ -83,15 +84,15 @@ void commonfunction::AuthenticateUser() {
     if (!authenticated_) {
         authenticated_ = [&runtime = *platform](bool success, const std::string&) {
             runtime.log().write("Local user authentication finished.");
-            if (success) runtime.log().write("Login Success = " + runtime.native().localPlayerDescription());
+            if (success) runtime.log().write("Login Success = " + runtime.leaderboard().localPlayerDescription());
         };
     }
-    platform->native().authenticate(authenticated_);
+    platform->leaderboard().authenticate(authenticated_);
 }
 
 void commonfunction::InitLeaderBoared() {
     if (!inMainmenu(*platform)) return;
-    log("LeaderBoardCounter = " + std::to_string(platform->native().configuredLeaderboardCount()));
+    log("LeaderBoardCounter = " + std::to_string(platform->leaderboard().configuredLeaderboardCount()));
     if (IsAuthenticated()) {
         log("is  already Autho");
         return;
@@ -105,7 +106,7 @@ void commonfunction::ShowLeaderboardUIWithGlobalID() {
     if (!dismissed_) {
         dismissed_ = [&runtime = *platform](const std::string&) { runtime.log().write("Leaderboard view dismissed."); };
     }
-    platform->native().showLeaderboard(GlobalID, m_timeScope, dismissed_);
+    platform->leaderboard().showLeaderboard(GlobalID, m_timeScope, dismissed_);
 }
 
 void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
@@ -118,11 +119,11 @@ void commonfunction::ReportLeaderboardWithGlobalID(std::int64_t score) {
                 runtime.log().write("Request to report score to leaderboard with GID ffailed. = " + GlobalID);
         };
     }
-    platform->native().reportScore(GlobalID, score, reported_);
+    platform->leaderboard().reportScore(GlobalID, score, reported_);
 }
 
 void commonfunction::startreview() {
-    if (platform->native().ratingEnabled()) AskForReviewNow();
+    if (platform->rating().ratingEnabled()) AskForReviewNow();
 }
 
 void commonfunction::AskForReviewNow() {
@@ -131,8 +132,8 @@ void commonfunction::AskForReviewNow() {
 
     // Asks unless the feature is off; says whether it asked.
     auto askForReview = [this] {
-        if (platform->native().ratingEnabled()) {
-            platform->native().askForReviewNow();
+        if (platform->rating().ratingEnabled()) {
+            platform->rating().askForReviewNow();
             return true;
         }
         log("Rating is not enabled: switch it on in the native services settings");

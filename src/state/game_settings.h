@@ -14,6 +14,10 @@ struct GameSettings {
     std::string shareMessage = "Fly Colour Flight with me!";
     std::string shareLink = "https://example.org/colourflight";
     float chestWaitMs = 5000.0f;
+    // The online board: its address ("" plays with this machine's board only and
+    // sends nothing) and the display name there ("": "Pilot-" and four hex digits).
+    std::string boardUrl;
+    std::string boardName;
 
     // The settings in force for this process; each game session takes its ad
     // identifiers from them when it starts.

@@ -21,7 +21,7 @@ bool onPath(const std::string& program) {
     return test::runProgram("sh", {"-c", "command -v " + program}).exitCode == 0;
 }
 
-std::string readAll(const std::filesystem::path& file) {
+std::string readBytes(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -54,8 +54,8 @@ TEST(Install, PutsADesktopProgramIntoThePrefix) {
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out, std::string(kVersionLine) + "\n");
 
-    EXPECT_EQ(pngSize(readAll(icon)), (std::pair<std::uint32_t, std::uint32_t>{256, 256}));
-    const std::string entry = readAll(desktop);
+    EXPECT_EQ(pngSize(readBytes(icon)), (std::pair<std::uint32_t, std::uint32_t>{256, 256}));
+    const std::string entry = readBytes(desktop);
     EXPECT_NE(entry.find("Exec=colourflight\n"), std::string::npos) << entry;
     EXPECT_NE(entry.find(std::string("Icon=") + kAppId + "\n"), std::string::npos) << entry;
 

@@ -60,6 +60,35 @@ TEST(SettingsFile, ReadsWhatItCanAndSaysOnceWhatItCannot) {
     }
 }
 
+TEST(SettingsFile, TheBoardIsNoneUnlessTheFileNamesOne) {
+    struct BoardCase {
+        const char* text;
+        const char* url;
+        const char* name;
+        bool told;
+    };
+    const BoardCase cases[] = {
+        {"{}", "", "", false},
+        {R"({"board":{"url":"http://127.0.0.1:8080","name":"Ace Pilot"}})", "http://127.0.0.1:8080", "Ace Pilot",
+         false},
+        {R"({"board":{"url":"http://127.0.0.1:8080"}})", "http://127.0.0.1:8080", "", false},
+        {R"({"board":"http://127.0.0.1:8080"})", "", "", true},
+        {R"({"board":{"url":8080}})", "", "", true},
+    };
+    for (const BoardCase& c : cases) {
+        SCOPED_TRACE(c.text);
+        test::TempDir dir;
+        const auto file = dir / "settings.json";
+        std::ofstream(file) << c.text;
+        Log log;
+        CapturedLog lines(log);
+        const game::GameSettings read = readSettings(file, log);
+        EXPECT_EQ(read.boardUrl, c.url);
+        EXPECT_EQ(read.boardName, c.name);
+        EXPECT_EQ(lines.lines().size(), c.told ? 1u : 0u);
+    }
+}
+
 TEST(SettingsFile, FollowsTheConfigFolderOfTheDesktop) {
     const char* home = std::getenv("HOME");
     const std::string savedHome = home ? home : "";
@@ -78,7 +107,7 @@ TEST(SettingsFile, FollowsTheConfigFolderOfTheDesktop) {
 namespace cf::app {
 namespace {
 
-std::string readAll(const std::filesystem::path& file) {
+std::string readText(const std::filesystem::path& file) {
     std::ifstream in(file);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
@@ -133,7 +162,7 @@ TEST(PlayerSettingsFile, AChangeIsKeptForTheNextStartBesideEveryOtherField) {
     }
     EXPECT_EQ(readSettings(file, log).adAppId, "secret-app");
     EXPECT_EQ(readSettings(file, log).chestWaitMs, 1500.0f);
-    EXPECT_NE(readAll(file).find("\"mine\""), std::string::npos);
+    EXPECT_NE(readText(file).find("\"mine\""), std::string::npos);
     EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.5f);
     EXPECT_TRUE(lines.lines().empty());
 }
@@ -171,7 +200,7 @@ TEST(PlayerSettingsFile, ABadFileIsKeptAsideBeforeTheGameWritesANewOne) {
         EXPECT_EQ(settings->current().keys, KeyBindings{});
         EXPECT_FLOAT_EQ(settings->current().musicVolume, 1.0f);
         EXPECT_FALSE(settings->current().fullscreen);
-        EXPECT_EQ(readAll(file), c.text) << "untouched until the game writes";
+        EXPECT_EQ(readText(file), c.text) << "untouched until the game writes";
 
         PlayerSettings changed = settings->current();
         changed.effectsVolume = 0.4f;
@@ -181,7 +210,7 @@ TEST(PlayerSettingsFile, ABadFileIsKeptAsideBeforeTheGameWritesANewOne) {
             if (path.filename().string().starts_with("settings.json.bad-")) aside.push_back(path);
         }
         ASSERT_EQ(aside.size(), 1u);
-        EXPECT_EQ(readAll(aside[0]), c.text);
+        EXPECT_EQ(readText(aside[0]), c.text);
         EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().effectsVolume, 0.4f);
         ASSERT_EQ(lines.lines().size(), 2u);
         EXPECT_NE(lines.lines()[1].find(aside[0].string()), std::string::npos) << lines.lines()[1];
@@ -206,7 +235,7 @@ TEST(PlayerSettingsFile, AWrongFieldOutsideThePlayersPartIsWrittenBackAsItStands
     changed.musicVolume = 0.2f;
     settings->change(changed);
     EXPECT_EQ(filesIn(dir.path()), std::vector<std::filesystem::path>{file});
-    EXPECT_NE(readAll(file).find("\"bannerId\": 7"), std::string::npos) << readAll(file);
+    EXPECT_NE(readText(file).find("\"bannerId\": 7"), std::string::npos) << readText(file);
     EXPECT_FLOAT_EQ(FileSettings::open(file, log)->current().musicVolume, 0.2f);
 }
 
@@ -222,7 +251,7 @@ TEST(PlayerSettingsFile, AFolderThatCannotBeMadeLeavesTheSettingsInForceAndSaysS
     EXPECT_TRUE(settings->current().colourAssist);
     ASSERT_EQ(lines.lines().size(), 1u);
     EXPECT_NE(lines.lines()[0].find("cannot make the folder"), std::string::npos) << lines.lines()[0];
-    EXPECT_EQ(readAll(dir / "config"), "a file where the config folder should be");
+    EXPECT_EQ(readText(dir / "config"), "a file where the config folder should be");
 }
 
 TEST(KeyNames, EveryNamedKeyReadsBackAndNamesIgnoreCase) {

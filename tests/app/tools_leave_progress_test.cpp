@@ -15,7 +15,7 @@ namespace {
 namespace fs = std::filesystem;
 using test::runColourflight;
 
-const test::EnvChanges kOffscreen = {{"SDL_VIDEODRIVER", "offscreen"}};
+const test::EnvChanges kOffscreenDisplay = {{"SDL_VIDEODRIVER", "offscreen"}};
 
 struct ToolsTest : ::testing::Test {
     test::RunResult run(std::vector<std::string> args, const test::EnvChanges& env = {}) {
@@ -47,7 +47,7 @@ TEST_F(ToolsTest, ScreenshotsLeaveTheSavedProgressByteIdentical) {
         std::vector<std::string> args = {"screenshot", (dir / "shot.png").string()};
         args.insert(args.end(), shot.begin(), shot.end());
         SCOPED_TRACE(args[3]);
-        const test::RunResult result = run(args, kOffscreen);
+        const test::RunResult result = run(args, kOffscreenDisplay);
         ASSERT_EQ(result.exitCode, 0) << result.err;
         EXPECT_TRUE(fs::exists(dir / "shot.png"));
         EXPECT_EQ(dump(), keys) << "the Rate counter, the chest or the points moved";
@@ -69,7 +69,8 @@ TEST_F(ToolsTest, AHeadlessReplayLeavesTheSavedProgressByteIdentical) {
 }
 
 TEST_F(ToolsTest, AScreenshotOfAnEmptyFolderMakesNoProgress) {
-    const test::RunResult result = run({"screenshot", (dir / "shot.png").string(), "--scene", "mainmenu"}, kOffscreen);
+    const test::RunResult result =
+        run({"screenshot", (dir / "shot.png").string(), "--scene", "mainmenu"}, kOffscreenDisplay);
     ASSERT_EQ(result.exitCode, 0) << result.err;
     EXPECT_FALSE(fs::exists(data / "progress.sqlite"));
 }

@@ -9,15 +9,15 @@
 namespace cf {
 namespace {
 
-struct Seen {
+struct SeenContact {
     ContactPhase phase;
     std::uint64_t first;
     std::uint64_t second;
     float normalY;
-    bool operator==(const Seen&) const = default;
+    bool operator==(const SeenContact&) const = default;
 };
 
-std::ostream& operator<<(std::ostream& out, const Seen& s) {
+std::ostream& operator<<(std::ostream& out, const SeenContact& s) {
     const char* names[] = {"Enter", "Stay", "Exit"};
     return out << names[static_cast<int>(s.phase)] << "(" << s.first << "," << s.second << ") n.y=" << s.normalY;
 }
@@ -27,10 +27,10 @@ PairTouch touch(std::uint64_t a, std::uint64_t b, float normalY = 1.0f, float di
     return {a, b, Vec3(0.0f), Vec3(0.0f, normalY, 0.0f), distance};
 }
 
-std::vector<Seen> run(ContactTracker& tracker, std::vector<PairTouch> touches) {
+std::vector<SeenContact> run(ContactTracker& tracker, std::vector<PairTouch> touches) {
     std::vector<PairEvent> events;
     tracker.update(touches, events);
-    std::vector<Seen> seen;
+    std::vector<SeenContact> seen;
     for (const PairEvent& e : events) seen.push_back({e.phase, e.first, e.second, e.normal.y});
     return seen;
 }
@@ -38,7 +38,7 @@ std::vector<Seen> run(ContactTracker& tracker, std::vector<PairTouch> touches) {
 struct TrackerCase {
     std::string name;
     std::vector<std::vector<PairTouch>> steps;
-    std::vector<std::vector<Seen>> expected;  // per step
+    std::vector<std::vector<SeenContact>> expected;  // per step
 };
 
 using P = ContactPhase;
@@ -83,9 +83,9 @@ TEST(ContactTracker, ForgottenObjectEndsItsPairsWithoutExit) {
     tracker.forget(2);
     EXPECT_EQ(tracker.pairCount(), 1u);
     // Object 2 is gone; 3-4 stops touching and does exit.
-    EXPECT_EQ(run(tracker, {}), (std::vector<Seen>{{P::Exit, 3, 4, 1}}));
+    EXPECT_EQ(run(tracker, {}), (std::vector<SeenContact>{{P::Exit, 3, 4, 1}}));
     // A new object touching 1 is a new pair.
-    EXPECT_EQ(run(tracker, {touch(1, 5)}), (std::vector<Seen>{{P::Enter, 1, 5, 1}}));
+    EXPECT_EQ(run(tracker, {touch(1, 5)}), (std::vector<SeenContact>{{P::Enter, 1, 5, 1}}));
 }
 
 }  // namespace

@@ -21,14 +21,7 @@ struct ButtonCase {
 };
 
 float timeScale(SceneTest& t) { return t.engine().time().timeScale(); }
-bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mainmenu"; }
 bool shown(SceneTest& t, const char* name) { return t.object(name).activeSelf(); }
-// A new Gameplay scene of `level` replaced the one whose ship was `before`.
-bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
-    return t.engine().scenes().activeSceneName() == "Gameplay" && t.session().objplayer &&
-           t.session().objplayer != before.lock() && t.session().selectlevel == level &&
-           t.session().gm->leveltext->text == "LEVEL " + std::to_string(level);
-}
 
 TEST_F(SceneTest, EachButtonRunsItsOperation) {
     std::weak_ptr<playerscript> firstShip;

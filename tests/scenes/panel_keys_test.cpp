@@ -11,13 +11,6 @@
 namespace cf::game::test {
 namespace {
 
-bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mainmenu"; }
-bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
-    return t.engine().scenes().activeSceneName() == "Gameplay" && t.session().objplayer &&
-           t.session().objplayer != before.lock() && t.session().selectlevel == level &&
-           t.session().gm->leveltext->text == "LEVEL " + std::to_string(level);
-}
-
 struct KeyCase {
     const char* name;
     Key key;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "engine/headless/headless_game.h"
@@ -42,5 +43,13 @@ struct SceneTest : ::testing::Test {
     }
     playerscript& ship() { return *session().objplayer; }
 };
+
+inline bool inMenu(SceneTest& t) { return t.engine().scenes().activeSceneName() == "Mainmenu"; }
+// A new Gameplay scene of `level` replaced the one whose ship was `before`.
+inline bool reloaded(SceneTest& t, const std::weak_ptr<playerscript>& before, int level) {
+    return t.engine().scenes().activeSceneName() == "Gameplay" && t.session().objplayer &&
+           t.session().objplayer != before.lock() && t.session().selectlevel == level &&
+           t.session().gm->leveltext->text == "LEVEL " + std::to_string(level);
+}
 
 }  // namespace cf::game::test

@@ -150,7 +150,7 @@ struct Rig {
     HeadlessGame game;
     test::Driver driver;
     test::ButtonProbe probe;
-    SdlInput sdl{game.engine().input(), game.engine().scenes()};
+    SdlInput sdl{game.engine().input(), game.engine().scenes(), game.engine().ui().focus()};
     int pauses = 0;
 };
 

@@ -233,10 +233,10 @@ TEST(LocalRating, TheDialogOpensOnlyAsThePlatformsQuotaAllows) {
 // and at the fifth, as always; the dialog stays away from the screen the game opens
 // on and first opens at the fifth start, once four runs have ended.
 TEST(LocalServicesInGame, TheGameAsksOnItsScheduleAndThePlatformShowsTheDialogByItsQuota) {
-    auto owned = std::make_unique<LocalServices>(LocalServicesOptions{.ratingQuota = kPlatformRatingQuota});
+    auto owned = std::make_shared<LocalServices>(LocalServicesOptions{.ratingQuota = kPlatformRatingQuota});
     LocalServices& services = *owned;
     HeadlessOptions options;
-    options.native = std::move(owned);
+    options.native = {owned, owned, owned};
     HeadlessGame game(std::move(options));
     test::Driver driver(game);
     CapturedLog log(game.engine().log());
@@ -262,10 +262,10 @@ TEST(LocalServicesInGame, TheGameAsksOnItsScheduleAndThePlatformShowsTheDialogBy
 
 // The game's leaderboard operations against these services, in a menu scene.
 TEST(LocalServicesInGame, SignInReportsAndTheViewLogTheirCompletions) {
-    auto owned = std::make_unique<LocalServices>();
+    auto owned = std::make_shared<LocalServices>();
     LocalServices& services = *owned;
     HeadlessOptions options;
-    options.native = std::move(owned);
+    options.native = {owned, owned, owned};
     HeadlessGame game(std::move(options));
     CapturedLog log(game.engine().log());
     game::startGameSession(game.engine().runtime());
@@ -305,19 +305,19 @@ struct OverlayRig {
     test::Driver driver{game};
 
     explicit OverlayRig(LocalServicesOptions options)
-        : OverlayRig(std::make_unique<LocalServices>(std::move(options))) {}
+        : OverlayRig(std::make_shared<LocalServices>(std::move(options))) {}
 
 private:
-    explicit OverlayRig(std::unique_ptr<LocalServices> owned)
+    explicit OverlayRig(std::shared_ptr<LocalServices> owned)
         : services(owned.get()), game(withNative(std::move(owned))) {
         game.engine().scenes().registerScene("Mainmenu", 0, [](Scene& scene) { scene.createObject("menu"); });
         game.engine().scenes().loadScene("Mainmenu");
         game.step(1);
         services->attach(game.engine().runtime());
     }
-    static HeadlessOptions withNative(std::unique_ptr<LocalServices> owned) {
+    static HeadlessOptions withNative(std::shared_ptr<LocalServices> owned) {
         HeadlessOptions options;
-        options.native = std::move(owned);
+        options.native = {owned, owned, owned};
         return options;
     }
 };

@@ -21,10 +21,10 @@ namespace cf::game::test {
 using cf::test::ScriptedNative;
 
 inline HeadlessOptions optionsWith(ScriptedNative*& native) {
-    auto owned = std::make_unique<ScriptedNative>();
+    auto owned = std::make_shared<ScriptedNative>();
     native = owned.get();
     HeadlessOptions options;
-    options.native = std::move(owned);
+    options.native = ScriptedNative::parts(owned);
     return options;
 }
 

@@ -1,10 +1,11 @@
 #pragma once
-// A NativeServices double driven by the test: it records every request, and the
+// A double of the three native services driven by the test: it records every request, and the
 // completions of sign-in, share and leaderboard view wait until the test ends
 // them (closeShare, finishSignIn, dismissLeaderboard); score reports complete at
 // once with the answer the test set.
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace cf::test {
 
-class ScriptedNative final : public NativeServices {
+class ScriptedNative final : public LeaderboardService, public ShareService, public RatingService {
 public:
     // What the test sets.
     bool signedIn = false;
@@ -57,6 +58,9 @@ public:
     bool ratingEnabled() const override { return rating; }
     void setRatingEnabled(bool enabled) override { rating = enabled; }
     void askForReviewNow() override { ++reviewsAsked; }
+
+    // The three parts, all served by `native`.
+    static NativeServices parts(const std::shared_ptr<ScriptedNative>& native) { return {native, native, native}; }
 
     // Each ends the open request once; false when none is open.
     bool closeShare() { return finish(pendingShare_, ShareResult::CLOSED); }

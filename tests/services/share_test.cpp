@@ -25,10 +25,10 @@ namespace {
 using cf::test::ScriptedNative;
 
 HeadlessOptions withNative(ScriptedNative*& native) {
-    auto owned = std::make_unique<ScriptedNative>();
+    auto owned = std::make_shared<ScriptedNative>();
     native = owned.get();
     HeadlessOptions options;
-    options.native = std::move(owned);
+    options.native = ScriptedNative::parts(owned);
     return options;
 }
 

@@ -44,7 +44,7 @@ struct Layout {
     Vec2 sizeDelta{100.0f};
 };
 
-struct Case {
+struct RectCase {
     const char* name;
     Vec2 screen;
     std::vector<Layout> chain;  // outermost first; the last is the rectangle checked
@@ -53,7 +53,7 @@ struct Case {
 };
 
 // clang-format off
-const std::vector<Case> kCases = {
+const std::vector<RectCase> kRectCases = {
     {"centred defaults", {1280, 720}, {Layout{}}, {{590, 310}, {690, 410}}},
     {"bottom-left corner", {1280, 720}, {{{0, 0}, {0, 0}, {0, 0}, {10, 20}, {200, 50}}}, {{10, 20}, {210, 70}}},
     {"top-right corner, pivot top-right", {1280, 720}, {{{1, 1}, {1, 1}, {1, 1}, {-10, -10}, {100, 40}}},
@@ -87,7 +87,7 @@ const std::vector<Case> kCases = {
 // clang-format on
 
 TEST(RectTransform, AnchorsPivotsAndSizesResolveToCanvasRects) {
-    for (const Case& test : kCases) {
+    for (const RectCase& test : kRectCases) {
         SCOPED_TRACE(test.name);
         Runtime runtime;
         Scene scene(runtime, "layout", 0);

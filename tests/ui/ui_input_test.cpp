@@ -90,14 +90,14 @@ struct Screen {
     ButtonProbe probe;
 };
 
-struct Case {
+struct DispatchCase {
     const char* name;
     std::function<void(Screen&)> play;
     Lines expected;
 };
 
 // clang-format off
-const std::vector<Case> kCases = {
+const std::vector<DispatchCase> kDispatchCases = {
     {"a click is a press and a release on the same button",
      [](Screen& s) { s.driver.click("A"); }, {"A:press", "A:release", "A:click"}},
     {"press on A, release on B: A is released, nothing is clicked",
@@ -206,7 +206,7 @@ const std::vector<Case> kCases = {
 // clang-format on
 
 TEST(UiInput, PressesReleasesAndClicksReachTheRightButtons) {
-    for (const Case& test : kCases) {
+    for (const DispatchCase& test : kDispatchCases) {
         SCOPED_TRACE(test.name);
         Screen screen;
         test.play(screen);

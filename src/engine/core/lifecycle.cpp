@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/engine_parts.h"
+#include "engine/core/object_tree.h"
 #include "engine/core/sequence_runner.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
@@ -11,16 +12,6 @@
 #include "platform/scene.h"
 
 namespace cf {
-
-namespace {
-
-// The object and its descendants, parents before children.
-void collectTree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.transform().children()) collectTree(child->gameObject(), out);
-}
-
-}  // namespace
 
 void Lifecycle::activateScene(const std::vector<std::shared_ptr<GameObject>>& objects) {
     const auto snapshot = objects;  // hooks may create objects or keep some alive

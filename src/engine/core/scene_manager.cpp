@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "engine/core/lifecycle.h"
+#include "engine/core/object_tree.h"
 #include "platform/game_object.h"
 
 namespace cf {
@@ -102,13 +103,6 @@ void SceneManager::switchTo(std::unique_ptr<Scene> incoming) {
     lifecycle_.activateScene(active_->objects_);
     // `outgoing` goes here; objects held elsewhere survive as destroyed husks.
 }
-
-namespace {
-void collectTree(GameObject& root, std::vector<GameObject*>& out) {
-    out.push_back(&root);
-    for (Transform* child : root.transform().children()) collectTree(child->gameObject(), out);
-}
-}  // namespace
 
 void SceneManager::keepAlive(GameObject& object) {
     if (object.isDestroyed() || object.scene() == keptScene_.get()) return;

@@ -56,7 +56,7 @@ struct LeaderboardEntry {
     std::string date;        // the same as "YYYY-MM-DD HH:MM:SS"
 };
 
-class LocalServices final : public NativeServices {
+class LocalServices final : public LeaderboardService, public ShareService, public RatingService {
 public:
     static constexpr const char* kPlayerName = "Player";
     static constexpr const char* kLeaderboardId = "Highest Points";  // the one configured leaderboard

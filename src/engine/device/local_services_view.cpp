@@ -16,7 +16,7 @@ namespace cf {
 
 namespace {
 
-GameObject& widget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+GameObject& viewWidget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
     GameObject& object = scene.createObject(name, &parent);
     auto rect = object.addComponent<RectTransform>();
     rect->anchorMin = anchor;
@@ -27,9 +27,9 @@ GameObject& widget(Scene& scene, GameObject& parent, const char* name, Vec2 anch
     return object;
 }
 
-std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, Vec2 position, const std::string& words,
-                            float size, Color colour = Color{1.0f}) {
-    GameObject& object = widget(scene, parent, name, {0.5f, 0.5f}, position, {1000, 60});
+std::shared_ptr<Label> viewText(Scene& scene, GameObject& parent, const char* name, Vec2 position,
+                                const std::string& words, float size, Color colour = Color{1.0f}) {
+    GameObject& object = viewWidget(scene, parent, name, {0.5f, 0.5f}, position, {1000, 60});
     auto label = object.addComponent<Label>();
     label->text = words;
     label->fontSize = size;
@@ -37,9 +37,9 @@ std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, 
     return label;
 }
 
-GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
-                   std::function<void()> clicked) {
-    GameObject& object = widget(scene, parent, name, anchor, position, {240, 90});
+GameObject& viewButton(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position,
+                       const char* words, std::function<void()> clicked) {
+    GameObject& object = viewWidget(scene, parent, name, anchor, position, {240, 90});
     auto image = object.addComponent<Image>();
     // The game's own button look: slate with a lighter edge, white words.
     image->color = {0.17f, 0.22f, 0.38f, 1.0f};
@@ -47,7 +47,7 @@ GameObject& button(Scene& scene, GameObject& parent, const char* name, Vec2 anch
     image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
     image->outlineWidth = 3.0f;
     object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = text(scene, object, "caption", {0, 0}, words, 34);
+    auto caption = viewText(scene, object, "caption", {0, 0}, words, 34);
     caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 90};
     return object;
 }
@@ -93,44 +93,44 @@ void LocalServices::syncView() {
         Scene* scene = root.scene();
 
         // The leaderboard covers the screen, so nothing under it takes presses.
-        GameObject& board = widget(*scene, root, "leaderboard view", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        GameObject& board = viewWidget(*scene, root, "leaderboard view", {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto boardRect = board.getComponent<RectTransform>();
         boardRect->anchorMin = {0, 0};
         boardRect->anchorMax = {1, 1};
         board.addComponent<Image>()->color = {0.06f, 0.08f, 0.16f, 0.97f};
-        text(*scene, board, "title", {0, 290}, kLeaderboardId, 56);
+        viewText(*scene, board, "title", {0, 290}, kLeaderboardId, 56);
         rowLabels_.clear();
         for (int row = 0; row < kRowsShown; ++row) {
-            rowLabels_.push_back(text(*scene, board, "row", {0, 200.0f - 46.0f * static_cast<float>(row)}, "", 32));
+            rowLabels_.push_back(viewText(*scene, board, "row", {0, 200.0f - 46.0f * static_cast<float>(row)}, "", 32));
         }
-        button(*scene, board, "btnCloseLeaderboard", {1, 1}, {-150, -75}, "CLOSE", [this] { dismiss(); });
+        viewButton(*scene, board, "btnCloseLeaderboard", {1, 1}, {-150, -75}, "CLOSE", [this] { dismiss(); });
         board.setActive(false);
 
         // The rating dialog: a panel in the middle; the dimmed screen around it swallows presses.
-        GameObject& rating = widget(*scene, root, "rating dialog", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        GameObject& rating = viewWidget(*scene, root, "rating dialog", {0.5f, 0.5f}, {0, 0}, {0, 0});
         auto ratingRect = rating.getComponent<RectTransform>();
         ratingRect->anchorMin = {0, 0};
         ratingRect->anchorMax = {1, 1};
         rating.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
-        GameObject& panel = widget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
+        GameObject& panel = viewWidget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
         auto card = panel.addComponent<Image>();
         card->color = {0.09f, 0.11f, 0.22f, 1.0f};
         card->shape = Image::Shape::RoundedRectangle;
         card->outlineColor = {0.30f, 0.45f, 0.85f, 1.0f};
         card->outlineWidth = 3.0f;
-        text(*scene, panel, "question", {0, 90}, "Enjoying Colour Flight?", 44);
-        button(*scene, panel, "btnRate", {0.5f, 0.5f}, {-150, -70}, ratingAnswerText(RatingAnswer::Rate),
-               [this] { answerRating(RatingAnswer::Rate); });
-        button(*scene, panel, "btnNotNow", {0.5f, 0.5f}, {150, -70}, ratingAnswerText(RatingAnswer::NotNow),
-               [this] { answerRating(RatingAnswer::NotNow); });
+        viewText(*scene, panel, "question", {0, 90}, "Enjoying Colour Flight?", 44);
+        viewButton(*scene, panel, "btnRate", {0.5f, 0.5f}, {-150, -70}, ratingAnswerText(RatingAnswer::Rate),
+                   [this] { answerRating(RatingAnswer::Rate); });
+        viewButton(*scene, panel, "btnNotNow", {0.5f, 0.5f}, {150, -70}, ratingAnswerText(RatingAnswer::NotNow),
+                   [this] { answerRating(RatingAnswer::NotNow); });
         rating.setActive(false);
 
         // A short line at the top after a share: the text is on the clipboard.
-        GameObject& notice = widget(*scene, root, "share notice", {0.5f, 1.0f}, {0, -70}, {900, 70});
+        GameObject& notice = viewWidget(*scene, root, "share notice", {0.5f, 1.0f}, {0, -70}, {900, 70});
         auto noticeImage = notice.addComponent<Image>();
         noticeImage->color = {0.1f, 0.12f, 0.2f, 0.92f};
         noticeImage->raycastTarget = false;
-        text(*scene, notice, "notice text", {0, 0}, "Copied to the clipboard: paste it to share", 32);
+        viewText(*scene, notice, "notice text", {0, 0}, "Copied to the clipboard: paste it to share", 32);
         notice.addComponent<NoticeTimer>();
         notice.setActive(false);
 

@@ -22,7 +22,7 @@ struct HeadlessOptions {
     std::unique_ptr<KeyValueStore> store;                    // empty: a fresh in-memory store
     std::function<std::unique_ptr<PhysicsWorld>()> physics;  // empty: a Bullet world
     std::unique_ptr<AdService> ads;                          // empty: no ad network
-    std::unique_ptr<NativeServices> native;                  // empty: offline services
+    NativeServices native;                                   // each part empty: offline
 };
 
 class HeadlessGame {

@@ -8,6 +8,18 @@
 
 namespace cf {
 
+namespace {
+
+// Each part the config left empty is the offline machine's.
+NativeServices withOfflineDefaults(NativeServices native) {
+    if (!native.leaderboard) native.leaderboard = std::make_shared<OfflineLeaderboard>();
+    if (!native.share) native.share = std::make_shared<OfflineShare>();
+    if (!native.rating) native.rating = std::make_shared<OfflineRating>();
+    return native;
+}
+
+}  // namespace
+
 Engine::Engine(EngineConfig config)
     : random_(config.seed),
       store_(std::move(config.store)),
@@ -16,7 +28,7 @@ Engine::Engine(EngineConfig config)
       physics_(std::move(config.physics)),
       renderer_(std::move(config.renderer)),
       ads_(config.ads ? std::move(config.ads) : std::make_unique<NoAdService>()),
-      native_(config.native ? std::move(config.native) : std::make_unique<OfflineServices>()),
+      native_(withOfflineDefaults(std::move(config.native))),
       settings_(config.settings ? std::move(config.settings) : std::make_unique<MemorySettings>()),
       runStats_(config.runStats ? std::move(config.runStats) : std::make_unique<MemoryRunStats>()) {
     if (!store_ || !audio_ || !physics_)
@@ -32,7 +44,9 @@ Engine::Engine(EngineConfig config)
     runtime_.random_ = &random_;
     runtime_.platform_ = config.platform;
     runtime_.ads_ = ads_.get();
-    runtime_.native_ = native_.get();
+    runtime_.leaderboard_ = native_.leaderboard.get();
+    runtime_.share_ = native_.share.get();
+    runtime_.rating_ = native_.rating.get();
     runtime_.settings_ = settings_.get();
     runtime_.runStats_ = runStats_.get();
     runtime_.engineParts_ = &parts_;

@@ -54,7 +54,7 @@ struct EngineConfig {
     std::unique_ptr<PhysicsWorld> physics;            // required
     std::unique_ptr<RenderBackend> renderer;          // may be empty: nothing drawn
     std::unique_ptr<AdService> ads;                   // default: NoAdService
-    std::unique_ptr<NativeServices> native;           // default: OfflineServices
+    NativeServices native;                            // each part empty: the offline machine's
     std::unique_ptr<PlayerSettingsService> settings;  // default: MemorySettings with the defaults
     std::unique_ptr<RunStats> runStats;               // default: MemoryRunStats
 };
@@ -73,6 +73,8 @@ public:
     void setFrameListener(std::function<void(double realSeconds)> listener) { frameListener_ = std::move(listener); }
 
     Runtime& runtime() { return runtime_; }
+    // Game seconds the last frame left for the next one's physics steps.
+    double physicsTimePending() const { return frameClock_.pending(); }
     SceneManager& scenes() { return *scenes_; }
     InputCollector& input() { return input_; }
     GameTime& time() { return time_; }
@@ -82,7 +84,9 @@ public:
     PhysicsWorld& physics() { return *physics_; }
     AudioOutput& audio() { return *audio_; }
     AdService& ads() { return *ads_; }
-    NativeServices& native() { return *native_; }
+    LeaderboardService& leaderboard() { return *native_.leaderboard; }
+    ShareService& share() { return *native_.share; }
+    RatingService& rating() { return *native_.rating; }
     PlayerSettingsService& settings() { return *settings_; }
     RunStats& runStats() { return *runStats_; }
     // Before the first scene loads: the run records of a data folder opened after the engine.
@@ -108,7 +112,7 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AdService> ads_;
-    std::unique_ptr<NativeServices> native_;
+    NativeServices native_;
     std::unique_ptr<PlayerSettingsService> settings_;
     std::unique_ptr<RunStats> runStats_;
     InputCollector input_;

@@ -3,11 +3,13 @@
 // sign-in fails, score reports and the leaderboard view end at once with an
 // error, sharing is unavailable but a share view still closes, and the rating
 // prompt is only remembered as asked.
-#include "platform/native_services.h"
+#include "platform/leaderboard_service.h"
+#include "platform/rating_service.h"
+#include "platform/share_service.h"
 
 namespace cf {
 
-class OfflineServices final : public NativeServices {
+class OfflineLeaderboard final : public LeaderboardService {
 public:
     int configuredLeaderboardCount() const override { return 1; }
     bool isSignedIn() const override { return false; }
@@ -22,9 +24,17 @@ public:
     void reportScore(const std::string&, std::int64_t, std::function<void(bool, const std::string&)> done) override {
         done(false, "no game service on this device");
     }
+};
+
+class OfflineShare final : public ShareService {
+public:
     bool isFacebookShareAvailable() const override { return false; }
     void anchorPopoversAtLastTouch() override {}
     void share(const ShareRequest&, std::function<void(ShareResult)> closed) override { closed(ShareResult::CLOSED); }
+};
+
+class OfflineRating final : public RatingService {
+public:
     bool ratingEnabled() const override { return ratingEnabled_; }
     void setRatingEnabled(bool enabled) override { ratingEnabled_ = enabled; }
     void askForReviewNow() override { ++reviewsAsked_; }

@@ -16,7 +16,9 @@
 
 namespace cf {
 
-namespace {
+// Not an anonymous namespace: BulletWorld::Impl holds its types, and a class of
+// cf may not hold types of no linkage where it is compiled in a batch (unity).
+namespace bullet_world_parts {
 
 constexpr std::uint32_t kNoBody = UINT32_MAX;
 // Stored in btCollisionObject::userIndex2 to tell which pool userIndex points into.
@@ -146,7 +148,8 @@ ContactKind kindOf(ContactPhase phase) {
     return ContactKind::Stay;
 }
 
-}  // namespace
+}  // namespace bullet_world_parts
+using namespace bullet_world_parts;
 
 struct BulletWorld::Impl {
     Impl() {

@@ -25,7 +25,7 @@ std::uint64_t ticksAfter(float seconds) {
 
 // Silent after the device failed to open, holding SDL's audio part until the game
 // ends: letting it go at once would wait out the ALSA back end's hot-plug thread,
-// which sleeps 100 ms at a time, and hold up the first frame by that much.
+// which sleeps between its polls, and hold up the first frame by one such sleep.
 class SilentAfterFailedOpen final : public SilentAudio {
 public:
     ~SilentAfterFailedOpen() override { SDL_QuitSubSystem(SDL_INIT_AUDIO); }

@@ -63,7 +63,7 @@ SdlFrameLoop::State::State(Engine& engine, SdlWindow& window, LoopOptions option
     : engine_(engine),
       window_(window),
       options_(std::move(options)),
-      input_(options_.ignorePlayerInput ? ignored_ : engine.input(), engine.scenes()),
+      input_(options_.ignorePlayerInput ? ignored_ : engine.input(), engine.scenes(), engine.ui().focus()),
       frameTimes_(engine.scenes()),
       ticksPerSecond_(static_cast<double>(SDL_GetPerformanceFrequency())),
       previous_(SDL_GetPerformanceCounter()),

@@ -26,12 +26,12 @@ constexpr int kTypeText = 1;
 
 // How long a write waits for another process (an sqlite3 shell, a backup tool) to
 // release the database before it is queued to be written later.
-constexpr int kBusyTimeoutMs = 2000;
+constexpr int kStoreBusyTimeoutMs = 2000;
 // How long a flush waits for queued writes to go out before the database counts
 // as failed; an open that finds it busy tries as long.
 constexpr int kBusyFlushTimeoutMs = 10000;
 
-constexpr const char* kCreateTable =
+constexpr const char* kCreateValuesTable =
     "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)"
     " WITHOUT ROWID";
 
@@ -157,9 +157,9 @@ SqliteStore::SqliteStore(fs::path file, Log& log, const WallClock& clock) : file
     std::string problem;
     OpenOutcome outcome = openFile(problem);
     // Another process writing for a while (a backup, an sqlite3 shell) is waited for.
-    for (int waited = kBusyTimeoutMs;
+    for (int waited = kStoreBusyTimeoutMs;
          outcome == OpenOutcome::Unwritable && openFoundBusy_ && waited < kBusyFlushTimeoutMs;
-         waited += kBusyTimeoutMs) {
+         waited += kStoreBusyTimeoutMs) {
         closeDatabase();
         cache_.deleteAll();
         outcome = openFile(problem);
@@ -267,7 +267,7 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
     // Until the file has passed its checks nothing may write to it, and a checkpoint
     // on close would: a bad file must stay exactly as it was found.
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kStoreBusyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
         problem = inQuotes(file_) + " is read-only";
         return OpenOutcome::Unwritable;
@@ -293,7 +293,7 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
         if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
         if (const OpenOutcome loaded = loadCache(problem); loaded != OpenOutcome::Ok) return loaded;
     }
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateValuesTable}) {
         if (const SqlResult setUp = runSql(db_, sql, nullptr); setUp.code != SQLITE_OK) {
             return failure(setUp.code, "cannot set up", setUp.message, problem);
         }
@@ -462,7 +462,7 @@ bool SqliteStore::writeQueued(int waitMs) {
     };
     sqlite3_busy_timeout(db_, waitMs);
     const SqlResult begun = runSql(db_, "BEGIN IMMEDIATE", nullptr);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db_, kStoreBusyTimeoutMs);
     if (begun.code != SQLITE_OK) return given(begun.code);
     int code = SQLITE_DONE;
     const auto step = [&code](sqlite3_stmt* statement) {

@@ -4,7 +4,7 @@
 // odd last row or column of the level above falls out of the halving; a level 1
 // pixel wide (or high) uses its one column (or row) twice. Uploaded level by
 // level, this replaces glGenerateMipmap, which on Mesa's llvmpipe builds and
-// compiles shaders of its own and costs about 100 ms at start-up.
+// compiles shaders of its own at its first call, in the middle of the start-up.
 #include <cstdint>
 #include <vector>
 

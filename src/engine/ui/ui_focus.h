@@ -3,8 +3,9 @@
 // at a time carries Button::focused (drawn with a ring); a move goes to the nearest
 // button in that direction, the first move to the button nearest the middle of the
 // screen. A button keeps the focus only while a click at its centre would reach it
-// (shown, switched on, not covered by a panel). The focus lives on the buttons, so
-// every UiFocus over the same scenes (the controller's, the keyboard's) shares it.
+// (shown, switched on, not covered by a panel). The interface keeps one
+// (UiInput::focus()): the keyboard's arrows and the controller (PlayerControls) move
+// that one. The flag lives on the buttons, so a focus set elsewhere is found too.
 #include <memory>
 
 #include "platform/math.h"

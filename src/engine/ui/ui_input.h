@@ -30,6 +30,9 @@ public:
     GameObject* hitTest(const SceneManager& scenes, Vec2 screenPosition, Vec2 screenSize) const;
     // The screen position of a widget's centre (for tests, the pilot and gamepad focus).
     static Vec2 screenCenterOf(const GameObject& widget, Vec2 screenSize);
+    // The one focus over the scenes' buttons: the arrow keys move it here, and the
+    // controller through PlayerControls.
+    UiFocus& focus() { return focus_; }
 
 private:
     void dispatchPointers(const Input& input, const SceneManager& scenes);

@@ -1,3 +1,3 @@
-// A new engine backend reaching into the game.
+// An engine backend reaching into the game.
 #include "platform/input.h"
 #include "scenes/menu_scene.h"

@@ -1,0 +1,106 @@
+// The board's leaderboard view, drawn by the game's own UI on a canvas above the
+// game, and the scene object whose every frame delivers the worker's results.
+#include <string>
+
+#include "board_client/board_client.h"
+#include "engine/device/overlay.h"
+#include "platform/component.h"
+#include "platform/game_object.h"
+#include "platform/runtime.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
+#include "platform/ui.h"
+
+namespace cf::board {
+
+namespace {
+
+constexpr int kLinesShown = 2 + BoardClient::kTopRows + 2 + 2 * BoardClient::kNeighbours + 1;
+
+GameObject& widget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
+    GameObject& object = scene.createObject(name, &parent);
+    auto rect = object.addComponent<RectTransform>();
+    rect->anchorMin = anchor;
+    rect->anchorMax = anchor;
+    rect->pivot = {0.5f, 0.5f};
+    rect->anchoredPosition = position;
+    rect->sizeDelta = size;
+    return object;
+}
+
+std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, Vec2 position, const std::string& words,
+                            float size) {
+    GameObject& object = widget(scene, parent, name, {0.5f, 0.5f}, position, {1200, 40});
+    auto label = object.addComponent<Label>();
+    label->text = words;
+    label->fontSize = size;
+    return label;
+}
+
+void button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
+            std::function<void()> clicked) {
+    GameObject& object = widget(scene, parent, name, anchor, position, {240, 80});
+    auto image = object.addComponent<Image>();
+    image->color = {0.17f, 0.22f, 0.38f, 1.0f};
+    image->shape = Image::Shape::RoundedRectangle;
+    image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
+    image->outlineWidth = 3.0f;
+    object.addComponent<Button>()->onClick.add(std::move(clicked));
+    auto caption = text(scene, object, "caption", {0, 0}, words, 30);
+    caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 80};
+}
+
+// Every frame, in real time (the menu may be frozen): the worker's results.
+class BoardPump final : public Component {
+public:
+    BoardClient* client = nullptr;
+
+protected:
+    void onFrame() override {
+        if (client) client->pump();
+    }
+};
+
+}  // namespace
+
+void BoardClient::attach(Runtime& runtime) {
+    runtime_ = &runtime;
+    syncView();
+}
+
+void BoardClient::syncView() {
+    if (!runtime_) return;
+    auto overlay = overlay_.lock();
+    if (!overlay || overlay->isDestroyed()) {
+        GameObject* made = makeOverlayRoot(*runtime_, "Board", 1002);
+        if (!made) return;  // drawn from the first scene on
+        GameObject& root = *made;
+        Scene* scene = root.scene();
+        root.addComponent<BoardPump>()->client = this;
+
+        GameObject& view = widget(*scene, root, "board view", {0.5f, 0.5f}, {0, 0}, {0, 0});
+        auto rect = view.getComponent<RectTransform>();
+        rect->anchorMin = {0, 0};
+        rect->anchorMax = {1, 1};
+        view.addComponent<Image>()->color = {0.06f, 0.08f, 0.16f, 0.97f};
+        text(*scene, view, "title", {0, 320}, "Highest Points", 52);
+        lineLabels_.clear();
+        for (int line = 0; line < kLinesShown; ++line)
+            lineLabels_.push_back(text(*scene, view, "line", {0, 260.0f - 31.0f * static_cast<float>(line)}, "", 26));
+        button(*scene, view, "btnBoardAllTime", {0, 1}, {150, -75}, "ALL TIME", [this] { showTab(0); });
+        button(*scene, view, "btnBoardWeekly", {0, 1}, {410, -75}, "WEEKLY", [this] { showTab(1); });
+        button(*scene, view, "btnCloseBoard", {1, 1}, {-150, -75}, "CLOSE", [this] { dismiss(); });
+        view.setActive(false);
+
+        runtime_->scenes().keepAlive(root);
+        overlay = root.shared();
+        overlay_ = overlay;
+    }
+    overlay->findChild("board view")->setActive(isShowing());
+    const std::vector<std::string> lines = viewLines();
+    for (std::size_t i = 0; i < lineLabels_.size(); ++i) {
+        if (auto label = lineLabels_[i].lock()) label->text = i < lines.size() ? lines[i] : "";
+    }
+}
+
+}  // namespace cf::board

@@ -1,0 +1,2 @@
+// The board is a library of its own.
+#include "gameplay/playerscript.h"

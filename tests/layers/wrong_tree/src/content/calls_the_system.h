@@ -1,0 +1,2 @@
+// Game code on the operating system.
+#include <unistd.h>

@@ -1,0 +1,2 @@
+// A new engine folder nobody has ranked yet.
+#include "platform/rendering.h"

@@ -1,0 +1,2 @@
+// ...and the rewards read the run.
+#include "gameplay/reads_the_rewards.h"

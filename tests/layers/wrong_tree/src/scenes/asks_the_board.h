@@ -1,0 +1,2 @@
+// Game code asking the board directly.
+#include <board/ranking.h>

@@ -1,0 +1,2 @@
+// Game code calling the browser.
+#include <emscripten.h>
