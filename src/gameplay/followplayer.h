@@ -40,6 +40,8 @@ protected:
 private:
     Sequence StartGame();
     void follow();
+    void drawAlongTheShip(bool along);
+    bool drawnAlong_ = false;
     bool isCountDownStart = false;
     bool tutorialPassed_ = false;  // level 1's READY? panel was closed this run
     float shakeTime_ = -1.0f;      // real seconds into the crash's shake; < 0: none yet

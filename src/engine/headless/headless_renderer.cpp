@@ -40,6 +40,7 @@ void countTree(const GameObject& object, bool canvasAbove, DrawCounts& counts) {
 }  // namespace
 
 void HeadlessRenderer::render(const SceneManager& scenes, const Runtime&) {
+    if (onDraw) onDraw(scenes);
     DrawCounts counts;
     scenes.liveObjects(objects_);
     for (const GameObject* object : objects_) {

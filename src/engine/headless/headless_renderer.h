@@ -1,6 +1,7 @@
 #pragma once
 // The renderer of headless runs: draws nothing, counts what the GL renderer would
 // draw each frame and keeps the counts of the latest frame.
+#include <functional>
 #include <vector>
 
 #include "engine/loop/render_backend.h"
@@ -22,6 +23,8 @@ public:
     void render(const SceneManager& scenes, const Runtime& runtime) override;
 
     const DrawCounts& lastFrame() const { return last_; }
+    // Told at every draw, with the scene posed as it is drawn (tests of what a frame shows).
+    std::function<void(const SceneManager& scenes)> onDraw;
     long framesRendered() const { return frames_; }
 
 private:
