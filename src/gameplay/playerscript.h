@@ -22,6 +22,8 @@
 
 namespace cf::game {
 
+class PracticeRun;
+
 class playerscript : public Component {
 public:
     // Scene values (set by the builder, never assigned by the code).
@@ -72,6 +74,7 @@ public:
     RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end
     FlightJournal journal;                     // what happened since the last landing
     FlightJournal journalAtEnd;                // the journal as the run's first end found it, for the end card
+    Ref<PracticeRun> practice;                 // takes the ship back to a checkpoint in a practice
 
     // Motion and buttons.
     void isgamestart();
@@ -96,6 +99,8 @@ public:
     // Score.
     void scoresave();
     void showdelayads();
+    // A practice: the ship back at `position`, at rest, in the green state or the blue.
+    void restartAt(Vec3 position, bool green);
 
     const OperationTable& operations() const override;
 
@@ -123,6 +128,7 @@ private:
     void fallEnd();
     void trialEnd(AudioSource& sound);
     void noteEnd(RunEndCause cause);  // keeps the first cause of the run
+    bool practiceRescues();           // a practice takes the ship back instead of ending the run
     void setFlameColour(const Color& colour);
     void setFlameLifetimes();
     void noteJumpReleased();  // into the journal: let go while still rising?

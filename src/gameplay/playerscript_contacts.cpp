@@ -1,6 +1,7 @@
 // What the ship touches decides how a run ends: a surface of the other colour,
 // an obstacle, the finish, or (from the physics step) a fall.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
@@ -30,6 +31,7 @@ void playerscript::onContactEnter(const Contact& contact) {
             if (onTop) journal.landed();
             return;
         }
+        if (practiceRescues()) return;
         if (endCause == RunEndCause::None) journal.sideHit = !onTop;
         noteEnd(RunEndCause::WrongColour);
         log(flagLine("3(in color not same)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
@@ -38,6 +40,7 @@ void playerscript::onContactEnter(const Contact& contact) {
         else
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
+        if (practiceRescues()) return;
         if (endCause == RunEndCause::None) {
             journal.obstacleHeight = other.transform().localScale().y;
             journal.falling = rb && rb->velocity().y < 0.0f;
@@ -51,11 +54,16 @@ void playerscript::onContactEnter(const Contact& contact) {
     } else if (other.compareTag("Finish")) {
         noteEnd(RunEndCause::Finished);
         log(flagLine("5(in finish)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
-        if (session(*this).isTrialLevel)
+        if (session(*this).isTrialLevel || PracticeRun::practising(runtime()))
             trialEnd(*finishsound);
         else
             levelFinish();
     }
+}
+
+bool playerscript::practiceRescues() {
+    PracticeRun* run = practice.get();
+    return run && run->rescue();
 }
 
 void playerscript::noteEnd(RunEndCause cause) {

@@ -143,7 +143,11 @@ int main(int argc, char** argv) {
     if (page.pilotLevel) {
         pilot::PilotPlan plan;
         plan.level = *page.pilotLevel;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, plan, app::pilotFeel());
+        // The page's pilot shows a level cleared by touch; it leaves the stars, whose
+        // jumps the touch button's latch does not always allow on time.
+        pilot::FlightFeel feel = app::pilotFeel();
+        feel.takeStars = false;
+        web->pilot = std::make_unique<web::TouchPilot>(engine, plan, feel);
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.
