@@ -58,7 +58,8 @@ public:
     }
     // The first component that is a T, or nullptr. The answer is remembered per type
     // until a component is added (components are never taken away), so the lookups
-    // the engine makes every frame cost no type check after the first.
+    // the engine makes every frame cost no type check after the first. Like the rest
+    // of an object, a lookup belongs to the thread that runs the object's engine.
     template <class T>
     T* getComponent() const {
         const Lookup& found = lookUp<T>();
