@@ -3,9 +3,10 @@
 #   build/web/site/        the page to serve: index.html, colourflight.{js,wasm,data},
 #                          the manifest, the service worker and the icons
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
-#   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
-#                               headless Chromium, after building the native (debug)
-#                               binary that verify-levels is compared with
+#   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py, and
+#                               web_board_tests.py against a real board) in headless
+#                               Chromium, after building the native (debug) binary
+#                               that verify-levels is compared with, and the board
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -26,6 +27,10 @@ echo "web: built build/web/site ($(du -sh build/web/site | cut -f1)); serve it w
 if [ "$test" -eq 1 ]; then
   # The debug tree of scripts/test.sh: in CI it is built already.
   cmake --preset debug >/dev/null
-  cmake --build --preset debug -j "$jobs" --target colourflight
-  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight
+  cmake --build --preset debug -j "$jobs" --target colourflight colourflight-board
+  status=0
+  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight || status=$?
+  # The page against a real board (Redis, the board server, a verifier on loopback).
+  /usr/bin/python3 tests/web/web_board_tests.py --board build/debug/colourflight-board || status=$?
+  exit "$status"
 fi

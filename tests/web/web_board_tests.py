@@ -136,6 +136,8 @@ def test_a_run_flown_in_the_page_is_credited_by_the_native_verifier(ctx):
         check(any(line.startswith("POST /v1/runs 202") for line in sent), f"the run was not taken: {sent}")
         page.wait_saved()
         check(page.progress().get("board_outbox rows") == 0, "the outbox still holds the sent report")
+        troubles = [line for line in b.console if line.startswith("Board:")]
+        check(not troubles, f"the board client says: {troubles[:3]}")
         check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
     finally:
         if page:
