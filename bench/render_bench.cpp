@@ -18,9 +18,10 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/png_writer.h"
 #include "engine/headless/headless_game.h"
-#include "engine/sdl/gl_renderer.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/render/frame_list.h"
 #include "engine/sdl/sdl_window.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
@@ -154,7 +155,7 @@ void renderScene(benchmark::State& state) {
     const cf::RenderStats& stats = bench->renderer->stats();
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
-    state.counters["draws"] = stats.drawCalls;
+    state.counters["draws"] = stats.plannedDrawCalls;
     state.counters["instances"] = stats.meshInstances;
     state.counters["culled"] = stats.culledInstances;
     state.counters["triangles"] = static_cast<double>(stats.triangles);
@@ -278,9 +279,12 @@ int main(int argc, char** argv) {
     const auto run = collector.realTime.find(name);
     if (floor != collector.realTime.end() && run != collector.realTime.end() && floor->second > 0.0)
         std::printf("%s / clear_and_swap (real time per frame): %.2f\n", name.c_str(), run->second / floor->second);
+    // The draws the frame list asks for: a still menu is shown from its copy, which
+    // issues none of the interface's, but a frame of it is drawn all the same.
     const cf::RenderStats& last = b.renderer->stats();
-    std::printf("draw calls per frame: %d (meshes %d, interface %d); sky colourings: %ld\n", last.drawCalls,
-                last.meshDrawCalls, last.uiDrawCalls, last.skyColourings);
+    const cf::FrameList& frame = b.renderer->lastFrame();
+    std::printf("draw calls per frame: %d (meshes %d, interface %d); issued %d; sky colourings: %ld\n",
+                last.plannedDrawCalls, frame.meshDrawCalls(), frame.uiDrawCalls(), last.drawCalls, last.skyColourings);
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "content/app_icon.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {

@@ -10,6 +10,7 @@
 
 #include "app/autoplay_command.h"
 #include "app/data_dir.h"
+#include "app/output_target.h"
 #include "app/replay_command.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
@@ -79,8 +80,13 @@ struct Invocation {
     // the refusal it has written.
     int claimForSession(DataFolderClaim& claim) const {
         if (options.record) {
+            if (const std::string why = whyNotAnOutput(*options.record, options.dataDir, defaultSettingsFile());
+                !why.empty())
+                return usage("--record " + why);
             if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty()) return usage(why);
         }
+        if (const std::string why = whyLogIsNotOurs(options.dataDir, defaultSettingsFile()); !why.empty())
+            return usage(why);
         claim = claimDataFolder(options.dataDir, kDataFolderWait);
         if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
         return claim.exitCode;
@@ -123,6 +129,9 @@ int handleScreenshot(const Invocation& call) {
     if (!screenshot.error.empty()) return call.usage(screenshot.error);
     if (call.options.headless) return call.usage("'screenshot' draws in a hidden window and takes no --headless");
     if (call.lacksDataFolder()) return call.noDataFolder();
+    if (const std::string why = whyNotAnOutput(screenshot.request.file, call.options.dataDir, defaultSettingsFile());
+        !why.empty())
+        return call.usage("png " + why);
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();

@@ -83,8 +83,10 @@ std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& 
 #endif
 }
 
-std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {
+std::unique_ptr<RunStats> runStatsFor(KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {
     if (!store.isPersistent() || dataDir.empty()) return std::make_unique<MemoryRunStats>();
+    // On the store's own connection, so that a reset of both is one transaction.
+    if (auto* sqlite = dynamic_cast<SqliteStore*>(&store)) return SqliteRunStats::besideStore(*sqlite, log);
     return SqliteRunStats::open(dataDir / SqliteStore::kFileName, log);
 }
 

@@ -10,7 +10,7 @@
 
 #include "app/progress_copy.h"
 #include "app/window_session.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 #include "engine/store/regular_file.h"
 #include "menu/_MENU.h"
 #include "platform/game_object.h"

@@ -97,6 +97,9 @@ protected:
     std::string flushAndSave();
     // Before the subclass lets its engine go: the recording stops listening to it.
     void releaseEngine();
+    // The parts of the progress that could not be kept (run records, leaderboard
+    // scores, settings) though the points were, as one line; "" when none.
+    std::string unkeptProgress() const;
     // The frame setNextFrame gave for this step, once; empty when none was given.
     std::optional<replay::RecordedFrame> takeRecordedFrame() { return std::exchange(nextFrame_, std::nullopt); }
     // After every frame: the notice about unsaved progress, on the player's own store only.

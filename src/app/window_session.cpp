@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "app/settings_file.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/gl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
 #include "engine/sdl/sdl_game_loop.h"
 #include "engine/store/private_folder.h"
@@ -35,7 +35,7 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
     int width = 0, height = 0;
     const std::vector<std::uint8_t> pixels = game.renderer().readPixels(width, height);
     std::string error;
-    if (writePng(path, width, height, pixels, &error)) {
+    if (writePng(path, width, height, pixels, &error, PngTarget::New)) {
         log.write("Screenshot saved to " + path.string());
     } else {
         log.write(error);

@@ -135,7 +135,10 @@ std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, co
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
     const std::string base = std::string("colourflight-") + stamp;
     std::filesystem::path path = folder / (base + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) path = folder / (base + "-" + std::to_string(n) + ".png");
+    // A name taken by anything, a dangling link too, is skipped: the PNG is made new.
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n)
+        path = folder / (base + "-" + std::to_string(n) + ".png");
     return path;
 }
 

@@ -9,8 +9,8 @@
 
 #include "app/log_file.h"
 #include "app/options.h"
+#include "engine/gl/gl_renderer.h"
 #include "engine/loop/engine.h"
-#include "engine/sdl/gl_renderer.h"
 #include "engine/sdl/sdl_window.h"
 #include "platform/clock.h"
 #include "platform/kv_store.h"

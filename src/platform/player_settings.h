@@ -38,6 +38,8 @@ public:
     const PlayerSettings& current() const { return current_; }
     // Puts `settings` in force (volumes clamped to 0..1) and keeps them.
     void change(const PlayerSettings& settings);
+    // True when the last change could not be kept where settings outlast the process.
+    virtual bool lostKeeping() const { return false; }
 
 protected:
     explicit PlayerSettingsService(const PlayerSettings& initial);

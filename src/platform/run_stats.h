@@ -16,7 +16,8 @@ class RunStats {
 public:
     virtual ~RunStats() = default;
     LevelRunRecord record(int level) const;  // all zero for a level never flown
-    // A run of `level` has started; returns its attempt number (1 for the first).
+    // A run of `level` has started; returns its attempt number (1 for the first),
+    // which stays at the largest int once it has got there.
     int startAttempt(int level);
     // A run of `level` got `percent` (clamped to 0..100) of the way; the best is kept.
     void reach(int level, int percent);
@@ -24,6 +25,9 @@ public:
     void forgetAll();
     // Moves on at every change of any record: what shows records redraws when it moves.
     unsigned long revision() const { return revision_; }
+    // True once records meant to outlast the process are kept in memory only
+    // (their file failed); never for records that were only ever in memory.
+    virtual bool lostKeeping() const { return false; }
 
 protected:
     RunStats() = default;

@@ -152,6 +152,39 @@ TEST_F(Screenshot, EachMenuScreenIsDrawnAndLooksItsOwn) {
     EXPECT_NE(shots[0].rgba, shots[2].rgba);
 }
 
+// The driver's quirk sets change what a frame costs, never its pixels: on this
+// machine's driver the set a GPU or a browser takes draws the very same frames.
+// A name that is no set is one line and exit 1.
+TEST_F(Screenshot, EveryQuirkSetDrawsTheSamePixels) {
+    const std::vector<std::string> scenes[] = {{"--scene", "mainmenu", "--screen", "settings", "--frames", "30"},
+                                               {"--level", "12", "--frames", "200"}};
+    for (const auto& options : scenes) {
+        SCOPED_TRACE(options[1]);
+        std::vector<Png> shots;
+        for (const char* set : {"none", "llvmpipe"}) {
+            const fs::path file = dir_ / (std::string(set) + ".png");
+            std::vector<std::string> args{"screenshot", file.string()};
+            args.insert(args.end(), options.begin(), options.end());
+            test::EnvChanges env = kOffscreen;
+            env["CF_GL_QUIRKS"] = set;
+            const test::RunResult result = run(args, env);
+            ASSERT_EQ(result.exitCode, 0) << set << ": " << result.err;
+            const std::optional<Png> png = readPng(file);
+            ASSERT_TRUE(png);
+            shots.push_back(*png);
+        }
+        EXPECT_GT(pixelsUnlikeTheFirst(shots[0]), 1000);
+        EXPECT_TRUE(shots[0].rgba == shots[1].rgba) << "the two sets drew different pixels";
+    }
+    test::EnvChanges env = kOffscreen;
+    env["CF_GL_QUIRKS"] = "fast";
+    const test::RunResult result = run({"screenshot", (dir_ / "fast.png").string(), "--frames", "2"}, env);
+    EXPECT_EQ(result.exitCode, 1);
+    ASSERT_EQ(result.errLines().size(), 1u) << result.err;
+    EXPECT_NE(result.errLines()[0].find("CF_GL_QUIRKS: 'fast'"), std::string::npos) << result.err;
+    EXPECT_FALSE(fs::exists(dir_ / "fast.png"));
+}
+
 struct BadWindowUsage {
     const char* name;
     std::vector<std::string> args;

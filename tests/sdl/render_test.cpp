@@ -15,10 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_renderer.h"
+#include "engine/gl/gl_sky.h"
+#include "engine/gl/png_writer.h"
 #include "engine/headless/headless_game.h"
-#include "engine/sdl/gl_renderer.h"
-#include "engine/sdl/gl_sky.h"
-#include "engine/sdl/png_writer.h"
+#include "engine/render/frame_list.h"
+#include "engine/ui/font_atlas.h"
 #include "gameplay/followplayer.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -1288,6 +1290,42 @@ TEST_F(GameRenderTest, AJumpShowsTheShadowAndTheLandingRing) {
     context_->resize(kWidth, kHeight);
     renderer().setViewport(kWidth, kHeight);
     RecordProperty("marked_pixels", marked);
+}
+
+// The GL backend makes the draws its frame list asks for, and the headless backend,
+// planning the same scenes with the same font, asks for the same meshes and interface.
+TEST_F(GameRenderTest, TheHeadlessBackendPlansTheFramesTheGlBackendDraws) {
+    const auto font = std::make_shared<const FontAtlas>(FontAtlas::defaultFontPaths());
+    options_.font = font;
+    gl_ = std::make_unique<GlRenderer>(options_);
+    gl_->setViewport(kWidth, kHeight);
+    renderer_ = gl_.get();
+    game_.renderer().planFrames(font);
+    for (const int level : {0, 2, 30}) {
+        SCOPED_TRACE(level);
+        if (level == 0) {
+            engine().scenes().loadScene(0);
+            game_.step(2);
+        } else {
+            startRun(level, 0, true);
+        }
+        render();
+        const FrameList& gl = renderer().lastFrame();
+        ASSERT_TRUE(game_.renderer().lastPlan());
+        const FrameList& headless = *game_.renderer().lastPlan();
+        if (!gl.uiSameAsLast) {
+            EXPECT_EQ(renderer().stats().drawCalls, gl.drawCalls());
+        }
+        EXPECT_EQ(renderer().stats().plannedDrawCalls, gl.drawCalls());
+        EXPECT_EQ(gl.sceneDrawn, headless.sceneDrawn);
+        EXPECT_EQ(gl.cover, headless.cover);
+        EXPECT_EQ(gl.meshDrawCalls(), headless.meshDrawCalls());
+        EXPECT_EQ(gl.meshInstances, headless.meshInstances);
+        EXPECT_EQ(gl.culledInstances(), headless.culledInstances());
+        EXPECT_EQ(gl.uiDrawCalls(), headless.uiDrawCalls());
+        EXPECT_TRUE(gl.uiVertices == headless.uiVertices);
+        EXPECT_GT(gl.uiDrawCalls(), 0);
+    }
 }
 
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {

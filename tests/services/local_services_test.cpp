@@ -107,6 +107,8 @@ TEST(LocalLeaderboard, AnUnusableFileKeepsTheScoresInMemoryAndSaysSoOnce) {
     CapturedLog captured(log);
     LocalServices services({.database = dir.path(), .log = &log});  // a folder, not a file
     EXPECT_FALSE(services.isPersistent());
+    EXPECT_TRUE(services.lostKeeping()) << "a command on it exits 1, naming the leaderboard scores";
+    EXPECT_FALSE(LocalServices({.log = &log}).lostKeeping()) << "scores that were only ever in memory";
     ASSERT_EQ(captured.lines().size(), 1u);
     EXPECT_NE(captured.lines().front().find(dir.path().string()), std::string::npos);
     std::int64_t clock = 0;

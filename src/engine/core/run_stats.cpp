@@ -1,6 +1,7 @@
 #include "platform/run_stats.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace cf {
 
@@ -11,7 +12,8 @@ LevelRunRecord RunStats::record(int level) const {
 
 int RunStats::startAttempt(int level) {
     LevelRunRecord& r = records_[level];
-    ++r.attempts;
+    // The count stops at the most an int holds rather than wrap to a negative one.
+    if (r.attempts < std::numeric_limits<int>::max()) ++r.attempts;
     ++revision_;
     keep(level, r);
     return r.attempts;

@@ -81,6 +81,7 @@ public:
     // Every score reported to a board, best first; equal scores oldest first.
     std::vector<LeaderboardEntry> scores(const std::string& leaderboardId = kLeaderboardId) const;
     bool isPersistent() const { return db_ != nullptr; }
+    bool lostKeeping() const override { return !file_.empty() && db_ == nullptr; }
 
     // The leaderboard view: what it lists while it is showing, and its close button.
     bool isShowing() const { return viewDismissed_ != nullptr; }

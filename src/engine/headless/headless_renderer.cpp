@@ -5,7 +5,11 @@
 #include "engine/headless/headless_renderer.h"
 
 #include "platform/game_object.h"
+#include "platform/game_time.h"
+#include "platform/input.h"
+#include "platform/player_settings.h"
 #include "platform/rendering.h"
+#include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
@@ -39,7 +43,12 @@ void countTree(const GameObject& object, bool canvasAbove, DrawCounts& counts) {
 
 }  // namespace
 
-void HeadlessRenderer::render(const SceneManager& scenes, const Runtime&) {
+void HeadlessRenderer::planFrames(std::shared_ptr<const FontAtlas> font) {
+    planner_ = std::make_unique<FramePlanner>(std::move(font));
+    planned_ = false;
+}
+
+void HeadlessRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     DrawCounts counts;
     scenes.liveObjects(objects_);
     for (const GameObject* object : objects_) {
@@ -51,6 +60,10 @@ void HeadlessRenderer::render(const SceneManager& scenes, const Runtime&) {
     }
     last_ = counts;
     ++frames_;
+    if (!planner_) return;
+    const Vec2 target = glm::max(runtime.input().screenSize(), Vec2{1.0f});
+    planner_->plan(scenes, runtime.settings().current().colourAssist, target, runtime.time().deltaTime());
+    planned_ = true;
 }
 
 }  // namespace cf

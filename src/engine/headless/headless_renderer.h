@@ -1,12 +1,19 @@
 #pragma once
 // The renderer of headless runs: draws nothing, counts what the GL renderer would
-// draw each frame and keeps the counts of the latest frame.
+// draw each frame and keeps the counts of the latest frame. Asked to, it also plans
+// each frame as the GL backend does (the same front end, engine/render), for a
+// target of the input's screen size, and keeps the frame list: the draws the GL
+// backend would make of it, what was culled and why. Planning is off unless asked
+// for: a headless run has no use for it and would pay for it every frame.
+#include <memory>
 #include <vector>
 
 #include "engine/loop/render_backend.h"
+#include "engine/render/frame_planner.h"
 
 namespace cf {
 
+class FontAtlas;
 class GameObject;
 
 struct DrawCounts {
@@ -24,9 +31,17 @@ public:
     const DrawCounts& lastFrame() const { return last_; }
     long framesRendered() const { return frames_; }
 
+    // Plans every frame from the next on; labels are laid out with `font` (none,
+    // or not loaded: labels are left out, as the GL backend leaves them).
+    void planFrames(std::shared_ptr<const FontAtlas> font = nullptr);
+    // The last frame's list; nullptr before the first planned frame.
+    const FrameList* lastPlan() const { return planned_ ? &planner_->last() : nullptr; }
+
 private:
     DrawCounts last_;
     long frames_ = 0;
+    std::unique_ptr<FramePlanner> planner_;
+    bool planned_ = false;
     std::vector<GameObject*> objects_;  // scratch, reused every frame
 };
 

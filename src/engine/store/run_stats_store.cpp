@@ -2,6 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <limits>
+
+#include "engine/store/sqlite_store.h"
+
 namespace cf {
 
 namespace {
@@ -10,36 +14,63 @@ constexpr int kBusyTimeoutMs = 2000;  // the key-value store's connection may ho
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS level_runs("
     "level INTEGER PRIMARY KEY, attempts INTEGER NOT NULL, best_percent INTEGER NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO level_runs(level, attempts, best_percent) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(level) DO UPDATE SET attempts = ?2, best_percent = ?3";
+constexpr const char* kDeleteAll = "DELETE FROM level_runs";
+
+// A stored count beyond what an int holds (a file edited by hand) reads as the most it can.
+int saturated(sqlite3_int64 value) {
+    if (value > std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
+    if (value < 0) return 0;
+    return static_cast<int>(value);
+}
 
 }  // namespace
 
 std::unique_ptr<SqliteRunStats> SqliteRunStats::open(const std::filesystem::path& file, Log& log) {
     std::unique_ptr<SqliteRunStats> stats(new SqliteRunStats(file, log));
-    sqlite3*& db = stats->db_;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        stats->dropToMemory(std::string("cannot open (") + sqlite3_errmsg(db) + ")");
+    if (sqlite3_open_v2(file.c_str(), &stats->own_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        stats->dropToMemory(std::string("cannot open (") + sqlite3_errmsg(stats->own_) + ")");
         return stats;
     }
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
-        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
-            stats->dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
+    sqlite3_busy_timeout(stats->own_, kBusyTimeoutMs);
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL"}) {
+        if (sqlite3_exec(stats->own_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            stats->dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(stats->own_) + ")");
             return stats;
         }
     }
-    if (stats->loadFrom(db) != SQLITE_DONE) {
-        stats->dropToMemory(std::string("cannot read (") + sqlite3_errmsg(db) + ")");
-        return stats;
-    }
-    if (sqlite3_prepare_v3(db,
-                           "INSERT INTO level_runs(level, attempts, best_percent) VALUES(?1, ?2, ?3) "
-                           "ON CONFLICT(level) DO UPDATE SET attempts = ?2, best_percent = ?3",
-                           -1, SQLITE_PREPARE_PERSISTENT, &stats->upsert_, nullptr) != SQLITE_OK ||
-        sqlite3_prepare_v3(db, "DELETE FROM level_runs", -1, SQLITE_PREPARE_PERSISTENT, &stats->deleteAll_, nullptr) !=
-            SQLITE_OK) {
-        stats->dropToMemory(std::string("cannot prepare (") + sqlite3_errmsg(db) + ")");
+    stats->setUp(stats->own_);
+    return stats;
+}
+
+std::unique_ptr<SqliteRunStats> SqliteRunStats::besideStore(SqliteStore& store, Log& log) {
+    std::unique_ptr<SqliteRunStats> stats(new SqliteRunStats(store.file(), log));
+    stats->store_ = &store;
+    if (sqlite3* db = stats->database()) {
+        stats->setUp(db);
+    } else {
+        stats->failed_ = true;
     }
     return stats;
+}
+
+bool SqliteRunStats::setUp(sqlite3* db) {
+    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
+        dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
+        return false;
+    }
+    if (loadFrom(db) != SQLITE_DONE) {
+        dropToMemory(std::string("cannot read (") + sqlite3_errmsg(db) + ")");
+        return false;
+    }
+    return true;
+}
+
+sqlite3* SqliteRunStats::database() const {
+    if (failed_) return nullptr;
+    return store_ ? store_->connection() : own_;
 }
 
 int SqliteRunStats::loadFrom(sqlite3* db) {
@@ -47,7 +78,8 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
     int code = sqlite3_prepare_v2(db, "SELECT level, attempts, best_percent FROM level_runs", -1, &select, nullptr);
     if (code != SQLITE_OK) return code;
     while ((code = sqlite3_step(select)) == SQLITE_ROW) {
-        loaded(sqlite3_column_int(select, 0), {sqlite3_column_int(select, 1), sqlite3_column_int(select, 2)});
+        loaded(sqlite3_column_int(select, 0),
+               {saturated(sqlite3_column_int64(select, 1)), saturated(sqlite3_column_int64(select, 2))});
     }
     sqlite3_finalize(select);
     return code;
@@ -55,6 +87,8 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
 
 std::unique_ptr<SqliteRunStats> SqliteRunStats::copyInMemory(const std::filesystem::path& file, Log& log) {
     std::unique_ptr<SqliteRunStats> stats(new SqliteRunStats(file, log));
+    stats->copy_ = true;
+    stats->failed_ = true;  // nothing is ever written
     std::error_code ec;
     if (!std::filesystem::is_regular_file(file, ec)) return stats;
     sqlite3* db = nullptr;
@@ -67,36 +101,35 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::copyInMemory(const std::filesyst
 }
 
 SqliteRunStats::~SqliteRunStats() {
-    sqlite3_finalize(upsert_);
-    sqlite3_finalize(deleteAll_);
-    if (db_) sqlite3_close(db_);
+    if (own_) sqlite3_close(own_);
 }
 
 void SqliteRunStats::dropToMemory(const std::string& why) {
     log_.write("Run records: '" + file_.string() + "' " + why + "; they are kept in memory only");
-    sqlite3_finalize(upsert_);
-    upsert_ = nullptr;
-    sqlite3_finalize(deleteAll_);
-    deleteAll_ = nullptr;
-    sqlite3_close(db_);
-    db_ = nullptr;
+    failed_ = true;
+    if (own_) sqlite3_close(own_);
+    own_ = nullptr;
 }
 
-void SqliteRunStats::keep(int level, const LevelRunRecord& record) {
-    if (!upsert_) return;
-    sqlite3_bind_int(upsert_, 1, level);
-    sqlite3_bind_int(upsert_, 2, record.attempts);
-    sqlite3_bind_int(upsert_, 3, record.bestPercent);
-    const int code = sqlite3_step(upsert_);
-    sqlite3_reset(upsert_);
-    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
+// Each write prepares its statement and finalizes it again: on the store's
+// connection nothing may be left open that would keep the store from closing it.
+void SqliteRunStats::write(const char* sql, int level, const LevelRunRecord* record) {
+    sqlite3* db = database();
+    if (!db) return;
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK && record) {
+        sqlite3_bind_int(statement, 1, level);
+        sqlite3_bind_int(statement, 2, record->attempts);
+        sqlite3_bind_int(statement, 3, record->bestPercent);
+    }
+    if (code == SQLITE_OK) code = sqlite3_step(statement);
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db) + ")");
 }
 
-void SqliteRunStats::keepNone() {
-    if (!deleteAll_) return;
-    const int code = sqlite3_step(deleteAll_);
-    sqlite3_reset(deleteAll_);
-    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
-}
+void SqliteRunStats::keep(int level, const LevelRunRecord& record) { write(kUpsert, level, &record); }
+
+void SqliteRunStats::keepNone() { write(kDeleteAll, 0, nullptr); }
 
 }  // namespace cf

@@ -1,4 +1,4 @@
-#include "engine/sdl/gl_ui_screen_copy.h"
+#include "engine/gl/gl_ui_screen_copy.h"
 
 namespace cf {
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/render/frame_list.h"
 #include "platform/rendering.h"
 
 namespace cf {
@@ -17,17 +18,6 @@ struct GlMesh {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
-    // A sphere holding every vertex, mesh space: the renderer leaves out the
-    // instances whose sphere lies wholly outside the view.
-    Vec3 boundsCentre{0.0f};
-    float boundsRadius = 0.0f;
-};
-
-// The per-instance data the mesh shader reads, laid out as uploaded.
-struct MeshInstance {
-    Mat4 model;
-    Color color;
-    Vec4 surface;  // emission, pattern (0 none, 1 stripes, 2 dots, 3 hazard), edge width (m), outline (1) or lit (0)
 };
 
 class GlMeshCache {

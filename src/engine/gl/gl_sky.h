@@ -10,14 +10,14 @@
 // vertex colours are worked out again only when that colour changes.
 #include <epoxy/gl.h>
 
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 #include "platform/math.h"
 
 namespace cf {
 
 class GlSky {
 public:
-    explicit GlSky(GlslDialect dialect);  // with the context current until destruction
+    explicit GlSky(const GlDriver& driver);  // with the context current until destruction
     ~GlSky();
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
@@ -31,9 +31,9 @@ public:
     long colourings() const { return colourings_; }  // times the dome's colours were worked out
 
     static constexpr int kStars = 600;
-    static constexpr int kRings = 8;      // of the dome, from the nadir to the zenith
-    static constexpr int kSegments = 16;  // round the horizon
-    static constexpr int kDrawCalls = 2;  // the dome and the stars
+    static constexpr int kRings = 8;                  // of the dome, from the nadir to the zenith
+    static constexpr int kSegments = 16;              // round the horizon
+    static constexpr int kDrawCalls = kSkyDrawCalls;  // the dome and the stars
     static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;  // a star is two
 
 private:

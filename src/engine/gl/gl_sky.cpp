@@ -1,6 +1,6 @@
 // The sky's dome and stars: geometry made once, the dome's colours when the
 // horizon colour changes.
-#include "engine/sdl/gl_sky.h"
+#include "engine/gl/gl_sky.h"
 
 #include <cmath>
 #include <cstddef>
@@ -10,7 +10,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
-#include "engine/sdl/gl_ui_shaders.h"
+#include "engine/gl/gl_ui_shaders.h"
 
 namespace cf {
 
@@ -39,32 +39,33 @@ void main() {
 )";
 
 // A star is a square of a few pixels facing the screen, four corners each, lit
-// from its middle outwards as a round spot. It takes the interface's fragment
-// inputs, so llvmpipe sets its triangles up with the interface's routine, made
+// from its middle outwards as a round spot. vLocal runs from -0.5 to 0.5 across
+// the square, as a point's coordinate from its centre would. Where the driver's
+// quirks share the interface's fragment inputs (GlQuirks::sharedFragmentInputs)
+// the stars take them too, so they are set up with the interface's routine, made
 // once for both (a point sprite's inputs would need one of their own at a cold
-// start). vLocal runs from -0.5 to 0.5 across the square, as a point's coordinate
-// from its centre would. The inputs it has no use for carry the star's own values
-// all the same: one the compiler sees to be constant it would take out, and the
+// start); the inputs they have no use for then carry the star's own values all
+// the same: one the compiler sees to be constant it would take out, and the
 // inputs would no longer be the interface's.
-constexpr const char* kStarVertex = R"(
+constexpr const char* kStarVertexInputs = R"(
 layout(location = 0) in vec4 aStar;    // direction, brightness 0..1
 layout(location = 1) in vec2 aCorner;  // -1 or 1 each way
 uniform mat4 uTurnProjection;
 uniform vec2 uPixel;  // one pixel in normalized coordinates, each way
 out vec2 vLocal;
 out vec4 vColor;
-flat out vec4 vShape;
-flat out vec2 vHalfSize;
+)";
+constexpr const char* kStarVertexBody = R"(
 void main() {
     float across = 2.0 + 3.0 * aStar.w;  // pixels
     vec4 centre = (uTurnProjection * vec4(aStar.xyz, 1.0)).xyww;
     vLocal = 0.5 * aCorner;
     vColor = vec4(vec3(0.85, 0.88, 1.0) * (0.35 + 0.75 * aStar.w), aStar.w);
-    vShape = aStar;
-    vHalfSize = aCorner;
     gl_Position = centre + vec4(vLocal * across * uPixel * centre.w, 0.0, 0.0);
-}
 )";
+constexpr const char* kStarSharedOutputs = "flat out vec4 vShape;\nflat out vec2 vHalfSize;\n";
+constexpr const char* kStarSharedValues = "    vShape = aStar;\n    vHalfSize = aCorner;\n";
+constexpr const char* kStarOwnInputs = "in vec2 vLocal;\nin vec4 vColor;\nlayout(location = 0) out vec4 fragColor;\n";
 
 constexpr const char* kStarFragmentBody = R"(
 void main() {
@@ -74,12 +75,18 @@ void main() {
 
 const ShaderSource kDomeShader{"sky dome", kDomeVertex, kDomeFragment};
 
-const ShaderSource& starShader() {
-    static const std::string fragment =
-        std::string(uiFragmentInputs()) + kStarFragmentBody + uiEveryInputRead() + "}\n";
-    static const ShaderSource source{"stars", kStarVertex, fragment.c_str()};
-    return source;
-}
+struct StarShader {
+    explicit StarShader(const GlQuirks& quirks) {
+        const bool shared = quirks.sharedFragmentInputs;
+        vertex = std::string(kStarVertexInputs) + (shared ? kStarSharedOutputs : "") + kStarVertexBody +
+                 (shared ? kStarSharedValues : "") + "}\n";
+        fragment = shared ? uiInputsFragment(kStarFragmentBody, quirks)
+                          : std::string(kStarOwnInputs) + kStarFragmentBody + "}\n";
+        source = ShaderSource{"stars", vertex.c_str(), fragment.c_str()};
+    }
+    std::string vertex, fragment;
+    ShaderSource source{};
+};
 
 Vec3 ringDirection(int ring, int segment) {
     const float pitch = -1.5707964f + 3.1415927f * static_cast<float>(ring) / kRings;
@@ -139,9 +146,9 @@ std::vector<Vec4> starField() {
 
 }  // namespace
 
-GlSky::GlSky(GlslDialect dialect)
-    : dome_(kDomeShader, dialect),
-      stars_(starShader(), dialect),
+GlSky::GlSky(const GlDriver& driver)
+    : dome_(kDomeShader, driver),
+      stars_(StarShader(driver.quirks).source, driver),
       domeTurnProjection_(dome_.uniform("uTurnProjection")),
       starTurnProjection_(stars_.uniform("uTurnProjection")),
       starPixel_(stars_.uniform("uPixel")) {

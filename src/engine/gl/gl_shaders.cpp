@@ -1,6 +1,6 @@
 // Shader bodies. Kept within GLSL ES 3.00: explicit attribute and output
 // locations, texture(), no desktop-only built-ins, float literals everywhere.
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 #include <cstring>
 #include <stdexcept>
@@ -208,12 +208,6 @@ GLuint compile(GLenum stage, const std::string& text, const char* name) {
 
 }  // namespace
 
-int meshSurfaceKind(float pattern, float edgeWidth, float outline) {
-    if (outline > 0.5f) return 0;
-    const int patternKind = pattern < 0.5f ? 0 : pattern < 1.5f ? 1 : pattern < 2.5f ? 2 : 3;
-    return 1 + 2 * patternKind + (edgeWidth > 0.0f ? 1 : 0);
-}
-
 const ShaderSource& meshShader(int surfaceKind) {
     struct Texts {
         std::array<std::string, kMeshSurfaceKinds> names, fragments;
@@ -248,25 +242,28 @@ const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders() {
     return all;
 }
 
-GlslDialect currentGlslDialect() { return epoxy_is_desktop_gl() ? GlslDialect::Desktop330 : GlslDialect::Es300; }
-
 std::string shaderText(const char* body, GlslDialect dialect) {
     const char* header = dialect == GlslDialect::Desktop330
                              ? "#version 330 core\n"
                              : "#version 300 es\nprecision highp float;\nprecision highp int;\n";
-    return std::string(header) + (onLlvmpipe() ? "#define CF_LLVMPIPE\n" : "") + body;
+    return std::string(header) + body;
 }
 
-bool onLlvmpipe() {
-    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    return renderer && std::strstr(renderer, "llvmpipe");
+void streamArrayBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    if (bytes > capacity) {
+        capacity = bytes * 2;
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
-    const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, dialect), source.name);
+GlProgram::GlProgram(const ShaderSource& source, const GlDriver& driver)
+    : flushBeforeFirstUse_(driver.quirks.flushBeforeFirstUse) {
+    const GLuint vertex = compile(GL_VERTEX_SHADER, shaderText(source.vertex, driver.dialect), source.name);
     GLuint fragment = 0;
     try {
-        fragment = compile(GL_FRAGMENT_SHADER, shaderText(source.fragment, dialect), source.name);
+        fragment = compile(GL_FRAGMENT_SHADER, shaderText(source.fragment, driver.dialect), source.name);
     } catch (...) {
         glDeleteShader(vertex);
         throw;
@@ -291,7 +288,7 @@ GlProgram::GlProgram(const ShaderSource& source, GlslDialect dialect) {
 
 void GlProgram::use() {
     if (!used_) {
-        glFlush();
+        if (flushBeforeFirstUse_) glFlush();
         used_ = true;
     }
     glUseProgram(program_);

@@ -1,41 +1,42 @@
 #pragma once
-// The OpenGL renderer: draws the live scenes into the current framebuffer. One
-// frame, in this order:
+// The OpenGL backend: the front end (engine/render/frame_planner.h) plans each
+// frame without GL; this uploads and draws its list into the current framebuffer.
+// One frame, in this order:
 //   1. clear: depth and stencil under a camera's view (the sky covers every pixel
-//      of it), the colour alone without one; nothing when the interface fills the
-//      screen itself. An opaque screen over everything is the clear colour and
-//      hides the 3D scene (see GlUi).
+//      of it), the colour alone without one; nothing when the interface is shown
+//      from its copy of the frame before. A cover (an opaque screen over
+//      everything) is the clear colour and hides the 3D scene.
 //   2. sky: a vertex-coloured dome and the stars at the far plane, first and
 //      without the depth test (see GlSky)
-//   3. meshes: instances grouped by mesh, one instanced draw per mesh (two when
-//      some instances are mirrored), lit by one directional light, ambient, the
-//      material's emission and a rim light, fogged towards the clear colour.
-//      Instances whose bounding sphere lies wholly outside the view are left out;
-//      the rest of a group go nearest first, so hidden surfaces behind them fail
-//      the depth test before they are shaded.
-//   4. particles: simulated with the frame's scaled time, drawn additively, one draw
-//   5. interface: every active canvas, in batches by kind of shape
-// Where opaque interface shapes span the screen along an edge (GlUi::sceneWindow),
-// steps 2-4 are scissored to the part left to the scene, and the view volume that
-// leaves instances out is cut down to it.
-// The world is seen as the game sees it: +x right, +y up, +z forward.
+//   3. meshes: the list's batches, one instanced draw each, lit by one directional
+//      light, ambient, the material's emission and a rim light, fogged towards the
+//      clear colour
+//   4. particles: drawn additively, one draw
+//   5. interface: the list's batches, one draw each (see GlUi)
+// Where the list's scene window is less than the target, steps 2-4 are scissored
+// to it. Programs are built for the driver's quirks (gl_quirks.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "engine/gl/gl_quirks.h"
 #include "engine/loop/render_backend.h"
 
 namespace cf {
 
 struct RenderStats {
-    int drawCalls = 0;      // every draw call of the frame
+    int drawCalls = 0;  // every draw call made this frame
+    // The draws the frame list asks for (FrameList::drawCalls): the interface's
+    // too when it was shown from its copy of the frame before.
+    int plannedDrawCalls = 0;
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
     long triangles = 0;
     int meshInstances = 0;    // of visible renderers with a drawable mesh
-    int culledInstances = 0;  // of which outside the view, so not drawn
+    int culledInstances = 0;  // of which outside the view or the scene window, so not drawn
     int particles = 0;
     int uiQuads = 0;
     int residentMeshes = 0;  // meshes held on the GPU after the frame
@@ -43,20 +44,25 @@ struct RenderStats {
 };
 
 class FontAtlas;
+struct FrameList;
 
 struct GlRendererOptions {
     std::vector<std::filesystem::path> fontPaths;  // empty: FontAtlas::defaultFontPaths()
     // Baked beforehand (the window's start-up can bake it on another thread);
     // when set, fontPaths is not used.
     std::shared_ptr<const FontAtlas> font;
+    // The driver's quirk set by name (gl_quirks.h: "none", "llvmpipe"); unset:
+    // $CF_GL_QUIRKS, else the set for the context's renderer strings.
+    std::optional<std::string> quirks;
 };
 
 class GlRenderer final : public RenderBackend {
 public:
     // Needs a current OpenGL 3.3 core (or OpenGL ES 3.0) context, which must stay
     // current whenever this is used and when it is destroyed. Throws
-    // std::runtime_error when a shader does not build. A missing font is not an
-    // error: the first frame logs one line and labels are then not drawn.
+    // std::runtime_error when a shader does not build or the quirk set named is
+    // none. A missing font is not an error: the first frame logs one line and
+    // labels are then not drawn.
     explicit GlRenderer(const GlRendererOptions& options = {});
     ~GlRenderer() override;
     GlRenderer(const GlRenderer&) = delete;
@@ -68,8 +74,10 @@ public:
     // The current framebuffer's pixels (read it after render, before a buffer swap):
     // RGBA, top row first, alpha 255.
     std::vector<std::uint8_t> readPixels(int& width, int& height) const;
-    const RenderStats& stats() const;  // of the last frame
+    const RenderStats& stats() const;    // of the last frame
+    const FrameList& lastFrame() const;  // the last frame as planned; valid until the next render
 
+    const GlQuirks& quirks() const;  // the driver's, as the programs were built for them
     bool fontLoaded() const;
     const std::string& fontError() const;  // empty when the font loaded
 

@@ -1,4 +1,6 @@
-#include "engine/sdl/gl_ui_shaders.h"
+#include "engine/gl/gl_ui_shaders.h"
+
+#include <string>
 
 namespace cf {
 
@@ -26,33 +28,33 @@ void main() {
 }
 )";
 
-// Every fragment program takes the same inputs, and on llvmpipe reads every
-// component of each. llvmpipe builds a triangle-setup routine for each layout of
-// the inputs a fragment program reads, at its first draw and uncached (some 4 ms
-// each, most of a cold start's first frame), so with one layout the first
-// program's serves them all. The test on their sum is never true for an
-// interface's values; it only keeps the compiler from dropping what a program
-// does not otherwise use. Elsewhere (a browser's WebGL, a GPU) it would be a cost
-// for every pixel and no gain, so it is left out.
-#define CF_UI_INPUTS                                                                          \
-    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n"       \
-    "layout(location = 0) out vec4 fragColor;\n"                                              \
-    "bool inputsOutOfRange() {\n"                                                             \
-    "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n" \
-    "        + vShape.y + vShape.z + vShape.w + vHalfSize.x + vHalfSize.y < -1e30;\n"         \
-    "}\n"
-#define CF_UI_EVERY_INPUT_READ "#ifdef CF_LLVMPIPE\n    if (inputsOutOfRange()) fragColor = vec4(0.0);\n#endif\n"
+// Every fragment program takes the same inputs. Where the driver's quirks ask for
+// it (GlQuirks::sharedFragmentInputs) each also reads every component of each, so
+// that one triangle-setup routine serves them all: the test on their sum is never
+// true for an interface's values; it only keeps the compiler from dropping what a
+// program does not otherwise use. Each body below leaves its main() open: the
+// line reading them all, where asked for, and the closing brace follow, and the
+// inputs' declarations come before it (fragmentText).
+constexpr const char* kUiFragmentInputs =
+    "in vec2 vLocal;\nin vec4 vColor;\nflat in vec4 vShape;\nflat in vec2 vHalfSize;\n"
+    "layout(location = 0) out vec4 fragColor;\n";
+constexpr const char* kInputsOutOfRange =
+    "bool inputsOutOfRange() {\n"
+    "    return vLocal.x + vLocal.y + vColor.r + vColor.g + vColor.b + vColor.a + vShape.x\n"
+    "        + vShape.y + vShape.z + vShape.w + vHalfSize.x + vHalfSize.y < -1e30;\n"
+    "}\n";
+constexpr const char* kEveryInputRead = "    if (inputsOutOfRange()) fragColor = vec4(0.0);\n";
 
-constexpr const char* kFlatFragment = CF_UI_INPUTS R"(
+constexpr const char* kFlatFragment = R"(
 void main() {
     fragColor = vColor;
-)" CF_UI_EVERY_INPUT_READ "}\n";
+)";
 
-constexpr const char* kTextFragment = CF_UI_INPUTS R"(
+constexpr const char* kTextFragment = R"(
 uniform sampler2D uAtlas;
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * texture(uAtlas, vLocal).r);
-)" CF_UI_EVERY_INPUT_READ "}\n";
+)";
 
 // Edge coverage of a signed distance in pixels; with an outline width, a ring of
 // that width inside the edge.
@@ -69,18 +71,18 @@ void main() {
     "}\n"
 
 // Rectangles, rounded or not (radius 0).
-constexpr const char* kBoxFragment = CF_UI_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+constexpr const char* kBoxFragment = CF_UI_COVERAGE CF_UI_BOX R"(
 void main() {
     float r = vShape.z;
     fragColor = vec4(vColor.rgb, vColor.a * coverage(box(vLocal, vHalfSize - vec2(r)) - r));
-)" CF_UI_EVERY_INPUT_READ "}\n";
+)";
 
-constexpr const char* kCircleFragment = CF_UI_INPUTS CF_UI_COVERAGE R"(
+constexpr const char* kCircleFragment = CF_UI_COVERAGE R"(
 void main() {
     fragColor = vec4(vColor.rgb, vColor.a * coverage(length(vLocal) - min(vHalfSize.x, vHalfSize.y)));
-)" CF_UI_EVERY_INPUT_READ "}\n";
+)";
 
-constexpr const char* kFigureFragment = CF_UI_INPUTS CF_UI_COVERAGE CF_UI_BOX R"(
+constexpr const char* kFigureFragment = CF_UI_COVERAGE CF_UI_BOX R"(
 float triangle(vec2 p, vec2 p0, vec2 p1, vec2 p2) {
     vec2 e0 = p1 - p0, e1 = p2 - p1, e2 = p0 - p2;
     vec2 v0 = p - p0, v1 = p - p1, v2 = p - p2;
@@ -125,27 +127,40 @@ void main() {
     else if (kind == 5) d = star(p, min(h.x, h.y), 0.45);
     else d = ship(p, min(h.x, h.y));
     fragColor = vec4(vColor.rgb, vColor.a * coverage(d));
-)" CF_UI_EVERY_INPUT_READ "}\n";
-
-const char* const kUiFragmentInputs = CF_UI_INPUTS;
-const char* const kUiEveryInputRead = CF_UI_EVERY_INPUT_READ;
+)";
 
 #undef CF_UI_COVERAGE
-#undef CF_UI_INPUTS
-#undef CF_UI_EVERY_INPUT_READ
 #undef CF_UI_BOX
 
-const std::array<ShaderSource, kUiProgramCount> kUiShaders{{{"ui text", kUiVertex, kTextFragment},
-                                                            {"ui box", kUiVertex, kBoxFragment},
-                                                            {"ui circle", kUiVertex, kCircleFragment},
-                                                            {"ui figure", kUiVertex, kFigureFragment},
-                                                            {"ui flat", kUiVertex, kFlatFragment}}};
+// The inputs, then a body whose main() is left open, closed as the quirks ask.
+std::string fragmentText(const char* body, bool sharedInputs) {
+    if (!sharedInputs) return std::string(kUiFragmentInputs) + body + "}\n";
+    return std::string(kUiFragmentInputs) + kInputsOutOfRange + body + kEveryInputRead + "}\n";
+}
+
+struct UiShaders {
+    explicit UiShaders(bool sharedInputs) {
+        const char* const bodies[kUiProgramCount] = {kTextFragment, kBoxFragment, kCircleFragment, kFigureFragment,
+                                                     kFlatFragment};
+        const char* const names[kUiProgramCount] = {"ui text", "ui box", "ui circle", "ui figure", "ui flat"};
+        for (std::size_t i = 0; i < fragments.size(); ++i) {
+            fragments[i] = fragmentText(bodies[i], sharedInputs);
+            sources[i] = ShaderSource{names[i], kUiVertex, fragments[i].c_str()};
+        }
+    }
+    std::array<std::string, kUiProgramCount> fragments;
+    std::array<ShaderSource, kUiProgramCount> sources;
+};
 
 }  // namespace
 
-const ShaderSource& uiShader(UiProgram program) { return kUiShaders[static_cast<std::size_t>(program)]; }
+const ShaderSource& uiShader(UiProgram program, const GlQuirks& quirks) {
+    static const UiShaders plain(false), shared(true);
+    return (quirks.sharedFragmentInputs ? shared : plain).sources[static_cast<std::size_t>(program)];
+}
 
-const char* uiFragmentInputs() { return kUiFragmentInputs; }
-const char* uiEveryInputRead() { return kUiEveryInputRead; }
+std::string uiInputsFragment(const char* body, const GlQuirks& quirks) {
+    return fragmentText(body, quirks.sharedFragmentInputs);
+}
 
 }  // namespace cf

@@ -1,11 +1,11 @@
 // Mesh upload: interleaved positions and normals, 32-bit indices.
-#include "engine/sdl/gl_mesh_cache.h"
+#include "engine/gl/gl_mesh_cache.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <vector>
 
-#include "engine/sdl/gl_shaders.h"
+#include "engine/gl/gl_shaders.h"
 
 namespace cf {
 
@@ -35,15 +35,6 @@ void GlMeshCache::upload(const Mesh& mesh, Entry& entry) {
     if (mesh.indices.size() < 3 || vertices == 0) return;
     for (std::uint32_t index : mesh.indices)
         if (index >= vertices) return;
-
-    Vec3 low = mesh.positions[0], high = mesh.positions[0];
-    for (const Vec3& p : mesh.positions) {
-        low = glm::min(low, p);
-        high = glm::max(high, p);
-    }
-    entry.gl.boundsCentre = 0.5f * (low + high);
-    for (const Vec3& p : mesh.positions)
-        entry.gl.boundsRadius = std::max(entry.gl.boundsRadius, glm::length(p - entry.gl.boundsCentre));
 
     std::vector<float> interleaved;
     interleaved.reserve(vertices * 6);

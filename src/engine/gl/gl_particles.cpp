@@ -1,5 +1,5 @@
 // The particle pass: depth-tested against the meshes, writing no depth, blended one + one.
-#include "engine/sdl/gl_particles.h"
+#include "engine/gl/gl_particles.h"
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -7,12 +7,13 @@ namespace cf {
 
 namespace {
 
-constexpr GLsizei kInstanceFloats = 8;
+constexpr GLsizei kInstanceFloats = sizeof(ParticleInstance) / sizeof(float);
+static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "centre and size, then colour");
 
 }  // namespace
 
-GlParticles::GlParticles(GlslDialect dialect)
-    : program_(kParticleShader, dialect),
+GlParticles::GlParticles(const GlDriver& driver)
+    : program_(kParticleShader, driver),
       viewProjection_(program_.uniform("uViewProjection")),
       cameraRight_(program_.uniform("uCameraRight")),
       cameraUp_(program_.uniform("uCameraUp")),
@@ -44,24 +45,12 @@ GlParticles::~GlParticles() {
     glDeleteBuffers(1, &instanceBuffer_);
 }
 
-int GlParticles::draw(const ParticleSimulation& simulation, const ParticleView& view) {
-    instances_.clear();
-    simulation.forEach([&](const Particle& p) {
-        const float alpha = p.alpha();
-        if (alpha <= 0.0f || p.size <= 0.0f) return;
-        instances_.insert(instances_.end(),
-                          {p.position.x, p.position.y, p.position.z, p.size, p.color.r, p.color.g, p.color.b, alpha});
-    });
-    const auto count = static_cast<GLsizei>(instances_.size() / kInstanceFloats);
-    if (count == 0) return 0;
+void GlParticles::draw(const std::vector<ParticleInstance>& particles, const SceneView& view) {
+    const auto count = static_cast<GLsizei>(particles.size());
+    if (count == 0) return;
 
-    glBindBuffer(GL_ARRAY_BUFFER, instanceBuffer_);
-    const std::size_t bytes = instances_.size() * sizeof(float);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances_.data());
+    streamArrayBuffer(instanceBuffer_, instanceCapacity_, particles.data(),
+                      particles.size() * sizeof(ParticleInstance));
 
     program_.use();
     glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
@@ -79,7 +68,6 @@ int GlParticles::draw(const ParticleSimulation& simulation, const ParticleView& 
     glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, count);
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    return count;
 }
 
 }  // namespace cf

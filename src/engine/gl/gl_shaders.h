@@ -7,12 +7,10 @@
 #include <cstddef>
 #include <string>
 
+#include "engine/gl/gl_quirks.h"
+#include "engine/render/frame_list.h"
+
 namespace cf {
-
-enum class GlslDialect { Desktop330, Es300 };
-
-// The dialect of the context current on this thread.
-GlslDialect currentGlslDialect();
 
 struct ShaderSource {
     const char* name;
@@ -28,51 +26,46 @@ inline constexpr GLuint kParticleCorner = 0, kParticleCentreSize = 1, kParticleC
 inline constexpr GLuint kUiPosition = 0, kUiLocal = 1, kUiColor = 2, kUiShape = 3, kUiHalfSize = 4;
 }  // namespace attribute
 
-// Lit, fogged, instanced meshes: one program per kind of surface, so that a pixel
-// runs only the code of its own kind. Kind 0 is the outline shell (its colour,
-// fogged); kinds 1.. are lit, 1 + 2 * pattern (0 none, 1 stripes, 2 dots, 3 hazard)
-// + 1 with glowing edges. All share one vertex layout (attribute::kMesh*).
-inline constexpr int kMeshSurfaceKinds = 9;
-// The kind for an instance's surface values: pattern, edge width (m), outline (1).
-int meshSurfaceKind(float pattern, float edgeWidth, float outline);
+// Lit, fogged, instanced meshes: one program per kind of surface (frame_list.h's
+// kinds), so that a pixel runs only the code of its own kind. All share one vertex
+// layout (attribute::kMesh*).
 const ShaderSource& meshShader(int surfaceKind);  // 0 .. kMeshSurfaceKinds - 1
 // Additive round billboards, instanced.
 extern const ShaderSource kParticleShader;
 // (The interface's programs are in gl_ui_shaders.h, the sky's in gl_sky.cpp.)
 const std::array<const ShaderSource*, kMeshSurfaceKinds + 1>& allShaders();
 
+// Writes `bytes` of `data` at the start of the array buffer `buffer`, which stays
+// bound; its store (`capacity` bytes, updated) grows to twice what is needed when short.
+void streamArrayBuffer(GLuint buffer, std::size_t& capacity, const void* data, std::size_t bytes);
+
 // A byte offset into the bound buffer, as the GL attribute calls take it.
 inline const void* bufferOffset(std::size_t bytes) {
     return reinterpret_cast<const void*>(bytes);  // NOLINT(performance-no-int-to-ptr): GL's own convention
 }
 
-// The current context draws with Mesa's llvmpipe.
-bool onLlvmpipe();
-
-// The full text of one stage: the dialect's header, then the body. On llvmpipe
-// the header also defines CF_LLVMPIPE (see gl_ui_shaders.cpp); needs a current
-// context.
+// The full text of one stage: the dialect's header, then the body.
 std::string shaderText(const char* body, GlslDialect dialect);
 
 // One linked program; needs its context current from construction to destruction.
 class GlProgram {
 public:
     // Throws std::runtime_error carrying the compiler's or linker's log.
-    GlProgram(const ShaderSource& source, GlslDialect dialect);
+    GlProgram(const ShaderSource& source, const GlDriver& driver);
     ~GlProgram();
     GlProgram(const GlProgram&) = delete;
     GlProgram& operator=(const GlProgram&) = delete;
 
     GLuint id() const { return program_; }
-    // glUseProgram, and before the program's first draw a flush: llvmpipe builds a
-    // program's code at its first draw, so what is already queued goes to its
-    // rasterizer threads first, which draw it meanwhile instead of after.
+    // glUseProgram; the first time, a flush before it where the driver's quirks
+    // ask for one (GlQuirks::flushBeforeFirstUse).
     void use();
     GLint uniform(const char* name) const { return glGetUniformLocation(program_, name); }
 
 private:
     GLuint program_ = 0;
     bool used_ = false;
+    bool flushBeforeFirstUse_ = false;
 };
 
 }  // namespace cf

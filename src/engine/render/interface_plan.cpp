@@ -1,29 +1,24 @@
-// Widget quads, button looks, what hides what, and the batches per program.
-#include "engine/sdl/gl_ui.h"
+// Widget quads, what hides what, and the batches per program.
+#include "engine/render/interface_plan.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 
-#include "engine/ui/mip_chain.h"
+#include "engine/render/button_look.h"
+#include "engine/ui/font_atlas.h"
 #include "platform/transform.h"
 
 namespace cf {
 
 namespace {
 
-// Canvas units: the corner radius of rounded rectangles, the focus ring and its gap.
+// Canvas units: the corner radius of rounded rectangles.
 constexpr float kCornerRadius = 20.0f;
-constexpr float kFocusRingWidth = 4.0f;
-constexpr float kFocusRingGap = 4.0f;
-constexpr Color kFocusRingColor{1.0f, 0.95f, 0.55f, 0.95f};
 // A shape is cut into a flat middle and edge pieces only when its middle spares
-// at least this many pixels of distance function: below that the extra draw
-// calls and pieces cost more than they save.
+// at least this many pixels of distance function: below that the extra draws and
+// pieces cost more than they save.
 constexpr float kMinFlatPixels = 4096.0f;
-// A pressed button sits this fraction of its size inwards on every side, and darker.
-constexpr float kPressedInset = 0.04f;
-constexpr float kPressedShade = 0.7f;
 
 Rect scaled(Rect r, float scale) { return Rect{r.min * scale, r.max * scale}; }
 
@@ -43,88 +38,12 @@ Rect pixelsWithCentresIn(const Rect& r) {
     return Rect{glm::ceil(r.min - Vec2(0.5f)), glm::floor(r.max - Vec2(0.5f)) + Vec2(1.0f)};
 }
 
-// Immutable texture storage: core in GL ES 3.0 and GL 4.2, an extension before.
-bool hasTextureStorage() {
-    return !epoxy_is_desktop_gl() || epoxy_gl_version() >= 42 || epoxy_has_gl_extension("GL_ARB_texture_storage");
-}
-
-Color disabledLook(Color c) {
-    const float grey = 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
-    const Vec3 rgb = glm::mix(Vec3(c), Vec3(grey), 0.75f) * 0.75f;
-    return Color{rgb, c.a * 0.55f};
-}
-
 }  // namespace
 
-GlUi::GlUi(GlslDialect dialect, const FontAtlas& font)
-    : font_(font), blendFlatPieces_(onLlvmpipe()), screenCopy_(dialect == GlslDialect::Desktop330) {
-    for (int i = 0; i < kUiProgramCount; ++i) {
-        programs_[static_cast<std::size_t>(i)] =
-            std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i)), dialect);
-        screenUniforms_[static_cast<std::size_t>(i)] = programs_[static_cast<std::size_t>(i)]->uniform("uScreen");
-    }
-    atlasSampler_ = programs_[static_cast<std::size_t>(UiProgram::Text)]->uniform("uAtlas");
-    glGenVertexArrays(1, &vertexArray_);
-    glGenBuffers(1, &vertexBuffer_);
-    glBindVertexArray(vertexArray_);
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    constexpr auto stride = static_cast<GLsizei>(sizeof(Vertex));
-    const auto attributeAt = [&](GLuint location, GLint size, std::size_t offset) {
-        glEnableVertexAttribArray(location);
-        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, bufferOffset(offset));
-    };
-    attributeAt(attribute::kUiPosition, 2, offsetof(Vertex, position));
-    attributeAt(attribute::kUiLocal, 2, offsetof(Vertex, local));
-    attributeAt(attribute::kUiColor, 4, offsetof(Vertex, color));
-    attributeAt(attribute::kUiShape, 4, offsetof(Vertex, shape));
-    attributeAt(attribute::kUiHalfSize, 2, offsetof(Vertex, halfSize));
-    glBindVertexArray(0);
+InterfacePlanner::InterfacePlanner(std::shared_ptr<const FontAtlas> font) : font_(std::move(font)) {}
 
-    glGenTextures(1, &atlas_);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    if (font_.loaded()) {
-        // Our own smaller levels: glGenerateMipmap is slow to start on llvmpipe.
-        const std::vector<MipLevel>& levels = font_.smallerLevels();
-        const auto levelCount = static_cast<GLsizei>(levels.size() + 1);
-        if (hasTextureStorage()) {
-            // All levels allocated at once: level by level, llvmpipe remakes the
-            // texture (and copies what it holds) as each new level arrives.
-            glTexStorage2D(GL_TEXTURE_2D, levelCount, GL_R8, font_.width(), font_.height());
-            glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, font_.width(), font_.height(), GL_RED, GL_UNSIGNED_BYTE,
-                            font_.pixels().data());
-            for (std::size_t i = 0; i < levels.size(); ++i)
-                glTexSubImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), 0, 0, levels[i].width, levels[i].height,
-                                GL_RED, GL_UNSIGNED_BYTE, levels[i].pixels.data());
-        } else {
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, font_.width(), font_.height(), 0, GL_RED, GL_UNSIGNED_BYTE,
-                         font_.pixels().data());
-            for (std::size_t i = 0; i < levels.size(); ++i)
-                glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i + 1), GL_R8, levels[i].width, levels[i].height, 0,
-                             GL_RED, GL_UNSIGNED_BYTE, levels[i].pixels.data());
-        }
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, static_cast<GLint>(levels.size()));
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        const std::uint8_t white = 255;  // shapes never sample it; a complete texture all the same
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, 1, 1, 0, GL_RED, GL_UNSIGNED_BYTE, &white);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    }
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    glBindTexture(GL_TEXTURE_2D, 0);
-}
-
-GlUi::~GlUi() {  // the programs go with their unique_ptrs
-    glDeleteTextures(1, &atlas_);
-    glDeleteBuffers(1, &vertexBuffer_);
-    glDeleteVertexArrays(1, &vertexArray_);
-}
-
-std::optional<Color> GlUi::prepare(const std::vector<GameObject*>& liveObjects, Vec2 screenPixels) {
-    screenPixels_ = screenPixels;
+void InterfacePlanner::plan(const std::vector<GameObject*>& liveObjects, Vec2 targetPixels, FrameList& frame) {
+    targetPixels_ = targetPixels;
     vertices_.clear();
     quads_.clear();
     canvases_.clear();
@@ -134,21 +53,23 @@ std::optional<Color> GlUi::prepare(const std::vector<GameObject*>& liveObjects, 
     }
     std::stable_sort(canvases_.begin(), canvases_.end(),
                      [](const auto& a, const auto& b) { return a.first->sortOrder < b.first->sortOrder; });
-    for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(screenPixels), true);
-    const std::optional<Color> cover = hideCovered();
+    for (const auto& [canvas, object] : canvases_) addObject(*object, canvas->scaleFactor(targetPixels), true);
+    frame.cover = hideCovered();
     cutSolidShapes();
-    batch();
-    chooseReuse(cover);
-    return cover;
+    batch(frame);
+    frame.uiQuads = shown_;
+    frame.uiHiddenQuads = hidden_;
+    frame.sceneWindow = sceneWindow_;
+    frame.uiSameAsLast = sameAsLast(frame.cover, frame);
 }
 
 // Marks the quads nobody can see: those under the topmost opaque full-screen
 // rectangle (which becomes the clear colour), and those wholly inside an opaque
 // shape drawn later.
-std::optional<Color> GlUi::hideCovered() {
+std::optional<Color> InterfacePlanner::hideCovered() {
     std::optional<Color> cover;
     hidden_ = 0;
-    const Rect pixelCentres{Vec2{0.5f}, screenPixels_ - Vec2{0.5f}};
+    const Rect pixelCentres{Vec2{0.5f}, targetPixels_ - Vec2{0.5f}};
     const auto coversScreen = [&](const Quad& q) {
         return q.program == UiProgram::Box && q.solidCount > 0 && inside(pixelCentres, q.solid[0]);
     };
@@ -187,8 +108,8 @@ std::optional<Color> GlUi::hideCovered() {
     return cover;
 }
 
-Rect GlUi::sceneWindowOutside(const std::vector<Rect>& solids) const {
-    Rect window{Vec2{0.0f}, screenPixels_};
+Rect InterfacePlanner::sceneWindowOutside(const std::vector<Rect>& solids) const {
+    Rect window{Vec2{0.0f}, targetPixels_};
     // Each pass can only shrink the window, and a rectangle that spans it from one
     // side to the other may span it only once an earlier one has narrowed it.
     for (bool narrowed = true; narrowed && area(window) > 0.0f;) {
@@ -212,8 +133,8 @@ Rect GlUi::sceneWindowOutside(const std::vector<Rect>& solids) const {
     return window;
 }
 
-void GlUi::foldDimmers(std::size_t cover) {
-    const Rect pixelCentres{Vec2{0.5f}, screenPixels_ - Vec2{0.5f}};
+void InterfacePlanner::foldDimmers(std::size_t cover) {
+    const Rect pixelCentres{Vec2{0.5f}, targetPixels_ - Vec2{0.5f}};
     for (std::size_t d = cover + 1; d < quads_.size(); ++d) {
         Quad& dimmer = quads_[d];
         if (!dimmer.plainTranslucent || !inside(pixelCentres, *dimmer.plainTranslucent)) continue;
@@ -239,7 +160,7 @@ void GlUi::foldDimmers(std::size_t cover) {
 // taken on the pixel grid, cut its quad into a grid of up to 5 x 5 cells: those
 // inside a band are flat, the others keep the shape's program. The cells tile the
 // quad with shared edges, so every pixel is drawn once, by the piece its centre is in.
-void GlUi::cutSolidShapes() {
+void InterfacePlanner::cutSolidShapes() {
     cutQuads_.clear();
     cutVertices_.clear();
     shown_ = 0;
@@ -259,7 +180,7 @@ void GlUi::cutSolidShapes() {
             cutVertices_.insert(cutVertices_.end(), firstVertex, firstVertex + 6);
             continue;
         }
-        const Vertex& corner = *firstVertex;
+        const UiVertex& corner = *firstVertex;
         const Vec2 centre = corner.position - corner.local;
         std::array<float, 6> xs{q.bounds.min.x, horizontal.min.x, vertical.min.x,
                                 vertical.max.x, horizontal.max.x, q.bounds.max.x};
@@ -277,10 +198,10 @@ void GlUi::cutSolidShapes() {
                 if (inside(cell, vertical) || inside(cell, horizontal)) piece.program = UiProgram::Flat;
                 cutQuads_.push_back(piece);
                 const auto at = [&](Vec2 p) {
-                    return Vertex{p, p - centre, corner.color, corner.shape, corner.halfSize};
+                    return UiVertex{p, p - centre, corner.color, corner.shape, corner.halfSize};
                 };
-                const Vertex a = at(cell.min), b = at({cell.max.x, cell.min.y}), c = at(cell.max),
-                             d = at({cell.min.x, cell.max.y});
+                const UiVertex a = at(cell.min), b = at({cell.max.x, cell.min.y}), c = at(cell.max),
+                               d = at({cell.min.x, cell.max.y});
                 cutVertices_.insert(cutVertices_.end(), {a, b, c, a, c, d});
             }
     }
@@ -288,33 +209,30 @@ void GlUi::cutSolidShapes() {
     vertices_.swap(cutVertices_);
 }
 
-void GlUi::chooseReuse(const std::optional<Color>& cover) {
+bool InterfacePlanner::sameAsLast(const std::optional<Color>& cover, const FrameList& frame) {
     const auto sameBatches = [&] {
         if (batches_.size() != last_.batches.size()) return false;
         for (std::size_t i = 0; i < batches_.size(); ++i)
             if (last_.batches[i] != std::pair{batches_[i].program, batches_[i].quads.size()}) return false;
         return true;
     };
-    const bool unchanged = cover && !packed_.empty() && last_.cover == cover && last_.screenPixels == screenPixels_ &&
-                           last_.vertices == packed_ && sameBatches();
-    if (unchanged) {
-        reuse_ = copyHoldsLast_ ? Reuse::Show : Reuse::Take;
-        return;
-    }
-    reuse_ = Reuse::None;
-    copyHoldsLast_ = false;
+    const std::vector<UiVertex>& packed = frame.uiVertices;
+    const bool unchanged = cover && !packed.empty() && last_.cover == cover && last_.targetPixels == targetPixels_ &&
+                           last_.vertices == packed && sameBatches();
+    if (unchanged) return true;
     last_.cover = cover;
-    last_.screenPixels = screenPixels_;
+    last_.targetPixels = targetPixels_;
     last_.vertices.clear();
     last_.batches.clear();
-    // Only a frame over an opaque screen is ever shown from a copy: a run's frames,
-    // which have none, keep no layout to compare.
-    if (!cover) return;
-    last_.vertices = packed_;
-    for (const Batch& b : batches_) last_.batches.emplace_back(b.program, b.quads.size());
+    // Only a frame over a cover is ever shown from a copy: a run's frames, which
+    // have none, keep no layout to compare.
+    if (!cover) return false;
+    last_.vertices = packed;
+    for (const Batch& batch : batches_) last_.batches.emplace_back(batch.program, batch.quads.size());
+    return false;
 }
 
-bool GlUi::overlaps(const Batch& b, const Rect& bounds) const {
+bool InterfacePlanner::overlaps(const Batch& b, const Rect& bounds) const {
     if (!intersects(b.bounds, bounds)) return false;
     return std::any_of(b.quads.begin(), b.quads.end(),
                        [&](int i) { return intersects(quads_[static_cast<std::size_t>(i)].bounds, bounds); });
@@ -322,7 +240,7 @@ bool GlUi::overlaps(const Batch& b, const Rect& bounds) const {
 
 // Each seen quad joins the earliest batch of its program that no batch after it
 // overlaps: it then still draws after everything it overlaps that came before it.
-void GlUi::batch() {
+void InterfacePlanner::batch(FrameList& frame) {
     batches_.clear();
     for (std::size_t i = 0; i < quads_.size(); ++i) {
         const Quad& q = quads_[i];
@@ -339,75 +257,20 @@ void GlUi::batch() {
         join->bounds = united(join->bounds, q.bounds);
         join->quads.push_back(static_cast<int>(i));
     }
-    packed_.clear();
-    for (const Batch& b : batches_)
+    std::vector<UiVertex>& packed = frame.uiVertices;
+    for (const Batch& b : batches_) {
+        frame.uiBatches.push_back(UiBatch{b.program, packed.size(), b.quads.size() * 6});
         for (const int quad : b.quads) {
             const auto first = vertices_.begin() + static_cast<std::ptrdiff_t>(quad) * 6;
-            packed_.insert(packed_.end(), first, first + 6);
+            packed.insert(packed.end(), first, first + 6);
         }
+    }
 }
 
-GlUi::Counts GlUi::draw() {
-    Counts counts;
-    counts.hiddenQuads = hidden_;
-    if (reuse_ == Reuse::Show) {
-        screenCopy_.show();
-        return counts;
-    }
-    counts.quads = shown_;
-    if (packed_.empty()) return counts;
-
-    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-    const std::size_t bytes = packed_.size() * sizeof(Vertex);
-    if (bytes > capacity_) {
-        capacity_ = bytes * 2;
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity_), nullptr, GL_STREAM_DRAW);
-    }
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), packed_.data());
-
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    // Straight alpha over the scene; the target's alpha stays opaque (flat pieces
-    // are opaque).
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ZERO, GL_ONE);
-    std::optional<bool> blending;
-    glBindVertexArray(vertexArray_);
-    std::array<bool, kUiProgramCount> prepared{};
-    GLint first = 0;
-    for (const Batch& b : batches_) {
-        const auto program = static_cast<std::size_t>(b.program);
-        programs_[program]->use();
-        const bool blend = b.program != UiProgram::Flat || blendFlatPieces_;
-        if (blending != blend) {
-            if (blend)
-                glEnable(GL_BLEND);
-            else
-                glDisable(GL_BLEND);
-            blending = blend;
-        }
-        if (!prepared[program]) {
-            glUniform2f(screenUniforms_[program], screenPixels_.x, screenPixels_.y);
-            if (b.program == UiProgram::Text) glUniform1i(atlasSampler_, 0);
-            prepared[program] = true;
-        }
-        const auto count = static_cast<GLsizei>(b.quads.size() * 6);
-        glDrawArrays(GL_TRIANGLES, first, count);
-        first += count;
-        ++counts.drawCalls;
-    }
-    glBindVertexArray(0);
-    glDepthMask(GL_TRUE);
-    if (reuse_ == Reuse::Take) copyHoldsLast_ = screenCopy_.take(screenPixels_);
-    return counts;
-}
-
-void GlUi::addObject(const GameObject& object, float scale, bool isCanvasRoot) {
+void InterfacePlanner::addObject(const GameObject& object, float scale, bool isCanvasRoot) {
     if (!isCanvasRoot && object.getComponent<Canvas>()) return;  // a nested canvas draws in its own turn
     if (const auto* rectTransform = object.getComponent<RectTransform>()) {
-        const Rect rect = scaled(rectTransform->rectInCanvas(screenPixels_), scale);
+        const Rect rect = scaled(rectTransform->rectInCanvas(targetPixels_), scale);
         if (const auto* image = object.getComponent<Image>()) addImage(object, *image, rect, scale);
         if (const auto* slider = object.getComponent<Slider>()) addSlider(*slider, rect, scale);
         if (const auto* label = object.getComponent<Label>()) addLabel(*label, rect, scale);
@@ -418,43 +281,22 @@ void GlUi::addObject(const GameObject& object, float scale, bool isCanvasRoot) {
     }
 }
 
-void GlUi::addImage(const GameObject& object, const Image& image, Rect rect, float scale) {
-    Color color = image.color;
-    color.a *= image.fadeAlpha();
-    const Button* button = object.getComponent<Button>();
-    if (button) {
-        if (!button->interactable) {
-            color = disabledLook(color);
-        } else if (button->isPressed()) {
-            color = Color{Vec3(color) * kPressedShade, color.a};
-            const Vec2 inset = rect.size() * kPressedInset;
-            rect = Rect{rect.min + inset, rect.max - inset};
-        } else if (button->focused) {
-            color = Color{glm::mix(Vec3(color), Vec3(1.0f), 0.2f), color.a};
-        }
-    }
+void InterfacePlanner::addImage(const GameObject& object, const Image& image, Rect rect, float scale) {
+    const ImageLook look = imageLook(image, object.getComponent<Button>(), rect, scale);
     static constexpr Kind kKinds[] = {kRectangle, kRounded, kCircle, kTriangle, kStar, kShip};
     const Kind kind = kKinds[static_cast<int>(image.shape)];
-    const Vec2 size = rect.size();
+    const Vec2 size = look.rect.size();
     const float radius = kind == kRounded ? std::min(0.5f * std::min(size.x, size.y), kCornerRadius * scale) : 0.0f;
     const float fill = std::clamp(image.fillAmount, 0.0f, 1.0f);
-    if (color.a > 0.0f) addShape(rect, kind, color, radius, 0.0f, fill);
-    if (image.outlineWidth > 0.0f && image.outlineColor.a > 0.0f) {
-        Color edge = image.outlineColor;
-        edge.a *= image.fadeAlpha();
-        if (button && !button->interactable) edge = disabledLook(edge);
-        addShape(rect, kind, edge, radius, std::max(image.outlineWidth * scale, 1.0f), fill);
-    }
-    if (button && button->focused && button->interactable) {
-        const float width = std::max(kFocusRingWidth * scale, 2.0f);
-        const float grow = width + std::max(kFocusRingGap * scale, 1.0f);
-        const Rect ring{rect.min - Vec2(grow), rect.max + Vec2(grow)};
-        addShape(ring, kind, Color{Vec3(kFocusRingColor), kFocusRingColor.a * image.fadeAlpha()},
-                 kind == kRounded ? radius + grow : 0.0f, width);
-    }
+    if (look.color.a > 0.0f) addShape(look.rect, kind, look.color, radius, 0.0f, fill);
+    if (image.outlineWidth > 0.0f && image.outlineColor.a > 0.0f)
+        addShape(look.rect, kind, look.outlineColor, radius, std::max(image.outlineWidth * scale, 1.0f), fill);
+    if (look.ring)
+        addShape(look.ring->rect, kind, look.ring->color, kind == kRounded ? radius + look.ring->grow : 0.0f,
+                 look.ring->width);
 }
 
-void GlUi::addSlider(const Slider& slider, Rect rect, float scale) {
+void InterfacePlanner::addSlider(const Slider& slider, Rect rect, float scale) {
     const Vec2 size = rect.size();
     const float radius = std::min(0.5f * std::min(size.x, size.y), kCornerRadius * scale);
     addShape(rect, kRounded, slider.backColor, radius, 0.0f);
@@ -463,15 +305,15 @@ void GlUi::addSlider(const Slider& slider, Rect rect, float scale) {
     if (fraction > 0.0f) addShape(rect, kRounded, slider.fillColor, radius, 0.0f, fraction);
 }
 
-void GlUi::addLabel(const Label& label, Rect rect, float scale) {
-    if (!font_.loaded() || label.text.empty() || label.color.a <= 0.0f) return;
-    const FontAtlas::Layout layout = font_.layout(label.text, label.fontSize * scale, rect, label.align);
+void InterfacePlanner::addLabel(const Label& label, Rect rect, float scale) {
+    if (!font_ || !font_->loaded() || label.text.empty() || label.color.a <= 0.0f) return;
+    const FontAtlas::Layout layout = font_->layout(label.text, label.fontSize * scale, rect, label.align);
     for (const FontAtlas::Quad& q : layout.quads)
         addQuad(q.min, q.max, Vec2{q.uvMin.x, q.uvMax.y}, Vec2{q.uvMax.x, q.uvMin.y}, label.color,
                 Vec4{kText, 0.0f, 0.0f, 0.0f}, Vec2{0.0f});
 }
 
-void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill) {
+void InterfacePlanner::addShape(Rect rect, Kind kind, Color color, float radius, float outline, float fill) {
     const Vec2 size = rect.size();
     if (size.x <= 0.0f || size.y <= 0.0f || fill <= 0.0f) return;
     const Vec2 centre = rect.center();
@@ -515,11 +357,12 @@ void GlUi::addShape(Rect rect, Kind kind, Color color, float radius, float outli
     }
 }
 
-void GlUi::addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape, Vec2 halfSize) {
-    const Vertex a{min, localMin, color, shape, halfSize};
-    const Vertex b{{max.x, min.y}, {localMax.x, localMin.y}, color, shape, halfSize};
-    const Vertex c{max, localMax, color, shape, halfSize};
-    const Vertex d{{min.x, max.y}, {localMin.x, localMax.y}, color, shape, halfSize};
+void InterfacePlanner::addQuad(Vec2 min, Vec2 max, Vec2 localMin, Vec2 localMax, Color color, Vec4 shape,
+                               Vec2 halfSize) {
+    const UiVertex a{min, localMin, color, shape, halfSize};
+    const UiVertex b{{max.x, min.y}, {localMax.x, localMin.y}, color, shape, halfSize};
+    const UiVertex c{max, localMax, color, shape, halfSize};
+    const UiVertex d{{min.x, max.y}, {localMin.x, localMax.y}, color, shape, halfSize};
     vertices_.insert(vertices_.end(), {a, b, c, a, c, d});
     static constexpr UiProgram kPrograms[] = {UiProgram::Text,   UiProgram::Box,    UiProgram::Box,   UiProgram::Circle,
                                               UiProgram::Figure, UiProgram::Figure, UiProgram::Figure};
