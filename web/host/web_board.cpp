@@ -3,6 +3,9 @@
 
 #include <emscripten.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "board_client/board_client.h"
 
 namespace cf::web {
