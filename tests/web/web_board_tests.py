@@ -7,7 +7,8 @@ Starts redis-server (loopback, a free port, a temporary folder, fsync on every
 write), `colourflight-board serve` with the site on the same origin and one
 `colourflight-board verify`; the built-in pilot clears level 1 by touch, and the
 run the page reported must be credited by the native verifier with the points the
-page's game logged. A page served without a board sends nothing.
+page's game logged; a report made while the board is away waits in the saved
+outbox and goes out after a reload. A page served without a board sends nothing.
 Ends with "N passed, N failed".
 """
 import argparse
@@ -61,16 +62,28 @@ class Board:
             wait_until(lambda: subprocess.run(["redis-cli", "-p", str(self.redis_port), "PING"],
                                               capture_output=True, text=True).stdout.strip() == "PONG",
                        START_SECONDS, "redis-server to answer")
-            redis = f"127.0.0.1:{self.redis_port}"
-            port_file = os.path.join(self.folder, "port")
-            self.start("serve", [binary, "serve", "--listen", "127.0.0.1:0", "--port-file", port_file,
-                                 "--redis", redis, "--site", site])
-            self.port = int(wait_until(lambda: os.path.exists(port_file) and open(port_file).read().strip(),
-                                       START_SECONDS, "the board's port"))
-            self.start("verify", [binary, "verify", "--redis", redis])
+            self.binary, self.site, self.redis = binary, site, f"127.0.0.1:{self.redis_port}"
+            self.start_serve("127.0.0.1:0")
+            self.start("verify", [binary, "verify", "--redis", self.redis])
         except BaseException:
             self.close()
             raise
+
+    def start_serve(self, listen):
+        port_file = os.path.join(self.folder, "port")
+        if os.path.exists(port_file):
+            os.remove(port_file)
+        self.start("serve", [self.binary, "serve", "--listen", listen, "--port-file", port_file,
+                             "--redis", self.redis, "--site", self.site])
+        self.port = int(wait_until(lambda: os.path.exists(port_file) and open(port_file).read().strip(),
+                                   START_SECONDS, "the board's port"))
+
+    def stop_serve(self):
+        """The board's HTTP node goes away (SIGTERM); Redis and the verifier stay."""
+        for entry in [e for e in self.processes if e[0] == "serve"]:
+            entry[1].terminate()
+            entry[1].wait(timeout=15)
+            self.processes.remove(entry)
 
     def start(self, name, args):
         out = open(os.path.join(self.folder, name + ".log"), "w")
@@ -145,6 +158,47 @@ def test_a_run_flown_in_the_page_is_credited_by_the_native_verifier(ctx):
         board.close()
 
 
+def test_a_report_made_while_the_board_is_gone_waits_in_the_outbox_across_a_reload(ctx):
+    """The board answers the page's start, then goes away before the run ends: the
+    run's report waits in the outbox (the page's IndexedDB copy of progress.sqlite),
+    and goes out once the page is opened again with the board back."""
+    board = Board(ctx.board, ctx.site)
+    page = None
+    try:
+        page = Page(board)
+        page.open("?pilot=1")
+        b = page.browser
+        player = b.eval("Module.cfBoardPlayer()")
+        check(len(player) == 43, f"the page has no board player ({b.eval('Module.cfBoardLog')})")
+        b.wait_for("Module.cfBoardLog.some(l => l.startsWith('POST /v1/signin 200'))", 60, what="the sign-in")
+        board.stop_serve()
+        state = b.wait_for("Module.cfPilotState() !== 'working' && Module.cfPilotState()", 150, poll=1.0,
+                           what="the pilot's run of level 1")
+        check(state == "run-ended", f"level 1: the pilot {state}")
+        points = logged_number(b.console, "Score after= ") - logged_number(b.console, "Score before= ")
+        b.wait_for("Module.cfBoardLog.some(l => l.startsWith('POST /v1/runs 0'))", 30, what="a failed send of the run")
+        page.wait_saved()
+        check(page.progress().get("board_outbox rows") == 1, "the unsent run is not in the saved outbox")
+        board.start_serve(f"127.0.0.1:{board.port}")
+        page.open()  # the same browser profile, without the pilot
+
+        def settled():
+            entry = board.get(f"/v1/players/{player}")
+            return entry if entry["alltime"]["score"] > 0 and entry["pending"] == 0 else None
+        try:
+            entry = wait_until(settled, CREDIT_SECONDS, "the kept report to be credited")
+        except Failure as failure:
+            raise Failure(f"{failure}; page: {b.eval('Module.cfBoardLog')}; verifier: {board.log('verify')}")
+        check(entry["alltime"]["score"] == points,
+              f"the board credited {entry['alltime']['score']} points for a run the page scored {points}")
+        check(b.eval("Module.cfBoardPlayer()") == player, "the key changed across the reload")
+        check(not b.exceptions, f"page errors: {b.exceptions[:2]}")
+    finally:
+        if page:
+            page.close()
+        board.close()
+
+
 def test_a_page_served_without_a_board_sends_nothing(ctx):
     server = Server(ctx.site)
     page = Page(server)
@@ -160,7 +214,8 @@ def test_a_page_served_without_a_board_sends_nothing(ctx):
 
 
 TESTS = [test_a_page_served_without_a_board_sends_nothing,
-         test_a_run_flown_in_the_page_is_credited_by_the_native_verifier]
+         test_a_run_flown_in_the_page_is_credited_by_the_native_verifier,
+         test_a_report_made_while_the_board_is_gone_waits_in_the_outbox_across_a_reload]
 
 
 def main():
