@@ -2,6 +2,8 @@
 // the first scene, and the flush at the end.
 #include "app/session.h"
 
+#include "state/game_session.h"
+
 #include <ostream>
 
 #include "app/board_reports.h"
@@ -41,6 +43,7 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
     }
 #endif
     if (setup.logWatcher) log_.add(setup.logWatcher);
+    if (setup.practice) game::session(engine.runtime()).isPracticeRun = true;
     switch (setup.opening) {
         case SessionSetup::Opening::Mainmenu:
             engine.scenes().loadScene(game::kMainmenuBuildIndex);

@@ -21,6 +21,8 @@
 
 namespace cf::game {
 
+class PracticeRun;
+
 class playerscript : public Component {
 public:
     // Scene values (set by the builder, never assigned by the code).
@@ -69,6 +71,7 @@ public:
     std::int32_t shipfactor = 0;
     Ref<Label> Scoretext;
     RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end
+    Ref<PracticeRun> practice;                 // takes the ship back to a checkpoint in a practice
 
     // Motion and buttons.
     void isgamestart();
@@ -93,6 +96,8 @@ public:
     // Score.
     void scoresave();
     void showdelayads();
+    // A practice: the ship back at `position`, at rest, in the green state or the blue.
+    void restartAt(Vec3 position, bool green);
 
     const OperationTable& operations() const override;
 
@@ -120,6 +125,7 @@ private:
     void fallEnd();
     void trialEnd(AudioSource& sound);
     void noteEnd(RunEndCause cause);  // keeps the first cause of the run
+    bool practiceRescues();           // a practice takes the ship back instead of ending the run
     void setFlameColour(const Color& colour);
     void setFlameLifetimes();
 };

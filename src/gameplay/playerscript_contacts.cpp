@@ -1,6 +1,7 @@
 // What the ship touches decides how a run ends: a surface of the other colour,
 // an obstacle, the finish, or (from the physics step) a fall.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
@@ -26,6 +27,7 @@ void playerscript::onContactEnter(const Contact& contact) {
         mat_Surface = other.getComponent<MeshRenderer>()->material()->name;
         mat_Player = firstWord(mat_Player);
         if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
+        if (practiceRescues()) return;
         noteEnd(RunEndCause::WrongColour);
         log(flagLine("3(in color not same)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -33,6 +35,7 @@ void playerscript::onContactEnter(const Contact& contact) {
         else
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
+        if (practiceRescues()) return;
         noteEnd(RunEndCause::Obstacle);
         log(flagLine("4(in destroyship)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -42,11 +45,16 @@ void playerscript::onContactEnter(const Contact& contact) {
     } else if (other.compareTag("Finish")) {
         noteEnd(RunEndCause::Finished);
         log(flagLine("5(in finish)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
-        if (session(*this).isTrialLevel)
+        if (session(*this).isTrialLevel || PracticeRun::practising(runtime()))
             trialEnd(*finishsound);
         else
             levelFinish();
     }
+}
+
+bool playerscript::practiceRescues() {
+    PracticeRun* run = practice.get();
+    return run && run->rescue();
 }
 
 void playerscript::noteEnd(RunEndCause cause) {

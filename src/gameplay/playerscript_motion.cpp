@@ -1,5 +1,6 @@
 // The ship's set-up, forward motion, jumps and the level-1 instruction panels.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
@@ -39,8 +40,10 @@ const OperationTable& playerscript::operations() const {
 void playerscript::log(const std::string& line) const { runtime().log().write(line); }
 
 void playerscript::onCreated() {
-    ++session(*this).adscounter;
-    log("ads counter : " + std::to_string(session(*this).adscounter));
+    if (!PracticeRun::practising(runtime())) {  // a practice counts for nothing, ads included
+        ++session(*this).adscounter;
+        log("ads counter : " + std::to_string(session(*this).adscounter));
+    }
     session(*this).countdown = 3.0f;
     switch (session(*this).shipcolor) {
         case ShipColor::BlackPurpule:
@@ -113,7 +116,7 @@ void playerscript::onPhysicsStep() {
     } else if (input.keyUp(Key::Space) && !isground) {
         impulse(-1.0f, downspeed);
     }
-    if (shipModel().transform().position().y <= -2.0f) {
+    if (shipModel().transform().position().y <= -2.0f && !practiceRescues()) {
         log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(session(*this).isTrialLevel));
         noteEnd(RunEndCause::Fell);
         if (session(*this).isTrialLevel)

@@ -77,6 +77,9 @@ public:
     Vec3 size{1.0f};    // full edge lengths before the object's scale
     float friction = 0.5f;
     float restitution = 0.0f;
+    // A static trigger: bodies pass through it, and its contacts are told as any
+    // other's (set before the collider enters the world; ignored on a body's box).
+    bool isTrigger = false;
 
     PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 

@@ -49,6 +49,7 @@ constexpr ClipPromise kClips[] = {
     {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},       {"fall", 1.2, 2.5, false},
     {"crash", 0.6, 1.5, false},      {"celebration", 2.0, 3.5, false}, {"ambience", 10.0, 30.0, true},
     {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true},  {"runmusic3", 20.0, 40.0, true},
+    {"star", 0.3, 1.0, false},
 };
 
 void PrintTo(const ClipPromise& clip, std::ostream* out) { *out << clip.name; }

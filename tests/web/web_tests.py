@@ -288,8 +288,8 @@ def test_plays_offline_after_the_first_visit(ctx):
     try:
         page.open()
         b = page.browser
-        b.wait_for("navigator.serviceWorker.controller && caches.open('colourflight-v1')"
-                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 30, what="the offline copy")
+        b.wait_for("navigator.serviceWorker.controller && caches.keys()"  # a build's own cache, filled
+                   ".then(k => k.some(n => n.startsWith('colourflight-')))", 30, what="the offline copy")
         server.close()  # no network from here on
         page.reload()
         check(b.eval("window.cfTimes.firstFrame > 0"), "no frame offline")

@@ -373,7 +373,8 @@ void BulletWorld::Impl::makeStatic(std::uint32_t index) {
     }
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
-    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                (c.component->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     c.object->setUserPointer(&object);
     c.object->setUserIndex(static_cast<int>(index));
     c.object->setUserIndex2(kStaticKind);

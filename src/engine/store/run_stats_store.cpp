@@ -2,7 +2,10 @@
 
 #include <sqlite3.h>
 
+#include <cstdint>
+#include <functional>
 #include <limits>
+#include <vector>
 
 #include "engine/store/sqlite_store.h"
 
@@ -18,6 +21,17 @@ constexpr const char* kUpsert =
     "INSERT INTO level_runs(level, attempts, best_percent) VALUES(?1, ?2, ?3) "
     "ON CONFLICT(level) DO UPDATE SET attempts = ?2, best_percent = ?3";
 constexpr const char* kDeleteAll = "DELETE FROM level_runs";
+// The stars of each level's best clearing run, bit i for its i-th star.
+constexpr const char* kCreateStarTable =
+    "CREATE TABLE IF NOT EXISTS level_stars(level INTEGER PRIMARY KEY, taken INTEGER NOT NULL)";
+constexpr const char* kUpsertStars =
+    "INSERT INTO level_stars(level, taken) VALUES(?1, ?2) ON CONFLICT(level) DO UPDATE SET taken = ?2";
+// The track of each level's best run, for its ghost.
+constexpr const char* kCreateGhostTable =
+    "CREATE TABLE IF NOT EXISTS level_ghosts(level INTEGER PRIMARY KEY, percent INTEGER NOT NULL, track BLOB NOT NULL)";
+constexpr const char* kUpsertGhost =
+    "INSERT INTO level_ghosts(level, percent, track) VALUES(?1, ?2, ?3) "
+    "ON CONFLICT(level) DO UPDATE SET percent = ?2, track = ?3";
 
 // A stored count beyond what an int holds (a file edited by hand) reads as the most it can.
 int saturated(sqlite3_int64 value) {
@@ -57,9 +71,11 @@ std::unique_ptr<SqliteRunStats> SqliteRunStats::besideStore(SqliteStore& store, 
 }
 
 bool SqliteRunStats::setUp(sqlite3* db) {
-    if (sqlite3_exec(db, kCreateTable, nullptr, nullptr, nullptr) != SQLITE_OK) {
-        dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
-        return false;
+    for (const char* sql : {kCreateTable, kCreateStarTable, kCreateGhostTable}) {
+        if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
+            dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db) + ")");
+            return false;
+        }
     }
     if (loadFrom(db) != SQLITE_DONE) {
         dropToMemory(std::string("cannot read (") + sqlite3_errmsg(db) + ")");
@@ -82,7 +98,27 @@ int SqliteRunStats::loadFrom(sqlite3* db) {
                {saturated(sqlite3_column_int64(select, 1)), saturated(sqlite3_column_int64(select, 2))});
     }
     sqlite3_finalize(select);
-    return code;
+    if (code != SQLITE_DONE) return code;
+    // A file from before stars and ghosts has neither table (a read-only copy's): none yet.
+    select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT level, taken FROM level_stars", -1, &select, nullptr) == SQLITE_OK) {
+        while ((code = sqlite3_step(select)) == SQLITE_ROW)
+            loadedStars(sqlite3_column_int(select, 0), static_cast<unsigned>(sqlite3_column_int(select, 1)));
+        sqlite3_finalize(select);
+        if (code != SQLITE_DONE) return code;
+    }
+    select = nullptr;
+    if (sqlite3_prepare_v2(db, "SELECT level, percent, track FROM level_ghosts", -1, &select, nullptr) == SQLITE_OK) {
+        while ((code = sqlite3_step(select)) == SQLITE_ROW) {
+            const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(select, 2));
+            const int size = sqlite3_column_bytes(select, 2);
+            loadedGhost(sqlite3_column_int(select, 0), sqlite3_column_int(select, 1),
+                        bytes ? std::vector<std::uint8_t>(bytes, bytes + size) : std::vector<std::uint8_t>{});
+        }
+        sqlite3_finalize(select);
+        if (code != SQLITE_DONE) return code;
+    }
+    return SQLITE_DONE;
 }
 
 std::unique_ptr<SqliteRunStats> SqliteRunStats::copyInMemory(const std::filesystem::path& file, Log& log) {
@@ -130,6 +166,38 @@ void SqliteRunStats::write(const char* sql, int level, const LevelRunRecord* rec
 
 void SqliteRunStats::keep(int level, const LevelRunRecord& record) { write(kUpsert, level, &record); }
 
-void SqliteRunStats::keepNone() { write(kDeleteAll, 0, nullptr); }
+void SqliteRunStats::keepStars(int level, unsigned taken) {
+    writeRow(kUpsertStars, [&](sqlite3_stmt* statement) {
+        sqlite3_bind_int(statement, 1, level);
+        sqlite3_bind_int(statement, 2, static_cast<int>(taken));
+    });
+}
+
+void SqliteRunStats::keepGhost(int level, int percent, const std::vector<std::uint8_t>& track) {
+    writeRow(kUpsertGhost, [&](sqlite3_stmt* statement) {
+        sqlite3_bind_int(statement, 1, level);
+        sqlite3_bind_int(statement, 2, percent);
+        sqlite3_bind_blob(statement, 3, track.data(), static_cast<int>(track.size()), SQLITE_STATIC);
+    });
+}
+
+void SqliteRunStats::writeRow(const char* sql, const std::function<void(sqlite3_stmt*)>& bind) {
+    sqlite3* db = database();
+    if (!db) return;
+    sqlite3_stmt* statement = nullptr;
+    int code = sqlite3_prepare_v2(db, sql, -1, &statement, nullptr);
+    if (code == SQLITE_OK) {
+        bind(statement);
+        code = sqlite3_step(statement);
+    }
+    sqlite3_finalize(statement);
+    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db) + ")");
+}
+
+void SqliteRunStats::keepNone() {
+    write(kDeleteAll, 0, nullptr);
+    write("DELETE FROM level_stars", 0, nullptr);
+    write("DELETE FROM level_ghosts", 0, nullptr);
+}
 
 }  // namespace cf

@@ -1,12 +1,15 @@
 #pragma once
-// Run records in the store's database file, table "level_runs" (the key-value
-// store's keys are not touched). Every change is written at once. A file that
+// Run records in the store's database file, tables "level_runs", "level_stars" (each
+// level's best stars) and "level_ghosts" (its best run's track); the key-value
+// store's keys are not touched. Every change is written at once. A file that
 // cannot be used is one log line, and the records then last for this process only.
 //
 // Beside a SqliteStore the records go through the store's own connection, so that
 // a change of both (a progress reset) is one transaction of the store's
 // (KeyValueStore::writeTogether). Alone they open a connection of their own.
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +17,7 @@
 #include "platform/run_stats.h"
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace cf {
 
@@ -38,6 +42,8 @@ public:
 
 protected:
     void keep(int level, const LevelRunRecord& record) override;
+    void keepStars(int level, unsigned taken) override;
+    void keepGhost(int level, int percent, const std::vector<std::uint8_t>& track) override;
     void keepNone() override;
 
 private:
@@ -46,6 +52,8 @@ private:
     bool setUp(sqlite3* db);    // creates and reads the table; false after a log line
     void dropToMemory(const std::string& why);
     void write(const char* sql, int level, const LevelRunRecord* record);
+    // One statement with its values bound by `bind`.
+    void writeRow(const char* sql, const std::function<void(sqlite3_stmt*)>& bind);
     int loadFrom(sqlite3* db);  // SQLITE_DONE once every row is read
 
     std::filesystem::path file_;
