@@ -133,8 +133,10 @@ def test_a_run_flown_in_the_page_is_credited_by_the_native_verifier(ctx):
         check(points > 0, f"the run earned {points} points")
 
         def settled():
+            # The board is written just after the player's total (another slot on a cluster).
             entry = board.get(f"/v1/players/{player}")
-            return entry if entry["alltime"]["score"] > 0 and entry["pending"] == 0 else None
+            credited = entry["alltime"]["score"] > 0 and entry["pending"] == 0
+            return entry if credited and entry["alltime"]["rank"] is not None else None
         try:
             entry = wait_until(settled, CREDIT_SECONDS, "the report to be credited")
         except Failure as failure:
