@@ -31,6 +31,7 @@ PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& 
     options.facebookShare = isAndroid(platform);
     if (!dataDir.empty()) options.database = dataDir / SqliteStore::kFileName;
     options.copyToClipboard = std::move(copy);
+    options.ratingQuota = kPlatformRatingQuota;
     PlatformNative native;
     auto local = std::make_shared<LocalServices>(std::move(options));
     native.local = local.get();
