@@ -49,6 +49,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
                                                 options.verbose, std::cerr);
     for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
         problems->setSink(game->output_->problemSink());
+    // SDL's own line says why the device did not open; ALSA's many are for the file.
+    game->alsaLog_.setSink(game->output_->lineSink());
+    if (windowed.sound) game->alsa_ = std::make_unique<AlsaMessages>(game->alsaLog_);
     // The font bakes and the physics world is made while the window and its GL
     // context open: all take a while. Their workers start before the mixer's
     // libraries load, which holds up the making of threads while it maps them.
@@ -92,6 +95,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     choices.store = windowed.store ? windowed.store() : nullptr;
     choices.runStats = windowed.runStats ? windowed.runStats() : nullptr;
     choices.copy = windowed.share ? windowed.share : copyToClipboard;
+    choices.pageBoard = windowed.pageBoard;
     GameComposition composition(config, options, std::move(choices), game->storeLog_);
     if (windowed.manualClock) {
         // From the real local time: whatever the session writes is dated now, never 1970.

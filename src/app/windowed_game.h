@@ -11,11 +11,16 @@
 #include "app/options.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/loop/engine.h"
+#include "engine/sdl/alsa_messages.h"
 #include "engine/sdl/sdl_window.h"
 #include "platform/clock.h"
 #include "platform/kv_store.h"
 #include "platform/log.h"
 #include "platform/run_stats.h"
+
+namespace cf::board {
+class BoardCarrier;
+}
 
 namespace cf::app {
 
@@ -31,6 +36,8 @@ struct WindowedGameOptions {
     std::filesystem::path settingsFile;
     // Where a share's "message link" goes; empty: the clipboard (the web: the share sheet).
     std::function<void(const std::string&)> share;
+    // The board of the page's own origin (the browser); null: the settings' board.
+    std::shared_ptr<board::BoardCarrier> pageBoard;
 };
 
 // A window with its GL renderer and an engine holding the game (GameComposition),
@@ -57,10 +64,12 @@ public:
 private:
     WindowedGame() = default;
 
-    std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
-    Log storeLog_;                       // problems: stderr; must outlive the store
-    Log audioLog_;                       // problems: stderr; must outlive the sound device
-    Log settingsLog_;                    // problems: stderr; must outlive the settings
+    std::unique_ptr<LogOutput> output_;   // the log file and stderr; outlives every log below
+    Log storeLog_;                        // problems: stderr; must outlive the store
+    Log audioLog_;                        // problems: stderr; must outlive the sound device
+    Log settingsLog_;                     // problems: stderr; must outlive the settings
+    Log alsaLog_;                         // ALSA's own messages: the log file (stderr with --verbose)
+    std::unique_ptr<AlsaMessages> alsa_;  // from before the sound device opens until after it closes
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

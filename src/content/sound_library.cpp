@@ -444,7 +444,7 @@ struct ClipMaker {
     const char* name;
     Pcm (*make)();
 };
-constexpr std::array<ClipMaker, 19> kMakers{{{"click", makeClick},
+constexpr std::array<ClipMaker, 20> kMakers{{{"click", makeClick},
                                              {"swipe", makeSwipe},
                                              {"engine", makeEngine},
                                              {"thrust", makeThrust},
@@ -457,6 +457,7 @@ constexpr std::array<ClipMaker, 19> kMakers{{{"click", makeClick},
                                              {"land", makeLand},
                                              {"fall", makeFall},
                                              {"crash", makeCrash},
+                                             {"zap", makeZap},
                                              {"celebration", makeCelebration},
                                              {"ambience", makeAmbience},
                                              {"runmusic1", makeRunMusic1},

@@ -26,8 +26,13 @@ void playerscript::onContactEnter(const Contact& contact) {
         mat_Player = shipModel().getComponent<MeshRenderer>()->material()->name;
         mat_Surface = other.getComponent<MeshRenderer>()->material()->name;
         mat_Player = firstWord(mat_Player);
-        if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
+        const bool onTop = contact.normal.y > 0.5f;
+        if (mat_Surface.find(mat_Player) != std::string::npos) {  // a safe landing
+            if (onTop) journal.landed();
+            return;
+        }
         if (practiceRescues()) return;
+        if (endCause == RunEndCause::None) journal.sideHit = !onTop;
         noteEnd(RunEndCause::WrongColour);
         log(flagLine("3(in color not same)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -36,6 +41,10 @@ void playerscript::onContactEnter(const Contact& contact) {
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
         if (practiceRescues()) return;
+        if (endCause == RunEndCause::None) {
+            journal.obstacleHeight = other.transform().localScale().y;
+            journal.falling = rb && rb->velocity().y < 0.0f;
+        }
         noteEnd(RunEndCause::Obstacle);
         log(flagLine("4(in destroyship)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -58,7 +67,9 @@ bool playerscript::practiceRescues() {
 }
 
 void playerscript::noteEnd(RunEndCause cause) {
-    if (endCause == RunEndCause::None) endCause = cause;
+    if (endCause != RunEndCause::None) return;
+    endCause = cause;
+    journalAtEnd = journal;
 }
 
 void playerscript::onContactStay(const Contact& contact) {

@@ -160,11 +160,17 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
+    // The engine sits well under the run's music, and the failure jingle no louder
+    // than the run was: an end is told, not shouted.
+    auto engine = addSound(scene, "enginesound", sounds, "engine", true);
+    engine->setVolume(look::kEngineVolume);
+    auto fail = addSound(scene, "failsound", sounds, "fail", false);
+    fail->setVolume(look::kFailJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
-            addSound(scene, "enginesound", sounds, "engine", true),
+            engine,
             addSound(scene, "finishsound", sounds, "finish", false),
-            addSound(scene, "failsound", sounds, "fail", false),
+            fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
@@ -420,6 +426,12 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     auto btnpause = addButton(scene, "btnpause", bar, look::kPauseButton, "II", look::kButtonFont, look::kButtonColour);
     btnpause->onClick.bind(controller, "btnpausegame");
     btnpause->gameObject().setActive(false);  // shown once the run is live
+    for (auto [button, tag] : {std::pair{btnjump.get(), &hud->jumpKey}, std::pair{btncolor.get(), &hud->colourKey}}) {
+        auto label = addLabel(scene, button->gameObject().name() + " key", button->gameObject(), look::kButtonKeyTag,
+                              "", look::kHintFont);
+        label->gameObject().setActive(false);
+        *tag = label;
+    }
     return {leveltext, scoretext, cdgo, cdown, bar, btncolor, btnjump, btnpause, hud};
 }
 
@@ -504,14 +516,14 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
                                          "Land only on blocks of your ship's colour.\n"
                                          "COLOUR (or the C key) switches between your two colours.\n"
                                          "Hold JUMP (or Space) to clear gaps and obstacles.");
-    // Enter only: Space is the jump, which the ship already reads while these panels are up.
+    // Space and Enter: while these two panels are up the keys are theirs, not the ship's.
     addButtonRow(scene, instruction.card,
-                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel tutorial = addPanelWithBody(scene, "paneltutorial", canvas, "READY?",
                                       "Match the colour of the blocks ahead and reach the finish gate.");
     addButtonRow(scene, tutorial.card,
-                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel pause = addPanelWithBody(scene, "gopausemenu", canvas, "PAUSED", nullptr);
     addButtonRow(scene, pause.card,

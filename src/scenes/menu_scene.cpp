@@ -118,8 +118,11 @@ void slideScreensIn(Animator& animator, Tweens& tweens, std::shared_ptr<RectTran
 void buildSounds(Scene& scene, _MENU& menu) {
     GameObject& soundObject = scene.createObject("SoundManager");
     auto soundManager = soundObject.addComponent<SoundManager>();
+    // Quick presses' clicks over the music's loudest moments stay under full scale.
     soundManager->auClick = addSound(scene, "auClick", soundObject, "click", false);
+    soundManager->auClick->setVolume(0.6f);
     soundManager->auBgMusic = addSound(scene, "auBgMusic", soundObject, "music", true);
+    soundManager->auBgMusic->setVolume(0.75f);
     soundManager->auBgMusic->group = SoundGroup::Music;
     soundManager->auSwipe = addSound(scene, "auSwipe", soundObject, "swipe", false);
     menu.objSoundManger = soundManager;

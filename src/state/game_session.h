@@ -47,6 +47,9 @@ public:
     float scorecounter = 0.0f;
     std::int32_t calculationfactor = 0;
 
+    // The run's HUD: the player has flown with the keyboard in this process, so on
+    // the desktop the run's two buttons name their keys.
+    bool flownByKeys = false;
     // PracticeRun's: the choice for the next run, and the best share of each level
     // reached in practice by this session (kept nowhere else).
     bool isPracticeRun = false;

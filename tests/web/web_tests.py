@@ -210,8 +210,12 @@ class Page:
 
     def tap_widget(self, name):
         """A finger's tap (DevTools touch input, as the browser takes a real one) on the widget."""
-        b = self.browser
         fx, fy = (float(v) for v in self.widget_point(name).split())
+        self.tap_at(fx, fy)
+
+    def tap_at(self, fx, fy):
+        """A finger's tap at a point of the canvas, given as shares of its width and height from the top left."""
+        b = self.browser
         rect = b.eval("(() => { const r = Module.canvas.getBoundingClientRect(); "
                       "return [r.left, r.top, r.width, r.height]; })()")
         x, y = rect[0] + fx * rect[2], rect[1] + fy * rect[3]
@@ -235,7 +239,8 @@ def test_page_loads_and_shows_the_menu(ctx):
                          what="the service worker"), "no service worker")
         sound = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
         check(b.eval(sound) == "suspended", f"the sound is {b.eval(sound)} before any touch")
-        page.tap_widget("btnNotNow")  # the rating dialog of a first start
+        page.wait_first_frame()
+        page.tap_at(0.5, 0.95)  # an empty strip of the start screen: the first touch
         check(page.wait(f"{sound} === 'running'", "the sound after the first touch", frames=600), "no sound")
         page.widget_point("btnPlay", "the Play button")
         page.wait_frames(10)

@@ -5,6 +5,7 @@
 //   --fixed-dt SECONDS               every frame advances the game by this time, not by
 //                                    the real time between frames (tests: the pilot's
 //                                    run then ends as `autoplay --headless` does)
+// and, when its origin has a board (web/page/cf_board.js), the player's id for it.
 // main opens the game's window session on the canvas and returns; the browser then
 // calls the session's step() once per animation frame. A frame never blocks: no
 // waits, no threads.
@@ -30,6 +31,7 @@
 #include "scenes/pause_request.h"
 #include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
+#include "web/host/web_board.h"
 #include "web/host/web_share.h"
 #include "web/host/web_storage.h"
 
@@ -190,6 +192,7 @@ int main(int argc, char** argv) {
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
     window.fixedFrames = page.fixedDt.has_value();
+    windowed.pageBoard = web::PageBoard::fromPage();  // null: no board at this origin, nothing is sent
     app::SessionSetup setup;
     // The pilot loads the main menu itself, as `autoplay` does.
     if (page.pilotLevel) setup.opening = app::SessionSetup::Opening::ByCaller;

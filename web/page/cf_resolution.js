@@ -57,8 +57,24 @@
   // The ratio SDL uses (it asks at every resize).
   _emscripten_get_device_pixel_ratio = effective;
 
+  // The canvas's box follows the safe area (CSS env()), which can change without the
+  // window changing size (a notch's insets settling after a turn). SDL sizes its
+  // drawing buffer only at a window resize, so a change of the box is handed on as one.
+  var boxWatch = null, lastBox = '';
+  function watchBox() {
+    if (boxWatch || typeof ResizeObserver !== 'function' || !Module.canvas) return;
+    boxWatch = new ResizeObserver(function (entries) {
+      var r = entries[entries.length - 1].contentRect, box = r.width + 'x' + r.height;
+      if (box === lastBox) return;
+      lastBox = box;
+      window.dispatchEvent(new Event('resize'));
+    });
+    boxWatch.observe(Module.canvas);
+  }
+
   var last = 0;
   function tick(now) {
+    watchBox();
     var inRun = Module.calledRun && Module._cf_in_run && Module._cf_in_run();
     if (last && inRun && document.visibilityState === 'visible') frame(now - last);
     last = now;
