@@ -151,10 +151,10 @@ class Page:
         target = self.frames() + count
         self.wait(f"Module.cfFrames() >= {target}", f"{count} frames")
 
-    def pilot_run(self, level, expected, shot=None):
+    def pilot_run(self, level, expected=None, shot=None):
         """The pilot plays `level` from the main menu by touch, on fixed frame times,
         until its walk is over; its line must be `expected`, the native headless
-        autoplay's. `shot`: a screenshot of the run a few seconds in."""
+        autoplay's (without it, a clear). `shot`: a screenshot of the run a few seconds in."""
         self.open(f"?pilot={level}&fixed-dt={FIXED_DT}")
         b = self.browser
         if shot:
@@ -162,7 +162,9 @@ class Page:
             self.wait_frames(300)  # five seconds of the run
             b.screenshot(shot)
         line = self.wait("Module.cfPilotResult()", f"the pilot's run of level {level}")
-        check(line == expected, f"level {level}: the page's pilot says\n  {line}\nthe native autoplay\n  {expected}")
+        if expected is None:
+            check(": cleared in " in line, f"level {level}: the page's pilot says {line}")
+        check(expected is None or line == expected, f"level {level}: the page's pilot says\n  {line}\nthe native autoplay\n  {expected}")
         check(b.eval("Module.cfPilotTouches") > 10, "the pilot played without touching the page")
         check(any("(in finish)" in text for text in b.console), f"level {level} did not end at the finish: "
               + " | ".join(text for text in b.console if "(in " in text)[-400:])
