@@ -108,9 +108,16 @@ struct FrameList {
     std::vector<UiBatch> uiBatches;
     int uiQuads = 0;        // shapes and glyphs drawn (a cut shape counts once)
     int uiHiddenQuads = 0;  // left out: under an opaque shape, or under the cover, or a dimmer folded in
-    // Over a cover and laid out exactly as the frame before: a backend that kept a
-    // copy of that frame may show the copy instead.
-    bool uiSameAsLast = false;
+    // Everything that decides this frame's pixels is as it was the frame before:
+    // the target, the cover and clear colour, the scene's view, instances, batches
+    // and particles, and the interface's vertices and batches. A backend that kept
+    // a copy of that frame may show the copy instead (a still panel over a stopped
+    // run, a menu standing still).
+    bool sameAsLast = false;
+    // The scene is drawn, and the sky's inputs (the view's turn and projection, the
+    // horizon colour, the target and the scene's window) are as they were the frame
+    // before, which drew the scene too: a backend may show the sky from a copy.
+    bool skySameAsLast = false;
 
     int culledInstances() const { return outsideView + behindInterface; }
     int meshDrawCalls() const { return static_cast<int>(meshBatches.size()); }
