@@ -29,7 +29,7 @@ PACKAGES=(
   clang libclang-rt-14-dev clang-format
   redis-server redis-tools libhiredis-dev libsodium-dev libboost-dev zlib1g-dev
 )
-WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils)
+WEB_PACKAGES=(emscripten nodejs chromium python3-websocket tcl dpkg-dev xz-utils brotli python3-fonttools)
 [ "$web" -eq 1 ] && PACKAGES+=("${WEB_PACKAGES[@]}")
 
 # apt-get source needs the source lists of the archive apt already uses.

@@ -5,7 +5,8 @@
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
 #   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
 #                               headless Chromium, after building the native (debug)
-#                               binary that verify-levels is compared with
+#                               binary that verify-levels is compared with, and the
+#                               phone's tests (tests/web/phone_tests.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -27,5 +28,8 @@ if [ "$test" -eq 1 ]; then
   # The debug tree of scripts/test.sh: in CI it is built already.
   cmake --preset debug >/dev/null
   cmake --build --preset debug -j "$jobs" --target colourflight
-  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight
+  status=0
+  /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight || status=$?
+  /usr/bin/python3 tests/web/phone_tests.py || status=$?
+  exit "$status"
 fi

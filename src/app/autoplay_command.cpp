@@ -8,8 +8,10 @@
 
 #include "app/pilot_feel.h"
 #include "app/session.h"
+#include "gameplay/PracticeRun.h"
 #include "pilot/pilot.h"
 #include "platform/kv_store.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "scenes/menu_scene.h"
 #include "state/commonfunction.h"
@@ -35,6 +37,7 @@ public:
         plan.level = request_.run.level;
         plan.ship = request_.run.ship;
         plan.colour = request_.run.colour;
+        plan.practice = request_.practice;
         pilot_ = std::make_unique<pilot::Pilot>(engine_, plan, pilotFeel());
     }
 
@@ -62,8 +65,18 @@ public:
         char seconds[32];
         std::snprintf(seconds, sizeof seconds, "%.2f", runSeconds);
         out << runEndWord(end) << " in " << seconds << " s, " << engine_.store().getInt("Mainscore") - pointsBefore_
-            << " points earned\n";
+            << " points earned";
+        if (request_.practice) out << ", practice: " << restarts() << " restarts";
+        out << '\n';
         return end == RunEnd::Cleared ? 0 : 1;
+    }
+
+    // How often the practice took the ship back to a checkpoint.
+    int restarts() const {
+        const Scene* scene = engine_.scenes().activeScene();
+        const GameObject* object = scene ? scene->find("PracticeRun") : nullptr;
+        const auto* practice = object ? object->getComponent<game::PracticeRun>() : nullptr;
+        return practice ? practice->restarts() : 0;
     }
 
     double runStartTime() const { return pilot_ ? pilot_->runStartTime() : 0.0; }

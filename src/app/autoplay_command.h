@@ -4,7 +4,9 @@
 // and level, plays the run and stops on the end panel. One line on stdout:
 //   level 12, ship 0, colour 0: cleared in 71.40 s, 240 points earned
 // (outcome cleared, wrong-colour, obstacle, fell, or "not played: <why>"). Exit 0
-// when cleared, 1 otherwise. In the window a person can watch it (a demo).
+// when cleared, 1 otherwise. In the window a person can watch it (a demo). With
+// --practice the run is a practice, and the line ends with how often the ship was
+// taken back to a checkpoint ("..., 0 points earned, practice: 2 restarts").
 #include <iosfwd>
 #include <string>
 
@@ -23,6 +25,7 @@ namespace cf::app {
 struct AutoplayRequest {
     RunChoice run;
     bool unlockAll = false;  // every lock that reads "yes" is opened first
+    bool practice = false;   // the pilot switches the grid's practice on: the level flies as a practice
 };
 
 int runAutoplayCommand(const AutoplayRequest& request, const CommonOptions& options, std::ostream& out,

@@ -10,6 +10,7 @@
 
 #include "app/autoplay_command.h"
 #include "app/data_dir.h"
+#include "app/output_target.h"
 #include "app/replay_command.h"
 #include "app/run_command.h"
 #include "app/run_game.h"
@@ -79,8 +80,13 @@ struct Invocation {
     // the refusal it has written.
     int claimForSession(DataFolderClaim& claim) const {
         if (options.record) {
+            if (const std::string why = whyNotAnOutput(*options.record, options.dataDir, defaultSettingsFile());
+                !why.empty())
+                return usage("--record " + why);
             if (const std::string why = replay::prepareReplayTarget(*options.record); !why.empty()) return usage(why);
         }
+        if (const std::string why = whyLogIsNotOurs(options.dataDir, defaultSettingsFile()); !why.empty())
+            return usage(why);
         claim = claimDataFolder(options.dataDir, kDataFolderWait);
         if (claim.refused()) err << "colourflight: " << claim.refusal << '\n';
         return claim.exitCode;
@@ -111,11 +117,15 @@ int handleStore(const Invocation& call) {
 int handleRun(const Invocation& call) {
     const RunChoiceParse run = parseRunChoice(call.given(), call.words, "run");
     if (!run.error.empty()) return call.usage(run.error);
+    const bool practice = call.given().has(Option::Practice);
+    // Without input a practice takes the ship back at every fall, for ever.
+    if (practice && call.options.headless && !call.options.frames)
+        return call.usage("'run --practice --headless' never ends on its own: give --frames N");
     if (call.lacksDataFolder()) return call.noDataFolder();
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
-    return runRunCommand(run.choice, call.options, call.out, call.err);
+    return runRunCommand(run.choice, call.options, call.out, call.err, practice);
 }
 
 int handleScreenshot(const Invocation& call) {
@@ -123,6 +133,9 @@ int handleScreenshot(const Invocation& call) {
     if (!screenshot.error.empty()) return call.usage(screenshot.error);
     if (call.options.headless) return call.usage("'screenshot' draws in a hidden window and takes no --headless");
     if (call.lacksDataFolder()) return call.noDataFolder();
+    if (const std::string why = whyNotAnOutput(screenshot.request.file, call.options.dataDir, defaultSettingsFile());
+        !why.empty())
+        return call.usage("png " + why);
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
@@ -136,7 +149,8 @@ int handleAutoplay(const Invocation& call) {
     DataFolderClaim claim;
     if (const int refused = call.claimForSession(claim)) return refused;
     loadSettings();
-    return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll)}, call.options, call.out, call.err);
+    return runAutoplayCommand({run.choice, call.given().has(Option::UnlockAll), call.given().has(Option::Practice)},
+                              call.options, call.out, call.err);
 }
 
 int handleVerifyLevels(const Invocation& call) {
@@ -196,21 +210,24 @@ const CommandRow kCommands[] = {
      handleStore},
     {"run",
      true,
-     {Option::Level, Option::Ship, Option::Colour},
+     {Option::Level, Option::Ship, Option::Colour, Option::Practice},
      true,
      nullptr,
-     "  run --level L [--ship S] [--colour C]\n"
+     "  run --level L [--ship S] [--colour C] [--practice]\n"
      "                             start a run as the menu would (L 1..30, ship S\n"
      "                             0..12, colour C 0..5; default 0) in the window;\n"
      "                             with --headless fly it with no input until it\n"
-     "                             ends and print how it ended\n",
+     "                             ends and print how it ended; --practice flies it\n"
+     "                             as a practice (checkpoints, nothing saved)\n",
      handleRun},
     {"screenshot",
      true,
-     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist},
+     {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist,
+      Option::Practice, Option::Pilot},
      true,
      nullptr,
      "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
+     "             [--practice] [--pilot]\n"
      "                             draw the scene (default gameplay, level 1) in a\n"
      "                             hidden 1280x720 window for --frames frames\n"
      "                             (default 120) and write the last one to FILE as\n"
@@ -219,20 +236,24 @@ const CommandRow kCommands[] = {
      "                             without the first start's rating question),\n"
      "                             showroom, colours, levels, or a panel: settings,\n"
      "                             reset, share, unlock, offer, trial, bonus, pause;\n"
-     "                             --colour-assist draws it as colour assist shows it\n",
+     "                             --colour-assist draws it as colour assist shows it;\n"
+     "                             --pilot: the built-in pilot flies the run meanwhile;\n"
+     "                             --practice: the run is a practice\n",
      handleScreenshot},
     {"autoplay",
      true,
-     {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll},
+     {Option::Level, Option::Ship, Option::Colour, Option::UnlockAll, Option::Practice},
      true,
      nullptr,
-     "  autoplay --level L [--ship S] [--colour C] [--unlock-all]\n"
+     "  autoplay --level L [--ship S] [--colour C] [--unlock-all] [--practice]\n"
      "                             the built-in pilot walks the menu from the start\n"
      "                             screen to ship S, colour C and level L, plays the\n"
      "                             run through real input and prints one line (level,\n"
      "                             ship, colour, outcome, seconds, points earned);\n"
      "                             exit 0 when cleared. --unlock-all first opens every\n"
-     "                             locked ship and level. In the window it is a demo\n",
+     "                             locked ship and level. --practice: the pilot\n"
+     "                             switches the grid's practice on first and the\n"
+     "                             line adds its restarts. In the window it is a demo\n",
      handleAutoplay},
     {"verify-levels",
      true,

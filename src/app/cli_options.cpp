@@ -29,6 +29,8 @@ constexpr OptionRow kOptions[] = {
      "start, title, showroom, colours, levels, settings, reset, share, unlock, offer, trial, bonus or pause", false},
     {"--levels", Option::Levels, "a level or a range of levels, like 7 or 1-15", false},
     {"--unlock-all", Option::UnlockAll, nullptr, false},
+    {"--practice", Option::Practice, nullptr, false},
+    {"--pilot", Option::Pilot, nullptr, false},
     {"--novice", Option::Novice, nullptr, false},
     {"--attempts", Option::Attempts, "a whole number of attempts from 1 to 10000", false, 1, kMaxNoviceAttempts},
     {"--colour-assist", Option::ColourAssist, nullptr, false},

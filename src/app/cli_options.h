@@ -38,6 +38,8 @@ enum class Option : std::size_t {
     Screen,
     Levels,
     UnlockAll,
+    Practice,
+    Pilot,
     Novice,
     Attempts,
     ColourAssist,

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 
 #include "engine/store/private_folder.h"
@@ -16,11 +17,19 @@ std::filesystem::path defaultDataDir(const char* xdgDataHome, const char* home) 
     if (xdgDataHome && *xdgDataHome && std::filesystem::path(xdgDataHome).is_absolute()) {
         return std::filesystem::path(xdgDataHome) / "colourflight";
     }
-    if (home && *home) return std::filesystem::path(home) / ".local" / "share" / "colourflight";
+    // A relative HOME would put the progress under whatever folder the game starts in.
+    if (home && *home && std::filesystem::path(home).is_absolute())
+        return std::filesystem::path(home) / ".local" / "share" / "colourflight";
     return {};
 }
 
 std::filesystem::path defaultDataDir() { return defaultDataDir(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")); }
+
+std::string whyNotAFolder(const std::filesystem::path& folder) {
+    struct stat status {};
+    if (::stat(folder.c_str(), &status) != 0 || S_ISDIR(status.st_mode)) return {};
+    return "the data folder '" + folder.string() + "' is " + fileKindName(status.st_mode) + ", not a folder";
+}
 
 DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
     DataFolderClaim claim;
@@ -31,10 +40,9 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
         return std::move(claim);
     };
     const std::string named = "the data folder '" + folder.string() + "'";
+    if (std::string why = whyNotAFolder(folder); !why.empty()) return refuse(std::move(why), 2);
+    if (std::string why = SqliteStore::pathTooLong(folder); !why.empty()) return refuse(std::move(why), 2);
     struct stat status {};
-    if (::stat(folder.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-        return refuse(named + " is " + fileKindName(status.st_mode) + ", not a folder", 2);
-    }
     // The first folder this process makes, so that a command that fails before it
     // writes anything leaves none behind.
     std::filesystem::path createdFrom;
@@ -66,8 +74,12 @@ DataFolderClaim claimDataFolder(const std::filesystem::path& folder, std::chrono
         const std::string who = attempt.holder ? "process " + std::to_string(attempt.holder) : "another process";
         return refuse(named + " is in use by " + who + " (one game at a time per data folder)", 1);
     }
-    // No lock on a read-only disk: nothing will be written there to race.
-    if (!attempt.lock && ::access(folder.c_str(), W_OK) == 0) return refuse(attempt.problem, 1);
+    // No lock on a read-only folder or disk: nothing will be written there to race.
+    // Any other lock that cannot be had is a refusal: no process goes on without it.
+    if (!attempt.lock) {
+        const bool readOnly = ::access(folder.c_str(), W_OK) != 0 && (errno == EACCES || errno == EROFS);
+        if (!readOnly) return refuse(attempt.problem, 1);
+    }
     claim.lock = std::move(attempt.lock);
     if (claim.lock && !createdFrom.empty()) claim.lock->removeIfUnused(folder, createdFrom);
     return claim;

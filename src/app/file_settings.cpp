@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "app/settings_file.h"
+#include "engine/store/private_folder.h"
 
 namespace cf::app {
 
@@ -22,6 +23,17 @@ FileSettings::FileSettings(const PlayerSettings& initial, std::filesystem::path 
 
 void FileSettings::keep(const PlayerSettings& settings) {
     if (file_.empty()) return;
+    lost_ = true;  // until the write below has gone through
+    // A folder the game refuses to write (another user's, one others may write) is
+    // not touched at all: not even the old file is moved aside in it.
+    const std::filesystem::path folder = file_.parent_path().empty() ? "." : file_.parent_path();
+    std::error_code exists;
+    if (std::filesystem::exists(folder, exists)) {
+        if (const std::string why = securePrivateFolder(folder); !why.empty()) {
+            log_.write("settings cannot write " + file_.string() + ": the folder " + folder.string() + " " + why);
+            return;
+        }
+    }
     if (damaged_) {
         const std::filesystem::path aside = asidePath(file_);
         std::error_code ec;
@@ -42,6 +54,7 @@ void FileSettings::keep(const PlayerSettings& settings) {
         return;
     }
     text_ = text;
+    lost_ = false;
 }
 
 std::filesystem::path asidePath(const std::filesystem::path& file) {

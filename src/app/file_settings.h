@@ -20,6 +20,7 @@ public:
     static std::unique_ptr<FileSettings> open(const std::filesystem::path& file, Log& log);
 
     const std::filesystem::path& file() const { return file_; }
+    bool lostKeeping() const override { return lost_; }
 
 protected:
     void keep(const PlayerSettings& settings) override;
@@ -28,8 +29,9 @@ private:
     FileSettings(const PlayerSettings& initial, std::filesystem::path file, std::string text, bool damaged, Log& log);
 
     std::filesystem::path file_;
-    std::string text_;  // the file's JSON object, the base of the next write
-    bool damaged_;      // the file on disk must be kept aside before it is replaced
+    std::string text_;   // the file's JSON object, the base of the next write
+    bool damaged_;       // the file on disk must be kept aside before it is replaced
+    bool lost_ = false;  // the last change could not be written
     Log& log_;
 };
 

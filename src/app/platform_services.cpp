@@ -31,6 +31,7 @@ PlatformNative nativeFor(PlatformProfile platform, const std::filesystem::path& 
     options.facebookShare = isAndroid(platform);
     if (!dataDir.empty()) options.database = dataDir / SqliteStore::kFileName;
     options.copyToClipboard = std::move(copy);
+    options.ratingQuota = kPlatformRatingQuota;
     PlatformNative native;
     auto local = std::make_shared<LocalServices>(std::move(options));
     native.local = local.get();
@@ -71,8 +72,10 @@ std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& 
 #endif
 }
 
-std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {
+std::unique_ptr<RunStats> runStatsFor(KeyValueStore& store, const std::filesystem::path& dataDir, Log& log) {
     if (!store.isPersistent() || dataDir.empty()) return std::make_unique<MemoryRunStats>();
+    // On the store's own connection, so that a reset of both is one transaction.
+    if (auto* sqlite = dynamic_cast<SqliteStore*>(&store)) return SqliteRunStats::besideStore(*sqlite, log);
     return SqliteRunStats::open(dataDir / SqliteStore::kFileName, log);
 }
 

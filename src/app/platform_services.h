@@ -50,6 +50,6 @@ std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& 
 
 // The run records beside the progress in `dataDir` when the store keeps a file
 // there, else for this process only. `log` must outlive the result.
-std::unique_ptr<RunStats> runStatsFor(const KeyValueStore& store, const std::filesystem::path& dataDir, Log& log);
+std::unique_ptr<RunStats> runStatsFor(KeyValueStore& store, const std::filesystem::path& dataDir, Log& log);
 
 }  // namespace cf::app

@@ -6,6 +6,7 @@
 #include "app/cli.h"
 #include "content/embedded_levels.h"
 #include "menu/_MENU.h"
+#include "scenes/menu_scene.h"
 #include "state/game_settings.h"
 
 namespace cf::app {
@@ -27,7 +28,7 @@ replay::StartingPoint startingPoint(const CommonOptions& options, const std::opt
     start.seed = options.seed;
     start.platform = options.platform;
     start.developerMode = options.dev;
-    start.chestWaitMs = game::GameSettings::current().chestWaitMs;
+    start.chestWaitMs = game::GameSettings::current().chestWaitMs.value_or(game::kMenuChestWaitMs);
     if (run) {
         start.startsInRun = true;
         start.level = run->level;

@@ -64,10 +64,12 @@ RunChoiceParse parseRunChoice(const GivenOptions& given, const std::vector<std::
     return parse;
 }
 
-int runRunCommand(const RunChoice& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
+int runRunCommand(const RunChoice& request, const CommonOptions& options, std::ostream& out, std::ostream& err,
+                  bool practice) {
     SessionSetup setup;
     setup.opening = SessionSetup::Opening::Run;
     setup.run = request;
+    setup.practice = practice;
     const std::unique_ptr<Session> session = openSession(options, setup, err);
     if (!session) return 1;
     // Headless the run stops once it has ended and its end panel has shown a

@@ -36,6 +36,8 @@ inline constexpr long kMaxRunFrames = 20000;
 // Plays the run headless, or in the window without --headless (see WindowSession);
 // game and store lines go to `err`. Exit code: 0 done, 1 the recording or the
 // progress could not be kept in a file, or no window could open.
-int runRunCommand(const RunChoice& request, const CommonOptions& options, std::ostream& out, std::ostream& err);
+// `practice`: the run flies as a practice.
+int runRunCommand(const RunChoice& request, const CommonOptions& options, std::ostream& out, std::ostream& err,
+                  bool practice = false);
 
 }  // namespace cf::app

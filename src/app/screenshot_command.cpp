@@ -8,11 +8,13 @@
 #include <system_error>
 #include <utility>
 
+#include "app/pilot_feel.h"
 #include "app/progress_copy.h"
 #include "app/window_session.h"
 #include "engine/gl/png_writer.h"
 #include "engine/store/regular_file.h"
 #include "menu/_MENU.h"
+#include "pilot/pilot.h"
 #include "platform/game_object.h"
 #include "platform/player_settings.h"
 #include "platform/runtime.h"
@@ -58,6 +60,8 @@ ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const s
     ScreenshotRequestParse parse;
     ScreenshotRequest& request = parse.request;
     request.colourAssist = given.has(Option::ColourAssist);
+    request.pilot = given.has(Option::Pilot);
+    request.practice = given.has(Option::Practice);
     const auto fail = [&parse](std::string error) {
         parse.error = std::move(error);
         return parse;
@@ -154,6 +158,7 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     if (request.scene == ScreenshotRequest::Scene::Gameplay) {
         setup.opening = SessionSetup::Opening::Run;
         setup.run = request.run;
+        setup.practice = request.practice;
     }
     std::string error;
     const std::unique_ptr<WindowSession> session = WindowSession::open(options, setup, window, error);
@@ -167,8 +172,17 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
         assisted.colourAssist = true;
         settings.change(assisted);
     }
+    std::unique_ptr<pilot::Pilot> flying;
+    if (request.pilot && request.scene == ScreenshotRequest::Scene::Gameplay) {
+        pilot::PilotPlan plan;
+        plan.level = request.run.level;
+        plan.ship = request.run.ship;
+        plan.colour = request.run.colour;
+        plan.throughMenu = false;
+        flying = std::make_unique<pilot::Pilot>(session->engine(), plan, pilotFeel());
+    }
     const long frames = options.frames.value_or(kScreenshotFrames);
-    for (long frame = 1; frame <= frames && session->step(); ++frame) {
+    for (long frame = 1; frame <= frames && (!flying || (flying->act(), true)) && session->step(); ++frame) {
         // The menu's screens are reached as a player reaches them, once its first frame ran.
         if (frame == 2 && request.screen)
             if (const game::MenuScript& menu = game::session(session->engine().runtime()).script)

@@ -1,6 +1,6 @@
 #pragma once
 // `colourflight screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S]
-// [--colour C] [--colour-assist] [--frames N]`: draws a scene in a hidden 1280 x 720
+// [--colour C] [--colour-assist] [--pilot] [--practice] [--frames N]`: draws a scene in a hidden 1280 x 720
 // window and writes the last frame as a PNG. Deterministic: a fixed frame time (--fixed-dt, default
 // 1/60 s), a wall clock that moves only with the frames, no sound device. Without
 // a display or $SDL_VIDEODRIVER it draws with SDL's offscreen driver.
@@ -26,6 +26,8 @@ struct ScreenshotRequest {
     RunChoice run;                      // gameplay: the run started, as `run` takes it
     std::optional<std::string> screen;  // mainmenu: a screen or panel of kScreens in screenshot_command.cpp
     bool colourAssist = false;          // drawn with the colour assist on, for this process only
+    bool pilot = false;                 // gameplay: the built-in pilot flies the run meanwhile
+    bool practice = false;              // gameplay: the run is a practice
 };
 
 struct ScreenshotRequestParse {

@@ -2,6 +2,8 @@
 // the first scene, and the flush at the end.
 #include "app/session.h"
 
+#include "state/game_session.h"
+
 #include <ostream>
 
 #include "app/board_reports.h"
@@ -41,6 +43,7 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
     }
 #endif
     if (setup.logWatcher) log_.add(setup.logWatcher);
+    if (setup.practice) game::session(engine.runtime()).isPracticeRun = true;
     switch (setup.opening) {
         case SessionSetup::Opening::Mainmenu:
             engine.scenes().loadScene(game::kMainmenuBuildIndex);
@@ -55,8 +58,26 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
 
 std::string Session::flushAndSave() {
     engine_->store().flush();
-    if (!recording_) return {};
-    return recording_->save(runEndWord(watch_.end()));
+    std::string problem = unkeptProgress();
+    if (!recording_) return problem;
+    const std::string recordingProblem = recording_->save(runEndWord(watch_.end()));
+    if (problem.empty()) return recordingProblem;
+    return recordingProblem.empty() ? problem : problem + "; " + recordingProblem;
+}
+
+std::string Session::unkeptProgress() const {
+    // Progress that went to memory only as a whole the store has already said;
+    // here are the parts that failed beside a store that kept its points.
+    std::vector<std::string> lost;
+    if (dataFolderStore_ && engine_->store().isPersistent()) {
+        if (engine_->runStats().lostKeeping()) lost.emplace_back("the run records");
+        if (engine_->leaderboard().lostKeeping()) lost.emplace_back("the leaderboard scores");
+    }
+    if (engine_->runtime().settings().lostKeeping()) lost.emplace_back("the settings");
+    if (lost.empty()) return {};
+    std::string line = "not saved: ";
+    for (std::size_t i = 0; i < lost.size(); ++i) line += (i == 0 ? "" : ", ") + lost[i];
+    return line + " (the log says why); they are kept for this session only";
 }
 
 void Session::releaseEngine() {

@@ -43,6 +43,7 @@ struct SessionSetup {
     // The run records to use with that store (a screenshot's copy); empty: those
     // beside the store's file when it keeps one, else in memory.
     std::function<std::unique_ptr<RunStats>()> runStats;
+    bool practice = false;           // the run opens as a practice (checkpoints, nothing saved)
     bool ignorePlayerInput = false;  // a pilot or a replay plays (the window's input is not the game's)
     bool recordedFrames = false;     // every step() gets its frame's time from setNextFrame (a replay)
     std::optional<Vec2> screenSize;  // the input's screen, pixels, before the first frame (a replay's)
@@ -97,6 +98,9 @@ protected:
     std::string flushAndSave();
     // Before the subclass lets its engine go: the recording stops listening to it.
     void releaseEngine();
+    // The parts of the progress that could not be kept (run records, leaderboard
+    // scores, settings) though the points were, as one line; "" when none.
+    std::string unkeptProgress() const;
     // The frame setNextFrame gave for this step, once; empty when none was given.
     std::optional<replay::RecordedFrame> takeRecordedFrame() { return std::exchange(nextFrame_, std::nullopt); }
     // After every frame: the notice about unsaved progress, on the player's own store only.

@@ -143,6 +143,7 @@ void readPlayerSettings(const Json& root, PlayerSettings& player, std::string& p
         readFlag(*window, "vsync", "window.", player.vsync, problem);
     }
     readFlag(root, "colourAssist", "", player.colourAssist, problem);
+    readFlag(root, "ghost", "", player.ghost, problem);
     if (const Json* keys = section(root, "keys", problem)) readKeys(*keys, player.keys, problem);
 }
 
@@ -237,6 +238,7 @@ std::string withPlayerSettings(const std::string& text, const PlayerSettings& pl
     root["sound"] = {{"music", player.musicVolume}, {"effects", player.effectsVolume}};
     root["window"] = {{"fullscreen", player.fullscreen}, {"vsync", player.vsync}};
     root["colourAssist"] = player.colourAssist;
+    root["ghost"] = player.ghost;
     Json keys = Json::object();
     for (const Binding& b : kBindings) keys[b.name] = keyName(player.keys.*b.key);
     root["keys"] = keys;

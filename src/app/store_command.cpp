@@ -54,20 +54,32 @@ StoreRequestParse parseStoreRequest(const std::vector<std::string>& words, std::
 int runStoreCommand(const StoreRequest& request, const CommonOptions& options, std::ostream& out, std::ostream& err) {
     Log log;
     log.setSink([&err](std::string_view line) { err << line << '\n'; });
-    // A change waits for the folder as a session does; a read goes on beside a
-    // session, through a connection that writes nothing.
+    // A change waits for the folder as a session does. A read takes no lock and
+    // makes nothing: it goes on beside a session, on a read-only or full disk, and
+    // on a folder that holds no progress yet, through a connection that writes nothing.
     const bool changes = request.action == StoreRequest::Action::Set || request.action == StoreRequest::Action::Wipe;
-    const DataFolderClaim claim =
-        claimDataFolder(options.dataDir, changes ? kDataFolderWait : std::chrono::milliseconds(0));
-    if (claim.refused() && (changes || !claim.inUse)) {
-        err << "colourflight: " << claim.refusal << '\n';
-        return claim.exitCode;
+    std::unique_ptr<SqliteStore> store;
+    DataFolderClaim claim;
+    if (changes) {
+        claim = claimDataFolder(options.dataDir, kDataFolderWait);
+        if (claim.refused()) {
+            err << "colourflight: " << claim.refusal << '\n';
+            return claim.exitCode;
+        }
+        std::unique_ptr<KeyValueStore> opened = SqliteStore::open(options.dataDir, log);
+        // The store has logged why; a change on a memory-only store would change nothing that lasts.
+        if (!opened->isPersistent()) return 1;
+        store.reset(static_cast<SqliteStore*>(opened.release()));
+    } else {
+        std::string why = whyNotAFolder(options.dataDir);
+        if (why.empty()) why = SqliteStore::pathTooLong(options.dataDir);
+        if (!why.empty()) {
+            err << "colourflight: " << why << '\n';
+            return 2;
+        }
+        store = SqliteStore::openForReading(options.dataDir / SqliteStore::kFileName, log);
+        if (!store) return 1;  // it has said why
     }
-    const auto store = claim.inUse ? SqliteStore::openForReading(options.dataDir / SqliteStore::kFileName, log)
-                                   : SqliteStore::open(options.dataDir, log);
-    // The store has logged why; a command on a memory-only store would read or
-    // change nothing that lasts.
-    if (!store || (!claim.inUse && !store->isPersistent())) return 1;
 
     switch (request.action) {
         case StoreRequest::Action::Dump:

@@ -2,6 +2,7 @@
 #include "app/verify_levels_command.h"
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cstdio>
 #include <memory>
@@ -44,12 +45,15 @@ struct RunResult {
     double seconds = 0.0;   // game seconds from the run's start to its end
     float reachedZ = 0.0f;  // m, the ship's centre when the run ended
     int interruptedBy = 0;  // the exit code after Ctrl+C or SIGTERM; 0 when not
+    int stars = 0;          // the stars the run records keep for the level afterwards
+    unsigned starMask = 0;  // which (bit i: the i-th star)
 };
 
 // One run on a fresh store, with the game's log kept off the terminal; `noviceSeed`
-// given, the novice flies it instead of the exact pilot.
+// given, the novice flies it instead of the exact pilot; `takeStars` off, the
+// pilot jumps for no star.
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
-                  std::optional<std::uint64_t> noviceSeed = std::nullopt) {
+                  std::optional<std::uint64_t> noviceSeed = std::nullopt, bool takeStars = true) {
     std::ostringstream quiet;
     CommonOptions headless = options;
     headless.headless = true;
@@ -66,10 +70,12 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
     plan.throughMenu = false;
     plan.fly = flyer.flies;
     std::unique_ptr<pilot::RunFlyer> flying;
+    pilot::FlightFeel feel = pilotFeel();
+    feel.takeStars = takeStars;
     if (noviceSeed)
-        flying = std::make_unique<pilot::NovicePilot>(pilotFeel(), pilot::NoviceSkill{}, *noviceSeed);
+        flying = std::make_unique<pilot::NovicePilot>(feel, pilot::NoviceSkill{}, *noviceSeed);
     else
-        flying = std::make_unique<pilot::FlightController>(pilotFeel());
+        flying = std::make_unique<pilot::FlightController>(feel);
     pilot::Pilot pilot(session.engine(), plan, std::move(flying));
     RunResult result;
     for (long frame = 0; frame < kMaxRunFrames && session.watch().end() == RunEnd::None; ++frame) {
@@ -80,6 +86,8 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
         }
     }
     result.reachedZ = pilot.lastShip().centre.z;
+    result.starMask = session.engine().runStats().stars(level);
+    result.stars = std::popcount(result.starMask);
     result.end = session.watch().end();
     const RunWatch& watch = session.watch();
     result.seconds =
@@ -90,7 +98,7 @@ RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
 std::string cell(const RunResult& run, float finishZ) {
     char text[48];
     if (run.end == RunEnd::Cleared) {
-        std::snprintf(text, sizeof text, "cleared %5.1fs", run.seconds);
+        std::snprintf(text, sizeof text, "cleared %5.1fs %d*", run.seconds, run.stars);
     } else {
         const float percent = finishZ > 0.0f ? 100.0f * run.reachedZ / finishZ : 0.0f;
         std::snprintf(text, sizeof text, "%s at %3.0f%%", run.end == RunEnd::None ? "timed out" : runEndWord(run.end),
@@ -115,28 +123,39 @@ int flyNovice(const VerifyLevelsRequest& request, const CommonOptions& options, 
     std::snprintf(line, sizeof line, "novice pilot, %d attempts a level, seed %llu, ship red/orange\n",
                   request.attempts, static_cast<unsigned long long>(options.seed));
     out << line;
-    std::snprintf(line, sizeof line, "%-5s %-22s %9s %6s %7s %8s %5s %9s %9s\n", "level", "name", "cleared", "rate",
-                  "wrong", "obstacle", "fell", "timed out", "reached");
+    std::snprintf(line, sizeof line, "%-5s %-22s %9s %6s %7s %8s %5s %9s %9s %12s %17s\n", "level", "name", "cleared",
+                  "rate", "wrong", "obstacle", "fell", "timed out", "reached", "no stars", "star 1 / 2 / 3");
     out << line;
     double gameSeconds = 0.0;
     for (const game::LevelData& level : game::builtInLevels()) {
         if (level.number < request.range.first || level.number > request.range.last) continue;
         int ends[static_cast<int>(RunEnd::Fell) + 1] = {};  // by RunEnd
         float reachedSum = 0.0f;
+        int clearedWithoutStars = 0;
+        int taken[3] = {};  // each star, kept by a clearing run
         for (int attempt = 0; attempt < request.attempts; ++attempt) {
-            const RunResult run =
-                flyOnce(options, level.number, kFlyers[0], attemptSeed(options.seed, level.number, attempt));
+            const std::uint64_t seed = attemptSeed(options.seed, level.number, attempt);
+            // The same attempt twice: going for the stars, and leaving them.
+            const RunResult run = flyOnce(options, level.number, kFlyers[0], seed);
             if (run.interruptedBy) return run.interruptedBy;
+            const RunResult plain = flyOnce(options, level.number, kFlyers[0], seed, false);
+            if (plain.interruptedBy) return plain.interruptedBy;
+            clearedWithoutStars += plain.end == RunEnd::Cleared ? 1 : 0;
+            for (int s = 0; s < 3; ++s) taken[s] += (run.starMask >> s) & 1u ? 1 : 0;
+            gameSeconds += plain.seconds;
             gameSeconds += run.seconds;
             ++ends[static_cast<int>(run.end)];
             reachedSum += level.finishZ > 0.0f ? std::clamp(run.reachedZ / level.finishZ, 0.0f, 1.0f) : 0.0f;
         }
         const int cleared = ends[static_cast<int>(RunEnd::Cleared)];
-        std::snprintf(line, sizeof line, "%-5d %-22.22s %4d/%-4d %5.0f%% %7d %8d %5d %9d %8.0f%%\n", level.number,
-                      level.name.c_str(), cleared, request.attempts, 100.0 * cleared / request.attempts,
+        std::snprintf(line, sizeof line,
+                      "%-5d %-22.22s %4d/%-4d %5.0f%% %7d %8d %5d %9d %8.0f%% %11.0f%% %5.0f%% %4.0f%% %4.0f%%\n",
+                      level.number, level.name.c_str(), cleared, request.attempts, 100.0 * cleared / request.attempts,
                       ends[static_cast<int>(RunEnd::WrongColour)], ends[static_cast<int>(RunEnd::Obstacle)],
                       ends[static_cast<int>(RunEnd::Fell)], ends[static_cast<int>(RunEnd::None)],
-                      100.0f * reachedSum / static_cast<float>(request.attempts));
+                      100.0f * reachedSum / static_cast<float>(request.attempts),
+                      100.0 * clearedWithoutStars / request.attempts, 100.0 * taken[0] / request.attempts,
+                      100.0 * taken[1] / request.attempts, 100.0 * taken[2] / request.attempts);
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -168,9 +187,10 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
     const LevelRange& range = request.range;
     const auto started = std::chrono::steady_clock::now();
     char line[512];
-    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %7s %14s %14s  %-16s %-16s %-16s %-16s %s\n",
-                  "level", "name", "length", "time", "sw/min", "gaps", "obst", "react", "first action s",
-                  "longest idle s", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label, "verdict");
+    std::snprintf(line, sizeof line, "%-5s %-22s %7s %6s %7s %4s %4s %14s %14s %14s %5s  %-19s %-19s %-19s %-19s %s\n",
+                  "level", "name", "length", "time", "sw/min", "gaps", "obst", "shortest gap s", "first action s",
+                  "longest idle s", "stars", kFlyers[0].label, kFlyers[1].label, kFlyers[2].label, kFlyers[3].label,
+                  "verdict");
     out << line;
     int failed = 0;
     double gameSeconds = 0.0;
@@ -189,14 +209,16 @@ int runVerifyLevelsCommand(const VerifyLevelsRequest& request, const CommonOptio
             cells[i] = cell(run, level.finishZ);
             const bool cleared = run.end == RunEnd::Cleared;
             if (cleared != kFlyers[i].flies) ok = false;
+            // A pilot that clears takes every star: each is proven takeable in a run that clears.
+            if (kFlyers[i].flies && run.stars != static_cast<int>(level.stars.size())) ok = false;
         }
         if (!ok) ++failed;
-        std::snprintf(line, sizeof line,
-                      "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %6.2fs %14.2f %14.2f  %-16s %-16s %-16s %-16s %s\n",
-                      level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute,
-                      figures.gaps, figures.obstacles, figures.shortestReaction, figures.firstAction,
-                      figures.longestIdle, cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(),
-                      ok ? "ok" : "FAIL");
+        std::snprintf(
+            line, sizeof line,
+            "%-5d %-22.22s %6.0fm %5.1fs %7.1f %4d %4d %14.2f %14.2f %14.2f %5zu  %-19s %-19s %-19s %-19s %s\n",
+            level.number, level.name.c_str(), figures.length, figures.seconds, figures.switchesPerMinute, figures.gaps,
+            figures.obstacles, figures.shortestReaction, figures.firstAction, figures.longestIdle, level.stars.size(),
+            cells[0].c_str(), cells[1].c_str(), cells[2].c_str(), cells[3].c_str(), ok ? "ok" : "FAIL");
         out << line << std::flush;
     }
     const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

@@ -11,6 +11,8 @@
 // With --novice [--attempts N] [--seed S] it instead flies each level N times
 // (default 20) with the novice (pilot/novice_pilot.h) and prints each level's clear
 // rate and how the other attempts ended; the same seed flies the same attempts.
+// Each attempt flies twice, going for the stars and leaving them: `no stars` is
+// the clear rate of the second, `star 1 / 2 / 3` how often the first kept each.
 // Exit 0 once every level was flown.
 #include <iosfwd>
 #include <optional>

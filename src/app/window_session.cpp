@@ -35,7 +35,7 @@ void saveScreenshot(WindowedGame& game, const std::filesystem::path& dataDir) {
     int width = 0, height = 0;
     const std::vector<std::uint8_t> pixels = game.renderer().readPixels(width, height);
     std::string error;
-    if (writePng(path, width, height, pixels, &error)) {
+    if (writePng(path, width, height, pixels, &error, PngTarget::New)) {
         log.write("Screenshot saved to " + path.string());
     } else {
         log.write(error);

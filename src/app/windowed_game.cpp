@@ -49,6 +49,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
                                                 options.verbose, std::cerr);
     for (Log* problems : {&game->storeLog_, &game->audioLog_, &game->settingsLog_})
         problems->setSink(game->output_->problemSink());
+    // SDL's own line says why the device did not open; ALSA's many are for the file.
+    game->alsaLog_.setSink(game->output_->lineSink());
+    if (windowed.sound) game->alsa_ = std::make_unique<AlsaMessages>(game->alsaLog_);
     // The font bakes and the physics world is made while the window and its GL
     // context open: all take a while. Their workers start before the mixer's
     // libraries load, which holds up the making of threads while it maps them.
@@ -134,7 +137,10 @@ std::filesystem::path nextScreenshotPath(const std::filesystem::path& folder, co
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &localTime);
     const std::string base = std::string("colourflight-") + stamp;
     std::filesystem::path path = folder / (base + ".png");
-    for (int n = 2; std::filesystem::exists(path); ++n) path = folder / (base + "-" + std::to_string(n) + ".png");
+    // A name taken by anything, a dangling link too, is skipped: the PNG is made new.
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(path, ec)); ++n)
+        path = folder / (base + "-" + std::to_string(n) + ".png");
     return path;
 }
 

@@ -11,6 +11,7 @@
 #include "app/options.h"
 #include "engine/gl/gl_renderer.h"
 #include "engine/loop/engine.h"
+#include "engine/sdl/alsa_messages.h"
 #include "engine/sdl/sdl_window.h"
 #include "platform/clock.h"
 #include "platform/kv_store.h"
@@ -57,10 +58,12 @@ public:
 private:
     WindowedGame() = default;
 
-    std::unique_ptr<LogOutput> output_;  // the log file and stderr; outlives every log below
-    Log storeLog_;                       // problems: stderr; must outlive the store
-    Log audioLog_;                       // problems: stderr; must outlive the sound device
-    Log settingsLog_;                    // problems: stderr; must outlive the settings
+    std::unique_ptr<LogOutput> output_;   // the log file and stderr; outlives every log below
+    Log storeLog_;                        // problems: stderr; must outlive the store
+    Log audioLog_;                        // problems: stderr; must outlive the sound device
+    Log settingsLog_;                     // problems: stderr; must outlive the settings
+    Log alsaLog_;                         // ALSA's own messages: the log file (stderr with --verbose)
+    std::unique_ptr<AlsaMessages> alsa_;  // from before the sound device opens until after it closes
     std::unique_ptr<SdlWindow> window_;
     std::unique_ptr<Engine> engine_;
     GlRenderer* renderer_ = nullptr;

@@ -194,6 +194,30 @@ Json parseJson(std::string_view text) {
     }
 }
 
+// The stars of a segment that starts at `z`, `length` long, at `height` (a gap's:
+// the block's before it), added to `stars`.
+void readStars(const Fields& fields, const std::string& where, double z, double length, double height,
+               std::vector<Vec3>& stars) {
+    if (!fields.has("stars")) return;
+    const Json& list = fields.list("stars");
+    for (std::size_t j = 0; j < list.size(); ++j) {
+        const std::string at = where + "star " + std::to_string(j + 1) + ": ";
+        if (stars.size() >= kStarsPerLevel)
+            fail(at + "a level holds at most " + std::to_string(kStarsPerLevel) + " stars");
+        const Fields star(objectAt(list, j, at), at, {"at", "height", "x", "note"});
+        const double along = star.number("at", 0.0, length, "within the segment (0 to " + show(length) + " m)");
+        const double rise = star.number("height", kMinStarHeight, kMaxStarHeight,
+                                        "a number from " + show(kMinStarHeight) + " to " + show(kMaxStarHeight));
+        if (height + rise + kStarSize / 2 > kMaxTrackHeight + 1.0)
+            fail(at + "the star would stand above the ceiling at height " + show(kMaxTrackHeight + 1.0));
+        const double reach = kTrackWidth / 2 - kStarSize / 2;
+        const double x =
+            star.number("x", 0.0, -reach, reach,
+                        "within -" + show(reach) + " to " + show(reach) + " so the star stays over the track");
+        stars.push_back(Vec3(static_cast<float>(x), static_cast<float>(height + rise), static_cast<float>(z + along)));
+    }
+}
+
 LevelData parseChecked(std::string_view text, const std::string& sourceName) {
     if (text.size() > kMaxLevelTextBytes)
         fail("the text is " + std::to_string(text.size()) + " bytes, more than a level can be (" +
@@ -235,13 +259,15 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
         const bool isSurface = kind == "surface";
         if (!isSurface && kind != "gap") fail(where + "kind must be \"surface\" or \"gap\", got " + describe(kind));
         const Fields fields =
-            isSurface ? Fields(segment, where, {"kind", "length", "colour", "height", "obstacles", "finish", "note"})
-                      : Fields(segment, where, {"kind", "length", "note"});
+            isSurface
+                ? Fields(segment, where, {"kind", "length", "colour", "height", "obstacles", "finish", "stars", "note"})
+                : Fields(segment, where, {"kind", "length", "stars", "note"});
         if (i == 0 && !isSurface) fail(where + "the first block must be a green surface under the start, got a gap");
         const double length = fields.positive("length", kMaxTrackLength);
         if (z + length - start > kMaxTrackLength)
             fail(where + "the track grows longer than " + show(kMaxTrackLength) + " m");
         if (!isSurface) {
+            readStars(fields, where, z, length, height, level.stars);
             z += length;
             continue;
         }
@@ -285,6 +311,7 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
                      Vec3(static_cast<float>(width), static_cast<float>(rise), static_cast<float>(depth))});
             }
         }
+        readStars(fields, where, z, length, height, level.stars);
         if (fields.has("finish")) {
             if (finish) fail(where + "a second finish; the first is on segment " + std::to_string(finishSegment));
             const Fields gate(fields.object("finish"), where + "finish: ", {"at", "note"});
@@ -305,6 +332,7 @@ LevelData parseChecked(std::string_view text, const std::string& sourceName) {
     std::stable_sort(obstacles.begin(), obstacles.end(),
                      [](const TrackPiece& a, const TrackPiece& b) { return a.center.z < b.center.z; });
     level.pieces.insert(level.pieces.end(), obstacles.begin(), obstacles.end());
+    std::stable_sort(level.stars.begin(), level.stars.end(), [](const Vec3& a, const Vec3& b) { return a.z < b.z; });
     level.pieces.push_back(*finish);
     if (level.pieces.size() > kMaxLevelPieces)
         fail("the level has " + std::to_string(level.pieces.size()) + " pieces, more than " +

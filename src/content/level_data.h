@@ -31,6 +31,8 @@ struct LevelData {
     // Surfaces in track order, then obstacles by z, then the finish.
     std::vector<TrackPiece> pieces;
     float finishZ = 0.0f;  // m: the near face of the finish gate, where the ship clears the level
+    // The stars to take, by z: centres of kStarSize cubes the ship flies through.
+    std::vector<Vec3> stars;
 };
 
 struct LevelLoad {
@@ -48,6 +50,13 @@ inline constexpr float kMaxTrackLength = 5000.0f;  // m, all segments together
 inline constexpr float kMinTrackHeight = -1.0f;    // m, surface top
 inline constexpr float kMaxTrackHeight = 9.0f;
 inline constexpr std::size_t kMaxLevelTextBytes = 1u << 20;
+
+// A level holds up to three stars (every shipped level exactly three); each is a
+// cube of kStarSize metres the ship takes by flying through it.
+inline constexpr std::size_t kStarsPerLevel = 3;
+inline constexpr float kStarSize = 1.2f;
+inline constexpr float kMinStarHeight = 0.5f;  // m above the segment's height (a gap: the block's before it)
+inline constexpr float kMaxStarHeight = 8.0f;
 
 // Parses one level. `sourceName` starts every error line; when it is a file name
 // like "level07.json" the level's number must be 7.

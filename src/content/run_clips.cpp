@@ -158,6 +158,39 @@ Pcm makeCrash() {
     return toPcm(std::move(b), -4.0);
 }
 
+// Landing on the other colour: no metal, a short circuit. Two buzzing saws a
+// tritone apart slide down together while a crackle chops them: lower, rougher and
+// more tonal than the obstacle's crunch, so the two ends are told apart by ear.
+Pcm makeZap() {
+    constexpr double kLength = 0.8;
+    Buffer b(framesFor(kLength));
+    Noise crackle(0x2A9);
+    Oscillator low, high, wobble;
+    Svf tone;
+    for (std::size_t i = 0; i < b.frames(); ++i) {
+        const double t = secondsOf(i);
+        const double x = t / kLength;
+        const double hz = 440.0 * std::pow(0.5, 0.8 * x);  // from A4 down most of an octave
+        low.setFrequency(hz);
+        high.setFrequency(hz * std::sqrt(2.0));
+        wobble.setFrequency(23.0);
+        if (i % 16 == 0) tone.tune(2400.0 * std::pow(0.35, x), 1.1);
+        // The current stutters: a gate that opens and shuts at random, 8 ms at a time.
+        if (i % 350 == 0) crackle.next();
+        const double gate = 0.55 + 0.45 * std::sin(2.0 * kPi * wobble.advance());
+        const double buzz =
+            0.5 * sawBlep(low.advance(), low.increment) + 0.35 * sawBlep(high.advance(), high.increment);
+        const double spark = 0.25 * crackle.next() * std::exp(-t / 0.06);
+        const double envelope = smoothEdge(t / 0.003) * std::exp(-t / 0.35);
+        const double v = envelope * (gate * tone.process(static_cast<float>(buzz)).low + spark);
+        const auto [gl, gr] = panGains(0.15 * std::sin(2.0 * kPi * 3.0 * t));
+        b.left[i] = static_cast<float>(v * gl);
+        b.right[i] = static_cast<float>(v * gr);
+    }
+    fadeEdges(b, 0.001, 0.12);
+    return toPcm(std::move(b), -4.0);
+}
+
 Pcm makeCelebration() {
     constexpr double kLength = 2.6;
     Buffer b(framesFor(kLength));

@@ -64,6 +64,8 @@ constexpr std::array<Style, kRunMusicGroups> kStyles{{
 }};
 
 constexpr int kBars = 16;
+// The hats carry the music's air above 4 kHz, which small speakers play well.
+constexpr double kHatLevel = 0.6;
 constexpr int kSixteenthsPerBar = 16;
 
 class RunMusic {
@@ -149,12 +151,14 @@ private:
     void addHat(double at, double level) {
         Svf high;
         high.tune(7000.0, 0.8);
-        Decay fall(0.025);
+        Decay fall(0.05);
         Noise& noise = noise_;
-        addWrapped(mix_, frameAt(at), framesFor(0.08), -0.3, [&](std::size_t k) {
+        // The fast style plays twice the hats: each of them softer, the same shimmer in all.
+        const double hatLevel = style_.bpm > 130.0 ? 0.7 * kHatLevel : kHatLevel;
+        addWrapped(mix_, frameAt(at), framesFor(0.12), -0.3, [&](std::size_t k) {
             const double t = static_cast<double>(k) / kRate;
-            const double release = std::min(1.0, (0.08 - t) / 0.02);
-            return static_cast<float>(0.12 * level * high.process(noise.next()).high * fall.next() *
+            const double release = std::min(1.0, (0.12 - t) / 0.02);
+            return static_cast<float>(hatLevel * level * high.process(noise.next()).high * fall.next() *
                                       std::min(1.0, t / 0.0005) * release);
         });
     }

@@ -235,6 +235,16 @@ Pcm makeFinish() {
     return toPcm(std::move(b), -3.0);
 }
 
+// A star taken: two bright bell notes a fifth apart, over in a moment.
+Pcm makeStar() {
+    Buffer b(framesFor(0.6));
+    const Wavetable bell{1.0, 0.3, 0.1, 0.05};
+    addPluck(b, bell, 88.0, 0.0, 0.5, 0.18, 0.45, -0.2);
+    addPluck(b, bell, 95.0, 0.07, 0.5, 0.22, 0.45, 0.2);
+    fadeEdges(b, 0.001, 0.05);
+    return toPcm(std::move(b), -4.0);
+}
+
 Pcm makeFail() {
     Buffer b(framesFor(1.1));
     // A soft square: odd harmonics falling faster than a true square's.
@@ -434,7 +444,7 @@ struct ClipMaker {
     const char* name;
     Pcm (*make)();
 };
-constexpr std::array<ClipMaker, 18> kMakers{{{"click", makeClick},
+constexpr std::array<ClipMaker, 20> kMakers{{{"click", makeClick},
                                              {"swipe", makeSwipe},
                                              {"engine", makeEngine},
                                              {"thrust", makeThrust},
@@ -447,11 +457,13 @@ constexpr std::array<ClipMaker, 18> kMakers{{{"click", makeClick},
                                              {"land", makeLand},
                                              {"fall", makeFall},
                                              {"crash", makeCrash},
+                                             {"zap", makeZap},
                                              {"celebration", makeCelebration},
                                              {"ambience", makeAmbience},
                                              {"runmusic1", makeRunMusic1},
                                              {"runmusic2", makeRunMusic2},
-                                             {"runmusic3", makeRunMusic3}}};
+                                             {"runmusic3", makeRunMusic3},
+                                             {"star", makeStar}}};
 
 const ClipMaker* findMaker(std::string_view name) {
     for (const ClipMaker& maker : kMakers)

@@ -10,7 +10,7 @@
 //   "finish"     major arpeggio jingle, 1.5 s
 //   "fail"       descending tones, 1.1 s
 //   "music"      calm background loop of 40 s (pad, bass, arpeggio)
-//   "jump" "switch" "land" "fall" "crash" "celebration" "ambience": the run's
+//   "jump" "switch" "land" "fall" "crash" "zap" "celebration" "ambience": the run's
 //                actions and ends (content/run_clips.h)
 //   "runmusic1".."runmusic3": the run's music by group of levels (content/run_music.h)
 //

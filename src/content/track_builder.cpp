@@ -10,6 +10,8 @@
 namespace cf::game {
 namespace {
 
+constexpr float kStarLookScale = 1.5f;  // the star is drawn larger than it takes: it should be seen from afar
+
 GameObject& addDecoration(Scene& scene, GameObject& parent, const char* name, const std::shared_ptr<Mesh>& mesh,
                           const std::shared_ptr<Material>& material) {
     GameObject& object = scene.createObject(name, &parent);
@@ -98,6 +100,18 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
     for (const TrackPiece& piece : level.pieces)
         if (piece.kind == TrackPiece::Kind::Finish)
             addPiece(scene, root, piece, "finish", "Finish", look.finish, look.gate ? look.gate : look.block);
+    int stars = 0;
+    for (const Vec3& at : look.star ? level.stars : std::vector<Vec3>{}) {
+        GameObject& star = scene.createObject("star " + std::to_string(++stars), &root);
+        star.setTag("star");
+        star.transform().setLocalPosition(at);
+        star.transform().setLocalScale(Vec3{kStarSize});
+        star.addComponent<BoxCollider>()->isTrigger = true;
+        if (look.star && look.starMesh)
+            addDecoration(scene, star, "star look", look.starMesh, look.star)
+                .transform()
+                .setLocalScale(Vec3{kStarLookScale});
+    }
     return root;
 }
 

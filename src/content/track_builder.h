@@ -26,6 +26,9 @@ struct TrackLook {
     std::shared_ptr<Mesh> post;        // metres: a post standing on y = 0
     std::shared_ptr<Material> beacon;  // the glowing lamp on top of each post
     std::shared_ptr<Mesh> beaconMesh;  // metres, on the post's top
+    // A star's look, within the unit box its object scales to kStarSize; none: unseen.
+    std::shared_ptr<Material> star;
+    std::shared_ptr<Mesh> starMesh;
 };
 
 // Creates "level<N>" (active) under `parent` (nullptr: a root) with one child per
@@ -36,6 +39,9 @@ struct TrackLook {
 // each side, standing on the obstacle's foot) and "beacons" (a look.beaconMesh on
 // each): decoration only, with no collider and the default tag. Posts and beacons
 // come after the obstacle among the track's children.
+// After the finish come the stars (only with a look.star), "star <i>" tag "star" in the level's order, each
+// a static trigger cube of kStarSize at its centre (the ship flies through it) with
+// its look in a child "star look" (look.starMesh), which a run may turn.
 // Each child sits at the piece's centre with localScale = the piece's size, and holds
 // a MeshRenderer (look.block and the material of its built colour, shared) and a
 // static BoxCollider of size 1 (the collider takes the object's scale).

@@ -15,8 +15,9 @@ void FlightSensor::onPhysicsStep() {
     const float rise = body->velocity().y;
     sinceStart_ += runtime().time().deltaTime();
     if (sinceStart_ < settleSeconds) return;  // the body settles onto the track
-    // A second kick while already climbing belongs to the same jump.
-    if (measured_ && rise - lastRise_ > jumpKick && lastRise_ < jumpKick) ++jumps_;
+    // A second kick while already climbing belongs to the same jump; a landing
+    // stops a fall (a rise from below zero to about zero) and is no jump.
+    if (measured_ && rise - lastRise_ > jumpKick && lastRise_ < jumpKick && rise > jumpKick) ++jumps_;
     lastRise_ = rise;
     measured_ = true;
     airSeconds_ += runtime().time().deltaTime();

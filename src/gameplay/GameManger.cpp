@@ -28,21 +28,6 @@ std::string_view endCauseTitle(RunEndCause cause) {
     return "";
 }
 
-std::string_view endCauseHint(RunEndCause cause) {
-    switch (cause) {
-        case RunEndCause::WrongColour:
-            return "Switch to the colour of the block before you land on it.";
-        case RunEndCause::Obstacle:
-            return "Jump over the striped hazards.";
-        case RunEndCause::Fell:
-            return "Hold JUMP longer to clear the gap.";
-        case RunEndCause::Finished:
-        case RunEndCause::None:
-            break;
-    }
-    return "";
-}
-
 const OperationTable& GameManger::operations() const {
     static const auto table = OperationTable::of<GameManger>({
         {"colorchange", &GameManger::colorchange},

@@ -16,10 +16,9 @@
 
 namespace cf::game {
 
-// The end panel's words for why the run ended: its cause line, and a hint of what
-// to do differently next time (empty for a finish or a run still going).
+// The end panel's cause line (empty for a finish or a run still going); its hint
+// comes from what happened in the run (FlightJournal.h).
 std::string_view endCauseTitle(RunEndCause cause);
-std::string_view endCauseHint(RunEndCause cause);
 
 class GameManger : public Component {
 public:

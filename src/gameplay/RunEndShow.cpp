@@ -34,7 +34,7 @@ void RunEndShow::onFrame() {
     if (why != shownCause_) {
         shownCause_ = why;
         if (Label* c = cause.get()) c->text = std::string(endCauseTitle(why));
-        if (Label* h = hint.get()) h->text = std::string(endCauseHint(why));
+        if (Label* h = hint.get()) h->text = endHint(endSituation(why, ship->journalAtEnd), ship->journalAtEnd);
     }
     const float dt = runtime().time().unscaledDeltaTime();
 

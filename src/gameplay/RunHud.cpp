@@ -5,8 +5,10 @@
 #include <cctype>
 #include <string>
 
+#include "gameplay/KeyCaption.h"
 #include "gameplay/followplayer.h"
 #include "platform/game_time.h"
+#include "platform/input.h"
 #include "platform/player_settings.h"
 #include "platform/rendering.h"
 #include "platform/run_stats.h"
@@ -72,6 +74,24 @@ void RunHud::onFrame() {
     if (session(*this).countdown == 0.0f) liveFor_ += runtime().time().unscaledDeltaTime();
     if (Label* t = title.get()) show(t->gameObject(), liveFor_ < kTitleSeconds && !ended);
     showColours();
+    showKeys();
+}
+
+// The window's input turns the player's jump and colour keys into Space and C.
+void RunHud::showKeys() {
+    if (runtime().platform() != PlatformProfile::Desktop) return;
+    const Input& input = runtime().input();
+    bool& byKeys = session(*this).flownByKeys;
+    if (input.keyDown(Key::Space) || input.keyDown(Key::C)) byKeys = true;
+    const KeyBindings& keys = runtime().settings().current().keys;
+    const auto tag = [&](const Ref<Label>& label, Key key) {
+        if (Label* l = label.get()) {
+            l->text = keyCaption(key);
+            show(l->gameObject(), byKeys);
+        }
+    };
+    tag(jumpKey, keys.jump);
+    tag(colourKey, keys.colour);
 }
 
 void RunHud::showColours() {

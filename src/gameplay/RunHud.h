@@ -5,7 +5,9 @@
 //     run so far (from the run records, as it stood when this run started) and,
 //     once the run ended, the mark of where it ended;
 //   - the level's number and name while the run opens, gone a little after it goes live;
-//   - on the colour button, the ship's colour now and the one a press switches to.
+//   - on the colour button, the ship's colour now and the one a press switches to;
+//   - on the desktop, once the jump or colour key has been used, the key of each
+//     of the two buttons on a tag above it (the player's keys from the settings).
 #include <vector>
 
 #include "gameplay/RunProgress.h"
@@ -36,6 +38,8 @@ public:
     std::vector<std::string> levelNames;  // by level index
     Ref<Image> colourNow;
     Ref<Image> colourNext;
+    Ref<Label> jumpKey;    // above the jump button, hidden until a key is used
+    Ref<Label> colourKey;  // above the colour button
 
     static constexpr float kTitleSeconds = 2.0f;  // shown this long after the run goes live
 
@@ -45,6 +49,7 @@ protected:
 
 private:
     void showColours();
+    void showKeys();
     void showProgress(ProgressBarParts& parts, float share, bool ended);
     int level_ = 0;
     int best_ = 0;

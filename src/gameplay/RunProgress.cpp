@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "platform/run_stats.h"
@@ -14,7 +15,8 @@ namespace cf::game {
 
 void RunProgress::onFirstFrame() {
     level_ = session(*this).selectlevel;
-    if (!session(*this).isTrialLevel) attempt_ = runtime().runStats().startAttempt(level_);
+    if (!session(*this).isTrialLevel && !PracticeRun::practising(runtime()))
+        attempt_ = runtime().runStats().startAttempt(level_);
 }
 
 void RunProgress::onFrame() {

@@ -24,7 +24,7 @@ void RunSounds::onFirstFrame() {
     music->play();
     // The action sounds are made now (after the music: the device makes clips in
     // the order asked), so that the first jump is heard on time.
-    for (const Ref<AudioSource>* sound : {&jump, &colourSwitch, &land, &fall, &crash, &celebration, &ambience})
+    for (const Ref<AudioSource>* sound : {&jump, &colourSwitch, &land, &fall, &crash, &zap, &celebration, &ambience})
         if (const AudioSource* source = sound->get()) source->prepare();
 }
 
@@ -67,6 +67,8 @@ void RunSounds::watchFlight(playerscript& pilot) {
 void RunSounds::playEnd(RunEndCause cause) {
     switch (cause) {
         case RunEndCause::WrongColour:
+            zap->play();
+            break;
         case RunEndCause::Obstacle:
             crash->play();
             break;
@@ -158,6 +160,7 @@ void addRunSounds(Scene& scene, GameObject& sounds, const std::shared_ptr<player
     watcher->land = effect("landsound", "land", 0.7f);
     watcher->fall = effect("fallsound", "fall", 0.8f);
     watcher->crash = effect("crashsound", "crash", 0.4f);
+    watcher->zap = effect("zapsound", "zap", 0.4f);
     watcher->celebration = effect("celebrationsound", "celebration", 0.7f);
 }
 

@@ -9,7 +9,8 @@
 //
 // addRunSounds puts it in a scene: the sources under the scene's "Sounds" object,
 // as "runmusic", "ambiencesound", "jumpsound", "switchsound", "landsound",
-// "fallsound", "crashsound" and "celebrationsound", the component on "RunSounds",
+// "fallsound", "crashsound" (an obstacle), "zapsound" (the wrong colour) and
+// "celebrationsound", the component on "RunSounds",
 // and a FlightSensor on the ship's object.
 #include <memory>
 #include <vector>
@@ -30,14 +31,14 @@ class RunSounds : public Component {
 public:
     // Scene values.
     Ref<playerscript> ship;
-    Ref<FlightSensor> flight;                                             // on the ship's object
-    std::vector<Ref<GameObject>> endPanels;                               // any of them showing brings in the ambience
-    Ref<GameObject> pausePanel;                                           // the music is ducked while it shows
-    Ref<AudioSource> music;                                               // group Music, looping
-    Ref<AudioSource> ambience;                                            // group Music, looping
-    Ref<AudioSource> jump, colourSwitch, land, fall, crash, celebration;  // group Effects
+    Ref<FlightSensor> flight;                // on the ship's object
+    std::vector<Ref<GameObject>> endPanels;  // any of them showing brings in the ambience
+    Ref<GameObject> pausePanel;              // the music is ducked while it shows
+    Ref<AudioSource> music;                  // group Music, looping
+    Ref<AudioSource> ambience;               // group Music, looping
+    Ref<AudioSource> jump, colourSwitch, land, fall, crash, zap, celebration;  // group Effects
 
-    float musicVolume = 0.6f;        // of the music source, 0..1, while the run goes on
+    float musicVolume = 0.7f;        // of the music source, 0..1, while the run goes on
     float pausedMusicShare = 0.45f;  // of musicVolume under the pause panel
     float ambienceVolume = 0.4f;
     float musicFadeSeconds = 1.2f;     // real seconds, after the end

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
+#include "platform/physics.h"
 #include "platform/runtime.h"
 #include "platform/tweens.h"
 #include "state/game_session.h"
@@ -34,13 +35,19 @@ Sequence followplayer::StartGame() {
     follow();
     cdown->text = "";
     runtime().tweens().crossFadeAlpha(*imgFade, 0.0f, 0.5f);
-    if (session(*this).selectedlevelnumber == 1)
-        session(*this).objplayer->panelinstruction->setActive(true);  // the countdown waits for the tutorial
-    else
+    if (session(*this).selectedlevelnumber == 1) {
+        // The countdown waits for the tutorial. The opening showed the instruction
+        // already; a player quick enough to be past it (or past both panels) within
+        // the wait is not sent back to it.
+        const playerscript& ship = *session(*this).objplayer;
+        if (!tutorialPassed_ && !ship.paneltutorial->activeSelf()) ship.panelinstruction->setActive(true);
+    } else {
         isCountDownStart = true;
+    }
 }
 
 void followplayer::tutorialpanel() {
+    tutorialPassed_ = true;
     isCountDownStart = true;
     session(*this).objplayer->paneltutorial->setActive(false);
 }
@@ -95,7 +102,26 @@ void followplayer::onFrame() {
             cdown->text = "";
         }
     }
-    if (session(*this).countdown == 0.0f) follow();
+    const bool following = session(*this).countdown == 0.0f;
+    if (following) follow();
+    drawAlongTheShip(following);
+}
+
+// Placed from the ship this frame, the camera is drawn with the ship's motion
+// between physics steps, as the ship is: the ship holds still on the screen while
+// the world passes evenly. Standing still (the opening, the count), it is not.
+void followplayer::drawAlongTheShip(bool along) {
+    if (along == drawnAlong_ || !player) return;
+    RigidBody* body = player->getComponent<RigidBody>();
+    if (!body) return;
+    drawnAlong_ = along;
+    auto& list = body->drawnAlong;
+    const GameObject* self = &gameObject();
+    std::erase_if(list, [&](const std::weak_ptr<GameObject>& o) {
+        const auto object = o.lock();
+        return !object || object.get() == self;
+    });
+    if (along) list.push_back(gameObject().shared());
 }
 
 }  // namespace cf::game

@@ -40,9 +40,12 @@ protected:
 private:
     Sequence StartGame();
     void follow();
+    void drawAlongTheShip(bool along);
+    bool drawnAlong_ = false;
     bool isCountDownStart = false;
-    float shakeTime_ = -1.0f;  // real seconds into the crash's shake; < 0: none yet
-    float fallTime_ = -1.0f;   // real seconds into the fall's view; < 0: none yet
+    bool tutorialPassed_ = false;  // level 1's READY? panel was closed this run
+    float shakeTime_ = -1.0f;      // real seconds into the crash's shake; < 0: none yet
+    float fallTime_ = -1.0f;       // real seconds into the fall's view; < 0: none yet
     Vec3 fallFromAngles_{0.0f};
 };
 

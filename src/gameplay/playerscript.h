@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "gameplay/FlightJournal.h"
 #include "gameplay/RunEndCause.h"
 #include "platform/animation.h"
 #include "platform/audio.h"
@@ -20,6 +21,8 @@
 #include "platform/ui.h"
 
 namespace cf::game {
+
+class PracticeRun;
 
 class playerscript : public Component {
 public:
@@ -69,6 +72,9 @@ public:
     std::int32_t shipfactor = 0;
     Ref<Label> Scoretext;
     RunEndCause endCause = RunEndCause::None;  // set once, by the run's first end
+    FlightJournal journal;                     // what happened since the last landing
+    FlightJournal journalAtEnd;                // the journal as the run's first end found it, for the end card
+    Ref<PracticeRun> practice;                 // takes the ship back to a checkpoint in a practice
 
     // Motion and buttons.
     void isgamestart();
@@ -93,6 +99,8 @@ public:
     // Score.
     void scoresave();
     void showdelayads();
+    // A practice: the ship back at `position`, at rest, in the green state or the blue.
+    void restartAt(Vec3 position, bool green);
 
     const OperationTable& operations() const override;
 
@@ -120,8 +128,16 @@ private:
     void fallEnd();
     void trialEnd(AudioSource& sound);
     void noteEnd(RunEndCause cause);  // keeps the first cause of the run
+    bool practiceRescues();           // a practice takes the ship back instead of ending the run
     void setFlameColour(const Color& colour);
     void setFlameLifetimes();
+    void noteJumpReleased();  // into the journal: let go while still rising?
+    // Level 1's HOW TO FLY and READY? panels take the keys while they are up: a
+    // key meant for the panel must never act on the ship waiting behind it.
+    bool firstLevelPanelUp() const;
+    // Space went down on one of those panels and is still held: its press and its
+    // release belong to the panel's button, not to the ship.
+    bool jumpKeyOnPanel_ = false;
 };
 
 }  // namespace cf::game

@@ -100,6 +100,7 @@ void playerscript::flipColour(bool byKey) {
         if (!byKey || i == 0 || (i == 1 && t->toGreen)) log("clrmaterial is clicked");
         isbluee = !t->toGreen;
         model.setTag(t->toGreen ? "green" : "blue");
+        ++journal.switches;
         return;
     }
 }

@@ -1,6 +1,7 @@
 // What the ship touches decides how a run ends: a surface of the other colour,
 // an obstacle, the finish, or (from the physics step) a fall.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
 #include "platform/log.h"
@@ -25,7 +26,13 @@ void playerscript::onContactEnter(const Contact& contact) {
         mat_Player = shipModel().getComponent<MeshRenderer>()->material()->name;
         mat_Surface = other.getComponent<MeshRenderer>()->material()->name;
         mat_Player = firstWord(mat_Player);
-        if (mat_Surface.find(mat_Player) != std::string::npos) return;  // a safe landing
+        const bool onTop = contact.normal.y > 0.5f;
+        if (mat_Surface.find(mat_Player) != std::string::npos) {  // a safe landing
+            if (onTop) journal.landed();
+            return;
+        }
+        if (practiceRescues()) return;
+        if (endCause == RunEndCause::None) journal.sideHit = !onTop;
         noteEnd(RunEndCause::WrongColour);
         log(flagLine("3(in color not same)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -33,6 +40,11 @@ void playerscript::onContactEnter(const Contact& contact) {
         else
             wrongColourCrash();
     } else if (other.compareTag("destroysip")) {
+        if (practiceRescues()) return;
+        if (endCause == RunEndCause::None) {
+            journal.obstacleHeight = other.transform().localScale().y;
+            journal.falling = rb && rb->velocity().y < 0.0f;
+        }
         noteEnd(RunEndCause::Obstacle);
         log(flagLine("4(in destroyship)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
         if (session(*this).isTrialLevel)
@@ -42,15 +54,22 @@ void playerscript::onContactEnter(const Contact& contact) {
     } else if (other.compareTag("Finish")) {
         noteEnd(RunEndCause::Finished);
         log(flagLine("5(in finish)_MENU.isTrialLevel === ", session(*this).isTrialLevel));
-        if (session(*this).isTrialLevel)
+        if (session(*this).isTrialLevel || PracticeRun::practising(runtime()))
             trialEnd(*finishsound);
         else
             levelFinish();
     }
 }
 
+bool playerscript::practiceRescues() {
+    PracticeRun* run = practice.get();
+    return run && run->rescue();
+}
+
 void playerscript::noteEnd(RunEndCause cause) {
-    if (endCause == RunEndCause::None) endCause = cause;
+    if (endCause != RunEndCause::None) return;
+    endCause = cause;
+    journalAtEnd = journal;
 }
 
 void playerscript::onContactStay(const Contact& contact) {

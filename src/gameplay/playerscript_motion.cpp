@@ -1,5 +1,6 @@
 // The ship's set-up, forward motion, jumps and the level-1 instruction panels.
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/followplayer.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
@@ -39,8 +40,10 @@ const OperationTable& playerscript::operations() const {
 void playerscript::log(const std::string& line) const { runtime().log().write(line); }
 
 void playerscript::onCreated() {
-    ++session(*this).adscounter;
-    log("ads counter : " + std::to_string(session(*this).adscounter));
+    if (!PracticeRun::practising(runtime())) {  // a practice counts for nothing, ads included
+        ++session(*this).adscounter;
+        log("ads counter : " + std::to_string(session(*this).adscounter));
+    }
     session(*this).countdown = 3.0f;
     switch (session(*this).shipcolor) {
         case ShipColor::BlackPurpule:
@@ -85,10 +88,21 @@ void playerscript::onFirstFrame() {
     session(*this).scorecounter = 0.0f;
 }
 
+bool playerscript::firstLevelPanelUp() const { return panelinstruction->activeSelf() || paneltutorial->activeSelf(); }
+
 void playerscript::onFrame() {
     timeScore();
     explosion->transform().setPosition(explosionpos->transform().position() + Vec3(0.0f, 5.0f, 0.0f));
-    if (runtime().input().keyDown(Key::C)) keyboardColourSwitch();
+    const Input& input = runtime().input();
+    const bool panelUp = firstLevelPanelUp();
+    if (input.keyDown(Key::C) && !panelUp) keyboardColourSwitch();
+    if (!panelUp && !jumpKeyOnPanel_) {
+        if (input.keyDown(Key::Space)) journal.jumpPressed = true;
+        if (input.keyUp(Key::Space)) noteJumpReleased();
+    }
+    // The panel's button clicks on the key's release, before this frame's physics
+    // steps, so a press that began on a panel is followed until it is let go.
+    jumpKeyOnPanel_ = input.key(Key::Space) && (panelUp || jumpKeyOnPanel_);
     isgamestart();
 }
 
@@ -107,13 +121,15 @@ void playerscript::onPhysicsStep() {
         isgroundvalue = 1.0f;
     }
     const Input& input = runtime().input();
-    if (input.key(Key::Space) && isground && isgroundvalue == 0.0f) {
+    const bool keyForShip = !jumpKeyOnPanel_ && !firstLevelPanelUp();
+    if (keyForShip && input.key(Key::Space) && isground && isgroundvalue == 0.0f) {
         impulse(1.0f, upspeed);
         isground = false;
-    } else if (input.keyUp(Key::Space) && !isground) {
+        journal.tookOff = true;
+    } else if (keyForShip && input.keyUp(Key::Space) && !isground) {
         impulse(-1.0f, downspeed);
     }
-    if (shipModel().transform().position().y <= -2.0f) {
+    if (shipModel().transform().position().y <= -2.0f && !practiceRescues()) {
         log(std::string("2(in -2position)_MENU.isTrialLevel === ") + boolText(session(*this).isTrialLevel));
         noteEnd(RunEndCause::Fell);
         if (session(*this).isTrialLevel)
@@ -133,6 +149,7 @@ void playerscript::jumpup() {
     if (!isground) return;
     impulse(1.0f, upspeed);
     isground = false;
+    journal.tookOff = true;
 }
 
 void playerscript::jumpdown() {
@@ -145,13 +162,19 @@ void playerscript::jump() {
     firesound->setVolume(1.0f);
     fog();
     click = true;
+    journal.jumpPressed = true;
 }
 
 void playerscript::dejump() {
     firesound->setVolume(firesound->volume() - 1.0f);
     defog();
+    noteJumpReleased();
     jumpdown();
     click = false;
+}
+
+void playerscript::noteJumpReleased() {
+    if (journal.tookOff && rb && rb->velocity().y > 0.0f) journal.letGoRising = true;
 }
 
 void playerscript::setFlameLifetimes() {

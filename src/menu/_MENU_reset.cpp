@@ -10,10 +10,14 @@ namespace cf::game {
 // Everything the player sees as progress goes back to a first start: keys, lock
 // maps, the share reward that reopens ship 1 at every menu start, and the run
 // records. The chest is ready again, as on a first start.
+// One transaction: a kill or a failed write leaves the progress as it was before or
+// as a first start, never a mix (a locked level with its old best, half the keys).
 void _MENU::clear() {
-    session(*this).common.resetProgress();
+    runtime().store().writeTogether([this] {
+        session(*this).common.resetProgress();
+        chestFirstRun();
+    });
     session(*this).rewarded = false;
-    chestFirstRun();
     runtime().store().flush();
     showResetProgress();
 }

@@ -45,7 +45,8 @@ Controls FlightController::decide(const TrackView& track, const ShipView& ship, 
         return controls;
     }
     if (!moving || !onGround || framesSinceRelease_ < 2) return controls;
-    const std::optional<JumpPlan> jump = nextJump(track, ship, feel_, forward_.speed);
+    const std::optional<JumpPlan> jump =
+        withStar(track, ship, feel_, forward_.speed, nextJump(track, ship, feel_, forward_.speed));
     if (jump && ship.centre.z >= jump->takeOffZ) {
         jumping_ = true;
         leftGround_ = false;

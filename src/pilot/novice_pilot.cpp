@@ -53,7 +53,8 @@ bool NovicePilot::jumpControls(const TrackView& track, const ShipView& ship, boo
         return true;
     }
     if (!moving || !onGround || framesSinceRelease_ < 2) return false;
-    const std::optional<JumpPlan> plan = nextJump(track, ship, feel_, forward_.speed);
+    const std::optional<JumpPlan> plan =
+        withStar(track, ship, feel_, forward_.speed, nextJump(track, ship, feel_, forward_.speed));
     if (!plan) return false;
     if (!jump_ || std::abs(jump_->key - plan->takeOffZ) > kSameKey) {
         const double aimed =

@@ -9,6 +9,7 @@
 #include "platform/game_object.h"
 #include "platform/game_time.h"
 #include "platform/scene_manager.h"
+#include "platform/ui.h"
 
 namespace cf::pilot {
 
@@ -87,6 +88,14 @@ void Pilot::buildMenuSteps() {
             return button && !(lock && lock->activeSelf());
         },
         "level " + std::to_string(plan_.level) + " is locked (--unlock-all opens every ship and level)");
+    if (plan_.practice)
+        waitFor("switch practice on", [](Pilot& p) {
+            const GameObject* caption = p.finder_.find("btnpractice text");
+            const Label* label = caption ? caption->getComponent<Label>() : nullptr;
+            if (!p.pressedAt_ && label && label->text == "PRACTICE: ON") return true;
+            p.clickWhenReady("btnpractice");
+            return false;
+        });
     click(levelButton);
     waitFor("see the run", [](Pilot& p) { return p.engine_.scenes().activeSceneName() == "Gameplay"; });
 }

@@ -6,7 +6,8 @@
 // input into the engine's input collector and never calls into the game.
 //
 // Through the menu it goes: start screen Play -> showroom, browse to the ship ->
-// colour mode, the colour -> Next -> level grid, its page -> the level. In the
+// colour mode, the colour -> Next -> level grid, its page, practice on when asked ->
+// the level. In the
 // run it passes level 1's two panels, then flies until an end panel shows.
 #include <functional>
 #include <memory>
@@ -31,6 +32,7 @@ struct PilotPlan {
     int colour = 0;           // 0..5, the showroom's colour slot
     bool throughMenu = true;  // false: the run is started for it (it only plays the run)
     bool fly = true;          // false: passes level 1's panels and otherwise does nothing
+    bool practice = false;    // through the menu: switches the grid's practice on before the level
 };
 
 enum class PilotState { Working, RunEnded, GaveUp };

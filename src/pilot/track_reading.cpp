@@ -74,4 +74,24 @@ std::optional<JumpPlan> nextJump(const TrackView& track, const ShipView& ship, c
     return plan;
 }
 
+std::optional<JumpPlan> withStar(const TrackView& track, const ShipView& ship, const FlightFeel& feel,
+                                 float forwardSpeed, std::optional<JumpPlan> plan) {
+    constexpr float kSameJump = 1.0f;  // m: a planned jump taking off this close to the star's is the star's
+    constexpr float kLateBy = 1.0f;    // m past its take-off a star's jump still meets it
+    if (!feel.takeStars) return plan;
+    const float toApex = feel.jumpSpeed / feel.gravity * forwardSpeed;
+    for (const SeenBox& star : track.stars) {
+        const float z = (star.zMin + star.zMax) / 2;
+        if (z < ship.centre.z + 0.5f) continue;  // passed, or being passed
+        const float takeOff = z - toApex;
+        if ((plan && plan->takeOffZ <= takeOff + kSameJump) || ship.centre.z > takeOff + kLateBy) return plan;
+        // Let go above the block the arc comes down on; over none, above this one.
+        float landingTop = bottomOf(ship);
+        for (const SeenBox& surface : track.surfaces)
+            if (surface.zMin <= z + toApex && surface.zMax >= z + toApex) landingTop = surface.yMax;
+        return JumpPlan{takeOff, landingTop};
+    }
+    return plan;
+}
+
 }  // namespace cf::pilot

@@ -16,6 +16,7 @@ struct FlightFeel {
     float obstacleLead = 6.0f;   // m before an obstacle's centre to take off
     float switchLead = 1.5f;     // m before the next block's start to switch colour
     float letGoHeight = 0.5f;    // m above the landing block's top to let go
+    bool takeStars = true;       // jumps for the stars as well
 };
 
 // The ship's forward motion as a flyer sees it, frame after frame.
@@ -54,5 +55,11 @@ struct JumpPlan {
 // is ahead. `forwardSpeed` is the ship's, as seen (m/s).
 std::optional<JumpPlan> nextJump(const TrackView& track, const ShipView& ship, const FlightFeel& feel,
                                  float forwardSpeed);
+
+// `plan` (the next jump nextJump found), or a full jump whose apex meets the nearest
+// star ahead when that one takes off first; `plan` again when feel.takeStars is off,
+// or when the star's take-off is already passed.
+std::optional<JumpPlan> withStar(const TrackView& track, const ShipView& ship, const FlightFeel& feel,
+                                 float forwardSpeed, std::optional<JumpPlan> plan);
 
 }  // namespace cf::pilot

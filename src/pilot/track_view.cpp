@@ -42,6 +42,7 @@ TrackView readTrack(const SceneManager& scenes) {
     TrackView view;
     view.surfaces = boxesTagged(scenes, "surface");
     view.obstacles = boxesTagged(scenes, "destroysip");
+    view.stars = boxesTagged(scenes, "star");
     const std::vector<SeenBox> finish = boxesTagged(scenes, "Finish");
     if (!finish.empty()) view.finishZ = finish.front().zMin;
     return view;

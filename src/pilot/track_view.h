@@ -1,7 +1,7 @@
 #pragma once
 // The run as the pilot sees it on screen: the blocks of the active track with
 // their colours, and the ship's place, motion and colour. Built from the scene's
-// objects (tags "surface", "destroysip", "Finish"; the ship "Ship" and its shown
+// objects (tags "surface", "destroysip", "Finish", "star"; the ship "Ship" and its shown
 // model), read-only.
 #include <string>
 #include <vector>
@@ -24,6 +24,7 @@ struct SeenBox {
 struct TrackView {
     std::vector<SeenBox> surfaces;   // by zMin
     std::vector<SeenBox> obstacles;  // by zMin
+    std::vector<SeenBox> stars;      // by zMin, those still to take when the track was read
     float finishZ = 0.0f;            // near face of the gate; 0 when none is shown
     bool empty() const { return surfaces.empty(); }
 };

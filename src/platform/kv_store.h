@@ -4,6 +4,7 @@
 // flush() additionally forces the data to disk (a power cut loses nothing flushed).
 // A key holds one value of one type; reading it as the other type gives the default.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,10 @@ public:
     virtual void deleteKey(const std::string& key) = 0;
     virtual void deleteAll() = 0;
     virtual void flush() = 0;
+    // Runs `changes`, which write to this store (and to what keeps its records
+    // beside it), as one: after a kill or a failed commit either all of them are
+    // saved or none. Here: one by one, for stores that commit nothing.
+    virtual void writeTogether(const std::function<void()>& changes) { changes(); }
 
     virtual std::vector<StoredEntry> entries() const = 0;  // sorted by key
     // False when writes only reach memory (the data folder could not be written).

@@ -13,6 +13,8 @@ enum class LeaderboardTimeScope { AllTime };
 class LeaderboardService {
 public:
     virtual ~LeaderboardService() = default;
+    // True once scores meant to outlast the process are kept in memory only.
+    virtual bool lostKeeping() const { return false; }
 
     virtual int configuredLeaderboardCount() const = 0;
     virtual bool isSignedIn() const = 0;

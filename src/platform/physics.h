@@ -1,4 +1,7 @@
 #pragma once
+#include <functional>
+#include <memory>
+#include <vector>
 // Rigid bodies, box colliders and contacts.
 // - A RigidBody moves its object: after every physics step the body's pose is
 //   written back to the transform; code that moves the transform (or a parent)
@@ -52,6 +55,9 @@ public:
     float restitution = 0.0f;
     float linearDamping = 0.0f;
     float angularDamping = 0.05f;
+    // Objects that code places from this body every frame (the camera that follows
+    // it): drawn with the body's motion between physics steps, as the body is.
+    std::vector<std::weak_ptr<GameObject>> drawnAlong;
 
     // An instant change of momentum along `localImpulse`, given in the body's own axes.
     void addRelativeImpulse(Vec3 localImpulse);
@@ -77,6 +83,9 @@ public:
     Vec3 size{1.0f};    // full edge lengths before the object's scale
     float friction = 0.5f;
     float restitution = 0.0f;
+    // A static trigger: bodies pass through it, and its contacts are told as any
+    // other's (set before the collider enters the world; ignored on a body's box).
+    bool isTrigger = false;
 
     PhysicsHandle handle() const { return handle_; }  // as the world handed it out; invalid while out of it
 
@@ -112,6 +121,12 @@ public:
     virtual void applyImpulse(const RigidBody& body, Vec3 worldImpulse) = 0;
     virtual Vec3 velocity(const RigidBody& body) const = 0;
     virtual void setVelocity(RigidBody& body, Vec3 worldVelocity) = 0;
+    // Engine side, for drawing between steps: each dynamic body in the world with
+    // the world motion its last step gave it (from its pose as the step began, after
+    // any move by code, to its pose after the step). A world that keeps none names none.
+    virtual void forEachStepMotion(const std::function<void(RigidBody& body, Vec3 motion)>& visit) const {
+        (void)visit;
+    }
 };
 
 }  // namespace cf

@@ -28,6 +28,8 @@ struct PlayerSettings {
     // Every colour state carries a pattern of its own, and the dark pair is drawn
     // further apart in lightness, so no state needs its hue to be told apart.
     bool colourAssist = false;
+    // A translucent copy of the ship flies the level's best run beside a normal run.
+    bool ghost = true;
     KeyBindings keys;
     bool operator==(const PlayerSettings&) const = default;
 };
@@ -38,6 +40,8 @@ public:
     const PlayerSettings& current() const { return current_; }
     // Puts `settings` in force (volumes clamped to 0..1) and keeps them.
     void change(const PlayerSettings& settings);
+    // True when the last change could not be kept where settings outlast the process.
+    virtual bool lostKeeping() const { return false; }
 
 protected:
     explicit PlayerSettingsService(const PlayerSettings& initial);

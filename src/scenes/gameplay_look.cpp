@@ -1,6 +1,8 @@
 // The run's paints, flames and materials.
 #include "scenes/gameplay_look.h"
 
+#include <cmath>
+
 #include "content/ship_meshes.h"
 
 namespace cf::game::look {
@@ -113,6 +115,38 @@ std::shared_ptr<Mesh> beaconMesh() {
     return mesh;
 }
 
+void addTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c) {
+    const Vec3 normal = glm::normalize(glm::cross(b - a, c - a));
+    const auto base = static_cast<std::uint32_t>(mesh.positions.size());
+    for (const Vec3& p : {a, b, c}) {
+        mesh.positions.push_back(p);
+        mesh.normals.push_back(normal);
+    }
+    for (std::uint32_t i = 0; i < 3; ++i) mesh.indices.push_back(base + i);
+}
+
+// A five-pointed star standing upright, facing the ship, a little thick, within the
+// unit box; its faces are bevelled towards the middle so it catches the light.
+std::shared_ptr<Mesh> starMesh() {
+    auto mesh = std::make_shared<Mesh>();
+    mesh->name = "star";
+    constexpr int kPoints = 5;
+    constexpr float kOuter = 0.5f, kInner = 0.21f, kDepth = 0.16f;
+    std::array<Vec3, 2 * kPoints> rim{};
+    for (int i = 0; i < 2 * kPoints; ++i) {
+        const float angle = glm::pi<float>() * static_cast<float>(i) / kPoints;
+        const float r = i % 2 == 0 ? kOuter : kInner;
+        rim[static_cast<std::size_t>(i)] = {r * std::sin(angle), r * std::cos(angle), 0.0f};
+    }
+    const Vec3 front{0.0f, 0.0f, -kDepth}, back{0.0f, 0.0f, kDepth};
+    for (std::size_t i = 0; i < rim.size(); ++i) {
+        const Vec3 a = rim[i], b = rim[(i + 1) % rim.size()];
+        addTriangle(*mesh, front, b, a);
+        addTriangle(*mesh, back, a, b);
+    }
+    return mesh;
+}
+
 // The finish: two posts and a lintel, open in the middle for the ship to fly into.
 std::shared_ptr<Mesh> gateMesh() {
     auto mesh = std::make_shared<Mesh>();
@@ -163,6 +197,10 @@ GameplayLook makeGameplayLook() {
     look.track.hazardBody = hazardBody;
     look.track.post = post;
     look.track.beaconMesh = beacon;
+    look.track.star =
+        std::make_shared<Material>(Material{"Star", {1.0f, 0.82f, 0.22f, 1.0f}, 0.9f, SurfacePattern::None});
+    static const std::shared_ptr<Mesh> star = starMesh();
+    look.track.starMesh = star;
     return look;
 }
 

@@ -129,6 +129,8 @@ struct Placement {
 };
 inline constexpr Placement kJumpButton{{1.0f, 0.0f}, {1.0f, 0.0f}, {-40.0f, 40.0f}, {240.0f, 240.0f}};
 inline constexpr Placement kColourButton{{0.0f, 0.0f}, {0.0f, 0.0f}, {40.0f, 40.0f}, {200.0f, 200.0f}};
+// The key tag above the jump and colour buttons (desktop, once a key is used).
+inline constexpr Placement kButtonKeyTag{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {240.0f, 34.0f}};
 inline constexpr Placement kPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
 inline constexpr Placement kScoreLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}};
 inline constexpr Placement kLevelLabel{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {300.0f, 50.0f}};
@@ -159,6 +161,10 @@ inline constexpr Placement kPointsLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 100.0
 inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
+
+// Volumes of the ship's engine hum and failure jingle (the sources' own, 0..1).
+inline constexpr float kEngineVolume = 0.4f;
+inline constexpr float kFailJingleVolume = 0.25f;
 
 inline constexpr float kScoreFont = 48.0f;
 inline constexpr float kLevelFont = 30.0f;

@@ -11,7 +11,7 @@
 //              music and action sounds (gameplay/RunSounds.h)
 //   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
-//   bar        "gobtngameplay": "btncolor" ("colournow", "colournext"), "btnjump" (hold), "btnpause"
+//   bar        "gobtngameplay": "btncolor" (on press; "colournow", "colournext"), "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
 //              "paneltutorial": "btnTutorialStart"
 //              "gopausemenu": "btnResume", "btnRestart", "btnPauseMenu", "btnPauseSettings"
@@ -23,6 +23,10 @@
 //                        "clearedpoints", "celebration" star 0..N
 //   ends       "RunEndShow" (the cause line, the fall's drop, the clear's stars and points)
 //   records    "RunProgress" (how far the run got, the attempt number)
+//   ghost      "GhostRecorder"; "Ghost" (GhostFlyer, drawn only)
+//   practice   "PracticeRun"; on the flown track "checkpoint 1".. (a practice's gates); "practicelabel";
+//              on "GAME" also "btnPractice"
+//   stars      on each track "star 1".."star 3" ("star look"); RunStars on "Ship"; "star icon 0".."2"; "starsound"
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
@@ -37,6 +41,7 @@
 #include "content/track_builder.h"
 #include "gameplay/ColourStateSymbol.h"
 #include "gameplay/GameManger.h"
+#include "gameplay/PracticeRun.h"
 #include "gameplay/RunEndShow.h"
 #include "gameplay/RunHud.h"
 #include "gameplay/RunOpening.h"
@@ -59,7 +64,10 @@
 #include "platform/ui.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
+#include "scenes/ghost_parts.h"
+#include "scenes/practice_parts.h"
 #include "scenes/props.h"
+#include "scenes/run_star_parts.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "services/DoNotDestroyOnLoad.h"
@@ -152,11 +160,17 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
+    // The engine sits well under the run's music, and the failure jingle no louder
+    // than the run was: an end is told, not shouted.
+    auto engine = addSound(scene, "enginesound", sounds, "engine", true);
+    engine->setVolume(look::kEngineVolume);
+    auto fail = addSound(scene, "failsound", sounds, "fail", false);
+    fail->setVolume(look::kFailJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
-            addSound(scene, "enginesound", sounds, "engine", true),
+            engine,
             addSound(scene, "finishsound", sounds, "finish", false),
-            addSound(scene, "failsound", sounds, "fail", false),
+            fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
@@ -167,6 +181,7 @@ struct Tracks {
     std::vector<Ref<GameObject>> levels;  // level L at index L - 1
     std::vector<float> finishZ;
     std::vector<std::string> names;
+    std::vector<std::vector<Ref<GameObject>>> stars;
 };
 
 // Every track is built; the controller activates the chosen one (the menu's
@@ -174,12 +189,13 @@ struct Tracks {
 Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
     GameObject& root = scene.createObject("Levels");
     const auto count = static_cast<std::size_t>(commonfunction::totalLevels);
-    Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f),
-                  std::vector<std::string>(count)};
-    // Only the flown level wears the hazard decoration: the others are never shown,
-    // and their thousand decorative objects would cost every frame.
+    Tracks tracks{std::vector<Ref<GameObject>>(count), std::vector<float>(count, 0.0f), std::vector<std::string>(count),
+                  std::vector<std::vector<Ref<GameObject>>>(count)};
+    // Only the flown level wears the hazard decoration and has its stars: the others
+    // are never shown, and their thousand decorative objects would cost every frame.
     TrackLook plain = paint.track;
     plain.hazard = nullptr;
+    plain.star = nullptr;  // nor its stars
     for (const LevelData& level : builtInLevels()) {
         const bool flown = level.number == session(scene.runtime()).selectlevel;
         GameObject& track = buildTrack(scene, &root, level, flown ? paint.track : plain);
@@ -189,6 +205,7 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
         tracks.levels[i] = track.shared();
         tracks.finishZ[i] = level.finishZ;
         tracks.names[i] = level.name;
+        if (flown) tracks.stars[i] = trackStars(track);
     }
     return tracks;
 }
@@ -395,7 +412,10 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     stretch(bar);
     auto btncolor =
         addButton(scene, "btncolor", bar, look::kColourButton, "COLOUR", look::kButtonFont, look::kColourButtonColour);
-    btncolor->onClick.bind(controller, "colorchange");
+    // The switch lands when the finger (or the mouse button, or a focus's Enter) goes
+    // down, as JUMP's does and as the C key's always has: a tap's length is no delay, and
+    // a thumb that slides off the button keeps the switch.
+    btncolor->onPress.bind(controller, "colorchange");
     addStateSymbol(scene, btncolor->gameObject(), ship);
     addColourSwatches(scene, *btncolor, *hud);
     // A hold button: the ship jumps while it is down and lets go when it comes up.
@@ -406,6 +426,12 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     auto btnpause = addButton(scene, "btnpause", bar, look::kPauseButton, "II", look::kButtonFont, look::kButtonColour);
     btnpause->onClick.bind(controller, "btnpausegame");
     btnpause->gameObject().setActive(false);  // shown once the run is live
+    for (auto [button, tag] : {std::pair{btnjump.get(), &hud->jumpKey}, std::pair{btncolor.get(), &hud->colourKey}}) {
+        auto label = addLabel(scene, button->gameObject().name() + " key", button->gameObject(), look::kButtonKeyTag,
+                              "", look::kHintFont);
+        label->gameObject().setActive(false);
+        *tag = label;
+    }
     return {leveltext, scoretext, cdgo, cdown, bar, btncolor, btnjump, btnpause, hud};
 }
 
@@ -420,11 +446,12 @@ struct Panels {
 };
 
 Panel addGameOverPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
-                       EndLabels& labels, RunEndShow& show, RunHud& hud) {
+                       EndLabels& labels, RunEndShow& show, RunHud& hud, const std::shared_ptr<PracticeRun>& practice) {
     Panel gameOver = addPanelWithBody(scene, "GAME", canvas, "GAME OVER", nullptr);
     addButtonRow(
         scene, gameOver.card,
         {{"btnRetry", "Retry", controller, "gameover", look::ButtonRole::Primary, {Key::Space, Key::Return, Key::R}},
+         {"btnPractice", "Practice", practice, "practicelevel", look::ButtonRole::Normal},
          {"btnMenu", "Menu", controller, "btnmainmenu", look::ButtonRole::Normal, kBackKeys}});
     labels.gameoverprogress =
         addLabel(scene, "gameoverprogress", gameOver.card, look::kRunProgressLabel, "", look::kBodyFont);
@@ -484,19 +511,19 @@ Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<Ga
 
 Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                    const std::shared_ptr<playerscript>& ship, const std::shared_ptr<followplayer>& camera,
-                   RunEndShow& show, RunHud& hud) {
+                   RunEndShow& show, RunHud& hud, const std::shared_ptr<PracticeRun>& practice) {
     Panel instruction = addPanelWithBody(scene, "panelinstruction", canvas, "HOW TO FLY",
                                          "Land only on blocks of your ship's colour.\n"
                                          "COLOUR (or the C key) switches between your two colours.\n"
                                          "Hold JUMP (or Space) to clear gaps and obstacles.");
-    // Enter only: Space is the jump, which the ship already reads while these panels are up.
+    // Space and Enter: while these two panels are up the keys are theirs, not the ship's.
     addButtonRow(scene, instruction.card,
-                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel tutorial = addPanelWithBody(scene, "paneltutorial", canvas, "READY?",
                                       "Match the colour of the blocks ahead and reach the finish gate.");
     addButtonRow(scene, tutorial.card,
-                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, {Key::Return}}});
+                 {{"btnTutorialStart", "Start", camera, "tutorialpanel", look::ButtonRole::Primary, kDefaultKeys}});
 
     Panel pause = addPanelWithBody(scene, "gopausemenu", canvas, "PAUSED", nullptr);
     addButtonRow(scene, pause.card,
@@ -507,7 +534,7 @@ Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameM
         addButton(scene, "btnPauseSettings", pause.card, look::kPauseSettingsButton, "Settings", look::kButtonFont);
 
     EndLabels labels;
-    Panel gameOver = addGameOverPanel(scene, canvas, controller, labels, show, hud);
+    Panel gameOver = addGameOverPanel(scene, canvas, controller, labels, show, hud, practice);
     Panel cleared = addClearedPanel(scene, canvas, controller, labels, show);
 
     Panel trial = addPanelWithBody(scene, "trialthankyoupanel", canvas, "THANKS FOR TRYING",
@@ -626,8 +653,14 @@ void buildGameplayScene(Scene& scene) {
     canvas.addComponent<RectTransform>();
     const Hud hud = buildHud(scene, canvas, controller, ship.script);
     auto show = scene.createObject("RunEndShow").addComponent<RunEndShow>();
-    const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud);
+    auto practice = scene.createObject("PracticeRun").addComponent<PracticeRun>();
+    const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud, practice);
     auto progress = buildRecords(scene, ship, tracks, panels);
+    addRunStars(scene, ship.object, canvas, sounds.root, tracks.stars, panels.cleared.root.shared());
+    addRunGhost(scene, ship.script, progress, panels.gameOver.root.shared(), panels.cleared.root.shared());
+    wirePracticeRun(scene, *practice,
+                    {ship.script, tracks.levels, tracks.finishZ, &canvas, &panels.trial.root, scene.find("btnPractice"),
+                     session(scene.runtime()).selectlevel});
 
     // Over the pause panel it opens from.
     auto settings = addSettingsPanel(scene, canvas, sounds.soundclick);

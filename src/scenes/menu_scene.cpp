@@ -15,6 +15,9 @@
 //                with "level button 1".."level button 30" (children "Unlocked",
 //                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
 //              "LevelBests" (each level's best share of the track)
+//   stars      "StarTally": on each tile "tile stars" ("tile star 1".."3") and "medal";
+//              "starstotal" on the start screen, "starstotalshipsel" in the showroom
+//   practice   "btnpractice" on the level grid (PracticeToggle)
 //   panels     "sharingpanel" (sharemanager): "btnShare", "btnShareSocial", "btnclosesharepanel"
 //              "rewardforunlockpanel": "rewardforunlockpanel body", "btncloseforRewardInform"
 //              "rewardpanel": "btnWatchVideo", "btnWatchVideoClose", "btnclosereward"
@@ -24,6 +27,7 @@
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
+#include "scenes/menu_star_parts.h"
 #include "scenes/props.h"
 #include "state/game_settings.h"
 
@@ -114,8 +118,11 @@ void slideScreensIn(Animator& animator, Tweens& tweens, std::shared_ptr<RectTran
 void buildSounds(Scene& scene, _MENU& menu) {
     GameObject& soundObject = scene.createObject("SoundManager");
     auto soundManager = soundObject.addComponent<SoundManager>();
+    // Quick presses' clicks over the music's loudest moments stay under full scale.
     soundManager->auClick = addSound(scene, "auClick", soundObject, "click", false);
+    soundManager->auClick->setVolume(0.6f);
     soundManager->auBgMusic = addSound(scene, "auBgMusic", soundObject, "music", true);
+    soundManager->auBgMusic->setVolume(0.75f);
     soundManager->auBgMusic->group = SoundGroup::Music;
     soundManager->auSwipe = addSound(scene, "auSwipe", soundObject, "swipe", false);
     menu.objSoundManger = soundManager;
@@ -456,7 +463,9 @@ void buildMenuScene(Scene& scene) {
     auto menu = menuObject.addComponent<_MENU>();
     auto animator = menuObject.addComponent<Animator>();
     menu->_anim = animator;
-    menu->msToWait = GameSettings::current().chestWaitMs;
+    // The scene's wait keeps the chest's points a small share of a session's; a
+    // settings file may set its own (the tests' short waits).
+    menu->msToWait = GameSettings::current().chestWaitMs.value_or(kMenuChestWaitMs);
     buildSounds(scene, *menu);
     buildShowroom(scene, *menu, paint);
 
@@ -473,6 +482,8 @@ void buildMenuScene(Scene& scene) {
     const StartScreen start = buildStartScreen(scene, screens, menu);
     GameObject& select = buildShipSelectScreen(scene, screens, menu);
     GameObject& grid = buildLevelGrid(scene, screens, menu);
+    addStarTally(scene, menu->levels, start.root, select);
+    addPracticeToggle(scene, grid);
     slideScreensIn(*animator, scene.runtime().tweens(), start.root.getComponentShared<RectTransform>(),
                    select.getComponentShared<RectTransform>(), grid.getComponentShared<RectTransform>());
 

@@ -10,6 +10,10 @@ class Scene;
 
 namespace cf::game {
 
+// ms between two collections of the chest, on every platform profile, unless the
+// settings' chestWaitMs says otherwise.
+inline constexpr float kMenuChestWaitMs = 10.0f * 60.0f * 1000.0f;
+
 void buildMenuScene(Scene& scene);
 
 }  // namespace cf::game

@@ -11,8 +11,8 @@ using look::Placement;
 using namespace ui;
 
 // The card is taller than the other panels' to hold five rows.
-constexpr Vec2 kCardSize{760.0f, 560.0f};
-constexpr float kFirstRowY = 130.0f;  // row centres from the card's centre
+constexpr Vec2 kCardSize{760.0f, 622.0f};
+constexpr float kFirstRowY = 161.0f;  // row centres from the card's centre
 constexpr float kRowPitch = 62.0f;
 constexpr Vec2 kSwitchSize{420.0f, 54.0f};
 constexpr Vec2 kStepSize{70.0f, 54.0f};
@@ -59,6 +59,7 @@ std::shared_ptr<SettingsScreen> addSettingsPanel(Scene& scene, GameObject& canva
     screen->fullscreentext = addSwitch("btnFullscreen", 2, "togglefullscreen");
     screen->vsynctext = addSwitch("btnVsync", 3, "togglevsync");
     screen->colourassisttext = addSwitch("btnColourAssist", 4, "togglecolourassist");
+    screen->ghosttext = addSwitch("btnGhost", 5, "toggleghost");
     const Placement back{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, look::kPanelButtonY}, look::kPanelButtonSize};
     addButton(scene, "btnSettingsBack", panel.card, back, "Back", look::kButtonFont)
         ->onClick.bind(screen, "closesettings");

@@ -32,6 +32,7 @@ const OperationTable& SettingsScreen::operations() const {
         {"togglefullscreen", &SettingsScreen::togglefullscreen},
         {"togglevsync", &SettingsScreen::togglevsync},
         {"togglecolourassist", &SettingsScreen::togglecolourassist},
+        {"toggleghost", &SettingsScreen::toggleghost},
     });
     return table;
 }
@@ -75,6 +76,10 @@ void SettingsScreen::togglecolourassist() {
     change([](PlayerSettings& s) { s.colourAssist = !s.colourAssist; });
 }
 
+void SettingsScreen::toggleghost() {
+    change([](PlayerSettings& s) { s.ghost = !s.ghost; });
+}
+
 void SettingsScreen::showValues() {
     const PlayerSettings& s = runtime().settings().current();
     const auto onOff = [](bool on) { return on ? std::string(": ON") : std::string(": OFF"); };
@@ -83,6 +88,7 @@ void SettingsScreen::showValues() {
     setText(fullscreentext, "Fullscreen" + onOff(s.fullscreen));
     setText(vsynctext, "Vsync" + onOff(s.vsync));
     setText(colourassisttext, "Colour assist" + onOff(s.colourAssist));
+    setText(ghosttext, "Ghost of the best run" + onOff(s.ghost));
 }
 
 bool SettingsScreen::escapeOpens() const {

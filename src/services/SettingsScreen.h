@@ -25,6 +25,7 @@ public:
     Ref<Label> fullscreentext;  // the captions of the three switches
     Ref<Label> vsynctext;
     Ref<Label> colourassisttext;
+    Ref<Label> ghosttext;
     Ref<AudioSource> click;  // may be unset
     std::vector<Ref<GameObject>> openFrom;
     std::vector<Ref<GameObject>> blockers;
@@ -38,6 +39,7 @@ public:
     void togglefullscreen();
     void togglevsync();
     void togglecolourassist();
+    void toggleghost();
 
     const OperationTable& operations() const override;
 

@@ -10,6 +10,7 @@
 // _MENU.selectlevel. References to components keep the component's plain data
 // readable after its scene is gone.
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <utility>
 
@@ -46,6 +47,13 @@ public:
     float scorecounter = 0.0f;
     std::int32_t calculationfactor = 0;
 
+    // The run's HUD: the player has flown with the keyboard in this process, so on
+    // the desktop the run's two buttons name their keys.
+    bool flownByKeys = false;
+    // PracticeRun's: the choice for the next run, and the best share of each level
+    // reached in practice by this session (kept nowhere else).
+    bool isPracticeRun = false;
+    std::map<int, int> practiceBest;
     // followplayer's (the chase camera).
     float countdown = 3.0f;  // exactly 0 once the run is live
 

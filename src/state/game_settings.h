@@ -2,6 +2,7 @@
 // Values the player's settings file may change, with the shipped defaults: the ad
 // account's identifiers, the share message and link, and the chest's wait. The app
 // reads the file once at start-up; the scene builders and commonfunction read these.
+#include <optional>
 #include <string>
 
 namespace cf::game {
@@ -13,7 +14,8 @@ struct GameSettings {
     std::string rewardedId = "colourflight-demo-rewarded";
     std::string shareMessage = "Fly Colour Flight with me!";
     std::string shareLink = "https://example.org/colourflight";
-    float chestWaitMs = 5000.0f;
+    // ms the chest waits between two collections; empty: the menu scene's own wait.
+    std::optional<float> chestWaitMs;
     // The online board: its address ("" plays with this machine's board only and
     // sends nothing) and the display name there ("": "Pilot-" and four hex digits).
     std::string boardUrl;

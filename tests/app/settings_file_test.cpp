@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -18,24 +20,25 @@ namespace {
 
 struct SettingsCase {
     const char* what;
-    const char* text;     // nullptr: no file at all
-    const char* logSays;  // nullptr: nothing logged
-    const char* appId;    // expected
-    float chestWaitMs;
+    const char* text;                  // nullptr: no file at all
+    const char* logSays;               // nullptr: nothing logged
+    const char* appId;                 // expected
+    std::optional<float> chestWaitMs;  // empty: none set, the menu's own wait
 };
 
 TEST(SettingsFile, ReadsWhatItCanAndSaysOnceWhatItCannot) {
     const game::GameSettings defaults;
     const SettingsCase cases[] = {
-        {"no file", nullptr, nullptr, "colourflight-demo-app", 5000.0f},
-        {"empty object", "{}", nullptr, "colourflight-demo-app", 5000.0f},
+        {"no file", nullptr, nullptr, "colourflight-demo-app", std::nullopt},
+        {"empty object", "{}", nullptr, "colourflight-demo-app", std::nullopt},
         {"partial", R"({"ads":{"appId":"secret-app"},"chestWaitMs":1500})", nullptr, "secret-app", 1500.0f},
-        {"not JSON", R"({"ads": )", "not valid JSON", "colourflight-demo-app", 5000.0f},
-        {"an array", "[1,2]", "must hold one JSON object", "colourflight-demo-app", 5000.0f},
+        {"not JSON", R"({"ads": )", "not valid JSON", "colourflight-demo-app", std::nullopt},
+        {"an array", "[1,2]", "must hold one JSON object", "colourflight-demo-app", std::nullopt},
         {"a wrong type beside a good field", R"({"ads":{"appId":"secret-app","bannerId":7}})",
-         "ads.bannerId must be a text", "secret-app", 5000.0f},
-        {"a negative wait", R"({"chestWaitMs":-5})", "chestWaitMs must be a number", "colourflight-demo-app", 5000.0f},
-        {"ads not an object", R"({"ads":"x"})", "ads must be an object", "colourflight-demo-app", 5000.0f},
+         "ads.bannerId must be a text", "secret-app", std::nullopt},
+        {"a negative wait", R"({"chestWaitMs":-5})", "chestWaitMs must be a number", "colourflight-demo-app",
+         std::nullopt},
+        {"ads not an object", R"({"ads":"x"})", "ads must be an object", "colourflight-demo-app", std::nullopt},
     };
     for (const SettingsCase& c : cases) {
         SCOPED_TRACE(c.what);

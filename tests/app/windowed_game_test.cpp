@@ -8,6 +8,7 @@
 #include "app/cli.h"
 #include "app/run_binary.h"
 #include "app/windowed_game.h"
+#include "engine/gl/png_writer.h"
 
 namespace cf {
 namespace {
@@ -116,6 +117,25 @@ TEST(ScreenshotFileName, StampsTheLocalTimeAndCountsOnWithinASecond) {
         EXPECT_EQ(path, dir / name);
         test::writeBytes(path, "taken");
     }
+}
+
+// F12 into a screenshots folder where a dangling link stands at the next name:
+// the name is passed over and the PNG made new, never through the link.
+TEST(ScreenshotFileName, ADanglingLinkIsPassedOverAndNeverWrittenThrough) {
+    test::TempDir dir;
+    std::tm time{};
+    time.tm_year = 2024 - 1900;
+    time.tm_mday = 1;
+    fs::create_directory(dir / "shots");
+    fs::create_symlink(dir / "outside.png", dir / "shots" / "colourflight-20240101-000000.png");
+    const fs::path path = app::nextScreenshotPath(dir / "shots", time);
+    EXPECT_EQ(path, dir / "shots" / "colourflight-20240101-000000-2.png");
+    const std::vector<std::uint8_t> pixel{1, 2, 3, 255};
+    EXPECT_TRUE(writePng(path, 1, 1, pixel, nullptr, PngTarget::New));
+    // A new-only PNG at a link (planted after the name was picked) is refused.
+    std::string error;
+    EXPECT_FALSE(writePng(dir / "shots" / "colourflight-20240101-000000.png", 1, 1, pixel, &error, PngTarget::New));
+    EXPECT_FALSE(fs::exists(dir / "outside.png")) << error;
 }
 
 }  // namespace

@@ -225,3 +225,28 @@ TEST(BuiltInLevels, GetHarderLevelByLevel) {
 
 }  // namespace
 }  // namespace cf::game
+
+namespace cf::game {
+namespace {
+
+// A person can learn every level: no two decisions (a gap's edge, an obstacle, the
+// other colour) come closer than 0.35 s at the run's speed.
+TEST(BuiltInLevels, LeaveAtLeastAThirdOfASecondBetweenTwoDecisions) {
+    for (const LevelData& level : builtInLevels()) {
+        const LevelFigures figures = levelFigures(level, 15.0f, 2.0f, 1.0f);
+        EXPECT_GE(figures.shortestReaction, 0.35f) << "level " << level.number;
+    }
+}
+
+// Each shipped level has its three stars over the track before the finish; that
+// each can be taken in a run that clears is the pilot's to show (verify-levels).
+TEST(BuiltInLevels, HaveThreeStarsEachBeforeTheFinish) {
+    for (const LevelData& level : builtInLevels()) {
+        SCOPED_TRACE("level " + std::to_string(level.number));
+        EXPECT_EQ(level.stars.size(), kStarsPerLevel);
+        for (const Vec3& star : level.stars) EXPECT_LT(star.z, level.finishZ);
+    }
+}
+
+}  // namespace
+}  // namespace cf::game

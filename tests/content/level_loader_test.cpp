@@ -69,6 +69,18 @@ TEST(LevelLoader, ASmallLevelBecomesExactlyItsPieces) {
             << "piece " << i << ": " << level.pieces[i] << ", expected " << expected[i];
 }
 
+TEST(LevelLoader, StarsStandOverTheirSegmentInTheOrderOfTheTrack) {
+    // Blocks -10..30 (top 0) and, after a gap 30..36, 36..76 at top 2; the finish at 66.
+    const LevelData level =
+        levelOf({surface(40, "green", R"("stars": [{"at": 20, "height": 3, "x": -1}])"),
+                 R"({"kind": "gap", "length": 6, "stars": [{"at": 3, "height": 2.5}]})",
+                 surface(40, "blue", R"("height": 2, "stars": [{"at": 5, "height": 1}], )" + finishAt(30))});
+    const std::vector<Vec3> expected = {{-1, 3, 10}, {0, 2.5f, 33}, {0, 3, 41}};
+    ASSERT_EQ(level.stars.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(level.stars[i], expected[i]) << "star " << i;
+    EXPECT_TRUE(levelOf({surface(40, "green", finishAt(30))}).stars.empty());  // stars are optional in a file
+}
+
 std::string manySurfaces(int count) {
     std::vector<std::string> segments(static_cast<std::size_t>(count), surface(1, "green"));
     segments.front() = surface(20, "green");
@@ -150,6 +162,26 @@ TEST(LevelLoader, ABrokenLevelGivesOneLineNamingTheFileAndTheProblem) {
         {"2,100 obstacles", manyObstacles(2100), "level01.json", "segment 1: more than 2000 pieces in the level"},
         {"track too long", levelText({surface(3000, "green"), surface(2500, "green", finishAt(10))}), "level01.json",
          "segment 2: the track grows longer than 5000 m"},
+        {"star off its segment", levelText({surface(40, "green", R"("stars": [{"at": 41, "height": 3}])"), ok}),
+         "level01.json", "segment 1: star 1: at must be within the segment (0 to 40 m), got 41"},
+        {"star too low",
+         levelText({surface(40, "green"), R"({"kind": "gap", "length": 4, "stars": [{"at": 2, "height": 0.2}]})", ok}),
+         "level01.json", "segment 2: star 1: height must be a number from 0.5 to 8, got 0.2"},
+        {"star off the track", levelText({surface(40, "green", R"("stars": [{"at": 4, "height": 3, "x": 1.5}])"), ok}),
+         "level01.json", "segment 1: star 1: x must be within -1.4 to 1.4 so the star stays over the track, got 1.5"},
+        {"star above the ceiling",
+         levelText(
+             {surface(40, "green"), surface(20, "green", R"("height": 5, "stars": [{"at": 4, "height": 5}])"), ok}),
+         "level01.json", "segment 2: star 1: the star would stand above the ceiling at height 10"},
+        {"four stars",
+         levelText(
+             {surface(
+                  40, "green",
+                  R"("stars": [{"at": 4, "height": 3}, {"at": 8, "height": 3}, {"at": 12, "height": 3}, {"at": 16, "height": 3}])"),
+              ok}),
+         "level01.json", "segment 1: star 4: a level holds at most 3 stars"},
+        {"misspelt star field", levelText({surface(40, "green", R"("stars": [{"at": 4, "hieght": 3}])"), ok}),
+         "level01.json", "segment 1: star 1: unknown field \"hieght\""},
     };
     for (const BadLevel& c : cases) {
         SCOPED_TRACE(c.what);

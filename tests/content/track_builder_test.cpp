@@ -41,6 +41,8 @@ TrackLook testLook() {
             nullptr,
             nullptr,
             nullptr,
+            nullptr,
+            nullptr,
             nullptr};
 }
 
@@ -178,9 +180,35 @@ TEST(TrackBuilder, BuildsEveryBuiltInLevelAndOnlyTheActiveTrackCollides) {
     ASSERT_EQ(roots.size(), levels.size());
     for (std::size_t i = 0; i < levels.size(); ++i) {
         EXPECT_EQ(roots[i]->name(), "level" + std::to_string(levels[i].number));
-        EXPECT_EQ(roots[i]->transform().children().size(), levels[i].pieces.size());
+        EXPECT_EQ(roots[i]->transform().children().size(), levels[i].pieces.size()) << "no star look, no stars";
     }
     EXPECT_EQ(game.engine().physics().colliderCount(), levels.front().pieces.size());
+}
+
+// With a star look the stars are there, after the finish: triggers at their places.
+TEST(TrackBuilder, BuildsTheStarsAsTriggersWithTheirLook) {
+    HeadlessGame game;
+    const LevelData& level = builtInLevels().at(2);
+    TrackLook look = testLook();
+    look.star = std::make_shared<Material>();
+    look.star->name = "Star";
+    look.starMesh = Mesh::box();
+    GameObject* root = nullptr;
+    game.engine().scenes().registerScene("one", 0,
+                                         [&](Scene& scene) { root = &buildTrack(scene, nullptr, level, look); });
+    game.engine().scenes().loadScene("one");
+    game.step();
+    ASSERT_TRUE(root);
+    ASSERT_EQ(root->transform().children().size(), level.pieces.size() + level.stars.size());
+    for (std::size_t i = 0; i < level.stars.size(); ++i) {
+        const GameObject* star = root->findChild("star " + std::to_string(i + 1));
+        ASSERT_TRUE(star);
+        EXPECT_TRUE(star->compareTag("star"));
+        EXPECT_EQ(star->transform().position(), level.stars[i]);
+        ASSERT_TRUE(star->getComponent<BoxCollider>());
+        EXPECT_TRUE(star->getComponent<BoxCollider>()->isTrigger);
+        EXPECT_TRUE(star->findChild("star look"));
+    }
 }
 
 }  // namespace

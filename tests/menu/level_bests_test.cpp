@@ -15,6 +15,10 @@ TEST_F(MenuTest, LevelGridShowsTheBestShareOfEveryLevelFlown) {
     records.startAttempt(2);
     records.reach(2, 37);
     records.startAttempt(16);  // flown, never got anywhere
+    records.startAttempt(5);   // a trial of the locked level 5
+    records.reach(5, 80);
+    store().setText(commonfunction::levelKey(1), "no");
+    store().setText(commonfunction::levelKey(15), "clear");
     openMenu();
     const auto best = [&](int level) {
         GameObject& button = object("level button " + std::to_string(level));
@@ -25,6 +29,7 @@ TEST_F(MenuTest, LevelGridShowsTheBestShareOfEveryLevelFlown) {
     EXPECT_EQ(best(16), "BEST 0%");
     EXPECT_EQ(best(3), "");
     EXPECT_EQ(best(30), "");
+    EXPECT_EQ(best(5), "") << "a locked level shows its padlock alone";
 }
 
 }  // namespace

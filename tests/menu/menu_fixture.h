@@ -3,6 +3,7 @@
 // fresh as at program start, played through the driver.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "scenes/menu_scene.h"
 #include "state/commonfunction.h"
 #include "state/game_session.h"
+#include "state/game_settings.h"
 #include "support/driver.h"
 
 namespace cf::game {
@@ -34,6 +36,15 @@ struct MenuInternals {
 namespace test {
 
 using cf::test::Driver;
+
+// The settings' chest wait while it lives; the one before afterwards.
+struct ChestWaitSetting {
+    std::optional<float> before = GameSettings::current().chestWaitMs;
+    explicit ChestWaitSetting(std::optional<float> ms) { GameSettings::current().chestWaitMs = ms; }
+    ~ChestWaitSetting() { GameSettings::current().chestWaitMs = before; }
+    ChestWaitSetting(const ChestWaitSetting&) = delete;
+    ChestWaitSetting& operator=(const ChestWaitSetting&) = delete;
+};
 
 struct MenuTest : ::testing::Test {
     HeadlessGame game;

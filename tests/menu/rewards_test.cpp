@@ -31,6 +31,7 @@ struct AdMenuTest : MenuTest {
     explicit AdMenuTest(PlatformProfile platform, ScriptedAds* holder = nullptr)
         : MenuTest(deviceWith(holder, platform)), ads(holder) {}
     ScriptedAds* ads;
+    ChestWaitSetting shortWait{5000.0f};  // a chest that reopens within a test
 
     void watchToTheReward() {
         ads->raiseRewarded("onRewarded", "1");
@@ -62,6 +63,28 @@ struct PhoneMenuTest : AdMenuTest {
 struct DesktopMenuTest : AdMenuTest {
     DesktopMenuTest() : AdMenuTest(PlatformProfile::Desktop) {}
 };
+
+// The menu scene's chest waits ten minutes on either profile; the settings' wait,
+// when there is one, is used in its place.
+void expectTheMenusChestWait(AdMenuTest& t) {
+    {
+        const ChestWaitSetting none(std::nullopt);
+        t.openMenu();
+        EXPECT_EQ(t.menu().msToWait, 600'000.0f);
+        t.menu().ChestClick();
+        t.game.step();
+        // A frame after the click 599.98 s are left, which the countdown writes so.
+        EXPECT_EQ(t.label("chestTimer"), "0h09m60s");
+    }
+    const ChestWaitSetting set(1500.0f);
+    t.openMenu();  // the menu loaded again reads the setting again
+    EXPECT_EQ(t.menu().msToWait, 1500.0f);
+    t.game.step();
+    EXPECT_EQ(t.label("chestTimer"), "0h00m01s");  // the same collection, a few frames on
+}
+
+TEST_F(PhoneMenuTest, TheChestWaitsTenMinutesUnlessTheSettingsSayOtherwise) { expectTheMenusChestWait(*this); }
+TEST_F(DesktopMenuTest, TheChestWaitsTenMinutesUnlessTheSettingsSayOtherwise) { expectTheMenusChestWait(*this); }
 
 TEST_F(PhoneMenuTest, TheMenuListensOnlyWhileItIsEnabled) {
     openMenu();

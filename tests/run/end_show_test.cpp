@@ -139,7 +139,7 @@ TEST(EndCauseText, EveryEndHasItsWords) {
     EXPECT_EQ(endCauseTitle(RunEndCause::Obstacle), "HIT AN OBSTACLE");
     EXPECT_EQ(endCauseTitle(RunEndCause::Fell), "FELL");
     EXPECT_EQ(endCauseTitle(RunEndCause::None), "");
-    EXPECT_EQ(endCauseHint(RunEndCause::None), "");
+    EXPECT_EQ(endHint(endSituation(RunEndCause::None, {}), {}), "");
 }
 
 }  // namespace

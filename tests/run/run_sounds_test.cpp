@@ -71,7 +71,7 @@ TEST_F(RunSoundsTest, EachEndHasItsSoundThenTheMusicFadesAndTheAmbienceComesIn) 
              t.driver.click("btncolor");
              t.dropOnto("surface");
          },
-         RunEndCause::WrongColour, "crashsound"},
+         RunEndCause::WrongColour, "zapsound"},
         {"obstacle", [](RunSoundsTest& t) { t.dropOnto("destroysip"); }, RunEndCause::Obstacle, "crashsound"},
         {"fall",
          [](RunSoundsTest& t) {
@@ -92,7 +92,7 @@ TEST_F(RunSoundsTest, EachEndHasItsSoundThenTheMusicFadesAndTheAmbienceComesIn) 
         ASSERT_TRUE(driver.runUntil([&] { return ship().endCause != RunEndCause::None; }, 60));
         game.step();
         EXPECT_EQ(ship().endCause, c.cause);
-        for (const char* other : {"crashsound", "fallsound", "celebrationsound"})
+        for (const char* other : {"crashsound", "zapsound", "fallsound", "celebrationsound"})
             EXPECT_EQ(plays(other), other == std::string(c.sound) ? 1 : 0) << other;
         const bool panelShows = ship().GAME->activeSelf() || ship().FINISH->activeSelf();
         EXPECT_EQ(plays("ambiencesound"), panelShows ? 1 : 0) << "the ambience comes with the panel";
@@ -124,7 +124,8 @@ TEST_F(RunSoundsTest, MusicByGroupOfLevelsAndSoundsInTheSettingsGroups) {
     }
     EXPECT_EQ(source("runmusic").group, SoundGroup::Music);
     EXPECT_EQ(source("ambiencesound").group, SoundGroup::Music);
-    for (const char* effect : {"jumpsound", "switchsound", "landsound", "fallsound", "crashsound", "celebrationsound"})
+    for (const char* effect :
+         {"jumpsound", "switchsound", "landsound", "fallsound", "crashsound", "zapsound", "celebrationsound"})
         EXPECT_EQ(source(effect).group, SoundGroup::Effects) << effect;
     // The pause panel ducks the music and resuming brings it back.
     const float full = source("runmusic").volume();

@@ -43,12 +43,13 @@ struct ClipPromise {
 };
 
 constexpr ClipPromise kClips[] = {
-    {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},      {"engine", 1.5, 3.0, true},
-    {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false},   {"finish", 1.0, 2.0, false},
-    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},      {"jump", 0.3, 0.6, false},
-    {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},       {"fall", 1.2, 2.5, false},
-    {"crash", 0.6, 1.5, false},      {"celebration", 2.0, 3.5, false}, {"ambience", 10.0, 30.0, true},
-    {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true},  {"runmusic3", 20.0, 40.0, true},
+    {"click", 0.02, 0.12, false},    {"swipe", 0.2, 0.45, false},     {"engine", 1.5, 3.0, true},
+    {"thrust", 0.7, 1.5, true},      {"explosion", 1.2, 2.0, false},  {"finish", 1.0, 2.0, false},
+    {"fail", 0.6, 1.4, false},       {"music", 30.0, 90.0, true},     {"jump", 0.3, 0.6, false},
+    {"switch", 0.1, 0.3, false},     {"land", 0.15, 0.4, false},      {"fall", 1.2, 2.5, false},
+    {"crash", 0.6, 1.5, false},      {"zap", 0.5, 1.2, false},        {"celebration", 2.0, 3.5, false},
+    {"ambience", 10.0, 30.0, true},  {"runmusic1", 20.0, 40.0, true}, {"runmusic2", 20.0, 40.0, true},
+    {"runmusic3", 20.0, 40.0, true}, {"star", 0.3, 1.0, false},
 };
 
 void PrintTo(const ClipPromise& clip, std::ostream* out) { *out << clip.name; }
@@ -116,9 +117,10 @@ TEST(SoundLibrary, RunSoundsCarryTheirEnergyBetween200HzAnd4kHz) {
         const char* clip;
         double minShare;
     };
-    constexpr Band kBands[] = {{"engine", 0.7},    {"thrust", 0.8}, {"runmusic1", 0.5},   {"runmusic2", 0.5},
-                               {"runmusic3", 0.5}, {"jump", 0.8},   {"switch", 0.8},      {"land", 0.6},
-                               {"fall", 0.8},      {"crash", 0.8},  {"celebration", 0.7}, {"ambience", 0.7}};
+    constexpr Band kBands[] = {{"engine", 0.7},    {"thrust", 0.8}, {"runmusic1", 0.5}, {"runmusic2", 0.5},
+                               {"runmusic3", 0.5}, {"jump", 0.8},   {"switch", 0.8},    {"land", 0.6},
+                               {"fall", 0.8},      {"crash", 0.8},  {"zap", 0.8},       {"celebration", 0.7},
+                               {"ambience", 0.7}};
     for (const Band& band : kBands) {
         const game::Pcm* pcm = game::soundClip(band.clip);
         ASSERT_NE(pcm, nullptr) << band.clip;

@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "platform/game_time.h"
+#include "platform/kv_store.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -20,6 +22,7 @@
 #include "platform/scene_manager.h"
 #include "platform/transform.h"
 #include "platform/ui.h"
+#include "scenes/game_install.h"
 #include "state/commonfunction.h"
 #include "state/game_session.h"
 #include "store/temp_dir.h"
@@ -107,6 +110,8 @@ TEST(LocalLeaderboard, AnUnusableFileKeepsTheScoresInMemoryAndSaysSoOnce) {
     CapturedLog captured(log);
     LocalServices services({.database = dir.path(), .log = &log});  // a folder, not a file
     EXPECT_FALSE(services.isPersistent());
+    EXPECT_TRUE(services.lostKeeping()) << "a command on it exits 1, naming the leaderboard scores";
+    EXPECT_FALSE(LocalServices({.log = &log}).lostKeeping()) << "scores that were only ever in memory";
     ASSERT_EQ(captured.lines().size(), 1u);
     EXPECT_NE(captured.lines().front().find(dir.path().string()), std::string::npos);
     std::int64_t clock = 0;
@@ -154,6 +159,107 @@ TEST(LocalRating, TheDialogClosesOnEitherAnswerAndCountsThem) {
     EXPECT_EQ(services.reviewsAsked(), 3);
     EXPECT_EQ(services.ratingAnswers(Answer::Rate), 1);
     EXPECT_EQ(services.ratingAnswers(Answer::NotNow), 2);
+}
+
+// The platform's quota on the dialog: three runs finished, a week between two
+// dialogs, and never before a run of this process has ended (the screen the game
+// opens on). Requests the quota refuses are counted and let go.
+TEST(LocalRating, TheDialogOpensOnlyAsThePlatformsQuotaAllows) {
+    using Answer = LocalServices::RatingAnswer;
+    test::TempDir dir;
+    const auto file = dir / SqliteStore::kFileName;
+    Log log;
+    CapturedLog captured(log);
+    std::int64_t clock = unixTicks(946684800);
+    const auto services = [&] {
+        return std::make_unique<LocalServices>(LocalServicesOptions{
+            .database = file, .now = [&] { return clock; }, .log = &log, .ratingQuota = kPlatformRatingQuota});
+    };
+    const auto finishRun = [&](LocalServices& s) {
+        s.reportScore("Highest Points", 10, [](bool, const std::string&) {});
+    };
+    const std::int64_t day = 86'400 * kTicksPerSecond;
+    struct Step {
+        const char* what;
+        std::function<void(LocalServices&)> before;
+        bool opens;
+    };
+    auto first = services();
+    const Step steps[] = {
+        {"a fresh start, nothing played", [](LocalServices&) {}, false},
+        {"two runs finished",
+         [&](LocalServices& s) {
+             finishRun(s);
+             finishRun(s);
+         },
+         false},
+        {"the third run finished", [&](LocalServices& s) { finishRun(s); }, true},
+        {"six days and a run later",
+         [&](LocalServices& s) {
+             clock += 6 * day;
+             finishRun(s);
+         },
+         false},
+        {"a week after the last dialog", [&](LocalServices&) { clock += day; }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.before(*first);
+        first->askForReviewNow();
+        EXPECT_EQ(first->isRatingDialogOpen(), step.opens);
+        first->answerRating(Answer::NotNow);
+    }
+    EXPECT_EQ(first->reviewsAsked(), 5);
+    EXPECT_EQ(first->ratingDialogsShown(), 2);
+    first.reset();
+
+    // The next start of the game: five runs and the last dialog's time are kept.
+    clock += 8 * day;
+    auto second = services();
+    second->askForReviewNow();
+    EXPECT_FALSE(second->isRatingDialogOpen()) << "never over the screen the game opens on";
+    finishRun(*second);
+    clock += day;
+    second->askForReviewNow();
+    EXPECT_TRUE(second->isRatingDialogOpen());
+    second->answerRating(Answer::Rate);
+    second.reset();
+    clock += 3 * day;
+    auto third = services();
+    finishRun(*third);
+    third->askForReviewNow();
+    EXPECT_FALSE(third->isRatingDialogOpen()) << "the week since the last dialog is kept across starts";
+}
+
+// The whole game on the platform's quota: its schedule asks at the first menu start
+// and at the fifth, as always; the dialog stays away from the screen the game opens
+// on and first opens at the fifth start, once four runs have ended.
+TEST(LocalServicesInGame, TheGameAsksOnItsScheduleAndThePlatformShowsTheDialogByItsQuota) {
+    auto owned = std::make_shared<LocalServices>(LocalServicesOptions{.ratingQuota = kPlatformRatingQuota});
+    LocalServices& services = *owned;
+    HeadlessOptions options;
+    options.native = {owned, owned, owned};
+    HeadlessGame game(std::move(options));
+    test::Driver driver(game);
+    CapturedLog log(game.engine().log());
+    game::installGame(game.engine().runtime());
+    game.engine().scenes().loadScene("Mainmenu");
+    game.step(10);
+    EXPECT_EQ(services.reviewsAsked(), 1) << "a fresh install asks at its first menu start";
+    EXPECT_EQ(game.engine().store().getInt("Rate"), 1);
+    EXPECT_FALSE(services.isRatingDialogOpen());
+    for (int run = 1; run <= 4; ++run) {
+        SCOPED_TRACE("run " + std::to_string(run));
+        game::launchRun(game.engine().runtime(), {2, 0, 0});
+        ASSERT_TRUE(driver.runUntil([&] { return driver.find("GAME") && driver.get("GAME").activeInHierarchy(); }, 900))
+            << "level 2 without input ends in its first gap";
+        driver.click("btnMenu");
+        ASSERT_TRUE(driver.runUntil([&] { return game.engine().scenes().activeSceneName() == "Mainmenu"; }, 120));
+        game.step(10);
+        EXPECT_EQ(services.reviewsAsked(), run < 4 ? 1 : 2);
+        EXPECT_EQ(services.isRatingDialogOpen(), run == 4);
+    }
+    EXPECT_EQ(services.ratingDialogsShown(), 1);
 }
 
 // The game's leaderboard operations against these services, in a menu scene.

@@ -253,11 +253,15 @@ TEST(StoreSchema, RowsOfTheWrongValueTypeAreSkippedAndKept) {
     sqlite3_close(db);
 }
 
+// Tables beside the game's own in its progress file (added by the player's tools)
+// are kept as they are. (A database with none of the game's tables is another
+// program's, and is not written at all: see the reliability tests.)
 TEST(StoreSchema, OtherTablesInTheFileAreKept) {
     test::TempDir dir;
     const fs::path file = dir / "progress.sqlite";
-    runSql(file, "CREATE TABLE leaderboard(name TEXT, points INTEGER); INSERT INTO leaderboard VALUES('ace', 120);");
     Log log;
+    SqliteStore(file, log).setInt("Before", 1);
+    runSql(file, "CREATE TABLE leaderboard(name TEXT, points INTEGER); INSERT INTO leaderboard VALUES('ace', 120);");
     CapturedLog captured(log);
     {
         SqliteStore store(file, log);

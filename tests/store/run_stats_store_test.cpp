@@ -40,6 +40,33 @@ TEST(SqliteRunStats, KeepsRecordsAcrossOpeningsBesideTheProgressKeys) {
     EXPECT_TRUE(lines.lines().empty());
 }
 
+TEST(SqliteRunStats, KeepsStarsAndGhostsAcrossOpeningsAndAResetForgetsThem) {
+    test::TempDir dir;
+    Log log;
+    CapturedLog lines(log);
+    const auto file = dir / SqliteStore::kFileName;
+    auto store = SqliteStore::open(dir.path(), log);
+    store->setText("level0locked", "clear");
+    {
+        auto records = SqliteRunStats::open(file, log);
+        records->clearedWithStars(4, 0b011u);
+        records->clearedWithStars(12, 0b111u);
+        records->flew(12, 100, {7, 0, 255, 3});
+    }
+    {
+        auto records = SqliteRunStats::open(file, log);
+        EXPECT_EQ(records->stars(4), 0b011u);
+        EXPECT_EQ(records->stars(12), 0b111u);
+        EXPECT_EQ(records->ghost(12), (std::vector<std::uint8_t>{7, 0, 255, 3}));
+        EXPECT_EQ(SqliteRunStats::copyInMemory(file, log)->starTotal(), 5);
+        ASSERT_EQ(store->entries().size(), 1u) << "stars reached the key-value namespace";
+        records->forgetAll();
+    }
+    EXPECT_EQ(SqliteRunStats::open(file, log)->starTotal(), 0);
+    EXPECT_TRUE(SqliteRunStats::open(file, log)->ghost(12).empty());
+    EXPECT_TRUE(lines.lines().empty());
+}
+
 TEST(SqliteRunStats, AResetForgetsEveryRecordInTheFileAndACopyNeverWritesIt) {
     test::TempDir dir;
     Log log;

@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "engine/store/sqlite_store.h"
+#include "store/other_user.h"
 #include "store/temp_dir.h"
 
 namespace cf {
@@ -57,34 +58,51 @@ const UnwritableCase kUnwritable[] = {
 
 class UnwritableDataFolder : public ::testing::TestWithParam<UnwritableCase> {};
 
-TEST_P(UnwritableDataFolder, GivesAWorkingMemoryStoreAndOneLogLine) {
-    if (GetParam().reliesOnPermissions && geteuid() == 0) GTEST_SKIP() << "root ignores file permissions";
-    test::TempDir dir;
-    const fs::path dataDir = GetParam().prepare(dir);
+// The checks of one case; the failures as one line, empty when all held (the
+// permission cases run in a child as another user, where gtest cannot report).
+std::string checkMemoryStore(const fs::path& dataDir) {
+    std::string failures;
+    const auto check = [&failures](bool held, const std::string& what) {
+        if (!held) failures += what + "; ";
+    };
     Log log;
     CapturedLog captured(log);
 
     const std::unique_ptr<KeyValueStore> store = SqliteStore::open(dataDir, log);
-    ASSERT_NE(store, nullptr);
-    EXPECT_FALSE(store->isPersistent());
-    ASSERT_EQ(captured.lines().size(), 1u);
-    const std::string& line = captured.lines().front();
-    EXPECT_EQ(line.find("store: progress cannot be saved: "), 0u) << line;
+    if (!store) return "no store";
+    check(!store->isPersistent(), "the store says it is persistent");
+    if (captured.lines().size() != 1u) return failures + std::to_string(captured.lines().size()) + " log lines";
+    const std::string line = captured.lines().front();
+    check(line.find("store: progress cannot be saved: ") == 0u, "the line is " + line);
     // It names the data folder or the file in it.
     std::string quotedStart(1, '\'');
     quotedStart += dataDir.string();
-    EXPECT_NE(line.find(quotedStart), std::string::npos) << line;
+    check(line.find(quotedStart) != std::string::npos, "the line names no file: " + line);
 
     store->setText("Mainscore", "x");
     store->setInt("Mainscore", 5);
     store->setText("ShipName", "Falcon");
     store->flush();
-    EXPECT_EQ(store->getInt("Mainscore"), 5);
-    EXPECT_EQ(store->getText("Mainscore", "none"), "none");
-    EXPECT_EQ(store->entries().size(), 2u);
+    check(store->getInt("Mainscore") == 5, "Mainscore is not 5");
+    check(store->getText("Mainscore", "none") == "none", "Mainscore reads as a text");
+    check(store->entries().size() == 2u, "not 2 entries");
     store->deleteAll();
-    EXPECT_FALSE(store->hasKey("ShipName"));
-    EXPECT_EQ(captured.lines().size(), 1u);
+    check(!store->hasKey("ShipName"), "the wipe kept ShipName");
+    check(captured.lines().size() == 1u, "more log lines later");
+    return failures;
+}
+
+TEST_P(UnwritableDataFolder, GivesAWorkingMemoryStoreAndOneLogLine) {
+    test::TempDir dir;
+    const fs::path dataDir = GetParam().prepare(dir);
+    // Root passes every permission check: as root, those cases run as an unprivileged user.
+    if (!GetParam().reliesOnPermissions || !test::canActAsAnotherUser()) {
+        EXPECT_EQ(checkMemoryStore(dataDir), "");
+        return;
+    }
+    test::giveToUnprivilegedUser(dir.path());
+    if (const std::string why = test::whyUnprivilegedUserCannotReach(dir.path()); !why.empty()) GTEST_SKIP() << why;
+    EXPECT_EQ(test::asUnprivilegedUser([&] { return checkMemoryStore(dataDir); }), "");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, UnwritableDataFolder, ::testing::ValuesIn(kUnwritable),

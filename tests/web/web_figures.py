@@ -104,6 +104,47 @@ def page_figures(server, width, height, scale, runs):
     return cold, warm, fps, heap, rss
 
 
+# A slow phone: the CPU 4x slower, 1.6 Mbps down and 750 kbps up with 150 ms latency.
+SLOW_CPU = 4
+SLOW_NETWORK = dict(offline=False, latency=150, downloadThroughput=1.6e6 / 8, uploadThroughput=0.75e6 / 8)
+
+
+def fetched_bytes():
+    """What a browser that takes brotli downloads at a first visit: the .br copy of each
+    file the page and its worker fetch (the file itself where the build made none)."""
+    worker = open(os.path.join(SITE, "sw.js")).read()
+    names = [n for n in worker.split("const FILES = [", 1)[1].split("]", 1)[0].replace("'", "").split(", ")
+             if n != "./"] + ["sw.js"]
+    total = 0
+    for name in names:
+        packed = os.path.join(SITE, name + ".br")
+        total += os.path.getsize(packed if os.path.exists(packed) else os.path.join(SITE, name))
+    return total
+
+
+def slow_load_figures(server, runs):
+    """First menu frame since the navigation began on the slow phone (upright, 390x844
+    at 3x): cold (an empty profile) and warm (the next load, from the worker's copy);
+    then frames per second in a level 1 run there, and the canvas's pixel ratio."""
+    cold, warm, fps, ratio = [], [], [], []
+    for _ in range(runs):
+        browser = Chromium()
+        try:
+            browser.phone(390, 844, 3)
+            browser.call("Emulation.setCPUThrottlingRate", rate=SLOW_CPU)
+            browser.call("Network.enable")
+            browser.call("Network.emulateNetworkConditions", **SLOW_NETWORK)
+            for times in (cold, warm):
+                browser.eval("window.cfLeaving = true")
+                browser.open(server.url())
+                times.append(browser.wait_for(
+                    "!window.cfLeaving && window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 180))
+                browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 120)
+        finally:
+            browser.close()
+    return cold, warm
+
+
 def native_figures(native, runs):
     """The release binary in a 1280x720 window on llvmpipe under Xvfb: frames per second of
     900 frames of level 1 (--no-vsync and with vsync), first shown frame, peak RSS."""
@@ -140,7 +181,21 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--native", default=os.path.join(ROOT, "build/release/colourflight"))
+    parser.add_argument("--slow-load", action="store_true",
+                        help="only the first-load figures on a slow phone (CPU 4x, 1.6 Mbps, 150 ms)")
     args = parser.parse_args()
+    if args.slow_load:
+        print(f"load average before: {open('/proc/loadavg').read().split()[:3]} on {os.cpu_count()} cores")
+        server = Server(SITE)
+        try:
+            cold, warm = slow_load_figures(server, args.runs)
+        finally:
+            server.close()
+        print(f"load average after: {open('/proc/loadavg').read().split()[:3]}")
+        print(f"| first visit's download (brotli) | {fetched_bytes() / 1048576:.2f} MB |")
+        print(f"| slow phone: page load to first menu frame, first visit | {spread(cold, 'ms')} |")
+        print(f"| slow phone: page load to first menu frame, warm load | {spread(warm, 'ms')} |")
+        return 0
     print(f"load average before: {open('/proc/loadavg').read().split()[:3]} on {os.cpu_count()} cores", flush=True)
     raw, packed = download_sizes()
     server = Server(SITE)

@@ -155,6 +155,11 @@ class Page:
         b = self.browser
         point = b.wait_for(f"Module.cfWidgetPoint('{name}')", timeout, poll=0.2, what=f"'{name}' to be pressable")
         fx, fy = (float(v) for v in point.split())
+        self.tap_at(fx, fy)
+
+    def tap_at(self, fx, fy):
+        """A finger's tap at a point of the canvas, given as shares of its width and height from the top left."""
+        b = self.browser
         rect = b.eval("(() => { const r = Module.canvas.getBoundingClientRect(); "
                       "return [r.left, r.top, r.width, r.height]; })()")
         x, y = rect[0] + fx * rect[2], rect[1] + fy * rect[3]
@@ -178,7 +183,8 @@ def test_page_loads_and_shows_the_menu(ctx):
                          what="the service worker"), "no service worker")
         sound = "Module.SDL2 && Module.SDL2.audioContext && Module.SDL2.audioContext.state"
         check(b.eval(sound) == "suspended", f"the sound is {b.eval(sound)} before any touch")
-        page.tap_widget("btnNotNow")  # the rating dialog of a first start
+        page.wait_first_frame()
+        page.tap_at(0.5, 0.95)  # an empty strip of the start screen: the first touch
         check(b.wait_for(f"{sound} === 'running'", 5, what="the sound after the first touch"), "no sound")
         check(b.wait_for("Module.cfWidgetPoint('btnPlay')", 20, what="the Play button"), "no Play button")
         time.sleep(1.0)
@@ -288,8 +294,8 @@ def test_plays_offline_after_the_first_visit(ctx):
     try:
         page.open()
         b = page.browser
-        b.wait_for("navigator.serviceWorker.controller && caches.open('colourflight-v1')"
-                   ".then(c => c.match('colourflight.wasm')).then(r => !!r)", 30, what="the offline copy")
+        b.wait_for("navigator.serviceWorker.controller && caches.keys()"  # a build's own cache, filled
+                   ".then(k => k.some(n => n.startsWith('colourflight-')))", 30, what="the offline copy")
         server.close()  # no network from here on
         page.reload()
         check(b.eval("window.cfTimes.firstFrame > 0"), "no frame offline")

@@ -22,7 +22,9 @@
 #include "pilot/pilot.h"
 #include "pilot/scene_view.h"
 #include "platform/kv_store.h"
+#include "platform/scene_manager.h"
 #include "scenes/pause_request.h"
+#include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
 #include "web/host/web_share.h"
 #include "web/host/web_storage.h"
@@ -36,7 +38,7 @@ constexpr const char* kDataDir = "/data/colourflight";
 struct WebGame {
     std::unique_ptr<app::WindowSession> session;
     std::unique_ptr<TouchPilot> pilot;
-    WebStorage storage{kDataDir};
+    std::unique_ptr<WebStorage> storage;  // on the session's store
     bool firstFrameTold = false;
 };
 
@@ -46,7 +48,7 @@ void oneFrame() {
     WebGame& web = *theGame;
     if (web.pilot) web.pilot->act();
     web.session->step();  // a page is never closed by the game: no end to act on
-    web.storage.syncIfChanged();
+    web.storage->afterFrame();
     if (!web.firstFrameTold) {
         web.firstFrameTold = true;
         EM_ASM({
@@ -81,8 +83,44 @@ PageOptions readArguments(int argc, char** argv) {
 extern "C" EMSCRIPTEN_KEEPALIVE void cf_page_hidden() {
     if (!theGame) return;
     game::pauseLiveRun(theGame->session->engine().runtime());
-    theGame->session->engine().store().flush();
-    WebStorage::syncNow();
+    theGame->storage->saveNow();
+}
+
+// Whether the game is in a run (its scene, paused or not): the page offers a new
+// version, and keeps the screen awake, by it.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_in_run() {
+    return theGame && theGame->session->engine().runtime().scenes().activeSceneName() == game::kGameplayScene ? 1 : 0;
+}
+
+namespace {
+
+bool pressable(Engine& engine, const char* name) {
+    return pilot::pressablePoint(engine, pilot::findLive(engine.scenes(), name)).has_value();
+}
+
+// A run is live while its pause button can be pressed: shown once the countdown is
+// over, covered by the pause menu and the end panels.
+bool runIsLive(Engine& engine) {
+    return engine.runtime().scenes().activeSceneName() == game::kGameplayScene &&
+           engine.runtime().time().timeScale() == 1.0f && pressable(engine, "btnpause");
+}
+
+}  // namespace
+
+// 1 while a run is live (the page keeps the screen awake then).
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_run_live() { return theGame && runIsLive(theGame->session->engine()) ? 1 : 0; }
+
+// The phone's Back: 1 when it paused a live run, 2 when the page should hand the game
+// the back key (Escape: a panel closes, a screen goes back), 0 when there is nothing
+// left to go back from (the start screen, nothing open) and the page may be left.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_back() {
+    if (!theGame) return 0;
+    Engine& engine = theGame->session->engine();
+    if (runIsLive(engine)) {
+        game::pauseLiveRun(engine.runtime());
+        return 1;
+    }
+    return pressable(engine, "btnPlay") ? 0 : 2;
 }
 
 // For the tests: the touch pilot's state ("none" without --pilot).
@@ -140,10 +178,15 @@ int main(int argc, char** argv) {
     auto* web = new web::WebGame();  // lives as long as the page
     web->session = std::move(session);
     Engine& engine = web->session->engine();
+    web->storage = std::make_unique<web::WebStorage>(engine.store());
     if (page.pilotLevel) {
         pilot::PilotPlan plan;
         plan.level = *page.pilotLevel;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, plan, app::pilotFeel());
+        // The page's pilot shows a level cleared by touch; it leaves the stars, whose
+        // jumps the touch button's latch does not always allow on time.
+        pilot::FlightFeel feel = app::pilotFeel();
+        feel.takeStars = false;
+        web->pilot = std::make_unique<web::TouchPilot>(engine, plan, feel);
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.

@@ -1,41 +1,36 @@
-// The data folder's changes, handed to the page to keep in IndexedDB.
+// The data folder's changes, checkpointed and handed to the page to keep in IndexedDB.
 #include "web/host/web_storage.h"
 
 #include <emscripten.h>
 
-#include <system_error>
+#include <string>
 
 namespace cf::web {
 
-std::uint64_t WebStorage::signature() const {
-    std::uint64_t hash = 1469598103934665603ull;
-    std::error_code ec;
-    auto mix = [&hash](std::uint64_t value) { hash = (hash ^ value) * 1099511628211ull; };
-    for (std::filesystem::recursive_directory_iterator it(folder_, ec), end; !ec && it != end; it.increment(ec)) {
-        // The log changes with nearly every frame of a run; it goes along with the
-        // next change of progress, or when the page is hidden.
-        if (it->path().extension() == ".log") continue;
-        std::error_code fileError;
-        const auto size = it->is_regular_file(fileError) ? it->file_size(fileError) : 0;
-        const auto time = it->last_write_time(fileError).time_since_epoch().count();
-        mix(std::hash<std::string>{}(it->path().string()));
-        mix(static_cast<std::uint64_t>(size));
-        mix(static_cast<std::uint64_t>(time));
-    }
-    return hash;
+void WebStorage::afterFrame() {
+    const bool changed = EM_ASM_INT({ return Module.cfTakeChanged && Module.cfTakeChanged() ? 1 : 0; }) != 0;
+    if (changed) saveNow();
 }
 
-void WebStorage::syncIfChanged() {
-    const std::uint64_t now = signature();
-    if (now == synced_) return;
-    synced_ = now;
-    syncNow();
-}
-
-void WebStorage::syncNow() {
+void WebStorage::saveNow() {
+    store_.flush();  // the write-ahead log emptied into the database file
     EM_ASM({
-        if (Module.cfSync) Module.cfSync();
+        if (Module.cfSave) Module.cfSave();
     });
+    askToKeepOnceCleared();
+}
+
+void WebStorage::askToKeepOnceCleared() {
+    if (keepAsked_) return;
+    constexpr int kLevels = 30;  // "level0locked" to "level29locked"
+    for (int index = 0; index < kLevels; ++index) {
+        if (store_.getText("level" + std::to_string(index) + "locked") != "clear") continue;
+        keepAsked_ = true;
+        EM_ASM({
+            if (Module.cfAskPersist) Module.cfAskPersist();
+        });
+        return;
+    }
 }
 
 }  // namespace cf::web

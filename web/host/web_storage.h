@@ -1,30 +1,34 @@
 #pragma once
-// Progress on the web: the data folder lives in an IndexedDB-backed folder (IDBFS)
-// that the page mounts and loads before the game starts (web/page/cf_pre.js). Writes
-// land in memory first; this asks the page to copy them to IndexedDB once they
-// happen, so a closed tab or a reload finds them.
-#include <cstdint>
-#include <filesystem>
+// Progress on the web: the data folder lives in memory (Emscripten's MEMFS) and the
+// page keeps a copy of it in IndexedDB, loaded before main runs (web/page/cf_pre.js).
+// A copy is only ever taken right after the store's checkpoint, in the same turn of
+// the browser, so it is the whole store as it was between two frames: the database
+// file alone (its write-ahead log emptied into it) and never SQLite's shared-memory
+// index, which the next open rebuilds.
+#include "platform/kv_store.h"
 
 namespace cf::web {
 
 class WebStorage {
 public:
-    explicit WebStorage(std::filesystem::path folder) : folder_(std::move(folder)) {}
+    // `store` (the game's progress store) must outlive this.
+    explicit WebStorage(KeyValueStore& store) : store_(store) {}
 
-    // After each frame: when any file of the folder (the log aside) changed size or
-    // time since the last call, the page copies the folder to IndexedDB (one copy at a time; a
-    // change during a copy starts another after it). Cheap: a few in-memory stats.
-    void syncIfChanged();
+    // After each frame: when any file of the folder (the log aside) was written during
+    // it, checkpoints the store and hands the folder to the page to keep. Cheap when
+    // nothing changed: one flag read.
+    void afterFrame();
 
-    // At once, whatever changed (the page is being hidden or closed).
-    static void syncNow();
+    // At once, whatever changed (the page is being hidden, closed or handed over).
+    void saveNow();
 
 private:
-    std::uint64_t signature() const;
+    // Once a level has been cleared, the page asks the browser to keep the site's data
+    // under storage pressure; asked once per page.
+    void askToKeepOnceCleared();
 
-    std::filesystem::path folder_;
-    std::uint64_t synced_ = 0;
+    KeyValueStore& store_;
+    bool keepAsked_ = false;
 };
 
 }  // namespace cf::web

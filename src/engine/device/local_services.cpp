@@ -19,6 +19,8 @@ constexpr int kBusyTimeoutMs = 2000;  // the store's connection may hold the wri
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS leaderboard_scores("
     "id INTEGER PRIMARY KEY, board TEXT NOT NULL, score INTEGER NOT NULL, ticks INTEGER NOT NULL)";
+constexpr const char* kCreateRatingTable =
+    "CREATE TABLE IF NOT EXISTS rating_dialogs(id INTEGER PRIMARY KEY, ticks INTEGER NOT NULL)";
 constexpr std::int64_t kTicksPerDay = 86'400 * kTicksPerSecond;
 
 std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
@@ -42,7 +44,8 @@ LocalServices::LocalServices(LocalServicesOptions options)
     : facebookShare_(options.facebookShare),
       copyToClipboard_(std::move(options.copyToClipboard)),
       now_(std::move(options.now)),
-      log_(options.log ? options.log : &stderrLog_) {
+      log_(options.log ? options.log : &stderrLog_),
+      ratingQuota_(options.ratingQuota) {
     if (!now_) now_ = [] { return SystemClock{}.nowTicks(); };
     if (!options.database.empty()) openDatabase(options.database);
 }
@@ -59,7 +62,7 @@ void LocalServices::openDatabase(const std::filesystem::path& file) {
         return;
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable}) {
+    for (const char* sql : {"PRAGMA journal_mode=WAL", "PRAGMA synchronous=NORMAL", kCreateTable, kCreateRatingTable}) {
         if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) {
             dropToMemory(std::string("cannot set up (") + sqlite3_errmsg(db_) + ")");
             return;
@@ -81,6 +84,14 @@ void LocalServices::openDatabase(const std::filesystem::path& file) {
         dropToMemory(std::string("cannot read (") + sqlite3_errmsg(db_) + ")");
         return;
     }
+    select = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT MAX(ticks) FROM rating_dialogs", -1, &select, nullptr) != SQLITE_OK) {
+        dropToMemory(std::string("cannot read (") + sqlite3_errmsg(db_) + ")");
+        return;
+    }
+    if (sqlite3_step(select) == SQLITE_ROW && sqlite3_column_type(select, 0) != SQLITE_NULL)
+        lastRatingShown_ = sqlite3_column_int64(select, 0);
+    sqlite3_finalize(select);
     if (sqlite3_prepare_v3(db_, "INSERT INTO leaderboard_scores(board, score, ticks) VALUES(?1, ?2, ?3)", -1,
                            SQLITE_PREPARE_PERSISTENT, &insert_, nullptr) != SQLITE_OK) {
         dropToMemory(std::string("cannot prepare (") + sqlite3_errmsg(db_) + ")");
@@ -140,6 +151,7 @@ void LocalServices::reportScore(const std::string& leaderboardId, std::int64_t s
     }
     const std::int64_t ticks = now_();
     rows_.push_back({leaderboardId, score, ticks});
+    ++runsEndedHere_;
     if (insert_) {
         sqlite3_bind_text(insert_, 1, leaderboardId.c_str(), -1, SQLITE_TRANSIENT);
         sqlite3_bind_int64(insert_, 2, score);
@@ -159,8 +171,34 @@ void LocalServices::share(const ShareRequest& request, std::function<void(ShareR
     closed(ShareResult::CLOSED);
 }
 
+bool LocalServices::ratingQuotaAllows(std::int64_t now) const {
+    if (ratingQuota_.notBeforeARunEnds && runsEndedHere_ == 0) return false;
+    if (static_cast<std::int64_t>(rows_.size()) < ratingQuota_.finishedRuns) return false;
+    // A clock set back before the last dialog counts as within the wait.
+    return lastRatingShown_ < 0 || now - lastRatingShown_ >= ratingQuota_.ticksBetween ||
+           ratingQuota_.ticksBetween == 0;
+}
+
+void LocalServices::keepRatingShown(std::int64_t ticks) {
+    lastRatingShown_ = ticks;
+    if (!db_) return;
+    sqlite3_stmt* insert = nullptr;
+    int code = sqlite3_prepare_v2(db_, "INSERT INTO rating_dialogs(ticks) VALUES(?1)", -1, &insert, nullptr);
+    if (code == SQLITE_OK) {
+        sqlite3_bind_int64(insert, 1, ticks);
+        code = sqlite3_step(insert);
+    }
+    sqlite3_finalize(insert);
+    if (code != SQLITE_DONE) dropToMemory(std::string("cannot write (") + sqlite3_errmsg(db_) + ")");
+}
+
 void LocalServices::askForReviewNow() {
     ++reviewsAsked_;
+    if (ratingDialogOpen_) return;
+    const std::int64_t now = now_();
+    if (!ratingQuotaAllows(now)) return;
+    ++dialogsShown_;
+    keepRatingShown(now);
     ratingDialogOpen_ = true;
     syncView();
 }

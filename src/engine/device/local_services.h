@@ -28,6 +28,17 @@ class Runtime;
 class GameObject;
 class Label;
 
+// When the rating dialog may open, as the platforms throttle their review
+// prompts: a request that the quota does not allow is let go without a word, and
+// the game's own schedule goes on counting. The zero quota lets every request open it.
+struct RatingQuota {
+    int finishedRuns = 0;            // runs reported to the leaderboard, ever, before the first dialog
+    std::int64_t ticksBetween = 0;   // the least time from one shown dialog to the next
+    bool notBeforeARunEnds = false;  // never over the screen the game opens on: a run of this process must have ended
+};
+// What the players' platforms do, and what the game runs with.
+inline constexpr RatingQuota kPlatformRatingQuota{3, 7LL * 86'400 * 10'000'000, true};
+
 struct LocalServicesOptions {
     bool facebookShare = false;        // the composer exists on the simulated phone only
     std::filesystem::path database{};  // the progress file; empty: scores in memory
@@ -36,6 +47,7 @@ struct LocalServicesOptions {
     std::function<void(const std::string& text)> copyToClipboard{};
     std::function<std::int64_t()> now{};  // local date-time in ticks; empty: the system clock
     Log* log = nullptr;                   // where a file problem is told; null: stderr. Must outlive this.
+    RatingQuota ratingQuota{};            // the dialog's quota; the shown dialogs' times are kept in the database
 };
 
 struct LeaderboardEntry {
@@ -76,11 +88,12 @@ public:
 
     bool ratingEnabled() const override { return ratingEnabled_; }
     void setRatingEnabled(bool enabled) override { ratingEnabled_ = enabled; }
-    void askForReviewNow() override;  // opens the dialog (already open: stays open)
+    void askForReviewNow() override;  // opens the dialog if the quota allows (already open: stays open)
 
     // Every score reported to a board, best first; equal scores oldest first.
     std::vector<LeaderboardEntry> scores(const std::string& leaderboardId = kLeaderboardId) const;
     bool isPersistent() const { return db_ != nullptr; }
+    bool lostKeeping() const override { return !file_.empty() && db_ == nullptr; }
 
     // The leaderboard view: what it lists while it is showing, and its close button.
     bool isShowing() const { return viewDismissed_ != nullptr; }
@@ -93,8 +106,9 @@ public:
         return answer == RatingAnswer::Rate ? "Rate" : "Not now";
     }
     bool isRatingDialogOpen() const { return ratingDialogOpen_; }
-    void answerRating(RatingAnswer answer);  // ignored when the dialog is closed
-    int reviewsAsked() const { return reviewsAsked_; }
+    void answerRating(RatingAnswer answer);             // ignored when the dialog is closed
+    int reviewsAsked() const { return reviewsAsked_; }  // requests, shown or not
+    int ratingDialogsShown() const { return dialogsShown_; }
     int ratingAnswers(RatingAnswer answer) const { return answer == RatingAnswer::Rate ? rated_ : notNow_; }
 
 private:
@@ -108,6 +122,8 @@ private:
     void writeLine(const std::string& line) const;
     void syncView();  // the overlay follows the two views' state
     void showShareNotice();
+    bool ratingQuotaAllows(std::int64_t now) const;
+    void keepRatingShown(std::int64_t ticks);
     static constexpr double kShareNoticeSeconds = 2.5;
 
     bool facebookShare_;
@@ -128,6 +144,10 @@ private:
     bool ratingEnabled_ = false;
     bool ratingDialogOpen_ = false;
     int reviewsAsked_ = 0;
+    int dialogsShown_ = 0;
+    RatingQuota ratingQuota_;
+    std::int64_t lastRatingShown_ = -1;  // ticks; -1: never
+    int runsEndedHere_ = 0;              // scores reported by this process
     int rated_ = 0;
     int notNow_ = 0;
 

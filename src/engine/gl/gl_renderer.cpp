@@ -117,9 +117,16 @@ void GlRenderer::State::drawMeshes(const FrameList& frame) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     int kindInUse = -1;
+    bool blending = false;
     for (const MeshBatch& batch : frame.meshBatches) {
         const GlMesh* mesh = meshes.get(batch.mesh);
-        if (!mesh) continue;  // the front end plans drawable meshes only
+        if (!mesh) continue;                   // the front end plans drawable meshes only
+        if (batch.translucent && !blending) {  // the planner lists them after every opaque one
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
         if (batch.surfaceKind != kindInUse) {
             kindInUse = batch.surfaceKind;
             MeshProgram& kind = meshProgram(batch.surfaceKind);
@@ -143,6 +150,10 @@ void GlRenderer::State::drawMeshes(const FrameList& frame) {
         stats.triangles += static_cast<long>(mesh->indexCount / 3) * static_cast<long>(batch.count);
     }
     glBindVertexArray(0);
+    if (blending) {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
     glCullFace(GL_BACK);
     glDisable(GL_CULL_FACE);
     glFrontFace(GL_CCW);

@@ -154,7 +154,7 @@ void main() {
     vec3 glow = mix(vColor.rgb, vec3(1.0), 0.55) * 1.15 + 0.08;
     lit = mix(lit, glow, edgeLines(vSurface.z, n) * (1.0 - 0.5 * fog));
 #endif
-    fragColor = vec4(mix(lit, uFogColor, fog), 1.0);
+    fragColor = vec4(mix(lit, uFogColor, fog), vColor.a);  // blended only for a translucent paint
 #endif
 }
 )";

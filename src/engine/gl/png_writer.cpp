@@ -23,7 +23,7 @@ bool fail(std::string* error, std::string line) {
 }  // namespace
 
 bool writePng(const std::filesystem::path& path, int width, int height, const std::vector<std::uint8_t>& rgba,
-              std::string* error) {
+              std::string* error, PngTarget target) {
     if (width <= 0 || height <= 0)
         return fail(error,
                     "png " + path.string() + ": empty image " + std::to_string(width) + "x" + std::to_string(height));
@@ -43,8 +43,12 @@ bool writePng(const std::filesystem::path& path, int width, int height, const st
     if (stbi_write_png_to_func(collect, &encoded, width, height, 4, rgba.data(), width * 4) == 0)
         return fail(error, "png " + path.string() + ": cannot encode the image");
     // O_NONBLOCK: a FIFO at the path fails at once instead of waiting for a reader;
-    // only a regular file is written (never a device).
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_CLOEXEC | O_NOCTTY, 0644);
+    // only a regular file is written (never a device). A new file is created
+    // exclusively and nothing is written through a link: a dangling one planted at
+    // the path would otherwise make a file wherever it points.
+    constexpr int kFlags = O_WRONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW;
+    int fd = ::open(path.c_str(), kFlags | O_CREAT | O_EXCL, 0644);
+    if (fd < 0 && errno == EEXIST && target == PngTarget::NewOrReplace) fd = ::open(path.c_str(), kFlags);
     if (fd < 0) return fail(error, "png " + path.string() + ": cannot open the file: " + std::strerror(errno));
     struct stat status {};
     if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {

@@ -49,6 +49,7 @@ void HeadlessRenderer::planFrames(std::shared_ptr<const FontAtlas> font) {
 }
 
 void HeadlessRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
+    if (onDraw) onDraw(scenes);
     DrawCounts counts;
     scenes.liveObjects(objects_);
     for (const GameObject* object : objects_) {

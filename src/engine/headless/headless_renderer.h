@@ -5,6 +5,7 @@
 // target of the input's screen size, and keeps the frame list: the draws the GL
 // backend would make of it, what was culled and why. Planning is off unless asked
 // for: a headless run has no use for it and would pay for it every frame.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,8 @@ public:
     void render(const SceneManager& scenes, const Runtime& runtime) override;
 
     const DrawCounts& lastFrame() const { return last_; }
+    // Told at every draw, with the scene posed as it is drawn (tests of what a frame shows).
+    std::function<void(const SceneManager& scenes)> onDraw;
     long framesRendered() const { return frames_; }
 
     // Plans every frame from the next on; labels are laid out with `font` (none,

@@ -1,5 +1,7 @@
 #include "engine/loop/engine.h"
 
+#include "engine/loop/drawn_poses.h"
+
 #include "engine/loop/frame_trace.h"
 
 #include <stdexcept>
@@ -94,6 +96,7 @@ void Engine::frame(double realSeconds) {
     ads_->advance(plan.unscaledFrameTime);
     if (renderer_) {  // 9
         const std::int64_t cpuBefore = timeRender_ ? FrameTrace::threadCpuNanoseconds() : 0;
+        const DrawnPoses between(*physics_, frameClock_.pendingStepShare());
         renderer_->render(*scenes_, runtime_);
         if (timeRender_) renderCpuNanoseconds_ = FrameTrace::threadCpuNanoseconds() - cpuBefore;
     }

@@ -10,7 +10,8 @@
 //   6. delayed    - delayed calls whose game time has come
 //   7. sequences  - timed sequences whose wait is over
 //   8. tweens     - game-time tweens, real-time fades, the ad service's own clock
-//   9. render     - the render backend draws the live scene
+//   9. render     - the render backend draws the live scene, bodies between their
+//                   last two step poses (drawn_poses.h)
 //  10. loads      - pending scene loads switch scenes
 // Objects and components created during a stage take part from the next stage
 // that walks them; a component's first-frame hook always precedes its first

@@ -107,6 +107,8 @@ struct BodySlot {
     Vec3 builtScale{0.0f};      // the object's lossyScale the children were placed with
     Vec3 syncedPosition{0.0f};  // the world pose last read from or written to the transform
     Quat syncedRotation{1.0f, 0.0f, 0.0f, 0.0f};
+    Vec3 stepStart{0.0f};   // where the last step began (after any move by code)
+    Vec3 stepMotion{0.0f};  // what that step moved it; zero until it took part in one
 };
 
 struct ColliderSlot {
@@ -373,7 +375,8 @@ void BulletWorld::Impl::makeStatic(std::uint32_t index) {
     }
     c.object = std::make_unique<btCollisionObject>();
     c.object->setCollisionShape(c.shape.get());
-    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    c.object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                                (c.component->isTrigger ? btCollisionObject::CF_NO_CONTACT_RESPONSE : 0));
     c.object->setUserPointer(&object);
     c.object->setUserIndex(static_cast<int>(index));
     c.object->setUserIndex2(kStaticKind);
@@ -497,6 +500,7 @@ void BulletWorld::Impl::writeBack() {
         // What the transform reads back (normalised, through the parent) is what later steps compare with.
         b.syncedPosition = tf.position();
         b.syncedRotation = tf.rotation();
+        b.stepMotion = b.syncedPosition - b.stepStart;
     }
 }
 
@@ -553,6 +557,8 @@ void BulletWorld::Impl::deliverContacts(ContactSink& contacts) {
 void BulletWorld::Impl::step(float seconds, ContactSink& contacts) {
     if (!(seconds > 0.0f)) return;
     syncIn();
+    for (std::uint32_t i = 0; i < bodies.capacity(); ++i)
+        if (bodies[i].inUse) bodies[i].stepStart = bodies[i].syncedPosition;
     // maxSubSteps 0: exactly one internal step of `seconds`, no interpolated poses.
     world.stepSimulation(seconds, 0);
     // Bullet finds contacts before it moves the bodies; find them again so the events
@@ -574,6 +580,12 @@ void BulletWorld::setGravity(Vec3 gravity) {
 Vec3 BulletWorld::gravity() const { return impl_->gravity; }
 void BulletWorld::step(float seconds, ContactSink& contacts) { impl_->step(seconds, contacts); }
 std::size_t BulletWorld::bodyCount() const { return impl_->bodies.count(); }
+void BulletWorld::forEachStepMotion(const std::function<void(RigidBody&, Vec3)>& visit) const {
+    for (std::uint32_t i = 0; i < impl_->bodies.capacity(); ++i) {
+        const BodySlot& b = impl_->bodies[i];
+        if (b.inUse && !b.applied.isKinematic) visit(*b.component, b.stepMotion);
+    }
+}
 std::size_t BulletWorld::colliderCount() const { return impl_->colliders.count(); }
 std::size_t BulletWorld::touchingPairCount() const { return impl_->tracker.pairCount(); }
 

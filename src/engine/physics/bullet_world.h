@@ -57,6 +57,7 @@ public:
 
     void step(float seconds, ContactSink& contacts) override;  // seconds <= 0 does nothing
     std::size_t bodyCount() const override;
+    void forEachStepMotion(const std::function<void(RigidBody&, Vec3)>& visit) const override;
     std::size_t colliderCount() const override;  // every enabled BoxCollider, static or part of a body
 
     PhysicsHandle addBody(RigidBody& body) override;  // again while added: the same handle

@@ -40,6 +40,9 @@ struct MeshBatch {
     bool insideOut = false;  // outline shells: only the faces turned away are drawn
     int surfaceKind = 0;
     std::size_t first = 0, count = 0;  // records in FrameList::instances, nearest first
+    // Its paint is see-through (alpha below 1): drawn after every opaque batch,
+    // blended, writing no depth. The planner lists these last.
+    bool translucent = false;
 };
 
 // The camera's view of the frame, world space.

@@ -44,9 +44,10 @@ void MeshPlanner::add(const GameObject& object, const MeshRenderer& renderer, bo
         Vec4{material.emission, static_cast<float>(pattern), material.edgeWidth, material.outline ? 1.0f : 0.0f};
     const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
     const int kind = meshSurfaceKind(instance.surface.y, instance.surface.z, instance.surface.w);
-    const GroupKey key{renderer.mesh.get(), mirrored, material.outline, kind};
+    const bool translucent = instance.color.a < 1.0f && !material.outline;
+    const GroupKey key{renderer.mesh.get(), mirrored, material.outline, kind, translucent};
     auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
-    if (inserted) groups_.push_back(Group{renderer.mesh, mirrored, material.outline, kind, {}});
+    if (inserted) groups_.push_back(Group{renderer.mesh, mirrored, material.outline, kind, translucent, {}});
     groups_[it->second].instances.push_back(instance);  // the group's mesh pins the address
 }
 
@@ -105,10 +106,13 @@ void MeshPlanner::plan(const SceneView& view, const Mat4& seenPart, bool cropped
         }
         if (order_.empty()) continue;
         std::sort(order_.begin(), order_.end());
-        frame.meshBatches.push_back(
-            MeshBatch{g.mesh, g.mirrored, g.insideOut, g.surfaceKind, frame.instances.size(), order_.size()});
+        frame.meshBatches.push_back(MeshBatch{g.mesh, g.mirrored, g.insideOut, g.surfaceKind, frame.instances.size(),
+                                              order_.size(), g.translucent});
         for (const auto& [depth, i] : order_) frame.instances.push_back(g.instances[i]);
     }
+    // See-through paints over everything opaque.
+    std::stable_partition(frame.meshBatches.begin(), frame.meshBatches.end(),
+                          [](const MeshBatch& batch) { return !batch.translucent; });
 }
 
 }  // namespace cf

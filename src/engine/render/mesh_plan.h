@@ -44,6 +44,7 @@ private:
         bool mirrored;
         bool insideOut;
         int surfaceKind;
+        bool translucent;
         bool operator==(const GroupKey&) const = default;
     };
     struct GroupKeyHash {
@@ -54,8 +55,9 @@ private:
         bool mirrored = false;
         bool insideOut = false;
         int surfaceKind = 0;
+        bool translucent = false;
         std::vector<MeshInstance> instances;
-        GroupKey key() const { return GroupKey{mesh.get(), mirrored, insideOut, surfaceKind}; }
+        GroupKey key() const { return GroupKey{mesh.get(), mirrored, insideOut, surfaceKind, translucent}; }
     };
     const Bounds& boundsOf(const std::shared_ptr<Mesh>& mesh);
 

@@ -12,6 +12,8 @@
 #include <new>
 #include <thread>
 
+#include "engine/store/private_folder.h"
+
 namespace cf {
 
 namespace {
@@ -33,11 +35,36 @@ void writeHolder(int fd) {
 }  // namespace
 
 FolderLock::Attempt FolderLock::take(const std::filesystem::path& folder, std::chrono::milliseconds wait) {
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // A holder that made the folder may remove it, with the lock file, as it lets
+    // go (removeIfUnused). A waiter then finds its lock guarding a file no longer
+    // in the folder, and every process that finds the folder or the file gone
+    // makes them again: whoever goes on holds the lock of the file in the folder.
+    for (int round = 0;; ++round) {
+        Attempt attempt = takeOnce(folder, deadline);
+        if (!attempt.vanished || round >= kRemakeRounds) {
+            if (attempt.vanished)
+                attempt.problem = "the lock file " + (folder / kFileName).string() + " kept vanishing";
+            attempt.vanished = false;
+            return attempt;
+        }
+        std::error_code ec;
+        if (!createPrivateFolders(folder, ec)) {
+            attempt.problem = "cannot make the folder " + folder.string() + " again: " + ec.message();
+            attempt.vanished = false;
+            return attempt;
+        }
+    }
+}
+
+FolderLock::Attempt FolderLock::takeOnce(const std::filesystem::path& folder,
+                                         std::chrono::steady_clock::time_point deadline) {
     Attempt attempt;
     const std::filesystem::path file = folder / kFileName;
     // O_NOFOLLOW: a link planted in place of the lock file is not written through.
     const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
     if (fd < 0) {
+        attempt.vanished = errno == ENOENT;  // the folder went between the check and the open
         attempt.problem = "cannot open " + file.string() + ": " + std::strerror(errno);
         return attempt;
     }
@@ -47,17 +74,22 @@ FolderLock::Attempt FolderLock::take(const std::filesystem::path& folder, std::c
         ::close(fd);
         return attempt;
     }
-    const auto deadline = std::chrono::steady_clock::now() + wait;
+    // The holder's id is written into the file: a second name for it (a hard link
+    // to the player's progress, say) would have that file cut to a number.
+    if (status.st_nlink > 1) {
+        attempt.problem =
+            file.string() + " has another name (a hard link); the game writes only a lock file of its own";
+        ::close(fd);
+        return attempt;
+    }
     for (;;) {
         if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
-            // The holder before may have removed the file it held (removeIfUnused):
-            // a lock on a file no longer in the folder guards nothing, so start over.
+            // A lock on a file no longer in the folder guards nothing: start over.
             struct stat now {};
             if (::stat(file.c_str(), &now) != 0 || now.st_ino != status.st_ino || now.st_dev != status.st_dev) {
                 ::close(fd);
-                return take(folder, std::chrono::duration_cast<std::chrono::milliseconds>(
-                                        std::max(deadline - std::chrono::steady_clock::now(),
-                                                 std::chrono::steady_clock::duration::zero())));
+                attempt.vanished = true;
+                return attempt;
             }
             writeHolder(fd);
             attempt.lock = FolderLock(fd, file);

@@ -20,16 +20,17 @@ public:
 
     struct Attempt;
     // Takes the lock of `folder` (which must exist), trying again for up to `wait`
-    // while another process holds it.
+    // while another process holds it. A folder or lock file removed meanwhile by
+    // the holder before is made again (0700, 0600): no lock is ever handed out on a
+    // file that is no longer the folder's.
     static Attempt take(const std::filesystem::path& folder, std::chrono::milliseconds wait);
 
     FolderLock(FolderLock&& other) noexcept;
     FolderLock& operator=(FolderLock&& other) noexcept;
     FolderLock(const FolderLock&) = delete;
     FolderLock& operator=(const FolderLock&) = delete;
-    // Releases the lock. The file stays (a process waiting on it checks that the file
-    // it locked is still the one in the folder, so removing it is safe, but pointless),
-    // unless removeIfUnused was asked for.
+    // Releases the lock. The file stays unless removeIfUnused was asked for (a
+    // process waiting on it finds the file it locked gone and makes a new one).
     ~FolderLock();
 
     // A command that made the folder and then wrote nothing (it failed early: no
@@ -39,6 +40,8 @@ public:
     void removeIfUnused(std::filesystem::path folder, std::filesystem::path createdFrom);
 
 private:
+    static constexpr int kRemakeRounds = 16;
+    static Attempt takeOnce(const std::filesystem::path& folder, std::chrono::steady_clock::time_point deadline);
     FolderLock(int fd, std::filesystem::path file) : fd_(fd), file_(std::move(file)) {}
     int fd_ = -1;
     std::filesystem::path file_;
@@ -48,9 +51,10 @@ private:
 
 struct FolderLock::Attempt {
     std::optional<FolderLock> lock;
-    bool inUse = false;   // another process holds it
-    pid_t holder = 0;     // its process id when known, else 0
-    std::string problem;  // why the lock could not be taken, when not in use
+    bool inUse = false;     // another process holds it
+    pid_t holder = 0;       // its process id when known, else 0
+    std::string problem;    // why the lock could not be taken, when not in use
+    bool vanished = false;  // (inside take) the file or folder went before it was held
 };
 
 }  // namespace cf

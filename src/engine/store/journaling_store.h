@@ -11,7 +11,9 @@
 // escaped (\\ \t \n). Opening writes "O <persistent|memory>". A line cut off by
 // a kill has no newline and is ignored by readJournal. The kernel keeps what
 // write(2) wrote when the process is killed, so the journal never claims more
-// than the store has, and misses at most the one write in flight.
+// than the store has, and misses at most the one write in flight. For that,
+// writeTogether is not passed on: each write inside it is committed (and
+// journaled) on its own, as the oracle reads them.
 #include <cstdint>
 #include <filesystem>
 #include <memory>

@@ -125,6 +125,39 @@ std::string uriPath(const fs::path& file) {
     return escaped;
 }
 
+// The store's files are the player's alone, like the folder they are in.
+constexpr mode_t kStoreMode = 0600;
+
+// SQLite makes the -wal and -shm with the database file's own mode, so a spell of
+// a read-only (0444) progress file leaves read-only companions behind, and every
+// later open fails on them once the file is writable again. Those of the player's
+// that stray from the store's mode are put back to it; another user's are left.
+void repairCompanionModes(const fs::path& file) {
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const std::string companion = file.string() + suffix;
+        struct stat status {};
+        if (::lstat(companion.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
+        if (status.st_uid != ::geteuid() || (status.st_mode & 07777) == kStoreMode) continue;
+        (void)::chmod(companion.c_str(), kStoreMode);
+    }
+}
+
+// A new progress file is made here, empty (SQLite takes an empty file for an
+// empty database), so that it and the companions SQLite makes after it have the
+// store's mode whatever the umask.
+void createStoreFile(const fs::path& file) {
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) == 0 || errno != ENOENT) return;
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, kStoreMode);
+    if (fd >= 0) ::close(fd);
+}
+
+// The game's tables (the run records and the local leaderboard keep theirs beside
+// the store's) and SQLite's own.
+bool isGameTable(const std::string& table) {
+    return table == "kv" || table == "level_runs" || table == "leaderboard_scores" || table.rfind("sqlite_", 0) == 0;
+}
+
 void logInMemory(Log& log, const std::string& why) {
     log.write("store: progress cannot be saved: " + why + "; keeping it in memory for this session");
 }
@@ -138,9 +171,27 @@ const SystemClock& systemClock() {
 
 void SqliteStore::StatementDeleter::operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
 
+std::string SqliteStore::pathTooLong(const fs::path& dataDir) {
+    const sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+    const std::size_t limit = vfs ? static_cast<std::size_t>(vfs->mxPathname) : 512;
+    std::error_code ec;
+    const std::string file = fs::absolute(dataDir / kFileName, ec).string();
+    // SQLite names its companions by appending to the file's path ("-journal" the
+    // longest), and opens no path longer than its limit.
+    const std::size_t longest = file.size() + std::string_view("-journal").size();
+    if (longest <= limit) return {};
+    return "the data folder " + inQuotes(dataDir) + " has too long a path: the progress file's would be " +
+           std::to_string(file.size()) + " bytes, and SQLite opens at most " +
+           std::to_string(limit - std::string_view("-journal").size()) + "; choose a shorter folder";
+}
+
 std::unique_ptr<KeyValueStore> SqliteStore::open(const fs::path& dataDir, Log& log) {
     if (dataDir.empty()) {
         logInMemory(log, "no data folder is known");
+        return std::make_unique<MemoryStore>();
+    }
+    if (const std::string why = pathTooLong(dataDir); !why.empty()) {
+        logInMemory(log, why);
         return std::make_unique<MemoryStore>();
     }
     std::error_code ec;
@@ -216,6 +267,7 @@ bool SqliteStore::readSavedProgress() {
                    SQLITE_OK;
         read = read && (ourTable.empty() || loadCache(problem) == OpenOutcome::Ok);
         closeDatabase();
+        repairCompanionModes(file_);  // "mode=ro" may have made them with a read-only file's mode
         if (read) return true;
         cache_.deleteAll();
     }
@@ -259,6 +311,8 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
         problem = why;
         return OpenOutcome::Unwritable;
     }
+    createStoreFile(file_);
+    repairCompanionModes(file_);
     // NOFOLLOW: a link put in place of the file after the check is refused too.
     const int opened = sqlite3_open_v2(file_.c_str(), &db_,
                                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW, nullptr);
@@ -269,7 +323,7 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
     sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     sqlite3_busy_timeout(db_, kStoreBusyTimeoutMs);
     if (sqlite3_db_readonly(db_, "main") == 1) {
-        problem = inQuotes(file_) + " is read-only";
+        problem = inQuotes(unwritableFile()) + " is read-only";
         return OpenOutcome::Unwritable;
     }
 
@@ -283,11 +337,23 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
     }
     // Everything is read before anything is written: switching to WAL rewrites the
     // header of a rollback-mode file, and a file we turn down must stay as it was.
-    std::vector<std::string> ourTable;
-    if (const SqlResult lookup =
-            runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'kv'", &ourTable);
+    std::vector<std::string> tables;
+    if (const SqlResult lookup = runSql(db_, "SELECT name FROM sqlite_master WHERE type = 'table'", &tables);
         lookup.code != SQLITE_OK) {
         return failure(lookup.code, "cannot open", lookup.message, problem);
+    }
+    std::vector<std::string> ourTable;
+    std::string foreignTables;
+    for (const std::string& table : tables) {
+        if (table == "kv") ourTable.push_back(table);
+        if (!isGameTable(table)) foreignTables += (foreignTables.empty() ? "" : ", ") + table;
+    }
+    // Another program's database is not the game's to change: no table is added to
+    // it, and it is not moved either (that program may still be using it).
+    if (ourTable.empty() && !foreignTables.empty()) {
+        problem = inQuotes(file_) + " is a database of another program (tables " + foreignTables +
+                  ", not the game's); the game leaves it as it is";
+        return OpenOutcome::Unwritable;
     }
     if (!ourTable.empty()) {
         if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
@@ -298,7 +364,15 @@ SqliteStore::OpenOutcome SqliteStore::openFile(std::string& problem) {
             return failure(setUp.code, "cannot set up", setUp.message, problem);
         }
     }
-    return ourTable.empty() ? prepareStatements(problem) : OpenOutcome::Ok;
+    if (ourTable.empty()) {
+        if (const OpenOutcome prepared = prepareStatements(problem); prepared != OpenOutcome::Ok) return prepared;
+    }
+    struct stat status {};
+    if (::stat(file_.c_str(), &status) == 0) {
+        device_ = status.st_dev;
+        inode_ = status.st_ino;
+    }
+    return OpenOutcome::Ok;
 }
 
 SqliteStore::OpenOutcome SqliteStore::prepareStatements(std::string& problem) {
@@ -380,7 +454,7 @@ SqliteStore::OpenOutcome SqliteStore::failure(int code, const char* doing, const
             return OpenOutcome::BadFile;
         default: {
             if ((code & 0xff) == SQLITE_BUSY) openFoundBusy_ = true;
-            problem = std::string(doing) + " " + inQuotes(file_) + " (" + detail;
+            problem = std::string(doing) + " " + inQuotes(unwritableFile()) + " (" + detail;
             // SQLite's own text is often vague ("unable to open database file"), and
             // after a failed create its last system error is that of the read-only retry.
             const fs::path folder = file_.parent_path();
@@ -436,7 +510,15 @@ void SqliteStore::commit(sqlite3_stmt* statement, const char* doing, const std::
         queue(key);
         return;
     }
-    dropToMemory(std::string(doing) + " " + inQuotes(file_) + " failed (" + message + ")");
+    dropToMemory(std::string(doing) + " " + inQuotes(unwritableFile()) + " failed (" + message + ")");
+}
+
+fs::path SqliteStore::unwritableFile() const {
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+        const fs::path candidate = file_.string() + suffix;
+        if (::access(candidate.c_str(), F_OK) == 0 && ::access(candidate.c_str(), W_OK) != 0) return candidate;
+    }
+    return file_;
 }
 
 void SqliteStore::queue(const std::string* key) {
@@ -570,8 +652,38 @@ void SqliteStore::deleteAll() {
     commit(deleteEvery_.get(), "deleting from", nullptr);  // also rows the cache skipped
 }
 
+void SqliteStore::writeTogether(const std::function<void()>& changes) {
+    if (!db_ || hasQueued() || runSql(db_, "BEGIN IMMEDIATE", nullptr).code != SQLITE_OK) {
+        changes();  // each write waits or queues as it always does
+        return;
+    }
+    changes();
+    // A write that failed inside has dropped the store to memory, and closing the
+    // connection rolled the whole transaction back.
+    if (!db_) return;
+    if (const SqlResult committed = runSql(db_, "COMMIT", nullptr); committed.code != SQLITE_OK) {
+        runSql(db_, "ROLLBACK", nullptr);
+        dropToMemory("writing to " + inQuotes(unwritableFile()) + " failed (" + committed.message + ")");
+    }
+}
+
+bool SqliteStore::stillInPlace() const {
+#ifdef __EMSCRIPTEN__
+    return true;  // the browser's file system belongs to the page alone
+#else
+    struct stat status {};
+    return ::stat(file_.c_str(), &status) == 0 && status.st_dev == device_ && status.st_ino == inode_;
+#endif
+}
+
 void SqliteStore::flush() {
     if (!db_) return;
+    // SQLite writes on into a file that was deleted (the folder removed while the
+    // game ran): nothing written since would be there at the next start.
+    if (!stillInPlace()) {
+        dropToMemory(inQuotes(file_) + " was removed or replaced while the game ran");
+        return;
+    }
     if (hasQueued() && !writeQueued(kBusyFlushTimeoutMs)) {
         if (db_) {
             dropToMemory(inQuotes(file_) + " stayed busy for " + std::to_string(kBusyFlushTimeoutMs / 1000) +

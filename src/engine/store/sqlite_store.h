@@ -19,12 +19,16 @@
 // aside (with its -wal/-shm/-journal companions) to "<file>.corrupt-YYYYMMDD-HHMMSS"
 // (never over an existing file: "-2", "-3", ... follow) and a fresh file started.
 // A progress file that is a symbolic link or no regular file is not opened.
+// The file is made with mode 0600, and its -wal and -shm are kept at that mode
+// (SQLite makes them with the file's own, so a read-only spell would leave
+// read-only companions behind that outlast it).
 // When the file cannot be opened for writing (a read-only file or folder, a full
 // disk) the progress it holds is still read through a read-only connection and
 // the store carries on in memory (isPersistent() false); a write that fails later
 // does the same, keeping every value read or written so far. Each such event logs one line; no constructor or operation
 // throws for them.
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,6 +50,9 @@ public:
     // Opens `dataDir`/progress.sqlite, creating the folder if needed; when the folder
     // cannot be made, logs why and returns a MemoryStore. `log` must outlive the store.
     static std::unique_ptr<KeyValueStore> open(const std::filesystem::path& dataDir, Log& log);
+    // Why `dataDir` cannot hold the progress file because its path is longer than
+    // SQLite opens (about 500 bytes), as one line; empty when it can.
+    static std::string pathTooLong(const std::filesystem::path& dataDir);
 
     // `log` must outlive the store. `clock` (local time) is read during construction
     // only, to name a moved-aside file; the two-argument form uses the system clock.
@@ -67,6 +74,10 @@ public:
     void setText(const std::string& key, const std::string& value) override;
     void deleteKey(const std::string& key) override;
     void deleteAll() override;
+    // One transaction for every write `changes` makes on this store's connection
+    // (the run records beside it too). Memory-only, or with changes waiting for a
+    // busy database, the writes go one by one as ever.
+    void writeTogether(const std::function<void()>& changes) override;
     // Blocks for the fsyncs: about a millisecond, not per frame. Queued changes are
     // written first, waiting up to 10 s for the database; still busy, the store
     // turns memory-only (isPersistent() false), so a command that could not save says so.
@@ -76,6 +87,9 @@ public:
     bool isPersistent() const override { return db_ != nullptr; }
 
     const std::filesystem::path& file() const { return file_; }
+    // The open connection, for the run records kept in the same file; null once
+    // the store is memory-only. Statements on it must not outlive a call.
+    sqlite3* connection() const { return db_; }
 
     // The progress in `file` through a read-only connection that writes nothing,
     // not even a checkpoint: for reading beside a session that holds the folder.
@@ -92,6 +106,10 @@ private:
     struct ReadingOnly {};
     SqliteStore(std::filesystem::path file, Log& log, ReadingOnly);
 
+    // The first of the file and its -wal and -shm that exists and cannot be
+    // written, for the message; the file itself when none.
+    std::filesystem::path unwritableFile() const;
+    bool stillInPlace() const;  // the opened file is still the one at the path
     // Why the path cannot hold the database (a folder, a link, a FIFO); "" when it can.
     std::string unusableKind() const;
 
@@ -125,7 +143,10 @@ private:
     Statement upsert_;
     Statement deleteOne_;
     Statement deleteEvery_;
-    bool folderSynced_ = false;          // the folder's entry for the file reached disk
+    bool folderSynced_ = false;  // the folder's entry for the file reached disk
+    // The file that was opened: a flush finds out when it has been removed meanwhile.
+    unsigned long device_ = 0;
+    unsigned long inode_ = 0;
     std::set<std::string> pendingKeys_;  // changed while the database was busy; values in the cache
     bool pendingWipe_ = false;
     bool busyLogged_ = false;

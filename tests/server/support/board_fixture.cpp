@@ -63,7 +63,8 @@ std::unique_ptr<ChildProcess> BoardFixture::startVerifier(const std::string& con
 std::string recordRun(const RecordingRequest& request, const std::filesystem::path& folder) {
     static int count = 0;
     const std::filesystem::path data = folder / ("game-" + std::to_string(++count));
-    const std::filesystem::path file = data / "run.replay";
+    // Beside the data folder: the game records nowhere inside it.
+    const std::filesystem::path file = folder / ("game-" + std::to_string(count) + ".replay");
     std::filesystem::create_directories(data);
     if (request.storedPoints) {
         const int code = runToEnd({CF_GAME_BINARY, "store", "set", "Mainscore", "--int",
