@@ -42,6 +42,7 @@ public:
     static constexpr int kSegments = 16;              // round the horizon
     static constexpr int kDrawCalls = kSkyDrawCalls;  // the dome and the stars
     static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;  // a star is two
+    static_assert(kTriangles == kSkyTriangles);
 
 private:
     void colourDome(Vec3 horizon);

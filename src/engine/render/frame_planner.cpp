@@ -23,7 +23,8 @@ const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssis
     f.particles.clear();
     f.uiVertices.clear();
     f.uiBatches.clear();
-    f.meshInstances = f.outsideView = f.behindInterface = 0;
+    f.meshInstances = f.outsideView = f.behindInterface = f.pastFog = 0;
+    f.meshTriangles = 0;
 
     scenes.liveObjects(objects_);  // into the list kept from the last frame
     const Camera* camera = nullptr;
