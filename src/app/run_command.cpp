@@ -5,6 +5,7 @@
 #include <ostream>
 #include <string_view>
 
+#include "app/run_phase.h"
 #include "app/session.h"
 #include "gameplay/playerscript.h"
 #include "platform/game_time.h"
@@ -14,25 +15,11 @@
 namespace cf::app {
 namespace {
 
-bool shown(const Ref<GameObject>& panel) {
-    const GameObject* object = panel.get();
-    return object && object->activeSelf();
-}
-
-// How the run stands: the end panel it shows, if any.
-const char* outcome(const game::playerscript* ship) {
-    if (!ship) return "not started";
-    if (shown(ship->FINISH)) return "level cleared";
-    if (shown(ship->GAME)) return "game over";
-    if (shown(ship->trialthankyoupanel)) return "trial over";
-    return "still flying";
-}
-
 // A run has ended once time stands still under one of its end panels (a pause
 // also stops time, but shows none of them).
 bool runEnded(Engine& engine) {
     const game::playerscript* ship = game::session(engine.runtime()).objplayer.get();
-    return ship && engine.time().timeScale() == 0.0f && std::string_view(outcome(ship)) != "still flying";
+    return ship && engine.time().timeScale() == 0.0f && std::string_view(runOutcome(ship)) != "still flying";
 }
 
 }  // namespace
@@ -90,7 +77,7 @@ int runRunCommand(const RunChoice& request, const CommonOptions& options, std::o
     KeyValueStore& store = session->engine().store();
     if (!session->windowed()) {
         out << "level " << request.level << ", ship " << request.ship << ", colour " << request.colour << ": "
-            << outcome(game::session(session->engine().runtime()).objplayer.get()) << " after " << frames
+            << runOutcome(game::session(session->engine().runtime()).objplayer.get()) << " after " << frames
             << " frames, Mainscore " << store.getInt("Mainscore") << '\n';
     }
     if (session->interrupted()) return session->interruptionExitCode();

@@ -6,6 +6,7 @@
 #include <system_error>
 #include <vector>
 
+#include "app/run_phase.h"
 #include "app/settings_file.h"
 #include "engine/gl/png_writer.h"
 #include "engine/sdl/sdl_audio.h"
@@ -74,6 +75,7 @@ std::unique_ptr<WindowSession> WindowSession::open(const CommonOptions& options,
     };
     loop.onScreenshot = [&self, dataDir = options.dataDir] { saveScreenshot(*self.game_, dataDir); };
     loop.onPauseRequest = [&engine] { game::pauseLiveRun(engine.runtime()); };
+    loop.framePhase = [&engine] { return framePhase(engine.runtime()); };
     loop.ignorePlayerInput = setup.ignorePlayerInput || window.stillFrames;
     loop.vsyncAllowed = options.vsync && windowed.window.vsync;
     loop.present = !window.stillFrames;

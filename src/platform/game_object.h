@@ -3,6 +3,7 @@
 // Objects and components are held by shared ownership: a class-wide reference to a
 // component keeps its plain fields readable after its scene is gone (it is then
 // marked destroyed and gets no more calls).
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -55,17 +56,21 @@ public:
         attach(component);
         return component;
     }
+    // The first component that is a T, or nullptr. The answer is remembered per type
+    // until a component is added (components are never taken away), so the lookups
+    // the engine makes every frame cost no type check after the first. Like the rest
+    // of an object, a lookup belongs to the thread that runs the object's engine.
     template <class T>
     T* getComponent() const {
-        for (const auto& c : components_)
-            if (auto* typed = dynamic_cast<T*>(c.get())) return typed;
-        return nullptr;
+        const Lookup& found = lookUp<T>();
+        return static_cast<T*>(const_cast<void*>(found.typed));
     }
     template <class T>
     std::shared_ptr<T> getComponentShared() const {
-        for (const auto& c : components_)
-            if (auto typed = std::dynamic_pointer_cast<T>(c)) return typed;
-        return nullptr;
+        const Lookup& found = lookUp<T>();
+        if (!found.typed) return nullptr;
+        // Shares ownership with the component, as a dynamic_pointer_cast would.
+        return std::shared_ptr<T>(components_[found.index], static_cast<T*>(const_cast<void*>(found.typed)));
     }
     // This object first, then its descendants depth first; inactive ones included.
     template <class T>
@@ -88,6 +93,33 @@ private:
     friend class SceneManager;
     void attach(std::shared_ptr<Component> component);
 
+    // One remembered answer of getComponent: the type asked for (the address of a
+    // per-type constant), the component's index and its address as that type.
+    struct Lookup {
+        const void* type;
+        std::size_t index;
+        const void* typed;  // nullptr: no component is a T
+    };
+    template <class T>
+    static const void* typeKey() {
+        static const char key = 0;
+        return &key;
+    }
+    template <class T>
+    const Lookup& lookUp() const {
+        const void* type = typeKey<T>();
+        for (const Lookup& known : lookups_)
+            if (known.type == type) return known;
+        Lookup found{type, 0, nullptr};
+        for (std::size_t i = 0; i < components_.size(); ++i)
+            if (const T* typed = dynamic_cast<const T*>(components_[i].get())) {
+                found.index = i;
+                found.typed = typed;
+                break;
+            }
+        return lookups_.emplace_back(found);
+    }
+
     Runtime& runtime_;
     Scene* scene_;
     std::string name_;
@@ -96,6 +128,7 @@ private:
     bool destroyed_ = false;
     Transform transform_{*this};
     std::vector<std::shared_ptr<Component>> components_;
+    mutable std::vector<Lookup> lookups_;  // emptied when a component is added
 };
 
 // Destroys an object and its children at once: enabled components are disabled,

@@ -2,6 +2,7 @@
 // One loaded scene: its objects in build order. A scene builder creates the
 // objects and sets every value on their components; nothing runs until the scene
 // is activated by the scene manager.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,6 +11,7 @@
 
 namespace cf {
 
+class Button;
 class GameObject;
 class Runtime;
 class Scene;
@@ -39,14 +41,20 @@ public:
 
 private:
     friend class SceneManager;
+    friend class GameObject;
     friend void destroyObject(GameObject&);
     void removeDestroyed();
+    // Every Button added to one of this scene's objects, in the order they were added
+    // (GameObject::attach), so the focus is found without walking every object.
+    void buttonAdded(const std::shared_ptr<Button>& button);
 
     Runtime& runtime_;
     std::string name_;
     int buildIndex_;
     bool live_ = false;
     std::vector<std::shared_ptr<GameObject>> objects_;
+    std::vector<std::weak_ptr<Button>> buttons_;  // destroyed ones go with removeDestroyed
+    std::uint64_t listChanges_ = 0;               // objects_ grew or shrank (SceneManager's copy)
 };
 
 }  // namespace cf

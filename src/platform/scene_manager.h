@@ -11,6 +11,7 @@
 // - A switch disables every component of the outgoing scene, then destroys them
 //   (onDisabled, then onDestroyed), except on objects kept alive; then it creates
 //   and enables the incoming scene's components, object by object in build order.
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -21,6 +22,7 @@
 
 namespace cf {
 
+class Button;
 class Lifecycle;
 
 class AsyncLoad {
@@ -65,6 +67,21 @@ public:
     std::vector<GameObject*> liveObjects() const;
     // The same into `out` (cleared first), which keeps its storage from frame to frame.
     void liveObjects(std::vector<GameObject*>& out) const;
+    // The same list, kept by the manager and brought up to date only when objects come,
+    // go or move (no copy). Valid until the next object is created, destroyed or moved:
+    // a loop that may do so takes a copy.
+    const std::vector<GameObject*>& liveObjectList() const;
+    // The buttons of the live objects, not destroyed: the active scene's, then the kept
+    // ones, each scene's in the order they were added (not build order). Kept up to
+    // date as buttons are added, so no object is visited.
+    template <class Visit>  // Visit(const std::shared_ptr<Button>&) -> bool: true stops
+    void visitLiveButtons(Visit&& visit) const {
+        for (const Scene* scene : {active_.get(), keptScene_.get()}) {
+            if (!scene) continue;
+            for (const auto& weak : scene->buttons_)
+                if (auto button = weak.lock(); button && liveButton(*button, *scene) && visit(button)) return;
+        }
+    }
 
     // Engine side: runs pending loads. Called once at the end of every frame.
     void applyPendingLoads();
@@ -80,6 +97,7 @@ private:
     const Entry& entryFor(std::string_view name) const;
     std::unique_ptr<Scene> build(const Entry& entry);
     void switchTo(std::unique_ptr<Scene> incoming);
+    static bool liveButton(const Button& button, const Scene& scene);
 
     Runtime& runtime_;
     Lifecycle& lifecycle_;
@@ -89,6 +107,16 @@ private:
     int pendingImmediate_ = -1;
     std::vector<std::shared_ptr<AsyncLoad>> asyncLoads_;
     std::string emptyName_;
+    std::uint64_t destroysCompacted_ = 0;  // the lifecycle's destroy count at the last compaction
+    std::uint64_t switches_ = 0;           // scene switches so far
+    // The live objects as last listed, and what they were listed after.
+    struct LiveListKey {
+        std::uint64_t switches, activeChanges, keptChanges, destroys;
+        bool operator==(const LiveListKey&) const = default;
+    };
+    mutable std::vector<GameObject*> live_;
+    mutable LiveListKey liveKey_{};
+    mutable bool liveKnown_ = false;
 };
 
 }  // namespace cf

@@ -61,7 +61,7 @@ private:
     Item* get(TweenHandle h);
     const Item* get(TweenHandle h) const;
     TweenHandle add(Item item);
-    void apply(Item& item, float t);
+    void apply(Item& item, GameObject& object, float t);
 
     struct Slot;
     struct Pool;  // the engine's slot pool of the tweens

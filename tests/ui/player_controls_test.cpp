@@ -101,6 +101,41 @@ TEST(PlayerControls, TheArrowKeysAndTheControllerMoveOneFocus) {
     EXPECT_EQ(row.probe.lines(), (std::vector<std::string>{"Centre:press", "Centre:release", "Centre:click"}));
 }
 
+// The scenes keep their buttons as they are added, so a focus set on a button's own
+// flag is found without a walk: on a button there from the start, on one added while
+// the scene runs, and not on one destroyed or hidden.
+TEST(PlayerControls, AFocusSetOnTheButtonItselfIsFoundWhereverTheButtonCameFrom) {
+    ControlsRow row;
+    EXPECT_EQ(row.controls.focusedButton(), nullptr);
+    row.button("East").focused = true;
+    EXPECT_EQ(row.controls.focusedButton(), &row.button("East"));
+    row.button("East").focused = false;
+    EXPECT_EQ(row.controls.focusedButton(), nullptr);
+
+    Scene& scene = *row.game.engine().scenes().activeScene();
+    GameObject& late = scene.createObject("Late", scene.find("Canvas"));
+    auto rect = late.addComponent<RectTransform>();
+    rect->anchoredPosition = {0, 250};
+    rect->sizeDelta = {200, 100};
+    late.addComponent<Image>();
+    auto lateButton = late.addComponent<Button>();
+    row.frame();
+    lateButton->focused = true;
+    EXPECT_EQ(row.controls.focusedButton(), lateButton.get());
+
+    late.setActive(false);
+    EXPECT_EQ(row.controls.focusedButton(), nullptr) << "a hidden button loses the focus";
+    EXPECT_FALSE(lateButton->focused);
+    late.setActive(true);
+    lateButton->focused = true;
+    EXPECT_EQ(row.controls.focusedButton(), lateButton.get());
+    destroyObject(late);
+    EXPECT_EQ(row.controls.focusedButton(), nullptr) << "a destroyed button is never the focus";
+    row.frame();
+    row.button("West").focused = true;
+    EXPECT_EQ(row.controls.focusedButton(), &row.button("West"));
+}
+
 TEST(PlayerControls, ThePlayersKeysStandInForTheGamesAndFocusLossLetsGoOfThem) {
     ControlsRow row;
     KeyBindings keys;

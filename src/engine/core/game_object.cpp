@@ -5,6 +5,7 @@
 #include "platform/component.h"
 #include "platform/runtime.h"
 #include "platform/scene.h"
+#include "platform/ui.h"
 
 namespace cf {
 
@@ -46,6 +47,9 @@ GameObject* GameObject::findChild(std::string_view name) const {
 void GameObject::attach(std::shared_ptr<Component> component) {
     component->object_ = this;
     components_.push_back(component);
+    lookups_.clear();  // a type that had no component may have one now
+    if (scene_)
+        if (auto button = std::dynamic_pointer_cast<Button>(component)) scene_->buttonAdded(button);
     if (scene_ && scene_->isLive() && activeInHierarchy())
         runtime_.engineParts().lifecycle.componentAdded(*this, component);
 }

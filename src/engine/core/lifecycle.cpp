@@ -43,6 +43,7 @@ void Lifecycle::createAndEnable(GameObject& object) {
         if (!object.activeInHierarchy()) return;  // the hook deactivated or destroyed it
         if (!c->enabled_ && !c->destroyed_) {
             c->enabled_ = true;
+            startsPending_ = true;
             c->onEnabled();
         }
         if (!object.activeInHierarchy()) return;
@@ -102,6 +103,7 @@ void Lifecycle::destroy(GameObject& object) {
     for (GameObject* o : tree) markDestroyed(*o);
     object.transform().setParent(nullptr);
     needsCompaction_ = true;
+    ++destroyCount_;
 }
 
 bool Lifecycle::startIfNeeded(Component& c) {
@@ -114,6 +116,9 @@ bool Lifecycle::startIfNeeded(Component& c) {
 
 void Lifecycle::runFirstFrames() {
     compact();
+    // Only a component enabled since the last pass can be waiting for its first frame.
+    if (!startsPending_) return;
+    startsPending_ = false;  // one enabled by a hook below sets it again for the next pass
     const std::size_t n = live_.size();
     for (std::size_t i = 0; i < n; ++i) {
         Component* c = live_[i].get();  // live_ never shrinks during a pass

@@ -3,6 +3,7 @@
 // live components that the frame passes walk (build order; kept-alive objects
 // stay in it across loads). Objects created or destroyed during a pass take part
 // from the next pass on.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -40,6 +41,8 @@ public:
     }
 
     std::size_t liveComponentCount() const { return live_.size(); }
+    // How many times destroy() has run: a scene compacts its object list only after it moved.
+    std::uint64_t destroyCount() const { return destroyCount_; }
 
 private:
     void createAndEnable(GameObject& object);
@@ -53,6 +56,8 @@ private:
     Runtime& runtime_;
     std::vector<std::shared_ptr<Component>> live_;  // created components, build order
     bool needsCompaction_ = false;
+    std::uint64_t destroyCount_ = 0;
+    bool startsPending_ = false;  // a component was enabled since the last first-frame pass
 };
 
 }  // namespace cf

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/game_object.h"
+#include "platform/ui.h"
 
 namespace cf {
 
@@ -23,6 +24,7 @@ GameObject& Scene::createObject(std::string name, GameObject* parent) {
     auto object = std::make_shared<GameObject>(runtime_, this, std::move(name));
     if (parent) object->transform().setParent(&parent->transform());
     objects_.push_back(object);
+    ++listChanges_;
     return *object;
 }
 
@@ -33,8 +35,17 @@ GameObject* Scene::find(std::string_view name) const {
 }
 
 void Scene::removeDestroyed() {
-    objects_.erase(std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->isDestroyed(); }),
-                   objects_.end());
+    const auto kept = std::remove_if(objects_.begin(), objects_.end(), [](const auto& o) { return o->isDestroyed(); });
+    if (kept != objects_.end()) ++listChanges_;
+    objects_.erase(kept, objects_.end());
+    buttons_.erase(std::remove_if(buttons_.begin(), buttons_.end(),
+                                  [](const std::weak_ptr<Button>& b) {
+                                      const auto button = b.lock();
+                                      return !button || button->isDestroyed();  // its object's destroy marks it
+                                  }),
+                   buttons_.end());
 }
+
+void Scene::buttonAdded(const std::shared_ptr<Button>& button) { buttons_.push_back(button); }
 
 }  // namespace cf

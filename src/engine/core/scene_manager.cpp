@@ -6,6 +6,7 @@
 #include "engine/core/lifecycle.h"
 #include "engine/core/object_tree.h"
 #include "platform/game_object.h"
+#include "platform/ui.h"
 
 namespace cf {
 
@@ -67,8 +68,13 @@ std::unique_ptr<Scene> SceneManager::build(const Entry& entry) {
 }
 
 void SceneManager::applyPendingLoads() {
-    if (active_) active_->removeDestroyed();
-    keptScene_->removeDestroyed();
+    // Only a destroy leaves destroyed objects in a live scene (an unload takes the
+    // whole scene away), so the lists are compacted only after one.
+    if (lifecycle_.destroyCount() != destroysCompacted_) {
+        destroysCompacted_ = lifecycle_.destroyCount();
+        if (active_) active_->removeDestroyed();
+        keptScene_->removeDestroyed();
+    }
 
     if (pendingImmediate_ >= 0) {
         const int index = pendingImmediate_;
@@ -99,6 +105,7 @@ void SceneManager::switchTo(std::unique_ptr<Scene> incoming) {
         outgoing->live_ = false;
     }
     active_ = std::move(incoming);
+    ++switches_;
     active_->live_ = true;
     lifecycle_.activateScene(active_->objects_);
     // `outgoing` goes here; objects held elsewhere survive as destroyed husks.
@@ -117,13 +124,31 @@ void SceneManager::keepAlive(GameObject& object) {
             if (it != list.end()) {
                 keptScene_->objects_.push_back(*it);
                 list.erase(it);
+                ++keptScene_->listChanges_;
+                ++from->listChanges_;
             }
         }
         o->scene_ = keptScene_.get();
     }
+    if (!from) return;
+    // The tree's buttons go with it, in the order they were added.
+    auto& buttons = from->buttons_;
+    for (auto it = buttons.begin(); it != buttons.end();) {
+        const auto button = it->lock();
+        if (button && !button->isDestroyed() && button->gameObject().scene() == keptScene_.get()) {
+            keptScene_->buttons_.push_back(*it);
+            it = buttons.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SceneManager::isKeptAlive(const GameObject& object) const { return object.scene() == keptScene_.get(); }
+
+bool SceneManager::liveButton(const Button& button, const Scene& scene) {
+    return !button.isDestroyed() && !button.gameObject().isDestroyed() && button.gameObject().scene() == &scene;
+}
 
 std::vector<GameObject*> SceneManager::liveObjects() const {
     std::vector<GameObject*> out;
@@ -132,12 +157,26 @@ std::vector<GameObject*> SceneManager::liveObjects() const {
 }
 
 void SceneManager::liveObjects(std::vector<GameObject*>& out) const {
-    out.clear();
-    for (const Scene* scene : {active_.get(), keptScene_.get()}) {
-        if (!scene) continue;
-        for (const auto& o : scene->objects_)
-            if (!o->isDestroyed()) out.push_back(o.get());
+    const std::vector<GameObject*>& live = liveObjectList();
+    out.assign(live.begin(), live.end());
+}
+
+const std::vector<GameObject*>& SceneManager::liveObjectList() const {
+    // The list changes only with a switch, a destroy or an object added or moved;
+    // between those every frame gets the same copy.
+    const LiveListKey key{switches_, active_ ? active_->listChanges_ : 0, keptScene_->listChanges_,
+                          lifecycle_.destroyCount()};
+    if (!liveKnown_ || !(key == liveKey_)) {
+        live_.clear();
+        for (const Scene* scene : {active_.get(), keptScene_.get()}) {
+            if (!scene) continue;
+            for (const auto& o : scene->objects_)
+                if (!o->isDestroyed()) live_.push_back(o.get());
+        }
+        liveKey_ = key;
+        liveKnown_ = true;
     }
+    return live_;
 }
 
 std::vector<GameObject*> SceneManager::findObjectsWithTag(std::string_view tag) const {

@@ -22,6 +22,9 @@ struct Tweens::Item {
     LoopType loopType = LoopType::Restart;
     Ease ease = kDefaultEase;
     bool realTime = false;
+    // The object itself, read while `object` has not expired: a frame's pass tests
+    // the weak reference without taking a share of the object.
+    GameObject* target = nullptr;
 };
 
 struct Tweens::Slot {
@@ -51,6 +54,7 @@ float eased(Ease ease, float t) {
 
 TweenHandle Tweens::add(Item item) {
     const TweenHandle handle = slots_->acquire();
+    item.target = item.object.lock().get();
     (*slots_)[handle.index].item = std::move(item);
     return handle;
 }
@@ -128,7 +132,7 @@ bool Tweens::isActive(TweenHandle h) const { return get(h) != nullptr; }
 
 std::size_t Tweens::activeCount() const { return slots_->count(); }
 
-void Tweens::apply(Item& item, float t) {
+void Tweens::apply(Item& item, GameObject& object, float t) {
     // Incremental loops shift the whole leg by the change per loop.
     const Vec4 change = item.to - item.from;
     Vec4 from = item.from;
@@ -140,16 +144,15 @@ void Tweens::apply(Item& item, float t) {
     }
     const Vec4 value = from + change * progress;
 
-    auto object = item.object.lock();
     switch (item.kind) {
         case Kind::WorldPosition:
-            object->transform().setPosition(Vec3(value));
+            object.transform().setPosition(Vec3(value));
             break;
         case Kind::LocalPosition:
-            object->transform().setLocalPosition(Vec3(value));
+            object.transform().setLocalPosition(Vec3(value));
             break;
         case Kind::LocalRotation:
-            object->transform().setLocalRotation(eulerDegreesToQuat(Vec3(value)));
+            object.transform().setLocalRotation(eulerDegreesToQuat(Vec3(value)));
             break;
         case Kind::Anchored:
             if (auto rect = std::static_pointer_cast<RectTransform>(item.widget.lock()))
@@ -166,7 +169,7 @@ void Tweens::advance(float gameDt, float realDt) {
         Slot& slot = (*slots_)[i];
         if (!slot.inUse) continue;
         Item& item = slot.item;
-        auto object = item.object.lock();
+        GameObject* object = item.object.expired() ? nullptr : item.target;
         if (!object || object->isDestroyed()) {
             kill(TweenHandle{i, slot.generation});
             continue;
@@ -176,7 +179,7 @@ void Tweens::advance(float gameDt, float realDt) {
         // Walk through every loop boundary this frame crossed.
         while (item.duration <= 0.0f || item.elapsed >= item.duration) {
             item.elapsed = item.duration <= 0.0f ? 0.0f : item.elapsed - item.duration;
-            apply(item, 1.0f);
+            apply(item, *object, 1.0f);
             if (item.loopsLeft > 0) --item.loopsLeft;
             if (item.loopsLeft == 0) {
                 finished = true;
@@ -189,7 +192,7 @@ void Tweens::advance(float gameDt, float realDt) {
             kill(TweenHandle{i, slot.generation});
             continue;
         }
-        apply(item, item.duration > 0.0f ? item.elapsed / item.duration : 1.0f);
+        apply(item, *object, item.duration > 0.0f ? item.elapsed / item.duration : 1.0f);
     }
 }
 

@@ -34,19 +34,21 @@ FrameTrace::~FrameTrace() {
         return;
     }
     for (std::size_t i = 0; i < lines_.size(); ++i)
-        std::fprintf(file, "%zu %lld %lld %lld %lld %lld\n", i, static_cast<long long>(lines_[i].wall),
+        std::fprintf(file, "%zu %lld %lld %lld %lld %lld %s\n", i, static_cast<long long>(lines_[i].wall),
                      static_cast<long long>(lines_[i].frameCpu), static_cast<long long>(lines_[i].swapCpu),
-                     static_cast<long long>(lines_[i].renderCpu), static_cast<long long>(lines_[i].processCpu));
+                     static_cast<long long>(lines_[i].renderCpu), static_cast<long long>(lines_[i].processCpu),
+                     lines_[i].phase ? lines_[i].phase : "-");
     std::fclose(file);
 }
 
 std::int64_t FrameTrace::threadCpuNanoseconds() { return nanoseconds(CLOCK_THREAD_CPUTIME_ID); }
 std::int64_t FrameTrace::wallNanoseconds() { return nanoseconds(CLOCK_REALTIME); }
 
-void FrameTrace::presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu) {
+void FrameTrace::presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu,
+                           const char* phase) {
     const std::int64_t cpuNow = threadCpuNanoseconds();
     lines_.push_back(Line{wallNanoseconds(), cpuSwapStart - cpuStart, cpuNow - cpuSwapStart, renderCpu,
-                          nanoseconds(CLOCK_PROCESS_CPUTIME_ID)});
+                          nanoseconds(CLOCK_PROCESS_CPUTIME_ID), phase});
 }
 
 }  // namespace cf

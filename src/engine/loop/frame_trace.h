@@ -8,6 +8,7 @@
 //           <CPU ns of the calling thread in the swap>
 //           <CPU ns of the calling thread in the render stage (part of the third column)>
 //           <CPU ns of the whole process so far, all threads (the GL driver's included)>
+//           <what the frame showed: one word from the loop's framePhase, or "-">
 // The wall clock is the system's real-time clock, so a launcher can subtract its
 // own start time from a line's (cold start to that frame).
 // Without the variable nothing is measured or written.
@@ -32,11 +33,14 @@ public:
 
     // The frame's work ran from cpuStart to cpuSwapStart, of which renderCpu in the
     // render stage; the swap from cpuSwapStart to now.
-    void presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu = 0);
+    // `phase` is a word with static storage (a literal), or nullptr.
+    void presented(std::int64_t cpuStart, std::int64_t cpuSwapStart, std::int64_t renderCpu = 0,
+                   const char* phase = nullptr);
 
 private:
     struct Line {
         std::int64_t wall, frameCpu, swapCpu, renderCpu, processCpu;
+        const char* phase;
     };
     std::string path_;
     std::vector<Line> lines_;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "engine/loop/engine.h"
 #include "engine/loop/frame_pacer.h"
@@ -45,6 +46,8 @@ struct SdlFrameLoop::State {
     std::optional<bool> vsync_, fullscreen_;
     std::optional<FramePacer> pacer_;  // made with the first vsync choice, again at every change
     std::string pacingSaid_;           // the pacing last written to the log
+    // The pacing last described: the line is built only when the mode or rate moves.
+    std::optional<std::pair<FramePacer::Mode, double>> pacingDescribed_;
     double ticksPerSecond_;
     Uint64 previous_;
     std::unique_ptr<FrameTrace> trace_;  // bench/run's measurements
@@ -134,6 +137,9 @@ bool SdlFrameLoop::State::pumpEvents(bool& screenshot) {
 void SdlFrameLoop::State::pace() {
     const double wait = pacer_->afterSwap(static_cast<double>(SDL_GetPerformanceCounter()) / ticksPerSecond_);
     if (wait > 0.0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    const std::pair pacing{pacer_->mode(), pacer_->intervalSeconds()};
+    if (pacingDescribed_ == pacing) return;
+    pacingDescribed_ = pacing;
     if (const std::string said = pacer_->describe(); !said.empty() && said != pacingSaid_) {
         SDL_LogInfo(SDL_LOG_CATEGORY_APPLICATION, "%s", said.c_str());
         pacingSaid_ = said;
@@ -178,7 +184,9 @@ bool SdlFrameLoop::State::frame(std::optional<double> seconds) {
             engine_.audio().firstFrameShown();
         }
     }
-    if (trace_) trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds());
+    if (trace_)
+        trace_->presented(cpuStart, cpuSwapStart, engine_.lastRenderCpuNanoseconds(),
+                          options_.framePhase ? options_.framePhase() : nullptr);
     if (options_.afterFrame) options_.afterFrame();
     if (shown) pace();
     // A minimised window may swap at once without waiting for the display;

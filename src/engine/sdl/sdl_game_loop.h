@@ -47,6 +47,9 @@ struct LoopOptions {
     // pilot or a replay plays); closing the window and fullscreen still work.
     bool ignorePlayerInput = false;
     bool present = true;  // false: frames are drawn into the back buffer and never swapped (a screenshot)
+    // What a frame showed, in one word with static storage ("flight", "paused"...), for
+    // bench/run's frame trace (CF_FRAME_TRACE); asked after each frame only while tracing.
+    std::function<const char*()> framePhase;
 };
 
 class SdlFrameLoop {

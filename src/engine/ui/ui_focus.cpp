@@ -14,13 +14,25 @@ namespace cf {
 std::shared_ptr<Button> UiFocus::current(const SceneManager& scenes, Vec2 screenSize) {
     std::shared_ptr<Button> focused = focus_.lock();
     if (!focused || !focused->focused) {
-        // Another focus over these scenes may have moved it.
+        // Another focus over these scenes may have moved it. The scenes keep their
+        // buttons, so this looks at buttons only; two focused at once (two focuses
+        // over one scene) take the first in build order, as a walk of the objects would.
         focused.reset();
-        for (GameObject* object : scenes.liveObjects()) {
-            auto button = object->getComponentShared<Button>();
-            if (button && button->focused) {
-                focused = std::move(button);
-                break;
+        int focusedCount = 0;
+        scenes.visitLiveButtons([&](const std::shared_ptr<Button>& button) {
+            // An object's first button speaks for it, as in the walk below.
+            if (!button->focused || button->gameObject().getComponent<Button>() != button.get()) return false;
+            if (++focusedCount == 1) focused = button;
+            return focusedCount > 1;
+        });
+        if (focusedCount > 1) {
+            focused.reset();
+            for (GameObject* object : scenes.liveObjectList()) {
+                auto button = object->getComponentShared<Button>();
+                if (button && button->focused) {
+                    focused = std::move(button);
+                    break;
+                }
             }
         }
         focus_ = focused;
@@ -40,7 +52,7 @@ void UiFocus::set(const std::shared_ptr<Button>& button) {
 
 void UiFocus::move(const SceneManager& scenes, FocusDirection direction, Vec2 screenSize) {
     std::vector<std::shared_ptr<Button>> candidates;
-    for (GameObject* object : scenes.liveObjects()) {
+    for (GameObject* object : scenes.liveObjectList()) {
         auto button = object->getComponentShared<Button>();
         if (button && canBeReached(scenes, *button, screenSize)) candidates.push_back(std::move(button));
     }

@@ -33,7 +33,7 @@ void appendDrawOrder(GameObject& object, std::vector<GameObject*>& out) {
 
 std::vector<GameObject*> widgetsInDrawOrder(const SceneManager& scenes) {
     std::vector<GameObject*> canvases;
-    for (GameObject* object : scenes.liveObjects())
+    for (GameObject* object : scenes.liveObjectList())
         if (!object->isDestroyed() && object->getComponent<Canvas>() && object->activeInHierarchy())
             canvases.push_back(object);
     std::stable_sort(canvases.begin(), canvases.end(), [](const GameObject* a, const GameObject* b) {

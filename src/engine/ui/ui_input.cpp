@@ -181,7 +181,7 @@ void UiInput::dispatchKeys(const Input& input, const SceneManager& scenes) {
     // Only keys some button may take: Enter, and the keys buttons list.
     std::vector<Key> pressedKeys;
     if (input.keyDown(Key::Return)) pressedKeys.push_back(Key::Return);
-    for (const GameObject* object : scenes.liveObjects()) {
+    for (const GameObject* object : scenes.liveObjectList()) {
         const auto* button = object->getComponent<Button>();
         if (!button) continue;
         for (const Key key : button->keys)
