@@ -5,8 +5,9 @@
 #   build/web/colourflight.js   the command line under node (verify-levels, headless runs)
 #   scripts/web.sh [--test]     --test: then the web tests (tests/web/web_tests.py) in
 #                               headless Chromium, after building the native (debug)
-#                               binary that verify-levels is compared with, and the
-#                               phone's tests (tests/web/phone_tests.py)
+#                               binary that verify-levels is compared with, the
+#                               phone's tests (tests/web/phone_tests.py) and the
+#                               page against a real board (tests/web/web_board_tests.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -27,9 +28,11 @@ echo "web: built build/web/site ($(du -sh build/web/site | cut -f1)); serve it w
 if [ "$test" -eq 1 ]; then
   # The debug tree of scripts/test.sh: in CI it is built already.
   cmake --preset debug >/dev/null
-  cmake --build --preset debug -j "$jobs" --target colourflight
+  cmake --build --preset debug -j "$jobs" --target colourflight colourflight-board
   status=0
   /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight || status=$?
   /usr/bin/python3 tests/web/phone_tests.py || status=$?
+  # The page against a real board (Redis, the board server, a verifier on loopback).
+  /usr/bin/python3 tests/web/web_board_tests.py --board build/debug/colourflight-board || status=$?
   exit "$status"
 fi

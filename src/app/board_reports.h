@@ -3,8 +3,8 @@
 // that run alone (from the frame "Gameplay" became active to the end of the frame
 // the points were saved, starting in the run as `run --level` would), and every
 // collected chest bonus. Read from the game's own log lines, as a person reads
-// them from the screen; the game does not know it is reported. Only built where
-// the board client is (not in the browser build).
+// them from the screen; the game does not know it is reported. The same in the
+// browser, whose board client differs only in its carrier.
 #include <cstdint>
 #include <memory>
 #include <optional>

@@ -25,7 +25,7 @@ GameComposition::GameComposition(EngineConfig& config, const CommonOptions& opti
         nativeFor(options.platform, inMemory ? std::filesystem::path{} : options.dataDir, std::move(choices.copy));
     config.native = std::move(native_.services);
     if (auto online = onlineBoardFor(dataFolderStore && !inMemory ? options.dataDir : std::filesystem::path{},
-                                     native_.local, storeLog))
+                                     native_.local, storeLog, std::move(choices.pageBoard)))
         config.native.leaderboard = std::move(online);
     developerMode_ = options.dev;
 }

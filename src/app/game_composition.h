@@ -25,6 +25,8 @@ struct CompositionChoices {
     std::unique_ptr<RunStats> runStats;
     // Receives what a share copies; empty: a share copies nothing.
     std::function<void(const std::string&)> copy;
+    // The board of the page's own origin (the browser); null: the settings' board.
+    std::shared_ptr<board::BoardCarrier> pageBoard;
 };
 
 class GameComposition {

@@ -47,10 +47,21 @@ void attachNative(const PlatformNative& native, Engine& engine) {
 }
 
 std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& dataDir, LocalServices* local,
-                                                   const Log& log) {
+                                                   const Log& log, std::shared_ptr<board::BoardCarrier> pageBoard) {
     const game::GameSettings& settings = game::GameSettings::current();
-    if (settings.boardUrl.empty() || dataDir.empty()) return nullptr;
+    if ((settings.boardUrl.empty() && !pageBoard) || dataDir.empty()) return nullptr;
 #ifdef CF_BOARD_CLIENT
+    if (pageBoard) {
+        board::BoardClientOptions options;
+        options.carrier = std::move(pageBoard);
+        options.name = settings.boardName;
+        options.database = dataDir / SqliteStore::kFileName;
+        options.local = local;
+        options.log = &log;
+        auto online = std::make_shared<board::BoardClient>(std::move(options));
+        if (!online->usable()) return nullptr;
+        return online;
+    }
     if (const std::string problem = board::boardUrlProblem(settings.boardUrl); !problem.empty()) {
         log.write("colourflight: settings: board.url: " + problem + "; the board is not used");
         return nullptr;
@@ -67,6 +78,7 @@ std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& 
     return online;
 #else
     (void)local;
+    (void)pageBoard;
     log.write("colourflight: settings: board.url: this build has no board client; the board is not used");
     return nullptr;
 #endif

@@ -21,6 +21,10 @@ class Engine;
 class LocalServices;
 }  // namespace cf
 
+namespace cf::board {
+class BoardCarrier;
+}
+
 namespace cf::app {
 
 struct PlatformAds {
@@ -44,9 +48,11 @@ void attachNative(const PlatformNative& native, Engine& engine);
 // The online board of the settings' "board" (over this machine's board `local`,
 // which keeps the history), keyed and queued in `dataDir`; null when no board is
 // set, when the build has no board client, or when the address is not one (that
-// logs one line on `log`, which must outlive the result).
+// logs one line on `log`, which must outlive the result). A page's board
+// (`pageBoard`, the browser's own origin's) takes the place of the settings' address.
 std::shared_ptr<LeaderboardService> onlineBoardFor(const std::filesystem::path& dataDir, LocalServices* local,
-                                                   const Log& log);
+                                                   const Log& log,
+                                                   std::shared_ptr<board::BoardCarrier> pageBoard = nullptr);
 
 // The run records beside the progress in `dataDir` when the store keeps a file
 // there, else for this process only. `log` must outlive the result.

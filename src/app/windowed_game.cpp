@@ -95,6 +95,7 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     choices.store = windowed.store ? windowed.store() : nullptr;
     choices.runStats = windowed.runStats ? windowed.runStats() : nullptr;
     choices.copy = windowed.share ? windowed.share : copyToClipboard;
+    choices.pageBoard = windowed.pageBoard;
     GameComposition composition(config, options, std::move(choices), game->storeLog_);
     if (windowed.manualClock) {
         // From the real local time: whatever the session writes is dated now, never 1970.

@@ -18,6 +18,10 @@
 #include "platform/log.h"
 #include "platform/run_stats.h"
 
+namespace cf::board {
+class BoardCarrier;
+}
+
 namespace cf::app {
 
 struct WindowedGameOptions {
@@ -32,6 +36,8 @@ struct WindowedGameOptions {
     std::filesystem::path settingsFile;
     // Where a share's "message link" goes; empty: the clipboard (the web: the share sheet).
     std::function<void(const std::string&)> share;
+    // The board of the page's own origin (the browser); null: the settings' board.
+    std::shared_ptr<board::BoardCarrier> pageBoard;
 };
 
 // A window with its GL renderer and an engine holding the game (GameComposition),

@@ -1,8 +1,6 @@
 // Display-name rules.
 #include "board/display_name.h"
 
-#include "board/signing.h"
-
 namespace cf::board {
 
 namespace {
@@ -25,13 +23,6 @@ std::string nameProblem(std::string_view name) {
     }
     if (name.front() == ' ' || name.back() == ' ') return "a name neither begins nor ends with a space";
     return "";
-}
-
-std::string defaultName(std::string_view publicKey) {
-    std::string hex = sha256Hex(publicKey).substr(0, 4);
-    for (char& c : hex)
-        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-    return "Pilot-" + hex;
 }
 
 }  // namespace cf::board

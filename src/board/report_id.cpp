@@ -1,7 +1,11 @@
 // Random ids for reports and nonces.
 #include "board/report_id.h"
 
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>  // getentropy: the browser's crypto.getRandomValues
+#else
 #include <sodium.h>
+#endif
 
 #include <stdexcept>
 
@@ -15,9 +19,13 @@ bool isHex32(std::string_view text) {
 }
 
 std::string randomHex32() {
-    if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     unsigned char bytes[16];
+#ifdef __EMSCRIPTEN__
+    if (getentropy(bytes, sizeof bytes) != 0) throw std::runtime_error("the browser gives no random bytes");
+#else
+    if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     randombytes_buf(bytes, sizeof bytes);
+#endif
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
     for (unsigned char b : bytes) {

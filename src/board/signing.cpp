@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "board/base64url.h"
+#include "board/display_name.h"
 
 namespace cf::board {
 
@@ -94,6 +95,13 @@ SignedHeaders signRequest(const KeyPair& keys, std::string_view method, std::str
     headers.nonce = std::string(nonce);
     headers.signature = signMessage(keys, signingString(method, pathWithQuery, headers.time, nonce, body));
     return headers;
+}
+
+std::string defaultName(std::string_view publicKey) {
+    std::string hex = sha256Hex(publicKey).substr(0, 4);
+    for (char& c : hex)
+        if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
+    return "Pilot-" + hex;
 }
 
 }  // namespace cf::board

@@ -1,37 +1,20 @@
-// The board client: the worker that sends the outbox and reads the board.
+// The board client: what goes out, in which order, and what the answers mean.
 #include "board_client/board_client.h"
-
-#include <zlib.h>
 
 #include <algorithm>
 #include <chrono>
 #include <nlohmann/json.hpp>
 
-#include "board/base64url.h"
 #include "board/display_name.h"
 #include "board/report_id.h"
-#include "board_client/board_key_file.h"
 #include "engine/device/local_services.h"
+#ifndef __EMSCRIPTEN__
+#include "board_client/board_worker.h"
+#endif
 
 namespace cf::board {
 
 namespace {
-
-std::int64_t systemUnixSeconds() {
-    using namespace std::chrono;
-    return duration_cast<seconds>(system_clock::now().time_since_epoch()).count();
-}
-
-// zlib's stream format of the whole text; empty when zlib fails.
-std::string deflated(const std::string& text) {
-    uLongf size = compressBound(static_cast<uLong>(text.size()));
-    std::string out(size, '\0');
-    if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
-                  static_cast<uLong>(text.size()), Z_DEFAULT_COMPRESSION) != Z_OK)
-        return {};
-    out.resize(size);
-    return out;
-}
 
 // The error code of a 4xx/5xx body, "" when it has none.
 std::string errorCode(const std::string& body) {
@@ -85,56 +68,51 @@ std::string boardUrlProblem(const std::string& url) {
     return "";
 }
 
+namespace {
+
+std::shared_ptr<BoardCarrier> carrierFor(BoardClientOptions& options, const Log& log) {
+    if (options.carrier) return std::move(options.carrier);
+#ifndef __EMSCRIPTEN__
+    BoardWorkerOptions worker;
+    worker.url = options.url;
+    while (worker.url.ends_with('/')) worker.url.pop_back();
+    worker.keyFolder = options.keyFolder;
+    worker.keys = std::move(options.keys);
+    worker.transport = std::move(options.transport);
+    worker.unixNow = std::move(options.unixNow);
+    return std::make_shared<BoardWorker>(std::move(worker), log);
+#else
+    log.write("Board: this build has no carrier of its own; the board is not used");
+    return nullptr;
+#endif
+}
+
+}  // namespace
+
 BoardClient::BoardClient(BoardClientOptions options)
-    : url_(std::move(options.url)),
-      transport_(options.transport ? std::move(options.transport) : std::make_shared<CurlTransport>()),
-      unixNow_(options.unixNow ? std::move(options.unixNow) : systemUnixSeconds),
-      firstRetry_(options.firstRetry),
+    : firstRetry_(options.firstRetry),
       local_(options.local),
       log_(options.log ? options.log : &stderrLog_),
       outbox_(options.database, *log_) {
-    while (url_.ends_with('/')) url_.pop_back();
-    if (options.keys) {
-        keys_ = std::move(options.keys);
-    } else if (options.keyFolder.empty()) {
-        keys_ = makeKeyPair();
-    } else {
-        KeyFileResult read = loadOrMakeKey(options.keyFolder);
-        if (read.keys)
-            keys_ = std::move(read.keys);
-        else
-            log_->write("Board: " + read.error);
-    }
-    if (keys_) playerId_ = playerIdOf(keys_->publicKey);
+    carrier_ = carrierFor(options, *log_);
+    if (carrier_) playerId_ = carrier_->playerId();
     name_ = options.name;
-    if (keys_ && (name_.empty() || !validName(name_))) {
+    if (usable() && (name_.empty() || !validName(name_))) {
         if (!name_.empty())
             // The name itself is not written: it may hold control characters.
             log_->write("Board: the settings' board.name cannot be used (" + nameProblem(name_) + "); the name is " +
-                        defaultName(keys_->publicKey));
-        name_ = defaultName(keys_->publicKey);
+                        carrier_->defaultName());
+        name_ = carrier_->defaultName();
     }
-    if (keys_) {
-        workWaiting_ = outbox_.size() > 0;
-        worker_ = std::thread([this] { workerLoop(); });
-    }
+    if (usable()) carrier_->start(*this);
 }
 
 BoardClient::~BoardClient() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    wakeUp_.notify_all();
-    if (worker_.joinable()) worker_.join();
+    if (carrier_) carrier_->stop();
 }
 
 void BoardClient::wake() {
-    {
-        std::lock_guard lock(mutex_);
-        workWaiting_ = true;
-    }
-    wakeUp_.notify_all();
+    if (carrier_) carrier_->wake();
 }
 
 void BoardClient::post(std::function<void()> work) {
@@ -147,6 +125,7 @@ void BoardClient::logLine(const std::string& line) {
 }
 
 void BoardClient::pump() {
+    if (carrier_) carrier_->pump();
     std::vector<std::function<void()>> work;
     {
         std::lock_guard lock(mutex_);
@@ -158,7 +137,7 @@ void BoardClient::pump() {
 std::string BoardClient::newId() const { return randomHex32(); }
 
 void BoardClient::authenticate(std::function<void(bool, const std::string&)> done) {
-    if (!keys_) {
+    if (!usable()) {
         done(false, "the board has no key on this machine");
         return;
     }
@@ -182,7 +161,7 @@ void BoardClient::reportScore(const std::string& leaderboardId, std::int64_t sco
 }
 
 bool BoardClient::queueRun(const RunClaim& claim, const std::string& replayText) {
-    if (!keys_) return false;
+    if (!usable()) return false;
     RunReport report;
     report.id = newId();
     report.level = claim.level;
@@ -190,39 +169,94 @@ bool BoardClient::queueRun(const RunClaim& claim, const std::string& replayText)
     report.colour = claim.colour;
     report.points = claim.points;
     report.outcome = claim.outcome;
-    report.replay = base64url(deflated(replayText));
-    const std::string body = toJson(report);
-    if (body.size() > kMaxBodyBytes) {
-        log_->write("Board: the run's recording is too large to report (" + std::to_string(body.size()) + " bytes)");
-        return false;
-    }
-    outbox_.add({0, report.id, "/v1/runs", body});
-    wake();
-    return true;
+    auto kept = std::make_shared<bool>(true);
+    carrier_->packReplay(replayText, [this, kept, report](std::string packed) mutable {
+        report.replay = std::move(packed);
+        const std::string body = toJson(report);
+        if (report.replay.empty() || body.size() > kMaxBodyBytes) {
+            log_->write(report.replay.empty() ? "Board: the run's recording could not be compressed"
+                                              : "Board: the run's recording is too large to report (" +
+                                                    std::to_string(body.size()) + " bytes)");
+            *kept = false;
+            return;
+        }
+        outbox_.add({0, report.id, "/v1/runs", body});
+        wake();
+    });
+    return *kept;  // a pack that answers later keeps its verdict to its own log line
 }
 
 void BoardClient::queueChest(int points) {
-    if (!keys_) return;
+    if (!usable()) return;
     ChestReport report{newId(), points};
     outbox_.add({0, report.id, "/v1/chest", toJson(report)});
     wake();
 }
 
-HttpAnswer BoardClient::exchange(const std::string& method, const std::string& path, const std::string& body,
-                                 bool sign) {
-    HttpRequest request{method, url_ + path, {}, body};
-    if (sign) {
-        const SignedHeaders headers = signRequest(*keys_, method, path, body, unixNow_(), randomHex32());
-        request.headers = {{"X-CF-Key", headers.key},
-                           {"X-CF-Time", headers.time},
-                           {"X-CF-Nonce", headers.nonce},
-                           {"X-CF-Signature", headers.signature}};
+std::optional<BoardExchange> BoardClient::nextExchange(BoardClock::time_point now, BoardClock::time_point& askAgainAt) {
+    askAgainAt = BoardClock::time_point::max();
+    {
+        std::lock_guard lock(mutex_);
+        if (standingWanted_) {
+            // A view opened does not wait for the retry: the player is looking.
+            standingWanted_ = false;
+            standingStep_ = 0;
+            reading_ = BoardStanding{};
+            reading_->reached = true;
+        }
+        if (signInWanted_) signInDue_ = true;
+        signInWanted_ = false;
     }
-    return transport_->exchange(request, stopping_);
+    if (standingStep_ >= 0) return standingExchange();
+    const std::size_t unsent = outbox_.size();
+    const bool signInNext = signInDue_ || (!signedIn_ && unsent > 0);
+    if (!signInNext && !(signedIn_ && unsent > 0)) return std::nullopt;
+    // After a failure new work waits for the retry like the rest.
+    if (now < retryAt_) {
+        askAgainAt = retryAt_;
+        return std::nullopt;
+    }
+    if (signInNext) {
+        signInDue_ = false;
+        return BoardExchange{BoardExchange::Purpose::SignIn, "POST", "/v1/signin", toJson(SignIn{name_}), true};
+    }
+    const std::optional<OutboxEntry> entry = outbox_.oldest();
+    if (!entry) return std::nullopt;
+    sendingId_ = entry->id;
+    return BoardExchange{BoardExchange::Purpose::Report, "POST", entry->path, entry->body, true};
 }
 
-bool BoardClient::signIn() {
-    const HttpAnswer answer = exchange("POST", "/v1/signin", toJson(SignIn{name_}), true);
+void BoardClient::exchanged(const BoardExchange& exchange, const HttpAnswer& answer) {
+    bool failed = false;
+    switch (exchange.purpose) {
+        case BoardExchange::Purpose::Standing:
+            standingAnswer(exchange, answer);
+            return;  // reads of the board leave the sending's retries as they are
+        case BoardExchange::Purpose::SignIn:
+            signedInAnswer(answer);
+            failed = !signedIn_;
+            break;
+        case BoardExchange::Purpose::Report:
+            failed = !reportAnswer(answer);
+            break;
+    }
+    if (!failed) {
+        failures_ = 0;
+        retryAt_ = BoardClock::time_point::min();
+        return;
+    }
+    ++failures_;
+    // Waits longer after each failure in a row, up to the longest wait; a board that
+    // said how long to wait (429 Retry-After) is waited for at least that long.
+    const auto backoff = std::min<std::chrono::milliseconds>(
+        firstRetry_ * (std::int64_t{1} << std::min<std::int64_t>(failures_ - 1, 16)),
+        std::chrono::seconds(kLongestWaitSeconds));
+    const std::int64_t retryAfter =
+        answer.status == 429 ? std::clamp<std::int64_t>(answer.retryAfterSeconds, 0, kLongestWaitSeconds) : 0;
+    retryAt_ = BoardClock::now() + std::max<std::chrono::milliseconds>(backoff, std::chrono::seconds(retryAfter));
+}
+
+void BoardClient::signedInAnswer(const HttpAnswer& answer) {
     const auto json = nlohmann::json::parse(answer.body, nullptr, false);
     // Only the board's word that it knows this key signs in (any other answer is garbage).
     const bool ok = answer.status == 200 && json.is_object() && json.contains("player") && json["player"].is_string() &&
@@ -240,107 +274,66 @@ bool BoardClient::signIn() {
         signInDone_.clear();
         for (auto& done : waiting) done(ok, error);
     });
-    return ok;
 }
 
-bool BoardClient::sendOldest() {
-    const std::optional<OutboxEntry> entry = outbox_.oldest();
-    if (!entry) return true;
-    const HttpAnswer answer = exchange("POST", entry->path, entry->body, true);
-    if ((answer.status == 200 || answer.status == 202) && takenBody(answer.body, entry->id)) {
-        outbox_.remove(entry->id);
+bool BoardClient::reportAnswer(const HttpAnswer& answer) {
+    const std::string id = sendingId_;
+    if ((answer.status == 200 || answer.status == 202) && takenBody(answer.body, id)) {
+        outbox_.remove(id);
         return true;
     }
     const std::string code = errorCode(answer.body);
     if (reportItselfBad(answer.status, code)) {
-        logLine("Board: report " + entry->id + " refused (" + std::to_string(answer.status) + " " + code +
+        logLine("Board: report " + id + " refused (" + std::to_string(answer.status) + " " + code +
                 "); it is not sent again");
-        outbox_.remove(entry->id);
+        outbox_.remove(id);
         return true;
     }
     if (answer.status == 401 && code == "unknown-player") signedIn_ = false;
-    if (answer.status == 429)
-        retryAfterSeconds_ = std::clamp<std::int64_t>(answer.retryAfterSeconds, 0, kLongestWaitSeconds);
     return false;
 }
 
-void BoardClient::fetchStanding() {
-    BoardStanding standing;
-    standing.reached = true;
-    const auto read = [&](const std::string& path) -> std::optional<std::string> {
-        const HttpAnswer answer = exchange("GET", path, "", false);
-        if (answer.status != 200) {
-            standing.reached = false;
-            standing.problem = answer.status == 0 ? answer.error : "it answered " + std::to_string(answer.status);
-            return std::nullopt;
-        }
-        return answer.body;
-    };
-    for (int board = 0; board < 2 && standing.reached; ++board) {
-        const std::string name = kBoards[board];
-        if (auto body = read("/v1/boards/" + name + "/top?n=" + std::to_string(kTopRows))) {
-            if (auto page = readSafely(parseBoardPage, *body))
-                standing.top[board] = std::move(*page);
-            else
-                standing.reached = false, standing.problem = "its answer could not be read";
-        }
-        if (!standing.reached) break;
-        if (auto body = read("/v1/boards/" + name + "/around/" + playerId_ + "?n=" + std::to_string(kNeighbours))) {
-            if (auto page = readSafely(parseBoardPage, *body))
-                standing.around[board] = std::move(*page);
-            else
-                standing.reached = false, standing.problem = "its answer could not be read";
-        }
+// The view's reads, in order: each board's top and the player's neighbours, then
+// the player's entry.
+BoardExchange BoardClient::standingExchange() const {
+    constexpr int kReadsPerBoard = 2;
+    std::string path;
+    if (standingStep_ < 2 * kReadsPerBoard) {
+        const std::string name = kBoards[standingStep_ / kReadsPerBoard];
+        path = standingStep_ % kReadsPerBoard == 0
+                   ? "/v1/boards/" + name + "/top?n=" + std::to_string(kTopRows)
+                   : "/v1/boards/" + name + "/around/" + playerId_ + "?n=" + std::to_string(kNeighbours);
+    } else {
+        path = "/v1/players/" + playerId_;
     }
-    if (standing.reached) {
-        const HttpAnswer answer = exchange("GET", "/v1/players/" + playerId_, "", false);
+    return BoardExchange{BoardExchange::Purpose::Standing, "GET", path, "", false};
+}
+
+void BoardClient::standingAnswer(const BoardExchange&, const HttpAnswer& answer) {
+    BoardStanding& standing = *reading_;
+    const int step = standingStep_;
+    if (step == 4) {
         if (answer.status == 200) standing.me = readSafely(parsePlayerEntry, answer.body);
+    } else if (answer.status != 200) {
+        standing.reached = false;
+        standing.problem = answer.status == 0 ? answer.error : "it answered " + std::to_string(answer.status);
+    } else if (auto page = readSafely(parseBoardPage, answer.body)) {
+        (step % 2 == 0 ? standing.top : standing.around)[step / 2] = std::move(*page);
+    } else {
+        standing.reached = false;
+        standing.problem = "its answer could not be read";
     }
+    if (standing.reached && step < 4) {
+        ++standingStep_;
+        return;
+    }
+    standingStep_ = -1;
     post([this, standing = std::move(standing)] {
         if (!isShowing()) return;
         standing_ = standing;
         syncView();
     });
-}
-
-void BoardClient::workerLoop() {
-    std::int64_t failures = 0;
-    while (true) {
-        bool wantSignIn = false, wantStanding = false;
-        {
-            std::unique_lock lock(mutex_);
-            const auto ready = [&] { return stopping_.load() || workWaiting_ || signInWanted_ || standingWanted_; };
-            if (failures == 0) {
-                wakeUp_.wait(lock, ready);
-            } else {
-                // Waits longer after each failure in a row, up to the longest wait; new work does not
-                // shorten it, but a view opened does (the player is looking).
-                const auto backoff = std::min<std::chrono::milliseconds>(
-                    firstRetry_ * (std::int64_t{1} << std::min<std::int64_t>(failures - 1, 16)),
-                    std::chrono::seconds(kLongestWaitSeconds));
-                // A board that said how long to wait (429 Retry-After) is waited for at least that long.
-                const auto wait =
-                    std::max<std::chrono::milliseconds>(backoff, std::chrono::seconds(retryAfterSeconds_));
-                retryAfterSeconds_ = 0;
-                wakeUp_.wait_for(lock, wait, [&] { return stopping_.load() || standingWanted_; });
-            }
-            if (stopping_) return;
-            wantSignIn = signInWanted_;
-            wantStanding = standingWanted_;
-            signInWanted_ = false;
-            standingWanted_ = false;
-            workWaiting_ = false;
-        }
-        if (wantStanding) fetchStanding();
-        bool failed = false;
-        if (wantSignIn || (!signedIn_ && outbox_.size() > 0)) failed = !signIn();
-        while (!failed && signedIn_ && !stopping_ && outbox_.size() > 0) failed = !sendOldest();
-        failures = failed ? failures + 1 : 0;
-        if (failed) {
-            std::lock_guard lock(mutex_);
-            workWaiting_ = true;  // tried again after the wait
-        }
-    }
+    reading_.reset();
 }
 
 void BoardClient::showLeaderboard(const std::string&, LeaderboardTimeScope,
@@ -349,12 +342,12 @@ void BoardClient::showLeaderboard(const std::string&, LeaderboardTimeScope,
     viewDismissed_ = dismissed ? std::move(dismissed) : [](const std::string&) {};
     standing_.reset();
     tab_ = 0;
-    if (keys_) {
+    if (usable()) {
         {
             std::lock_guard lock(mutex_);
             standingWanted_ = true;
         }
-        wakeUp_.notify_all();
+        wake();
     } else {
         standing_ = BoardStanding{false, "this machine has no board key", {}, {}, std::nullopt};
     }

@@ -2,6 +2,7 @@
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
+// and, when its origin has a board (web/page/cf_board.js), the player's id for it.
 // main opens the game's window session on the canvas and returns; the browser then
 // calls the session's step() once per animation frame. A frame never blocks: no
 // waits, no threads.
@@ -26,6 +27,7 @@
 #include "scenes/pause_request.h"
 #include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
+#include "web/host/web_board.h"
 #include "web/host/web_share.h"
 #include "web/host/web_storage.h"
 
@@ -164,6 +166,7 @@ int main(int argc, char** argv) {
     }
     windowed.settingsFile = std::string(web::kDataDir) + "/settings.json";
     windowed.share = web::shareText;
+    windowed.pageBoard = web::PageBoard::fromPage();  // null: no board at this origin, nothing is sent
     std::string error;
     auto session = app::WindowSession::open(options, app::SessionSetup{}, window, error);
     if (!session) {
