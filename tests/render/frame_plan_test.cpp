@@ -232,7 +232,7 @@ TEST_F(FramePlan, InterfaceBatchesKeepTheOrderWhereShapesOverlap) {
 }
 
 // A frame over a cover laid out as the one before is marked so; any change
-// clears the mark for that frame; a frame without a cover is never marked.
+// clears the mark for that frame.
 TEST_F(FramePlan, AStillScreenIsMarkedLaidOutAsTheFrameBefore) {
     std::shared_ptr<Image> box;
     load([&](Scene& scene) {
@@ -241,17 +241,70 @@ TEST_F(FramePlan, AStillScreenIsMarkedLaidOutAsTheFrameBefore) {
         box = addWidget(scene, canvas, {0.0f, 0.0f}, {200.0f, 200.0f}, {0.0f, 1.0f, 0.0f, 1.0f})
                   .getComponentShared<Image>();
     });
-    EXPECT_TRUE(step().uiSameAsLast);
+    EXPECT_TRUE(step().sameAsLast);
     box->color = {1.0f, 1.0f, 0.0f, 1.0f};
-    EXPECT_FALSE(step().uiSameAsLast);
-    EXPECT_TRUE(step().uiSameAsLast);
+    EXPECT_FALSE(step().sameAsLast);
+    EXPECT_TRUE(step().sameAsLast);
+}
 
-    const FrameList& run = load([&](Scene& scene) {
-        addCamera(scene, {0.0f, 0.0f, -5.0f});
-        addWidget(scene, addCanvas(scene), {0.0f, 0.0f}, {200.0f, 200.0f}, {0.0f, 1.0f, 0.0f, 1.0f});
+// A run's frame with its scene (a panel over a stopped run) is marked as the frame
+// before when nothing in it changed, the sky alone when only the eye moved
+// without turning; a turn, a moved block, a changed widget or horizon clears what
+// it touches, for that frame only.
+TEST_F(FramePlan, AStillRunIsMarkedAsTheFrameBeforeAndTheSkyApart) {
+    GameObject* camera = nullptr;
+    GameObject* block = nullptr;
+    std::shared_ptr<Image> widget;
+    load([&](Scene& scene) {
+        camera = &addCamera(scene, {0.0f, 0.0f, -5.0f});
+        block = &addBox(scene, {0.0f, 0.0f, 5.0f});
+        widget = addWidget(scene, addCanvas(scene), {0.0f, 0.0f}, {200.0f, 200.0f}, {0.0f, 1.0f, 0.0f, 0.5f})
+                     .getComponentShared<Image>();
     });
-    EXPECT_FALSE(run.uiSameAsLast);
-    EXPECT_FALSE(step().uiSameAsLast);
+    const FrameList& still = step();
+    ASSERT_TRUE(still.sceneDrawn);
+    ASSERT_EQ(still.meshDrawCalls(), 1);
+    EXPECT_TRUE(still.sameAsLast);
+    EXPECT_TRUE(still.skySameAsLast);
+
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        bool sameSky;
+    };
+    const Case cases[] = {
+        {"the eye moves forward",
+         [&] {
+             camera->transform().setLocalPosition({0.0f, 0.0f, -4.0f});
+         },
+         true},
+        {"the eye turns", [&] { camera->transform().setLocalRotation(glm::angleAxis(0.1f, kUp)); }, false},
+        {"a block moves",
+         [&] {
+             block->transform().setLocalPosition({0.5f, 0.0f, 5.0f});
+         },
+         true},
+        {"a widget changes colour",
+         [&] {
+             widget->color = {1.0f, 0.0f, 0.0f, 0.5f};
+         },
+         true},
+        {"the horizon changes",
+         [&] {
+             camera->getComponent<Camera>()->clearColor = {0.2f, 0.1f, 0.3f, 1.0f};
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        const FrameList& changed = step();
+        EXPECT_FALSE(changed.sameAsLast);
+        EXPECT_EQ(changed.skySameAsLast, c.sameSky);
+        const FrameList& after = step();
+        EXPECT_TRUE(after.sameAsLast);
+        EXPECT_TRUE(after.skySameAsLast);
+    }
 }
 
 // Particles are planned with the scene: their count is the particle draw's.

@@ -577,7 +577,10 @@ TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
     EXPECT_GT(lit.r, plain.r + 0.3f);
     for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
     EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
-    EXPECT_EQ(renderer().stats().drawCalls, 1 + GlSky::kDrawCalls);  // box and sky: no particle draw
+    // Box and sky, no particle draw; the sky, seen as the frames before, is its copy.
+    EXPECT_EQ(renderer().stats().plannedDrawCalls, 1 + GlSky::kDrawCalls);
+    EXPECT_EQ(renderer().stats().drawCalls, 1);
+    EXPECT_GT(renderer().stats().skiesFromCopy, 0);
 }
 
 TEST_F(ParticleFixture, FrozenTimeFreezesParticles) {
@@ -1313,7 +1316,7 @@ TEST_F(GameRenderTest, TheHeadlessBackendPlansTheFramesTheGlBackendDraws) {
         const FrameList& gl = renderer().lastFrame();
         ASSERT_TRUE(game_.renderer().lastPlan());
         const FrameList& headless = *game_.renderer().lastPlan();
-        if (!gl.uiSameAsLast) {
+        if (!gl.sameAsLast && !gl.skySameAsLast) {
             EXPECT_EQ(renderer().stats().drawCalls, gl.drawCalls());
         }
         EXPECT_EQ(renderer().stats().plannedDrawCalls, gl.drawCalls());
@@ -1326,6 +1329,45 @@ TEST_F(GameRenderTest, TheHeadlessBackendPlansTheFramesTheGlBackendDraws) {
         EXPECT_TRUE(gl.uiVertices == headless.uiVertices);
         EXPECT_GT(gl.uiDrawCalls(), 0);
     }
+}
+
+// What is shown from a copy is what drawing would show: in flight the sky of the
+// frames before (the eye moves on without turning), over a stopped run the whole
+// frame; each picture is compared with a first frame's of a fresh renderer.
+TEST_F(GameRenderTest, CopiesShowWhatDrawingWould) {
+    startRun(2, 0, true);
+    const auto drawnFresh = [&] {
+        GlRenderer fresh(options_);
+        fresh.setViewport(kWidth, kHeight);
+        fresh.render(engine().scenes(), engine().runtime());
+        Shot direct;
+        direct.rgba = fresh.readPixels(direct.width, direct.height);
+        return direct;
+    };
+    // A fresh renderer starts particles anew: the run's emitters are put out.
+    std::vector<GameObject*> objects;
+    engine().scenes().liveObjects(objects);
+    for (GameObject* object : objects)
+        if (object->getComponent<ParticleEmitter>()) object->setActive(false);
+    for (int frame = 0; frame < 3; ++frame) {
+        game_.step(1);
+        render();
+    }
+    ASSERT_TRUE(renderer().lastFrame().skySameAsLast);
+    ASSERT_FALSE(renderer().lastFrame().sameAsLast) << "the run moves on";
+    EXPECT_GT(renderer().stats().skiesFromCopy, 0);
+    EXPECT_EQ(read().rgba, drawnFresh().rgba) << "the sky from its copy";
+
+    engine().time().setTimeScale(0.0f);
+    game_.step(2);
+    render();
+    render();  // the second frame alike keeps a copy
+    const long copiesBefore = renderer().stats().framesFromCopy;
+    const Shot still = render();
+    EXPECT_TRUE(renderer().lastFrame().sameAsLast);
+    EXPECT_EQ(renderer().stats().framesFromCopy, copiesBefore + 1);
+    EXPECT_EQ(renderer().stats().drawCalls, 0) << "one copy, no draw";
+    EXPECT_EQ(still.rgba, drawnFresh().rgba) << "the whole frame from its copy";
 }
 
 TEST_F(GameRenderTest, EveryLevelAndTheMenuStayUnderSixtyDrawCalls) {

@@ -11,6 +11,7 @@
 
 #include <glm/gtc/type_ptr.hpp>
 
+#include "engine/gl/gl_frame_copy.h"
 #include "engine/gl/gl_mesh_cache.h"
 #include "engine/gl/gl_particles.h"
 #include "engine/gl/gl_shaders.h"
@@ -43,7 +44,8 @@ struct GlRenderer::State {
           meshes(instanceBuffer),
           sky(driver),
           particles(driver),
-          ui(driver, *font) {}
+          ui(driver, *font),
+          frameCopy(driver.dialect == GlslDialect::Desktop330) {}
     ~State() { glDeleteBuffers(1, &instanceBuffer); }
     static GLuint makeBuffer() {
         GLuint buffer = 0;
@@ -78,6 +80,9 @@ struct GlRenderer::State {
     GlSky sky;
     GlParticles particles;
     GlUi ui;
+    GlFrameCopy frameCopy;
+    bool copyHoldsLast = false;  // the frame copy holds the frame before
+    long framesFromCopy = 0;
     std::size_t instanceCapacity = 0;  // bytes
     int width = 1, height = 1;
     bool fontErrorLogged = false;
@@ -171,7 +176,10 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     const FrameList& frame =
         s.planner.plan(scenes, runtime.settings().current().colourAssist, target, runtime.time().deltaTime());
     s.meshes.releaseUnused();  // after planning, which lets go of meshes drawn no more
-    const GlUi::Mode uiMode = s.ui.modeFor(frame);
+    // A frame unchanged since the one before is shown from the copy the second
+    // such frame took: one copy into the target instead of every draw.
+    const bool showCopy = frame.sameAsLast && s.copyHoldsLast;
+    if (!frame.sameAsLast) s.copyHoldsLast = false;
 
     glViewport(0, 0, s.width, s.height);
     glDisable(GL_SCISSOR_TEST);
@@ -181,13 +189,16 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     // Each frame clears only what it uses. A camera's view needs no colour clear:
     // the sky's dome covers every pixel before the meshes. Without it nothing reads
     // depth (the interface draws without the depth test), so only the colour is
-    // cleared, and nothing when the interface fills the screen itself from its copy.
+    // cleared.
     // The stencil is cleared with the depth though nothing uses it: a packed
     // depth-stencil buffer is then cleared in one fill (llvmpipe clears depth alone
     // pixel by pixel, keeping the stencil bits).
     glClearStencil(0);
     const Rect& window = frame.sceneWindow;
-    if (frame.sceneDrawn) {
+    if (showCopy) {
+        s.frameCopy.show();
+        ++s.framesFromCopy;
+    } else if (frame.sceneDrawn) {
         glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
         // After the clear: a scissored clear is a draw of its own on Mesa, with
         // programs of its own to build.
@@ -197,12 +208,12 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
                       static_cast<GLsizei>(window.max.x - window.min.x),
                       static_cast<GLsizei>(window.max.y - window.min.y));
         }
-    } else if (uiMode != GlUi::Mode::ShowCopy) {
+    } else {
         glClear(GL_COLOR_BUFFER_BIT);
     }
 
-    if (frame.sceneDrawn) {
-        s.stats.drawCalls += s.sky.draw(frame.view.turnProjection, frame.view.horizon, target);
+    if (frame.sceneDrawn && !showCopy) {
+        s.stats.drawCalls += s.sky.draw(frame.view.turnProjection, frame.view.horizon, target, frame.skySameAsLast);
         s.drawMeshes(frame);
         s.stats.triangles += GlSky::kTriangles;
         s.particles.draw(frame.particles, frame.view);
@@ -213,7 +224,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         }
         glDisable(GL_SCISSOR_TEST);
     }
-    const GlUi::Counts ui = s.ui.draw(frame, uiMode);
+    const GlUi::Counts ui = showCopy ? GlUi::Counts{} : s.ui.draw(frame);
+    if (frame.sameAsLast && !showCopy) s.copyHoldsLast = s.frameCopy.take(target);
     s.stats.drawCalls += ui.drawCalls;
     s.stats.uiDrawCalls = ui.drawCalls;
     s.stats.uiQuads = ui.quads;
@@ -223,6 +235,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     s.stats.plannedDrawCalls = frame.drawCalls();
     s.stats.residentMeshes = static_cast<int>(s.meshes.size());
     s.stats.skyColourings = s.sky.colourings();
+    s.stats.framesFromCopy = s.framesFromCopy;
+    s.stats.skiesFromCopy = s.sky.shownFromCopy();
     glDisable(GL_BLEND);
     glUseProgram(0);
 }

@@ -2,12 +2,13 @@
 // The OpenGL backend: the front end (engine/render/frame_planner.h) plans each
 // frame without GL; this uploads and draws its list into the current framebuffer.
 // One frame, in this order:
+//   0. a frame unchanged since the one before (FrameList::sameAsLast) is shown
+//      from a copy of it (gl_frame_copy.h) and nothing else is done
 //   1. clear: depth and stencil under a camera's view (the sky covers every pixel
-//      of it), the colour alone without one; nothing when the interface is shown
-//      from its copy of the frame before. A cover (an opaque screen over
+//      of it), the colour alone without one. A cover (an opaque screen over
 //      everything) is the clear colour and hides the 3D scene.
 //   2. sky: a vertex-coloured dome and the stars at the far plane, first and
-//      without the depth test (see GlSky)
+//      without the depth test, or its copy when seen as the frame before (GlSky)
 //   3. meshes: the list's batches, one instanced draw each, lit by one directional
 //      light, ambient, the material's emission and a rim light, fogged towards the
 //      clear colour
@@ -29,8 +30,8 @@ namespace cf {
 
 struct RenderStats {
     int drawCalls = 0;  // every draw call made this frame
-    // The draws the frame list asks for (FrameList::drawCalls): the interface's
-    // too when it was shown from its copy of the frame before.
+    // The draws the frame list asks for (FrameList::drawCalls), those of a frame or
+    // a sky shown from a copy too.
     int plannedDrawCalls = 0;
     int meshDrawCalls = 0;  // of which mesh draws
     int uiDrawCalls = 0;    // of which interface draws
@@ -39,8 +40,10 @@ struct RenderStats {
     int culledInstances = 0;  // of which outside the view or the scene window, so not drawn
     int particles = 0;
     int uiQuads = 0;
-    int residentMeshes = 0;  // meshes held on the GPU after the frame
-    long skyColourings = 0;  // times the sky's colours were worked out so far (a new horizon colour)
+    int residentMeshes = 0;   // meshes held on the GPU after the frame
+    long skyColourings = 0;   // times the sky's colours were worked out so far (a new horizon colour)
+    long framesFromCopy = 0;  // frames so far shown whole from the copy of the frame before
+    long skiesFromCopy = 0;   // frames so far whose sky was shown from its copy
 };
 
 class FontAtlas;

@@ -151,7 +151,8 @@ GlSky::GlSky(const GlDriver& driver)
       stars_(StarShader(driver.quirks).source, driver),
       domeTurnProjection_(dome_.uniform("uTurnProjection")),
       starTurnProjection_(stars_.uniform("uTurnProjection")),
-      starPixel_(stars_.uniform("uPixel")) {
+      starPixel_(stars_.uniform("uPixel")),
+      copy_(driver.dialect == GlslDialect::Desktop330) {
     std::vector<Vec3> directions;
     for (int ring = 0; ring <= kRings; ++ring)
         for (int segment = 0; segment <= kSegments; ++segment) directions.push_back(ringDirection(ring, segment));
@@ -234,7 +235,16 @@ void GlSky::colourDome(Vec3 horizon) {
     ++colourings_;
 }
 
-int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, bool sameAsLast) {
+    if (sameAsLast && copyHoldsLast_) {
+        copy_.show();
+        ++shownFromCopy_;
+        glDisable(GL_BLEND);
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_TRUE);
+        glDepthFunc(GL_LESS);
+        return 0;
+    }
     if (!coloured_ || horizon != horizon_) colourDome(horizon);
     glDisable(GL_DEPTH_TEST);  // first: the meshes draw over it
     glDepthMask(GL_FALSE);
@@ -257,6 +267,7 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
     glDepthFunc(GL_LESS);
+    copyHoldsLast_ = sameAsLast && copy_.take(targetPixels);
     return kDrawCalls;
 }
 

@@ -7,9 +7,12 @@
 // read, and those the meshes cover are few. Its colours depend only on the
 // direction of view and the horizon colour (the camera's clear colour, which the
 // fog fades to as well); the stars are round spots of a few pixels; the dome's
-// vertex colours are worked out again only when that colour changes.
+// vertex colours are worked out again only when that colour changes. Seen the same
+// way as the frame before, the sky is shown from a copy of it (gl_frame_copy.h):
+// one copy of memory instead of shading every pixel of the view again.
 #include <epoxy/gl.h>
 
+#include "engine/gl/gl_frame_copy.h"
 #include "engine/gl/gl_shaders.h"
 #include "platform/math.h"
 
@@ -25,16 +28,21 @@ public:
     // Before the meshes, into the bound framebuffer, covering every pixel:
     // `turnProjection` is the projection times the view's turn alone, no
     // translation; `targetPixels` the size of the target. Leaves the depth test on
-    // (GL_LESS) with depth writes, blending off. Returns the draw calls made.
-    int draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels);
+    // (GL_LESS) with depth writes, blending off. `sameAsLast`: the frame before drew
+    // the sky with these very inputs and the same scissor (FrameList::skySameAsLast);
+    // the second such frame in a row keeps a copy, and those after show it. Returns
+    // the draw calls made.
+    int draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, bool sameAsLast);
 
-    long colourings() const { return colourings_; }  // times the dome's colours were worked out
+    long colourings() const { return colourings_; }        // times the dome's colours were worked out
+    long shownFromCopy() const { return shownFromCopy_; }  // frames whose sky was the copy
 
     static constexpr int kStars = 600;
     static constexpr int kRings = 8;                  // of the dome, from the nadir to the zenith
     static constexpr int kSegments = 16;              // round the horizon
     static constexpr int kDrawCalls = kSkyDrawCalls;  // the dome and the stars
     static constexpr long kTriangles = 2L * kRings * kSegments + 2L * kStars;  // a star is two
+    static_assert(kTriangles == kSkyTriangles);
 
 private:
     void colourDome(Vec3 horizon);
@@ -48,6 +56,9 @@ private:
     bool coloured_ = false;
     Vec3 horizon_{0.0f};
     long colourings_ = 0;
+    GlFrameCopy copy_;
+    bool copyHoldsLast_ = false;  // the copy holds the sky of the frame before
+    long shownFromCopy_ = 0;
 };
 
 }  // namespace cf

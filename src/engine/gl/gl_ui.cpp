@@ -16,8 +16,7 @@ bool hasTextureStorage() {
 
 }  // namespace
 
-GlUi::GlUi(const GlDriver& driver, const FontAtlas& font)
-    : blendFlatPieces_(driver.quirks.blendFlatPieces), screenCopy_(driver.dialect == GlslDialect::Desktop330) {
+GlUi::GlUi(const GlDriver& driver, const FontAtlas& font) : blendFlatPieces_(driver.quirks.blendFlatPieces) {
     for (int i = 0; i < kUiProgramCount; ++i) {
         programs_[static_cast<std::size_t>(i)] =
             std::make_unique<GlProgram>(uiShader(static_cast<UiProgram>(i), driver.quirks), driver);
@@ -83,20 +82,8 @@ GlUi::~GlUi() {  // the programs go with their unique_ptrs
     glDeleteVertexArrays(1, &vertexArray_);
 }
 
-GlUi::Mode GlUi::modeFor(const FrameList& frame) {
-    if (!frame.uiSameAsLast) {
-        copyHoldsLast_ = false;
-        return Mode::Draw;
-    }
-    return copyHoldsLast_ ? Mode::ShowCopy : Mode::DrawAndCopy;
-}
-
-GlUi::Counts GlUi::draw(const FrameList& frame, Mode mode) {
+GlUi::Counts GlUi::draw(const FrameList& frame) {
     Counts counts;
-    if (mode == Mode::ShowCopy) {
-        screenCopy_.show();
-        return counts;
-    }
     counts.quads = frame.uiQuads;
     const std::vector<UiVertex>& vertices = frame.uiVertices;
     if (vertices.empty()) return counts;
@@ -135,7 +122,6 @@ GlUi::Counts GlUi::draw(const FrameList& frame, Mode mode) {
     }
     glBindVertexArray(0);
     glDepthMask(GL_TRUE);
-    if (mode == Mode::DrawAndCopy) copyHoldsLast_ = screenCopy_.take(frame.target);
     return counts;
 }
 

@@ -82,8 +82,10 @@ struct UiBatch {
     std::size_t firstVertex = 0, vertexCount = 0;  // in FrameList::uiVertices, six a quad
 };
 
-// The sky's draws: the dome and the stars.
+// The sky's draws: the dome and the stars; its triangles (the dome's eight rings
+// of sixteen segments, two a quad, and 600 stars, two each).
 inline constexpr int kSkyDrawCalls = 2;
+inline constexpr long kSkyTriangles = 2L * 8 * 16 + 2L * 600;
 
 struct FrameList {
     Vec2 target{1.0f};  // pixels
@@ -104,6 +106,10 @@ struct FrameList {
     int meshInstances = 0;    // of visible renderers with a drawable mesh, culled or not
     int outsideView = 0;      // of which culled: wholly outside the view
     int behindInterface = 0;  // of which culled: in the view, but wholly outside the scene window
+    // Of which culled: wholly past the fog's end, where every pixel of it would be
+    // the fog's colour.
+    int pastFog = 0;
+    long meshTriangles = 0;  // of the mesh batches, every instance counted
     std::vector<ParticleInstance> particles;
 
     // The interface, drawn over the scene.
@@ -111,11 +117,24 @@ struct FrameList {
     std::vector<UiBatch> uiBatches;
     int uiQuads = 0;        // shapes and glyphs drawn (a cut shape counts once)
     int uiHiddenQuads = 0;  // left out: under an opaque shape, or under the cover, or a dimmer folded in
-    // Over a cover and laid out exactly as the frame before: a backend that kept a
-    // copy of that frame may show the copy instead.
-    bool uiSameAsLast = false;
+    // Everything that decides this frame's pixels is as it was the frame before:
+    // the target, the cover and clear colour, the scene's view, instances, batches
+    // and particles, and the interface's vertices and batches. A backend that kept
+    // a copy of that frame may show the copy instead (a still panel over a stopped
+    // run, a menu standing still).
+    bool sameAsLast = false;
+    // The scene is drawn, and the sky's inputs (the view's turn and projection, the
+    // horizon colour, the target and the scene's window) are as they were the frame
+    // before, which drew the scene too: a backend may show the sky from a copy.
+    bool skySameAsLast = false;
 
-    int culledInstances() const { return outsideView + behindInterface; }
+    int culledInstances() const { return outsideView + behindInterface + pastFog; }
+    // Every triangle the frame asks for: sky, meshes, particles (two each) and
+    // interface quads (two each).
+    long primitives() const {
+        return (sceneDrawn ? kSkyTriangles : 0) + meshTriangles + 2L * static_cast<long>(particles.size()) +
+               2L * uiQuads;
+    }
     int meshDrawCalls() const { return static_cast<int>(meshBatches.size()); }
     int uiDrawCalls() const { return static_cast<int>(uiBatches.size()); }
     // Every draw the frame asks for: sky, meshes, particles and interface.

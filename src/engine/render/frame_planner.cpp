@@ -1,5 +1,6 @@
 #include "engine/render/frame_planner.h"
 
+#include "engine/render/frame_compare.h"
 #include "engine/render/scene_view.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -13,14 +14,17 @@ FramePlanner::FramePlanner(std::shared_ptr<const FontAtlas> font) : interface_(s
 
 const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssist, Vec2 targetPixels,
                                     float deltaSeconds) {
-    FrameList& f = frame_;
+    FrameList& before = frames_[current_];
+    current_ ^= 1u;
+    FrameList& f = frames_[current_];
     f.target = targetPixels;
     f.instances.clear();
     f.meshBatches.clear();
     f.particles.clear();
     f.uiVertices.clear();
     f.uiBatches.clear();
-    f.meshInstances = f.outsideView = f.behindInterface = 0;
+    f.meshInstances = f.outsideView = f.behindInterface = f.pastFog = 0;
+    f.meshTriangles = 0;
 
     scenes.liveObjects(objects_);  // into the list kept from the last frame
     const Camera* camera = nullptr;
@@ -43,8 +47,20 @@ const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssis
     f.sceneCropped = window.min != Vec2{0.0f} || window.max != targetPixels;
 
     particles_.step(emitters_, deltaSeconds);
-    if (!f.sceneDrawn) return f;
-    f.view = sceneViewOf(*camera, targetPixels);
+    f.view = SceneView{};
+    if (f.sceneDrawn) planScene(f, *camera, targetPixels);
+    f.sameAsLast = framesPlanned_ > 0 && samePicture(f, before);
+    f.skySameAsLast = framesPlanned_ > 0 && sameSky(f, before);
+    // Compared: the frame before holds its meshes no longer, so that a mesh this
+    // frame draws no more is freed now.
+    before.meshBatches.clear();
+    ++framesPlanned_;
+    return f;
+}
+
+void FramePlanner::planScene(FrameList& f, const Camera& camera, Vec2 targetPixels) {
+    const Rect& window = f.sceneWindow;
+    f.view = sceneViewOf(camera, targetPixels);
     const Mat4 seenPart = f.sceneCropped ? cropTo(window, targetPixels) * f.view.viewProjection : f.view.viewProjection;
     meshes_.plan(f.view, seenPart, f.sceneCropped, f);
     particles_.forEach([&](const Particle& p) {
@@ -52,7 +68,6 @@ const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssis
         if (alpha <= 0.0f || p.size <= 0.0f) return;
         f.particles.push_back(ParticleInstance{Vec4{p.position, p.size}, Color{Vec3(p.color), alpha}});
     });
-    return f;
 }
 
 }  // namespace cf

@@ -9,7 +9,11 @@
 //   4. the particles move with the frame's scaled time
 //   5. with a camera, no cover and a window left: the view, then the mesh
 //      batches culled against the view cut down to the window, and the particles
+//   6. the comparison with the frame before (frame_compare.h): whether the whole
+//      picture, or the sky alone, is as it was
 // The world is seen as the game sees it: +x right, +y up, +z forward.
+#include <array>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -34,10 +38,16 @@ public:
     // player's colour assist on or off; `deltaSeconds` of scaled time move the
     // particles. The list is valid until the next plan().
     const FrameList& plan(const SceneManager& scenes, bool colourAssist, Vec2 targetPixels, float deltaSeconds);
-    const FrameList& last() const { return frame_; }
+    const FrameList& last() const { return frames_[current_]; }
 
 private:
-    FrameList frame_;
+    // This frame's list and the one before, taking turns, so that comparing them
+    // copies nothing.
+    std::array<FrameList, 2> frames_;
+    std::size_t current_ = 0;
+    long framesPlanned_ = 0;
+    // Step 5: the view, the mesh batches and the particles of a frame with a scene.
+    void planScene(FrameList& frame, const Camera& camera, Vec2 targetPixels);
     MeshPlanner meshes_;
     InterfacePlanner interface_;
     ParticleSimulation particles_;

@@ -60,7 +60,6 @@ void InterfacePlanner::plan(const std::vector<GameObject*>& liveObjects, Vec2 ta
     frame.uiQuads = shown_;
     frame.uiHiddenQuads = hidden_;
     frame.sceneWindow = sceneWindow_;
-    frame.uiSameAsLast = sameAsLast(frame.cover, frame);
 }
 
 // Marks the quads nobody can see: those under the topmost opaque full-screen
@@ -207,29 +206,6 @@ void InterfacePlanner::cutSolidShapes() {
     }
     quads_.swap(cutQuads_);
     vertices_.swap(cutVertices_);
-}
-
-bool InterfacePlanner::sameAsLast(const std::optional<Color>& cover, const FrameList& frame) {
-    const auto sameBatches = [&] {
-        if (batches_.size() != last_.batches.size()) return false;
-        for (std::size_t i = 0; i < batches_.size(); ++i)
-            if (last_.batches[i] != std::pair{batches_[i].program, batches_[i].quads.size()}) return false;
-        return true;
-    };
-    const std::vector<UiVertex>& packed = frame.uiVertices;
-    const bool unchanged = cover && !packed.empty() && last_.cover == cover && last_.targetPixels == targetPixels_ &&
-                           last_.vertices == packed && sameBatches();
-    if (unchanged) return true;
-    last_.cover = cover;
-    last_.targetPixels = targetPixels_;
-    last_.vertices.clear();
-    last_.batches.clear();
-    // Only a frame over a cover is ever shown from a copy: a run's frames, which
-    // have none, keep no layout to compare.
-    if (!cover) return false;
-    last_.vertices = packed;
-    for (const Batch& batch : batches_) last_.batches.emplace_back(batch.program, batch.quads.size());
-    return false;
 }
 
 bool InterfacePlanner::overlaps(const Batch& b, const Rect& bounds) const {

@@ -16,8 +16,6 @@
 //   - a large opaque shape is cut along the pixel grid: the pixels it covers fully
 //     are filled flat with its colour, and only the pixels along its edge run its
 //     distance function (a fully covered pixel shows the shape's colour either way)
-//   - a frame over a cover laid out exactly like the one before is marked so
-//     (FrameList::uiSameAsLast): a backend may show it from a copy of that one
 // Button looks are button_look.h's.
 #include <array>
 #include <memory>
@@ -59,14 +57,6 @@ private:
         Rect bounds;
         std::vector<int> quads;
     };
-    // The frame before, to tell whether this one is laid out the same.
-    struct Layout {
-        std::optional<Color> cover;
-        Vec2 targetPixels{0.0f};
-        std::vector<UiVertex> vertices;
-        std::vector<std::pair<UiProgram, std::size_t>> batches;  // program, quads
-    };
-
     void addObject(const GameObject& object, float scale, bool isCanvasRoot);
     void addImage(const GameObject& object, const Image& image, Rect rect, float scale);
     void addSlider(const Slider& slider, Rect rect, float scale);
@@ -83,8 +73,6 @@ private:
     // Replaces each large opaque shape by its flat middle and the pieces of its edge.
     void cutSolidShapes();
     void batch(FrameList& frame);
-    // Compares this frame's layout with the last one's.
-    bool sameAsLast(const std::optional<Color>& cover, const FrameList& frame);
     bool overlaps(const Batch& batch, const Rect& bounds) const;
 
     std::shared_ptr<const FontAtlas> font_;
@@ -99,7 +87,6 @@ private:
     int hidden_ = 0;
     Rect sceneWindow_;
     int shown_ = 0;  // shapes and glyphs drawn, before cutting
-    Layout last_;
 };
 
 }  // namespace cf

@@ -78,6 +78,7 @@ const MeshPlanner::Bounds& MeshPlanner::boundsOf(const std::shared_ptr<Mesh>& me
     }
     bounds.centre = 0.5f * (low + high);
     for (const Vec3& p : mesh->positions) bounds.radius = std::max(bounds.radius, glm::length(p - bounds.centre));
+    bounds.triangles = static_cast<long>(mesh->indices.size() / 3);
     bounds.drawable = true;
     return bounds;
 }
@@ -85,6 +86,8 @@ const MeshPlanner::Bounds& MeshPlanner::boundsOf(const std::shared_ptr<Mesh>& me
 void MeshPlanner::plan(const SceneView& view, const Mat4& seenPart, bool cropped, FrameList& frame) {
     const std::array<Vec4, 6> seen = frustumPlanes(seenPart);
     const std::array<Vec4, 6> whole = cropped ? frustumPlanes(view.viewProjection) : seen;
+    // Past the fog's end a pixel is the fog's colour alone (fog.y <= fog.x: no fog).
+    const bool fogged = view.fog.y > view.fog.x && view.fog.y > 0.0f;
     for (const Group& g : groups_) {
         const Bounds& bounds = boundsOf(g.mesh);
         if (!bounds.drawable) continue;
@@ -102,10 +105,15 @@ void MeshPlanner::plan(const SceneView& view, const Mat4& seenPart, bool cropped
                 ++(cropped && sphereInView(whole, centre, radius) ? frame.behindInterface : frame.outsideView);
                 continue;
             }
+            if (fogged && glm::length(centre - view.eye) - radius > view.fog.y) {
+                ++frame.pastFog;
+                continue;
+            }
             order_.emplace_back(glm::dot(centre - view.eye, view.forward), i);
         }
         if (order_.empty()) continue;
         std::sort(order_.begin(), order_.end());
+        frame.meshTriangles += bounds.triangles * static_cast<long>(order_.size());
         frame.meshBatches.push_back(MeshBatch{g.mesh, g.mirrored, g.insideOut, g.surfaceKind, frame.instances.size(),
                                               order_.size(), g.translucent});
         for (const auto& [depth, i] : order_) frame.instances.push_back(g.instances[i]);

@@ -24,7 +24,8 @@ public:
     void begin();
     void add(const GameObject& object, const MeshRenderer& renderer, bool colourAssist);
     // Leaves out the instances wholly outside the view, or outside `seenPart` (the
-    // part of the view the scene window leaves, when `cropped`), and fills the
+    // part of the view the scene window leaves, when `cropped`), or wholly past the
+    // fog's end, and fills the
     // frame's instances, batches and counts. Meshes with no triangles, or with
     // indices past their vertices, are not drawn.
     void plan(const SceneView& view, const Mat4& seenPart, bool cropped, FrameList& frame);
@@ -37,6 +38,7 @@ private:
         std::weak_ptr<Mesh> owner;  // the address alone could be reused by a later mesh
         Vec3 centre{0.0f};          // mesh space: a sphere holding every vertex
         float radius = 0.0f;
+        long triangles = 0;
         bool drawable = false;
     };
     struct GroupKey {

@@ -1,15 +1,15 @@
-#include "engine/gl/gl_ui_screen_copy.h"
+#include "engine/gl/gl_frame_copy.h"
 
 namespace cf {
 
-GlUiScreenCopy::GlUiScreenCopy(bool desktopGl) : desktopGl_(desktopGl) {}
+GlFrameCopy::GlFrameCopy(bool desktopGl) : desktopGl_(desktopGl) {}
 
-GlUiScreenCopy::~GlUiScreenCopy() {
+GlFrameCopy::~GlFrameCopy() {
     glDeleteFramebuffers(1, &framebuffer_);
     glDeleteTextures(1, &colour_);
 }
 
-bool GlUiScreenCopy::take(Vec2 pixels) {
+bool GlFrameCopy::take(Vec2 pixels) {
     // A multisampled target can be neither read upside down nor drawn by a copy.
     GLint sampleBuffers = 0;
     glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
@@ -39,13 +39,17 @@ bool GlUiScreenCopy::take(Vec2 pixels) {
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(target));
     // Upside down: the copy holds the target's rows in the order its memory does.
+    // Whole: a scissor would cut the mirrored rows, not the ones it names.
+    const bool scissored = glIsEnabled(GL_SCISSOR_TEST) == GL_TRUE;
+    if (scissored) glDisable(GL_SCISSOR_TEST);
     glBlitFramebuffer(0, 0, width_, height_, 0, height_, width_, 0, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (scissored) glEnable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, static_cast<GLuint>(target));
     glBindFramebuffer(GL_READ_FRAMEBUFFER, static_cast<GLuint>(read));
     return true;
 }
 
-void GlUiScreenCopy::show() const {
+void GlFrameCopy::show() const {
     GLint read = 0;
     glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &read);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, framebuffer_);

@@ -1,0 +1,74 @@
+// The frames the renderer's front end plans over a run: a still panel over a
+// stopped run (pause, game over) is planned as the frame before, so the window
+// shows it from a copy; a frame in flight keeps its sky and leaves out what lies
+// past the fog. Prints the flight frame's primitives as a `render_figures` line.
+#include <cstdio>
+
+#include "engine/render/frame_list.h"
+#include "run_fixture.h"
+#include "scenes/pause_request.h"
+
+namespace cf::game::test {
+namespace {
+
+struct StillFramesTest : RunTest {
+    StillFramesTest() { game.renderer().planFrames(); }
+    const FrameList& plan() {
+        const FrameList* frame = game.renderer().lastPlan();
+        EXPECT_TRUE(frame);
+        return *frame;
+    }
+    // Two frames alike keep a copy; from the third on the window shows it.
+    void expectStill(const char* panel) {
+        SCOPED_TRACE(panel);
+        game.step(2);
+        for (int frame = 0; frame < 30; ++frame) {
+            game.step();
+            ASSERT_TRUE(plan().sameAsLast) << "frame " << frame;
+        }
+        EXPECT_TRUE(plan().sceneDrawn) << "the stopped run is seen under the panel";
+    }
+};
+
+TEST_F(StillFramesTest, APausedRunAndItsGameOverAreStillFrames) {
+    startRun(30);
+    untilLive();
+    game.step(30);
+    EXPECT_FALSE(plan().sameAsLast) << "in flight";
+    pauseLiveRun(engine().runtime());
+    ASSERT_EQ(timeScale(), 0.0f);
+    expectStill("pause");
+    controller().btnpausegame();  // resume: the run moves again
+    game.step(2);
+    EXPECT_FALSE(plan().sameAsLast);
+    ASSERT_TRUE(driver.runUntil([&] { return ship().GAME->activeSelf(); }, 60 * 60)) << "no input ends the run";
+    game.step(120);  // the panel's own show settles
+    expectStill("game over");
+}
+
+TEST_F(StillFramesTest, AFlightFrameKeepsItsSkyAndLeavesOutWhatLiesPastTheFog) {
+    startRun(30);
+    untilLive();
+    game.step(60);
+    const FrameList& flight = plan();
+    ASSERT_TRUE(flight.sceneDrawn);
+    EXPECT_FALSE(flight.sameAsLast);
+    EXPECT_TRUE(flight.skySameAsLast) << "the chase camera flies on without turning";
+    EXPECT_GT(flight.pastFog, 0);
+    const float fogEnd = flight.view.fog.y;
+    for (const MeshBatch& batch : flight.meshBatches)
+        for (std::size_t i = batch.first; i < batch.first + batch.count; ++i) {
+            const Vec3 at = Vec3(flight.instances[i].model[3]);
+            // A kept instance's sphere reaches into the fog; its centre is at most
+            // its radius past the end (the track's pieces are a few metres).
+            EXPECT_LT(glm::length(at - flight.view.eye), fogEnd + 200.0f) << batch.mesh->name;
+        }
+    std::printf(
+        "render_figures level 30 flight: %ld primitives (sky %ld, meshes %ld), %d instances of %d culled, "
+        "%d past the fog\n",
+        flight.primitives(), kSkyTriangles, flight.meshTriangles, flight.culledInstances(), flight.meshInstances,
+        flight.pastFog);
+}
+
+}  // namespace
+}  // namespace cf::game::test
