@@ -19,12 +19,11 @@ import tempfile
 import threading
 import sys
 import time
-import traceback
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Server, _Handler  # noqa: E402
-from web_tests import DATA, Failure, Page, check  # noqa: E402
+from web_tests import DATA, Page, check, run_each  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -488,26 +487,10 @@ def main():
         return 2
     os.makedirs(ctx.shots, exist_ok=True)
     ctx.server = Server(ctx.site)
-    passed = failed = 0
     try:
-        for test in TESTS:
-            if ctx.only and ctx.only not in test.__name__:
-                continue
-            start = time.time()
-            try:
-                test(ctx)
-                passed += 1
-                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
-            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-                failed += 1
-                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exception(type(error), error, error.__traceback__)
+        return run_each(TESTS, ctx)
     finally:
         ctx.server.close()
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
-
 
 if __name__ == "__main__":
     sys.exit(main())

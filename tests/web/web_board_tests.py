@@ -20,12 +20,11 @@ import subprocess
 import sys
 import tempfile
 import time
-import traceback
 import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Server  # noqa: E402
-from web_tests import ROOT, Failure, Page, check  # noqa: E402
+from web_tests import ROOT, Failure, Page, check, run_each  # noqa: E402
 
 START_SECONDS = 20
 CREDIT_SECONDS = 180  # the debug verifier re-flies a ~35 s run in a few seconds; the machine may be loaded
@@ -235,21 +234,7 @@ def main():
     if not shutil.which("redis-server"):
         print("web board tests: redis-server is missing: run scripts/setup.sh", file=sys.stderr)
         return 2
-    passed = failed = 0
-    for test in [t for t in TESTS if not ctx.only or ctx.only in t.__name__]:
-        start = time.time()
-        try:
-            test(ctx)
-            passed += 1
-            print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
-        except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-            failed += 1
-            print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
-            if not isinstance(error, Failure):
-                traceback.print_exception(type(error), error, error.__traceback__)
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
-
+    return run_each(TESTS, ctx)
 
 if __name__ == "__main__":
     sys.exit(main())

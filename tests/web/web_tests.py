@@ -509,6 +509,26 @@ TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so, t
          test_pilot_clears_levels_by_touch_and_progress_survives, test_verify_levels_under_node_matches_native]
 
 
+def run_each(tests, ctx):
+    """Runs the tests whose names hold ctx.only (all when it is empty) one at a time,
+    so nothing runs beside a browser; prints a line each and the totals. Exit code:
+    0 when all passed, else 1."""
+    passed = failed = 0
+    for test in [t for t in tests if not ctx.only or ctx.only in t.__name__]:
+        start = time.time()
+        try:
+            test(ctx)
+            passed += 1
+            print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
+        except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
+            failed += 1
+            print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
+            if not isinstance(error, Failure):
+                traceback.print_exception(type(error), error, error.__traceback__)
+    print(f"{passed} passed, {failed} failed")
+    return 0 if failed == 0 else 1
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"))
@@ -525,24 +545,10 @@ def main():
         return 2
     os.makedirs(ctx.shots, exist_ok=True)
     ctx.server = Server(ctx.site)
-    passed = failed = 0
-    chosen = [test for test in TESTS if not ctx.only or ctx.only in test.__name__]
     try:
-        for test in chosen:  # one at a time: nothing runs beside a browser
-            start = time.time()
-            try:
-                test(ctx)
-                passed += 1
-                print(f"PASS {test.__name__} ({time.time() - start:.1f} s)", flush=True)
-            except Exception as error:  # noqa: BLE001 - every failure is reported, the rest still run
-                failed += 1
-                print(f"FAIL {test.__name__} ({time.time() - start:.1f} s): {error}", flush=True)
-                if not isinstance(error, Failure):
-                    traceback.print_exception(type(error), error, error.__traceback__)
+        return run_each(TESTS, ctx)
     finally:
         ctx.server.close()
-    print(f"{passed} passed, {failed} failed")
-    return 0 if failed == 0 else 1
 
 
 if __name__ == "__main__":
