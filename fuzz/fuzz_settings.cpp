@@ -34,6 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     log.setSink({});
     // Any exception escaping the reader is a finding (libFuzzer reports it as a crash).
     const cf::game::GameSettings settings = cf::app::readSettings(file, log);
-    if (!std::isfinite(settings.chestWaitMs) || settings.chestWaitMs < 0.0f) std::abort();
+    // A wait the file gives must be a usable one; without one the scene's own applies.
+    if (settings.chestWaitMs && (!std::isfinite(*settings.chestWaitMs) || *settings.chestWaitMs < 0.0f)) std::abort();
     return 0;
 }
