@@ -492,5 +492,6 @@ def main():
     finally:
         ctx.server.close()
 
+
 if __name__ == "__main__":
     sys.exit(main())
