@@ -69,6 +69,7 @@
 #include "scenes/props.h"
 #include "scenes/run_star_parts.h"
 #include "scenes/settings_panel.h"
+#include "scenes/speed_parts.h"
 #include "scenes/ui_builder.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
@@ -160,21 +161,25 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
-    // The engine sits well under the run's music, and the failure jingle no louder
-    // than the run was: an end is told, not shouted.
+    // The engine sits well under the run's music, and the jingles no louder than
+    // the run was: an end is told, not shouted.
     auto engine = addSound(scene, "enginesound", sounds, "engine", true);
     engine->setVolume(look::kEngineVolume);
     auto fail = addSound(scene, "failsound", sounds, "fail", false);
     fail->setVolume(look::kFailJingleVolume);
+    auto finish = addSound(scene, "finishsound", sounds, "finish", false);
+    finish->setVolume(look::kFinishJingleVolume);
+    auto soundfinish = addSound(scene, "soundfinish", sounds, "finish", false);
+    soundfinish->setVolume(look::kFinishJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
             engine,
-            addSound(scene, "finishsound", sounds, "finish", false),
+            finish,
             fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
-            addSound(scene, "soundfinish", sounds, "finish", false)};
+            soundfinish};
 }
 
 struct Tracks {
@@ -684,6 +689,7 @@ void buildGameplayScene(Scene& scene) {
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
                  panels.pause.root.shared(), session(scene.runtime()).selectlevel);
+    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root);
 }
 
 }  // namespace cf::game
