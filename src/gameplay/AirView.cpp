@@ -2,7 +2,6 @@
 #include "gameplay/AirView.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "platform/camera.h"
 #include "platform/game_object.h"
@@ -16,16 +15,22 @@ void AirView::onFirstFrame() {
     if (Camera* camera = gameObject().getComponent<Camera>()) camera->fieldOfViewDegrees = fieldOfView();
 }
 
+// Eased at both ends, so the view starts and stops widening gently.
+float AirView::fieldOfView() const {
+    const float eased = share_ * share_ * (3.0f - 2.0f * share_);
+    return groundDegrees + widenDegrees * eased;
+}
+
 void AirView::onFrame() {
     const playerscript* ship = session(*this).objplayer.get();
     Camera* camera = gameObject().getComponent<Camera>();
     if (!ship || !camera) return;
-    const float above = height_.update(*ship);
-    const float target = std::clamp(above / fullHeight, 0.0f, 1.0f);
+    const bool airborne = height_.update(*ship) > airborneHeight;
     const float dt = runtime().time().deltaTime();
-    // An even approach whatever the frame rate: the same share of the way per game second.
-    const float along = easeSeconds > 0.0f ? 1.0f - std::exp(-dt / easeSeconds) : 1.0f;
-    share_ += (target - share_) * along;
+    if (airborne)
+        share_ = easeInSeconds > 0.0f ? std::min(1.0f, share_ + dt / easeInSeconds) : 1.0f;
+    else
+        share_ = easeOutSeconds > 0.0f ? std::max(0.0f, share_ - dt / easeOutSeconds) : 0.0f;
     camera->fieldOfViewDegrees = fieldOfView();
 }
 

@@ -30,6 +30,8 @@
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
+//   speed      "speed dust 0".."speed dust 3" under "Ship" (SpeedDust on "Ship"), AirView on
+//              "Main Camera", EnginePitch on "Sounds" (speed_parts.h)
 //   sky        "Props": "planet N", "ring holder N" > "ring N", "asteroid N.0".."asteroid N.2"
 #include "scenes/gameplay_scene.h"
 

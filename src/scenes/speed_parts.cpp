@@ -2,6 +2,7 @@
 #include "scenes/speed_parts.h"
 
 #include <array>
+#include <string>
 
 #include "gameplay/AirView.h"
 #include "gameplay/EnginePitch.h"
@@ -17,7 +18,7 @@ namespace {
 // Where the streaks are laid down, in metres from the ship's centre: ahead, two
 // low beside the track's edges (x -2..2), two high over them. Seen from the
 // chase camera they frame the track and leave it clear.
-constexpr std::array<Vec3, 4> kSpouts{
+constexpr std::array<Vec3, kSpeedDustSpouts> kSpouts{
     {{-2.7f, 0.2f, 16.0f}, {2.7f, 0.2f, 16.0f}, {-3.6f, 4.2f, 18.0f}, {3.6f, 4.2f, 18.0f}}};
 constexpr float kDashPeriod = 10.0f;    // m of track from one dash to the next
 constexpr float kDashLength = 0.6f;     // m

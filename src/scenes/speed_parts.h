@@ -8,6 +8,8 @@
 
 namespace cf::game {
 
+inline constexpr int kSpeedDustSpouts = 4;  // "speed dust 0".."speed dust 3"
+
 // About this many specks are in the air at once at the run's speed (each drawn
 // as two triangles): four spouts, each with two or three dashes of five specks
 // alive (a dash every 10 m, 1.7 s of life at 15 m/s).

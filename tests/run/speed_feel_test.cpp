@@ -1,5 +1,5 @@
 // What a run does to feel fast, flown by fixed steps on level 2: the view widens
-// in the air and comes back after the landing, the engine's pitch follows the
+// in the air, holds, and comes back after the landing, the engine's pitch follows the
 // flight, streaks of dust stream past at the ship's speed; and none of it moves a still
 // screen (a pause mid-air is planned as the frame before).
 #include <algorithm>
@@ -57,7 +57,7 @@ struct SpeedFeelTest : RunTest {
     }
 };
 
-TEST_F(SpeedFeelTest, TheViewWidensInTheAirAndEasesBackAfterTheLanding) {
+TEST_F(SpeedFeelTest, TheViewWidensInTheAirHoldsAndEasesBackAfterTheLanding) {
     startRun(2);
     untilLive();
     const float ground = camera().fieldOfViewDegrees;
@@ -68,15 +68,38 @@ TEST_F(SpeedFeelTest, TheViewWidensInTheAirAndEasesBackAfterTheLanding) {
     const auto widest = std::max_element(
         path.begin(), path.end(), [](const Sample& a, const Sample& b) { return a.fieldOfView < b.fieldOfView; });
     ASSERT_GT(top->height, path.front().height + 2.0f) << "the ship never jumped";
-    std::printf("air view: %.2f degrees on the ground, %.2f at the widest (%.2f m up), %.2f a second after the top\n",
-                ground, widest->fieldOfView, widest->height - path.front().height, path.back().fieldOfView);
+    int held = 0;
+    for (std::size_t i = 1; i < path.size(); ++i)
+        held += path[i].fieldOfView == widest->fieldOfView && path[i - 1].fieldOfView == widest->fieldOfView;
+    std::printf(
+        "air view: %.2f degrees on the ground, %.2f in the air (held for %d frames), %.2f a second after "
+        "the top\n",
+        ground, widest->fieldOfView, held, path.back().fieldOfView);
     EXPECT_EQ(path[29].fieldOfView, ground) << "no widening before the take-off";
-    EXPECT_GT(widest->fieldOfView, ground + 3.0f);
-    EXPECT_LE(widest->fieldOfView, ground + 5.0f);
-    EXPECT_NEAR(path.back().fieldOfView, ground, 0.05f) << "back after the landing";
+    EXPECT_EQ(widest->fieldOfView, ground + 5.0f);
+    EXPECT_GE(held, 15) << "the view holds while the ship flies";
+    EXPECT_EQ(path.back().fieldOfView, ground) << "back after the landing";
     // Smooth: no frame changes the view by more than half a degree.
     for (std::size_t i = 1; i < path.size(); ++i)
         EXPECT_LE(std::abs(path[i].fieldOfView - path[i - 1].fieldOfView), 0.5f) << "frame " << i;
+}
+
+TEST_F(SpeedFeelTest, WhileTheWiderViewHoldsTheSkyIsSeenAsBefore) {
+    startRun(2);
+    untilLive();
+    game.step(30);
+    driver.keyDown(Key::Space);
+    int kept = 0, held = 0;
+    for (int i = 0; i < 40; ++i) {
+        const float before = camera().fieldOfViewDegrees;
+        game.step();
+        if (camera().fieldOfViewDegrees != before || before == 60.0f) continue;
+        ++held;
+        kept += plan().skySameAsLast;
+    }
+    driver.keyUp(Key::Space);
+    ASSERT_GT(held, 10);
+    EXPECT_EQ(kept, held);
 }
 
 TEST_F(SpeedFeelTest, APauseInTheAirHoldsTheWiderViewStill) {
@@ -84,9 +107,10 @@ TEST_F(SpeedFeelTest, APauseInTheAirHoldsTheWiderViewStill) {
     untilLive();
     game.step(30);
     driver.keyDown(Key::Space);
-    game.step(15);  // climbing, the view widening
+    game.step(12);  // climbing, the view widening
     const float wide = camera().fieldOfViewDegrees;
-    ASSERT_GT(wide, 62.0f);
+    ASSERT_GT(wide, 61.0f);
+    ASSERT_LT(wide, 65.0f);
     pauseLiveRun(engine().runtime());
     ASSERT_EQ(timeScale(), 0.0f);
     game.step(2);

@@ -93,7 +93,7 @@ void SdlAudio::applyResampler(int, void* stream, int length, void* data) {
         }
         r.rate = r.rate < target ? std::min(target, r.rate + step) : std::max(target, r.rate - step);
         r.position += r.rate;
-        if (r.position >= size) r.position -= size;
+        while (r.position >= size) r.position -= size;  // a clip shorter than the step wraps more than once
     }
 }
 
