@@ -55,7 +55,7 @@ inline constexpr float kTrackEdgeWidth = 0.09f;
 inline constexpr Color kOutlineDark{0.02f, 0.02f, 0.05f, 1.0f};
 inline constexpr Color kOutlineLight{0.85f, 0.92f, 1.0f, 1.0f};
 // A hull darker than this (luminance) takes the light outline.
-inline constexpr float kOutlineSwitchLuminance = 0.2f;
+inline constexpr float kOutlineSwitchLuminance = 0.3f;
 
 // Each hull's trim (canopy and fins), by ship index 0..12.
 extern const std::array<Color, 13> kTrimColours;
@@ -147,6 +147,8 @@ inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0
 inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
 // The level's number and name while the run opens, above "GET READY".
 inline constexpr Placement kLevelTitle{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 60.0f}};
+// The world's name, just over the level's title (a child of it).
+inline constexpr Placement kWorldTitle{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 2.0f}, {900.0f, 34.0f}};
 inline constexpr Placement kProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -100.0f}, {560.0f, 12.0f}};
 // On the colour button: the colour now, an arrow, the colour a press switches to.
 inline constexpr Placement kColourNow{{0.5f, 0.5f}, {0.5f, 0.5f}, {-48.0f, 8.0f}, {66.0f, 66.0f}};
@@ -175,6 +177,7 @@ inline constexpr float kBodyFont = 26.0f;
 inline constexpr float kButtonFont = 30.0f;
 inline constexpr float kBigButtonFont = 40.0f;
 inline constexpr float kLevelTitleFont = 44.0f;
+inline constexpr float kWorldTitleFont = 26.0f;
 inline constexpr float kEndCauseFont = 40.0f;
 inline constexpr float kHintFont = 22.0f;
 
