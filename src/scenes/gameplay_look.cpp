@@ -164,7 +164,10 @@ GameplayLook makeGameplayLook() {
     GameplayLook look;
     for (int slot = 0; slot < kColourSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], kPaints[i], kAssistPaints[i]));
+        Paint hull = kPaints[i];
+        AssistPaint assistedHull = kAssistPaints[i];
+        if (slot == 4) hull.color = assistedHull.color = kShipBlack;
+        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], hull, assistedHull));
         look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i], kAssistPaints[i]));
     }
     look.flameColours.assign(kFlameColours.begin(), kFlameColours.end());

@@ -35,6 +35,9 @@ struct Paint {
     SurfacePattern pattern;  // marks the second colour of each pair apart from the hue
 };
 extern const std::array<Paint, kColourSlots> kPaints;
+// The black ship's hull, darker than the black track's slate (which must stand out
+// from the sky): its light outline keeps it apart from the blocks it lands on.
+inline constexpr Color kShipBlack{0.09f, 0.09f, 0.12f, 1.0f};
 
 // The paint of each colour slot while the player's colour assist is on: every
 // state has a pattern of its own (the first colour of each pair dots, the second
@@ -55,7 +58,7 @@ inline constexpr float kTrackEdgeWidth = 0.09f;
 inline constexpr Color kOutlineDark{0.02f, 0.02f, 0.05f, 1.0f};
 inline constexpr Color kOutlineLight{0.85f, 0.92f, 1.0f, 1.0f};
 // A hull darker than this (luminance) takes the light outline.
-inline constexpr float kOutlineSwitchLuminance = 0.3f;
+inline constexpr float kOutlineSwitchLuminance = 0.2f;
 
 // Each hull's trim (canopy and fins), by ship index 0..12.
 extern const std::array<Color, 13> kTrimColours;

@@ -1,0 +1,117 @@
+// The three worlds in the run: each ten levels' sky, props, title and scenery, and
+// scenery that only decorates: nothing touches it, nothing moves it, it stands
+// clear of the track and lines the whole of it.
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "content/level_data.h"
+#include "gameplay/rotationscript.h"
+#include "platform/camera.h"
+#include "platform/physics.h"
+#include "platform/rendering.h"
+#include "platform/ui.h"
+#include "scenes/run_worlds.h"
+#include "scenes/scene_fixture.h"
+#include "scenes/world_scenery.h"
+
+namespace cf::game::test::worlds {
+namespace {
+
+TEST(RunWorlds, TenLevelsEachInOrder) {
+    const struct {
+        int level, world;
+    } cases[] = {{1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {30, 2}, {0, 0}, {31, 2}};
+    for (const auto& c : cases) EXPECT_EQ(look::worldIndex(c.level), c.world) << "level " << c.level;
+    std::set<std::string> names;
+    for (const look::RunWorld& w : look::kWorlds) names.insert(w.name);
+    EXPECT_EQ(names.size(), look::kWorlds.size());
+}
+
+std::string upper(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+struct WorldSceneTest : SceneTest {
+    // The flown track's first and last metre along z.
+    std::pair<float, float> trackSpan(int level) {
+        for (const LevelData& data : builtInLevels())
+            if (data.number == level) {
+                float start = 0.0f;
+                for (const TrackPiece& p : data.pieces) start = std::min(start, p.center.z - 0.5f * p.size.z);
+                return {start, data.finishZ};
+            }
+        ADD_FAILURE() << "no level " << level;
+        return {0.0f, 0.0f};
+    }
+};
+
+TEST_F(WorldSceneTest, EachWorldHasItsSkyPropsTitleAndScenery) {
+    std::set<std::string> nearMeshes;
+    for (const int level : {1, 10, 11, 20, 21, 30}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        installGame(engine().runtime());
+        startRun(level);
+        const look::RunWorld& world = look::runWorld(level);
+
+        const Camera* camera = object("Main Camera").getComponent<Camera>();
+        EXPECT_EQ(Vec3(camera->clearColor), Vec3(world.horizon));
+        EXPECT_TRUE(camera->skyClouds == world.clouds);
+        EXPECT_EQ(Vec3(object("planet 0").getComponent<MeshRenderer>()->sharedMaterial()->color),
+                  Vec3(world.props.planet.color));
+        GameObject& title = object("worldtitle");
+        EXPECT_EQ(title.getComponent<Label>()->text, upper(world.name));
+        EXPECT_EQ(title.transform().parent(), &object("leveltitle").transform()) << "shown and hidden with the level's";
+
+        const auto [start, finish] = trackSpan(level);
+        std::vector<float> nearZ;
+        for (const Transform* child : object("Scenery").transform().children()) {
+            const GameObject& piece = child->gameObject();
+            SCOPED_TRACE(piece.name());
+            EXPECT_EQ(piece.getComponent<BoxCollider>(), nullptr);
+            EXPECT_EQ(piece.getComponent<RigidBody>(), nullptr);
+            EXPECT_EQ(piece.getComponent<rotationscript>(), nullptr) << "scenery stands still";
+            for (const char* tag : {"surface", "destroysip", "Finish", "star"}) EXPECT_FALSE(piece.compareTag(tag));
+            const MeshRenderer* renderer = piece.getComponent<MeshRenderer>();
+            ASSERT_TRUE(renderer && renderer->mesh && renderer->sharedMaterial());
+            EXPECT_GT(renderer->sharedMaterial()->emission, 0.0f);  // seen against the dark sky
+            const Vec3 at = piece.transform().position();
+            if (piece.name().starts_with("trim rail")) {
+                EXPECT_GT(std::abs(at.x), 0.5f * kTrackWidth);
+                EXPECT_LT(at.y, kMinTrackHeight - kBlockThickness) << "under the lowest block";
+            } else if (piece.name().starts_with("scenery near")) {
+                EXPECT_GE(std::abs(at.x), 0.5f * kTrackWidth + 3.0f) << "clear of the track";
+                nearMeshes.insert(renderer->mesh->name + " " + std::to_string(look::worldIndex(level)));
+                nearZ.push_back(at.z);
+            }
+        }
+        // Pieces pass all along the track, one every kSceneryStep.
+        ASSERT_FALSE(nearZ.empty());
+        std::sort(nearZ.begin(), nearZ.end());
+        EXPECT_LE(nearZ.front() - start, kSceneryStep);
+        EXPECT_GE(nearZ.back(), finish);
+        for (std::size_t i = 1; i < nearZ.size(); ++i) EXPECT_LE(nearZ[i] - nearZ[i - 1], kSceneryStep + 1e-3f);
+    }
+    // One kind of piece per world, each world its own.
+    std::set<std::string> kinds;
+    for (const std::string& m : nearMeshes) kinds.insert(m.substr(0, m.rfind(' ')));
+    EXPECT_EQ(nearMeshes.size(), 3u);
+    EXPECT_EQ(kinds.size(), 3u);
+}
+
+// The scenery is static: with the run live, no piece moves from one frame to the next.
+TEST_F(WorldSceneTest, SceneryStandsStillWhileTheShipFlies) {
+    startRun(22);
+    untilLive();
+    std::vector<Vec3> before;
+    for (const Transform* child : object("Scenery").transform().children()) before.push_back(child->position());
+    game.step(30);
+    std::size_t i = 0;
+    for (const Transform* child : object("Scenery").transform().children()) EXPECT_EQ(child->position(), before[i++]);
+}
+
+}  // namespace
+}  // namespace cf::game::test::worlds
