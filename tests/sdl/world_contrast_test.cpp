@@ -1,7 +1,12 @@
 // Every pair's track stands out from the sky of each of the three worlds: drawn by
 // the GL renderer in a real run, with colour assist off and on, the track's paint
 // (lit, patterned and edged as in flight) and the sky near the horizon stand at
-// least 3:1 apart in relative luminance. Prints each as a `world_contrast` line.
+// least 3:1 apart in relative luminance (WCAG's, from the pixels' sRGB values).
+// Each colour of the pair is laid on every surface of the flown track in turn; the
+// track's luminance is the median of the pixels the surfaces change, the sky's the
+// brighter of two medians of the frame without them: the band just over the
+// highest track row (the horizon), and the sky right beside the track. Prints
+// each as a `world_contrast` line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,6 +137,7 @@ TEST_P(WorldContrastTest, TrackStandsOutFromTheSkyWithAndWithoutColourAssist) {
             // Track pixels: those the surfaces change; the highest row they reach
             // is where the track meets the horizon.
             std::vector<float> trackLuminance;
+            std::vector<bool> isTrack(static_cast<std::size_t>(kShotWidth * kShotHeight), false);
             int top = kShotHeight;
             for (int y = 0; y < kShotHeight; ++y)
                 for (int x = 0; x < kShotWidth; ++x) {
@@ -140,23 +146,39 @@ TEST_P(WorldContrastTest, TrackStandsOutFromTheSkyWithAndWithoutColourAssist) {
                     for (int ch = 0; ch < 3; ++ch)
                         difference = std::max(difference, std::abs(int{shot[i + ch]} - int{sky[i + ch]}));
                     if (difference <= 2) continue;
+                    isTrack[i / 4] = true;
                     trackLuminance.push_back(relativeLuminance(&shot[i]));
                     top = std::min(top, y);
                 }
             ASSERT_GT(trackLuminance.size(), static_cast<std::size_t>(kShotWidth * kShotHeight / 10)) << "the track is seen";
             ASSERT_GT(top, 12) << "the horizon is in the picture";
-            // The sky in the band just over the horizon, across the whole width.
-            std::vector<float> skyLuminance;
+            const auto skyAt = [&](int x, int y) {
+                return relativeLuminance(&sky[(static_cast<std::size_t>(y) * kShotWidth + static_cast<std::size_t>(x)) * 4]);
+            };
+            // The sky in the band just over the horizon, across the whole width,
+            // and the sky right beside the track (up to 10 pixels off its edges):
+            // the track is held to the brighter of the two.
+            std::vector<float> band, beside;
             for (int y = top - 12; y < top; ++y)
-                for (int x = 0; x < kShotWidth; ++x)
-                    skyLuminance.push_back(
-                        relativeLuminance(&sky[(static_cast<std::size_t>(y) * kShotWidth + static_cast<std::size_t>(x)) * 4]));
-            const float trackL = median(trackLuminance), skyL = median(skyLuminance);
+                for (int x = 0; x < kShotWidth; ++x) band.push_back(skyAt(x, y));
+            for (int y = top; y < kShotHeight; ++y)
+                for (int x = 0; x < kShotWidth; ++x) {
+                    if (isTrack[static_cast<std::size_t>(y * kShotWidth + x)]) continue;
+                    bool near = false;
+                    for (int dx = -10; dx <= 10 && !near; ++dx)
+                        near = x + dx >= 0 && x + dx < kShotWidth &&
+                               isTrack[static_cast<std::size_t>(y * kShotWidth + x + dx)];
+                    if (near) beside.push_back(skyAt(x, y));
+                }
+            ASSERT_GT(beside.size(), 200u);
+            const float trackL = median(trackLuminance), bandL = median(band), besideL = median(beside);
+            const float skyL = std::max(bandL, besideL);
             const float ratio = wcagContrast(trackL, skyL);
             EXPECT_GE(ratio, 3.0f) << "track " << trackL << ", sky " << skyL;
-            std::printf("world_contrast %s, %s, assist %s: %.2f:1 (track %.4f, sky %.4f)\n",
+            std::printf("world_contrast %s, %s, assist %s: %.2f:1 (track %.4f; sky over the horizon %.4f, beside "
+                        "the track %.4f)\n",
                         game::look::runWorld(c.level).name, c.colourNames[k], assist ? "on" : "off", ratio, trackL,
-                        skyL);
+                        bandL, besideL);
         }
     }
 }
