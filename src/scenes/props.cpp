@@ -80,7 +80,7 @@ std::shared_ptr<Mesh> meshOf(const Polyhedron& p, const std::vector<float>& radi
     mesh->name = std::move(name);
     for (const Face& f : p.faces)
         addOutwardTriangle(*mesh, p.vertices[f[0]] * radii[f[0]], p.vertices[f[1]] * radii[f[1]],
-                    p.vertices[f[2]] * radii[f[2]], Vec3{0.0f});
+                           p.vertices[f[2]] * radii[f[2]], Vec3{0.0f});
     return mesh;
 }
 

@@ -22,11 +22,11 @@ void addOutwardTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside);
 
 // Low-poly meshes, flat shaded, centred on the origin, triangles wound outwards.
 std::shared_ptr<Mesh> makePlanetMesh(float radius);                          // a once-subdivided icosahedron
-// A torus about the y axis, `around` segments round it and `tube` round its tube.
-std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius, int around = 32, int tube = 6);
 std::shared_ptr<Mesh> makeDiscMesh(int sides);                               // radius 1 in the xz plane, facing up
 std::shared_ptr<Mesh> makeAnnulusMesh(float inner, float outer, int sides);  // a flat ring in the xz plane, facing up
 std::shared_ptr<Mesh> makeAsteroidMesh(float radius, std::uint32_t seed);    // a lumpy icosahedron, same seed same rock
+// A torus about the y axis, `around` segments round it and `tube` round its tube.
+std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius, int around = 32, int tube = 6);
 
 // One cluster (a planet, its ring, three asteroids) under `parent`, centred on
 // `centre` in the parent's space.

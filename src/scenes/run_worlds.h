@@ -45,10 +45,10 @@ struct RunWorld {
     Color horizon;     // the camera's clear colour: the sky at eye level, and the fog
     SkyClouds clouds;  // over the sky's gradient
     PropPaints props;
-    Glow trim;        // the rails along under the track
+    Glow trim;  // the rails along under the track
     SceneryKind scenery;
-    Glow near;        // the small pieces on alternating sides
-    Glow far;         // the big pieces (spires, arches, hoops)
+    Glow near;  // the small pieces on alternating sides
+    Glow far;   // the big pieces (spires, arches, hoops)
 };
 
 extern const std::array<RunWorld, kWorldCount> kWorlds;

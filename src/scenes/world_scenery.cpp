@@ -34,9 +34,10 @@ void addSolid(Mesh& mesh, const std::array<Vec3, 8>& c) {
 void addColumn(Mesh& mesh, Vec3 foot, float height, float low, float high) {
     const float a = 0.5f * low, b = 0.5f * high;
     const float y0 = foot.y, y1 = foot.y + height;
-    addSolid(mesh, {Vec3{foot.x - a, y0, foot.z - a}, Vec3{foot.x + a, y0, foot.z - a}, Vec3{foot.x + a, y0, foot.z + a},
-                    Vec3{foot.x - a, y0, foot.z + a}, Vec3{foot.x - b, y1, foot.z - b}, Vec3{foot.x + b, y1, foot.z - b},
-                    Vec3{foot.x + b, y1, foot.z + b}, Vec3{foot.x - b, y1, foot.z + b}});
+    addSolid(mesh,
+             {Vec3{foot.x - a, y0, foot.z - a}, Vec3{foot.x + a, y0, foot.z - a}, Vec3{foot.x + a, y0, foot.z + a},
+              Vec3{foot.x - a, y0, foot.z + a}, Vec3{foot.x - b, y1, foot.z - b}, Vec3{foot.x + b, y1, foot.z - b},
+              Vec3{foot.x + b, y1, foot.z + b}, Vec3{foot.x - b, y1, foot.z + b}});
 }
 
 void addBar(Mesh& mesh, Vec3 centre, Vec3 size) {
@@ -116,8 +117,8 @@ std::shared_ptr<Material> sceneryPaint(const char* name, const look::Glow& glow)
 }
 
 GameObject& placePiece(Scene& scene, GameObject& root, std::string name, const std::shared_ptr<Mesh>& mesh,
-                  const std::shared_ptr<Material>& material, Vec3 at, Vec3 eulerDegrees = Vec3{0.0f},
-                  Vec3 scale = Vec3{1.0f}) {
+                       const std::shared_ptr<Material>& material, Vec3 at, Vec3 eulerDegrees = Vec3{0.0f},
+                       Vec3 scale = Vec3{1.0f}) {
     GameObject& object = scene.createObject(std::move(name), &root);
     object.transform().setLocalPosition(at);
     object.transform().setLocalEulerAngles(eulerDegrees);
@@ -139,8 +140,8 @@ struct Layout {
 };
 
 Layout layoutOf(look::SceneryKind kind) {
-    static const std::shared_ptr<Mesh> pylon = pylonMesh(), spire = spireMesh(), shard = shardMesh(),
-                                       arch = archMesh(), beacon = floatingBeaconMesh(), hoop = hoopMesh();
+    static const std::shared_ptr<Mesh> pylon = pylonMesh(), spire = spireMesh(), shard = shardMesh(), arch = archMesh(),
+                                       beacon = floatingBeaconMesh(), hoop = hoopMesh();
     switch (kind) {
         case look::SceneryKind::Shards:
             return {shard, arch, 5.5f, -0.6f, 80.0f, 0.0f, 0.0f, false, true, Vec3{0.0f}};
@@ -169,8 +170,9 @@ void addWorldScenery(Scene& scene, const look::RunWorld& world, float startZ, fl
     for (float z = startZ; z < endZ; z += kRailPiece, ++piece) {
         const float length = std::min(kRailPiece, endZ - z);
         for (const float side : {-1.0f, 1.0f})
-            placePiece(scene, root, std::string(side < 0.0f ? "trim rail left " : "trim rail right ") + std::to_string(piece),
-                       rail, trim, {side * kRailX, kRailY, z + 0.5f * length}, Vec3{0.0f},
+            placePiece(scene, root,
+                       std::string(side < 0.0f ? "trim rail left " : "trim rail right ") + std::to_string(piece), rail,
+                       trim, {side * kRailX, kRailY, z + 0.5f * length}, Vec3{0.0f},
                        {kRailThickness, kRailThickness, length});
     }
 
@@ -181,18 +183,18 @@ void addWorldScenery(Scene& scene, const look::RunWorld& world, float startZ, fl
     for (float z = startZ + 0.5f * kSceneryStep; z < endZ; z += kSceneryStep, ++index) {
         const float side = index % 2 == 0 ? 1.0f : -1.0f;
         // The shards' lean and turn follow the index, so every build places the same.
-        const Vec3 turn = layout.nearLeans
-                              ? Vec3{8.0f * std::sin(1.7f * static_cast<float>(index)), 37.0f * static_cast<float>(index),
-                                     side * (10.0f + 6.0f * std::cos(2.3f * static_cast<float>(index)))}
-                              : Vec3{0.0f, 45.0f * static_cast<float>(index % 2), 0.0f};
+        const Vec3 turn = layout.nearLeans ? Vec3{8.0f * std::sin(1.7f * static_cast<float>(index)),
+                                                  37.0f * static_cast<float>(index),
+                                                  side * (10.0f + 6.0f * std::cos(2.3f * static_cast<float>(index)))}
+                                           : Vec3{0.0f, 45.0f * static_cast<float>(index % 2), 0.0f};
         placePiece(scene, root, "scenery near " + std::to_string(index), layout.near, near,
-              {side * layout.nearX, layout.nearY, z}, turn);
+                   {side * layout.nearX, layout.nearY, z}, turn);
     }
     index = 0;
     for (float z = startZ + 0.5f * layout.farStep; z < endZ; z += layout.farStep, ++index) {
         const float side = layout.farAlternates && index % 2 == 1 ? -1.0f : 1.0f;
-        placePiece(scene, root, "scenery far " + std::to_string(index), layout.far, far, {side * layout.farX, layout.farY, z},
-              layout.farTurn);
+        placePiece(scene, root, "scenery far " + std::to_string(index), layout.far, far,
+                   {side * layout.farX, layout.farY, z}, layout.farTurn);
     }
 }
 

@@ -21,9 +21,7 @@ namespace cf::game::test::worlds {
 namespace {
 
 TEST(RunWorlds, TenLevelsEachInOrder) {
-    const struct {
-        int level, world;
-    } cases[] = {{1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {30, 2}, {0, 0}, {31, 2}};
+    const struct { int level, world; } cases[] = {{1, 0}, {10, 0}, {11, 1}, {20, 1}, {21, 2}, {30, 2}, {0, 0}, {31, 2}};
     for (const auto& c : cases) EXPECT_EQ(look::worldIndex(c.level), c.world) << "level " << c.level;
     std::set<std::string> names;
     for (const look::RunWorld& w : look::kWorlds) names.insert(w.name);

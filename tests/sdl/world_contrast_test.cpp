@@ -110,7 +110,8 @@ TEST_P(WorldContrastTest, TrackStandsOutFromTheSkyWithAndWithoutColourAssist) {
     game_.step(30);  // in flight, over the first block
 
     // Only the sky and the track's surfaces are drawn: everything else is hidden.
-    for (const char* name : {"Canvas", "ShipVisuals", "ShipMarks", "Scenery", "Props"}) driver_.get(name).setActive(false);
+    for (const char* name : {"Canvas", "ShipVisuals", "ShipMarks", "Scenery", "Props"})
+        driver_.get(name).setActive(false);
     GameObject& track = driver_.get("level" + std::to_string(c.level));
     std::vector<GameObject*> surfaces;
     for (Transform* child : track.transform().children()) {
@@ -150,10 +151,12 @@ TEST_P(WorldContrastTest, TrackStandsOutFromTheSkyWithAndWithoutColourAssist) {
                     trackLuminance.push_back(relativeLuminance(&shot[i]));
                     top = std::min(top, y);
                 }
-            ASSERT_GT(trackLuminance.size(), static_cast<std::size_t>(kShotWidth * kShotHeight / 10)) << "the track is seen";
+            ASSERT_GT(trackLuminance.size(), static_cast<std::size_t>(kShotWidth * kShotHeight / 10))
+                << "the track is seen";
             ASSERT_GT(top, 12) << "the horizon is in the picture";
             const auto skyAt = [&](int x, int y) {
-                return relativeLuminance(&sky[(static_cast<std::size_t>(y) * kShotWidth + static_cast<std::size_t>(x)) * 4]);
+                return relativeLuminance(
+                    &sky[(static_cast<std::size_t>(y) * kShotWidth + static_cast<std::size_t>(x)) * 4]);
             };
             // The sky in the band just over the horizon, across the whole width,
             // and the sky right beside the track (up to 10 pixels off its edges):
@@ -175,26 +178,26 @@ TEST_P(WorldContrastTest, TrackStandsOutFromTheSkyWithAndWithoutColourAssist) {
             const float skyL = std::max(bandL, besideL);
             const float ratio = wcagContrast(trackL, skyL);
             EXPECT_GE(ratio, 3.0f) << "track " << trackL << ", sky " << skyL;
-            std::printf("world_contrast %s, %s, assist %s: %.2f:1 (track %.4f; sky over the horizon %.4f, beside "
-                        "the track %.4f)\n",
-                        game::look::runWorld(c.level).name, c.colourNames[k], assist ? "on" : "off", ratio, trackL,
-                        bandL, besideL);
+            std::printf(
+                "world_contrast %s, %s, assist %s: %.2f:1 (track %.4f; sky over the horizon %.4f, beside "
+                "the track %.4f)\n",
+                game::look::runWorld(c.level).name, c.colourNames[k], assist ? "on" : "off", ratio, trackL, bandL,
+                besideL);
         }
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Worlds, WorldContrastTest,
-    ::testing::Values(WorldPairCase{"world1_red_orange", 2, 0, {0, 1}, {"red", "orange"}},
-                      WorldPairCase{"world1_blue_green", 2, 2, {2, 3}, {"blue", "green"}},
-                      WorldPairCase{"world1_black_purple", 2, 5, {4, 5}, {"black", "purple"}},
-                      WorldPairCase{"world2_red_orange", 12, 0, {0, 1}, {"red", "orange"}},
-                      WorldPairCase{"world2_blue_green", 12, 2, {2, 3}, {"blue", "green"}},
-                      WorldPairCase{"world2_black_purple", 12, 5, {4, 5}, {"black", "purple"}},
-                      WorldPairCase{"world3_red_orange", 22, 0, {0, 1}, {"red", "orange"}},
-                      WorldPairCase{"world3_blue_green", 22, 2, {2, 3}, {"blue", "green"}},
-                      WorldPairCase{"world3_black_purple", 22, 5, {4, 5}, {"black", "purple"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Worlds, WorldContrastTest,
+                         ::testing::Values(WorldPairCase{"world1_red_orange", 2, 0, {0, 1}, {"red", "orange"}},
+                                           WorldPairCase{"world1_blue_green", 2, 2, {2, 3}, {"blue", "green"}},
+                                           WorldPairCase{"world1_black_purple", 2, 5, {4, 5}, {"black", "purple"}},
+                                           WorldPairCase{"world2_red_orange", 12, 0, {0, 1}, {"red", "orange"}},
+                                           WorldPairCase{"world2_blue_green", 12, 2, {2, 3}, {"blue", "green"}},
+                                           WorldPairCase{"world2_black_purple", 12, 5, {4, 5}, {"black", "purple"}},
+                                           WorldPairCase{"world3_red_orange", 22, 0, {0, 1}, {"red", "orange"}},
+                                           WorldPairCase{"world3_blue_green", 22, 2, {2, 3}, {"blue", "green"}},
+                                           WorldPairCase{"world3_black_purple", 22, 5, {4, 5}, {"black", "purple"}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace cf::test::world_contrast

@@ -224,8 +224,7 @@ void GlSky::colourDome(Vec3 horizon, const SkyClouds& clouds) {
     ++colourings_;
 }
 
-int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, const SkyClouds& clouds, Vec2 targetPixels,
-                bool sameAsLast) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, const SkyClouds& clouds, Vec2 targetPixels, bool sameAsLast) {
     if (sameAsLast && copyHoldsLast_) {
         copy_.show();
         ++shownFromCopy_;
