@@ -85,13 +85,13 @@ std::shared_ptr<Mesh> shardMesh() {
     addDiamond(*mesh, Vec3{0.0f}, {0.55f, 1.6f, 0.45f});
     return mesh;
 }
-// An arch over the track: posts 13 m apart, a lintel 11 m up, high over any jump
-// the chase camera follows. 36 triangles.
+// An arch over the track: posts 13 m apart, a lintel 14 m up, over the chase camera
+// even when the ship is pushed down from the ceiling (10 m). 36 triangles.
 std::shared_ptr<Mesh> archMesh() {
     auto mesh = sceneryMesh("scenery arch");
-    addColumn(*mesh, {-6.6f, -6.0f, 0.0f}, 17.0f, 1.0f, 0.7f);
-    addColumn(*mesh, {6.6f, -6.0f, 0.0f}, 17.0f, 1.0f, 0.7f);
-    addBar(*mesh, {0.0f, 11.3f, 0.0f}, {14.4f, 0.8f, 0.9f});
+    addColumn(*mesh, {-6.6f, -6.0f, 0.0f}, 20.0f, 1.0f, 0.7f);
+    addColumn(*mesh, {6.6f, -6.0f, 0.0f}, 20.0f, 1.0f, 0.7f);
+    addBar(*mesh, {0.0f, 14.3f, 0.0f}, {14.4f, 0.8f, 0.9f});
     return mesh;
 }
 // A floating beacon: 8 triangles.
@@ -100,9 +100,10 @@ std::shared_ptr<Mesh> floatingBeaconMesh() {
     addDiamond(*mesh, Vec3{0.0f}, {0.55f, 0.75f, 0.55f});
     return mesh;
 }
-// A hoop round the track, 8.5 m across its radius, in the x-y plane once turned: 48 triangles.
+// A hoop round the track, 10.5 m across its radius, in the x-y plane once turned:
+// centred 3.5 m up, its top passes over the chase camera even at the ceiling. 48 triangles.
 std::shared_ptr<Mesh> hoopMesh() {
-    auto mesh = makeRingMesh(8.5f, 0.34f, 8, 3);
+    auto mesh = makeRingMesh(10.5f, 0.4f, 8, 3);
     mesh->name = "scenery hoop";
     return mesh;
 }
@@ -146,7 +147,7 @@ Layout layoutOf(look::SceneryKind kind) {
         case look::SceneryKind::Shards:
             return {shard, arch, 5.5f, -0.6f, 80.0f, 0.0f, 0.0f, false, true, Vec3{0.0f}};
         case look::SceneryKind::Hoops:
-            return {beacon, hoop, 6.0f, 2.6f, 80.0f, 0.0f, 3.0f, false, false, Vec3{90.0f, 0.0f, 22.5f}};
+            return {beacon, hoop, 6.0f, 2.6f, 80.0f, 0.0f, 3.5f, false, false, Vec3{90.0f, 0.0f, 22.5f}};
         case look::SceneryKind::Pylons:
         default:
             return {pylon, spire, 6.5f, 0.0f, 90.0f, 24.0f, 0.0f, true, false, Vec3{0.0f}};

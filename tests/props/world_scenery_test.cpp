@@ -13,6 +13,7 @@
 #include "platform/physics.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
+#include "scenes/gameplay_tuning.h"
 #include "scenes/run_worlds.h"
 #include "scenes/scene_fixture.h"
 #include "scenes/world_scenery.h"
@@ -66,6 +67,7 @@ TEST_F(WorldSceneTest, EachWorldHasItsSkyPropsTitleAndScenery) {
 
         const auto [start, finish] = trackSpan(level);
         std::vector<float> nearZ;
+        int overTrack = 0;  // edges of the pieces that span the track, where they cross x = 0
         for (const Transform* child : object("Scenery").transform().children()) {
             const GameObject& piece = child->gameObject();
             SCOPED_TRACE(piece.name());
@@ -80,11 +82,33 @@ TEST_F(WorldSceneTest, EachWorldHasItsSkyPropsTitleAndScenery) {
             if (piece.name().starts_with("trim rail")) {
                 EXPECT_GT(std::abs(at.x), 0.5f * kTrackWidth);
                 EXPECT_LT(at.y, kMinTrackHeight - kBlockThickness) << "under the lowest block";
+            } else if (piece.name().starts_with("scenery far")) {
+                // Over the track (arches, hoops) a piece clears the chase camera's
+                // highest place: the ship pushed down from the ceiling, the camera
+                // its offset above; under it, the lowest block's underside.
+                // Checked where the piece's edges cross the camera's line, x = 0.
+                const Mat4 toWorld = piece.transform().localToWorld();
+                const Mesh& mesh = *renderer->mesh;
+                const auto world = [&](std::uint32_t i) { return Vec3(toWorld * Vec4(mesh.positions[i], 1.0f)); };
+                for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+                    for (int e = 0; e < 3; ++e) {
+                        const Vec3 a = world(mesh.indices[t + static_cast<std::size_t>(e)]);
+                        const Vec3 b = world(mesh.indices[t + static_cast<std::size_t>((e + 1) % 3)]);
+                        if ((a.x > 0.0f) == (b.x > 0.0f)) continue;
+                        const float y = a.y + (b.y - a.y) * (0.0f - a.x) / (b.x - a.x);
+                        ++overTrack;
+                        EXPECT_TRUE(y > tuning::kCeiling + tuning::kCameraOffset.y + 0.3f ||
+                                    y < kMinTrackHeight - kBlockThickness)
+                            << "an edge crosses the camera's line at " << y << " m";
+                    }
             } else if (piece.name().starts_with("scenery near")) {
                 EXPECT_GE(std::abs(at.x), 0.5f * kTrackWidth + 3.0f) << "clear of the track";
                 nearMeshes.insert(renderer->mesh->name + " " + std::to_string(look::worldIndex(level)));
                 nearZ.push_back(at.z);
             }
+        }
+        if (world.scenery != look::SceneryKind::Pylons) {
+            EXPECT_GT(overTrack, 0) << "arches and hoops span the track";
         }
         // Pieces pass all along the track, one every kSceneryStep.
         ASSERT_FALSE(nearZ.empty());
