@@ -147,7 +147,7 @@ Layout layoutOf(look::SceneryKind kind) {
         case look::SceneryKind::Shards:
             return {shard, arch, 5.5f, -0.6f, 80.0f, 0.0f, 0.0f, false, true, Vec3{0.0f}};
         case look::SceneryKind::Hoops:
-            return {beacon, hoop, 6.0f, 2.6f, 80.0f, 0.0f, 3.5f, false, false, Vec3{90.0f, 0.0f, 22.5f}};
+            return {beacon, hoop, 6.0f, 2.6f, 100.0f, 0.0f, 3.5f, false, false, Vec3{90.0f, 0.0f, 22.5f}};
         case look::SceneryKind::Pylons:
         default:
             return {pylon, spire, 6.5f, 0.0f, 90.0f, 24.0f, 0.0f, true, false, Vec3{0.0f}};

@@ -8,7 +8,7 @@
 //
 // Cheap by design: a handful of shared low-poly meshes (8 to 48 triangles), one
 // material each per scene, a piece every 25 m on alternating sides and a big one
-// every 80 to 90 m; in flight some 10 small and 3 big ones lie inside the fog.
+// every 80 to 100 m; in flight some 10 small and 3 big ones lie inside the fog.
 #include "platform/math.h"
 #include "scenes/run_worlds.h"
 
