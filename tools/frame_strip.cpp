@@ -11,6 +11,7 @@
 // temporary folder that is removed afterwards; nothing of the player's is touched.
 #include <unistd.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <cstdlib>

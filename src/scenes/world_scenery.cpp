@@ -1,8 +1,10 @@
 // The passing scenery of each world: its meshes, paints and places along the track.
 #include "scenes/world_scenery.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <string>
 

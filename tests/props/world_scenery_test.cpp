@@ -2,9 +2,11 @@
 // scenery that only decorates: nothing touches it, nothing moves it, it stands
 // clear of the track and lines the whole of it.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/level_data.h"
