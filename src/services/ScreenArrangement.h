@@ -41,7 +41,7 @@ public:
 
     // The shape arranged now; Wide until the first frame.
     ScreenShape shape() const { return shape_.value_or(ScreenShape::Wide); }
-    // Arranges the interface for `shape` at once (the tests' and the screen checks' way).
+    // Arranges the interface for `shape` at once.
     void arrange(ScreenShape shape);
 
     void onFirstFrame() override;
