@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <sstream>
 #include <string>
@@ -129,11 +130,13 @@ struct LocalServicesFirst {
 struct LayoutTest : LocalServicesFirst, SceneTest {
     std::vector<std::string> faults;
     const Screen* screen = nullptr;
+    float smallestTarget = 0.0f, smallestText = 0.0f;  // points, on this screen so far
 
     LayoutTest() : SceneTest(withLocalServices(services)) { services->attach(engine().runtime()); }
 
     void use(const Screen& s) {
         screen = &s;
+        smallestTarget = smallestText = 1.0e9f;
         const Handed handed = handedTo(s);
         game.setScreen(handed.pixels, handed.pixelsPerPoint);
     }
@@ -176,6 +179,7 @@ struct LayoutTest : LocalServicesFirst, SceneTest {
                 if (nearestButton(hitTestUi(scenes, centre, handed.pixels)).get() != button) continue;  // covered
                 if (!overlap(rect, whole)) continue;  // waiting out of view (the other level page)
                 const Vec2 size = rect.size() * pointsPerUnit;
+                smallestTarget = std::min({smallestTarget, size.x, size.y});
                 if (size.x < kMinTargetPoints - 0.01f || size.y < kMinTargetPoints - 0.01f)
                     faults.push_back(name + "is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                                      " points");
@@ -185,6 +189,7 @@ struct LayoutTest : LocalServicesFirst, SceneTest {
             if (auto* label = widget->getComponent<Label>()) {
                 Rect bounds;
                 if (!textBounds(*label, rect, bounds) || !overlap(bounds, whole)) continue;
+                smallestText = std::min(smallestText, label->fontSize * pointsPerUnit);
                 if (label->fontSize * pointsPerUnit < kMinTextPoints - 0.01f)
                     faults.push_back(name + "has text of " + std::to_string(label->fontSize * pointsPerUnit) +
                                      " points");
@@ -224,6 +229,11 @@ struct LayoutTest : LocalServicesFirst, SceneTest {
         }
     }
 
+    // The local rating dialog may open over the first menu start.
+    void answerTheRatingQuestion() {
+        if (GameObject* notNow = driver.find("btnNotNow"); notNow && notNow->activeInHierarchy())
+            driver.click("btnNotNow");
+    }
     void showPanel(std::string_view name) {
         object(name).setActive(true);
         game.step(2);
@@ -242,8 +252,7 @@ TEST_F(LayoutTest, EveryScreenFitsEveryShapeOfScreen) {
         use(s);
         engine().scenes().loadScene(kMainmenuBuildIndex);
         game.step(40);
-        if (GameObject* notNow = driver.find("btnNotNow"); notNow && notNow->activeInHierarchy())
-            driver.click("btnNotNow");
+        answerTheRatingQuestion();
         check("start screen", "goShipMenu");
         driver.click("btnLeaderboard");
         game.step(2);
@@ -297,10 +306,44 @@ TEST_F(LayoutTest, EveryScreenFitsEveryShapeOfScreen) {
             check(panel, panel);
             hidePanel(panel);
         }
+        // The figures the floors are kept with, for the record (ctest --verbose shows them).
+        std::printf("%-42s %-8s smallest target %5.1f points, smallest text %4.1f points\n", s.name,
+                    screenShapeName(s.shape), static_cast<double>(smallestTarget), static_cast<double>(smallestText));
     }
     std::string all;
     for (const std::string& f : faults) all += f + "\n";
     EXPECT_TRUE(faults.empty()) << faults.size() << " faults:\n" << all;
+}
+
+// A phone turned while a screen is open: the next frame arranges it for the new
+// shape, in the menu and in a run, and back again.
+TEST_F(LayoutTest, TurningThePhoneArrangesTheOpenScreenAgain) {
+    const Screen& sideways = kScreens[1];
+    const Screen& upright = kScreens[0];
+    use(sideways);
+    engine().scenes().loadScene(kMainmenuBuildIndex);
+    game.step(40);
+    answerTheRatingQuestion();
+    const Vec2 sidewaysPlay = driver.centreOf("btnPlay");
+    for (const Screen* s : {&upright, &sideways, &upright}) {
+        use(*s);
+        game.step(1);
+        check(std::string("start screen turned ") + screenShapeName(s->shape), "goShipMenu");
+    }
+    EXPECT_NE(driver.centreOf("btnPlay"), sidewaysPlay);
+    driver.click("btnPlay");  // pressed where the upright arrangement put it
+    game.step(40);
+    EXPECT_TRUE(object("goShipSelUI").activeInHierarchy());
+    startRun(3);
+    untilLive();
+    for (const Screen* s : {&sideways, &upright}) {
+        use(*s);
+        game.step(1);
+        check(std::string("run turned ") + screenShapeName(s->shape), "Canvas");
+    }
+    std::string all;
+    for (const std::string& f : faults) all += f + "\n";
+    EXPECT_TRUE(faults.empty()) << all;
 }
 
 // The shapes' rule, by the screen's size in points: upright when taller than wide,
