@@ -3,6 +3,7 @@
 // level grid in three columns, the panels taller and narrower.
 #include <string>
 
+#include "platform/camera.h"
 #include "platform/transform.h"
 #include "scenes/arrangement_kit.h"
 #include "scenes/arrangements.h"
@@ -103,7 +104,9 @@ void arrangeUpright(ScreenArrangement& a, Scene& scene) {
     put(a, scene, s, "planet", {kBottomRight, kCentre, {-100.0f, 250.0f}, {180.0f, 180.0f}});
     put(a, scene, s, "planet night", {kBottomRight, kCentre, {-117.0f, 262.0f}, {180.0f, 180.0f}});
 
-    // The showroom: titles at the top, the ship in the middle, its buttons under it.
+    // The showroom: titles at the top, the ship in the middle, its buttons under it. The
+    // camera sees wider upright, so the ship stands clear of the browsing buttons.
+    a.fieldOfView(s, *named(scene, "Main Camera").getComponent<Camera>(), 80.0f);
     put(a, scene, s, "titleselectship", {kTop, kTop, {0.0f, -60.0f}, {680.0f, 70.0f}});
     put(a, scene, s, "titlechangecolor", {kTop, kTop, {0.0f, -60.0f}, {680.0f, 70.0f}});
     put(a, scene, s, "colour pair", {kTop, kTop, {0.0f, -76.0f}, {680.0f, 50.0f}});

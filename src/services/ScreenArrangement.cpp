@@ -72,6 +72,18 @@ void ScreenArrangement::resize(ScreenShape shape, RectTransform& rect, Vec2 size
 
 void ScreenArrangement::font(ScreenShape shape, Label& label, float size) { entryOf(label).in[slot(shape)] = size; }
 
+void ScreenArrangement::fieldOfView(ScreenShape shape, Camera& camera, float degrees) {
+    for (CameraEntry& entry : cameras_)
+        if (entry.camera.lock().get() == &camera) {
+            entry.degrees[slot(shape)] = degrees;
+            return;
+        }
+    CameraEntry& entry = cameras_.emplace_back();
+    entry.camera = camera.gameObject().getComponentShared<Camera>();
+    entry.degrees.fill(camera.fieldOfViewDegrees);
+    entry.degrees[slot(shape)] = degrees;
+}
+
 void ScreenArrangement::keepFloors(GameObject& root, float minTarget, float minFont) {
     forEachUnder(root, [&](GameObject& object) {
         if (auto* label = object.getComponent<Label>()) {
@@ -104,6 +116,10 @@ void ScreenArrangement::arrange(ScreenShape shape) {
     for (const FontEntry& entry : fonts_) {
         auto label = entry.label.lock();
         if (label && !label->isDestroyed()) label->fontSize = fontIn(entry, shape);
+    }
+    for (const CameraEntry& entry : cameras_) {
+        auto camera = entry.camera.lock();
+        if (camera && !camera->isDestroyed()) camera->fieldOfViewDegrees = entry.degrees[slot(shape)];
     }
 }
 

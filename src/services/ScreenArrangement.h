@@ -10,6 +10,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/component.h"
 #include "platform/game_object.h"
 #include "platform/ref.h"
@@ -34,6 +35,8 @@ public:
     // In `shape`, `rect` keeps its anchoring in that shape but takes `size`.
     void resize(ScreenShape shape, RectTransform& rect, Vec2 size);
     void font(ScreenShape shape, Label& label, float size);
+    // In `shape`, `camera` sees through `degrees` of vertical field of view.
+    void fieldOfView(ScreenShape shape, Camera& camera, float degrees);
     // In the phone shapes (Sideways, Upright): every button at or under `root` at
     // least `minTarget` both ways (grown about its pivot) and every label's text at
     // least `minFont`, over what is registered so far. Call it last.
@@ -56,6 +59,10 @@ private:
         std::weak_ptr<Label> label;
         std::array<std::optional<float>, kScreenShapes> in;
     };
+    struct CameraEntry {
+        std::weak_ptr<Camera> camera;
+        std::array<float, kScreenShapes> degrees;
+    };
     RectEntry& entryOf(RectTransform& rect);
     FontEntry& entryOf(Label& label);
     Anchoring anchoringIn(const RectEntry& entry, ScreenShape shape) const;
@@ -64,6 +71,7 @@ private:
 
     std::vector<RectEntry> rects_;
     std::vector<FontEntry> fonts_;
+    std::vector<CameraEntry> cameras_;
     std::optional<ScreenShape> shape_;
 };
 
