@@ -42,12 +42,14 @@ void font(ScreenArrangement& a, Scene& scene, Shape shape, std::string_view name
 void panel(ScreenArrangement& a, Scene& scene, Shape shape, std::string_view name, const PanelShape& p) {
     GameObject& card = named(scene, std::string(name) + " card");
     a.resize(shape, *card.getComponent<RectTransform>(), p.card);
-    // The row: the card's direct children that are buttons anchored at its bottom edge.
+    // The row: the card's direct children that are buttons anchored at its bottom edge,
+    // those the scene shows (a profile may leave one out), packed in order.
     std::vector<RectTransform*> row;
     for (const Transform* child : card.transform().children()) {
         GameObject& object = child->gameObject();
         auto* rect = object.getComponent<RectTransform>();
-        if (rect && object.getComponent<Button>() && rect->anchorMin.y == 0.0f && rect->anchorMax.y == 0.0f)
+        if (rect && object.activeSelf() && object.getComponent<Button>() && rect->anchorMin.y == 0.0f &&
+            rect->anchorMax.y == 0.0f)
             row.push_back(rect);
         if (object.name() == std::string(name) + " body" && object.getComponent<Label>()) {
             a.place(shape, *rect, anchoring(p.body));
@@ -73,7 +75,10 @@ void arrangeSettings(ScreenArrangement& a, Scene& scene) {
     };
     const VolumeRow volumes[] = {{"musicvolume caption", "btnMusicDown", "musicvolume", "btnMusicUp"},
                                  {"effectsvolume caption", "btnEffectsDown", "effectsvolume", "btnEffectsUp"}};
-    const char* switches[] = {"btnFullscreen", "btnVsync", "btnColourAssist", "btnGhost"};
+    // The switches the panel shows, packed in order (a profile may leave one out).
+    std::vector<const char*> switches;
+    for (const char* name : {"btnFullscreen", "btnVsync", "btnColourAssist", "btnGhost"})
+        if (const GameObject* object = scene.find(name); object && object->activeSelf()) switches.push_back(name);
     const auto volumeRow = [&](Shape shape, const VolumeRow& row, float x, float y) {
         put(a, scene, shape, row.caption, {kCentre, kCentre, {x - 205.0f, y}, {190.0f, 60.0f}});
         put(a, scene, shape, row.down, {kCentre, kCentre, {x - 50.0f, y}, kStep});
@@ -84,13 +89,13 @@ void arrangeSettings(ScreenArrangement& a, Scene& scene) {
     size(a, scene, Shape::Sideways, "settingspanel card", {1180.0f, 640.0f});
     for (int i = 0; i < 2; ++i)
         volumeRow(Shape::Sideways, volumes[i], -260.0f, 150.0f - 104.0f * static_cast<float>(i));
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < switches.size(); ++i)
         put(a, scene, Shape::Sideways, switches[i],
             {kCentre, kCentre, {280.0f, 150.0f - 104.0f * static_cast<float>(i)}, {500.0f, 92.0f}});
     // Upright: one column, the volumes first.
     size(a, scene, Shape::Upright, "settingspanel card", {680.0f, 1020.0f});
     for (int i = 0; i < 2; ++i) volumeRow(Shape::Upright, volumes[i], 30.0f, 320.0f - 112.0f * static_cast<float>(i));
-    for (int i = 0; i < 4; ++i)
+    for (std::size_t i = 0; i < switches.size(); ++i)
         put(a, scene, Shape::Upright, switches[i],
             {kCentre, kCentre, {0.0f, 96.0f - 112.0f * static_cast<float>(i)}, {580.0f, 96.0f}});
     for (Shape shape : {Shape::Sideways, Shape::Upright})
