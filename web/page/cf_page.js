@@ -66,7 +66,7 @@
     window.cfOwner = window.cfWasOwner = true;
     window.cfElsewhere = false;
     here.hidden = true;
-    status.textContent = window.cfDownloaded ? 'Starting…' : 'Loading…';
+    status.textContent = window.Module ? 'Starting…' : 'Loading…';
     document.getElementById('bar').style.display = '';
     owned();
     return new Promise(function (resolve) { release = resolve; });
@@ -176,26 +176,18 @@
       return WebAssembly.compileStreaming(response);
     return response.arrayBuffer().then(function (bytes) { return WebAssembly.compile(bytes); });
   });
-  compiled.then(function () {
-    window.cfTimes.downloaded = performance.now() - started;
-    window.cfDownloaded = true;
-    if (!window.cfElsewhere) status.textContent = 'Starting…';
-    fill.style.width = '100%';
-  }, function (err) { problem('Colour Flight cannot download: ' + err.message); });
   var data = fetchPart(GAME.data).then(function (r) { return r.arrayBuffer(); });
   var code = fetchPart(GAME.js).then(function (r) { return r.text(); });
-  // The game's script runs as soon as it and its data are here, while the code still
-  // arrives: its own set-up and the read of the saved progress are done by the time
-  // the code is compiled, which it then waits for.
-  Promise.all([data, code]).then(function (files) {
+  Promise.all([data, code, compiled]).then(function (files) {
+    window.cfTimes.downloaded = performance.now() - started;
+    if (!window.cfElsewhere) status.textContent = 'Starting…';
+    fill.style.width = '100%';
     window.Module = {
       canvas: document.getElementById('canvas'),
       arguments: args,
       instantiateWasm: function (imports, ready) {
-        compiled.then(function (module) {
-          return WebAssembly.instantiate(module, imports).then(function (instance) { ready(instance, module); },
-            function (err) { problem('Colour Flight cannot start: ' + err.message); });
-        }, function () {});  // said above
+        WebAssembly.instantiate(files[2], imports).then(function (instance) { ready(instance, files[2]); },
+          function (err) { problem('Colour Flight cannot start: ' + err.message); });
         return {};
       },
       getPreloadedPackage: function () { return files[0]; },
