@@ -331,8 +331,7 @@ void writeReplay(std::ostream& out, const Replay& replay) {
         << "platform " << platformProfileName(start.platform) << '\n';
     if (start.controls && *start.controls != defaultControls(start.platform))
         out << "controls " << controlProfileName(*start.controls) << '\n';
-    out << "dev " << (start.developerMode ? 1 : 0) << '\n'
-        << "chest-wait-ms " << exact(start.chestWaitMs) << '\n';
+    out << "dev " << (start.developerMode ? 1 : 0) << '\n' << "chest-wait-ms " << exact(start.chestWaitMs) << '\n';
     if (start.startsInRun)
         out << "start run " << start.level << ' ' << start.ship << ' ' << start.colour << '\n';
     else
