@@ -36,6 +36,7 @@
 #include <string>
 #include <vector>
 
+#include "content/control_words.h"
 #include "content/ship_meshes.h"
 #include "menu/ColourPairLabel.h"
 #include "menu/LevelBests.h"
@@ -385,12 +386,17 @@ std::vector<GameObject*> buildRewardPanels(Scene& scene, GameObject& canvas, con
                    {Key::Space, Key::Return, Key::Escape}}});
 
     // The three reward panels: the video offer of a locked level, the trial start and the chest bonus.
+    // Where no video plays, a touch screen offers the trial itself.
+    const Runtime& runtime = scene.runtime();
+    const TrialOfferWords words = trialOfferWords(runtime.controls(), isAndroid(runtime.platform()));
     Panel offer = addPanel(scene, "rewardpanel", canvas, "TRY THIS LEVEL");
-    addPanelBody(scene, offer, "rewardpanel body", "Watch a video to fly this locked level once.");
-    addButtonRow(scene, offer.card,
-                 {{"btnWatchVideo", "Watch", menu, "buttonvideoforreward", ButtonRole::Primary, kDefaultKeys},
-                  {"btnWatchVideoClose", "Watch, exit", menu, "buttonvideodone"},
-                  {"btnclosereward", "Close", menu, "buttonclosereward", ButtonRole::Normal, kBackKeys}});
+    addPanelBody(scene, offer, "rewardpanel body", words.body.c_str());
+    std::vector<PanelButton> offerButtons{
+        {"btnWatchVideo", words.watch.c_str(), menu, "buttonvideoforreward", ButtonRole::Primary, kDefaultKeys}};
+    if (!words.watchAndClose.empty())
+        offerButtons.push_back({"btnWatchVideoClose", words.watchAndClose.c_str(), menu, "buttonvideodone"});
+    offerButtons.push_back({"btnclosereward", "Close", menu, "buttonclosereward", ButtonRole::Normal, kBackKeys});
+    addButtonRow(scene, offer.card, offerButtons);
 
     Panel trial = addPanel(scene, "rewardedscenestart", canvas, "TRIAL READY");
     addPanelBody(scene, trial, "rewardedscenestart body", "Your trial run of this level is ready.");

@@ -1,6 +1,9 @@
 // The game in a browser page. The page (web/page/index.html, web/page/cf_pre.js) loads the
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
+//   --controls keys|touch            the words on screen (the page says touch where
+//                                    the main pointer is a finger; default: the
+//                                    profile's, touch on android-sim)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
 //   --fixed-dt SECONDS               every frame advances the game by this time, not by
 //                                    the real time between frames (tests: the pilot's
@@ -26,8 +29,10 @@
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
 #include "pilot/scene_view.h"
+#include "platform/game_object.h"
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
+#include "platform/ui.h"
 #include "scenes/pause_request.h"
 #include "services/screen_fit.h"
 #include "state/build_indices.h"
@@ -68,6 +73,7 @@ void oneFrame() {
 
 struct PageOptions {
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;
     std::optional<int> pilotLevel;
     std::optional<double> fixedDt;
     std::string problem;  // the first argument that cannot be used
@@ -79,6 +85,11 @@ PageOptions readArguments(int argc, char** argv) {
         const std::string_view name = argv[i], value = argv[i + 1];
         if (name == "--platform") {
             if (const auto profile = parsePlatformProfile(value)) options.platform = *profile;
+        } else if (name == "--controls") {
+            if (const auto controls = parseControlProfile(value))
+                options.controls = *controls;
+            else if (options.problem.empty())
+                options.problem = "controls: " + std::string(value) + " is neither keys nor touch";
         } else if (name == "--pilot") {
             const int level = std::atoi(argv[i + 1]);
             if (level >= 1 && level <= 30) options.pilotLevel = level;
@@ -188,6 +199,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_screen() {
     return answer.c_str();
 }
 
+// For the tests, which read the words the page shows: the text of the named label,
+// or of a button's caption, shown or not; "(none)" when no live object has the name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_widget_text(const char* name) {
+    static std::string answer;
+    answer = "(none)";
+    if (!theGame) return answer.c_str();
+    GameObject* object = pilot::findLive(theGame->session->engine().scenes(), name);
+    if (!object) return answer.c_str();
+    GameObject* caption = object->findChild(std::string(name) + " text");
+    const Label* label = caption ? caption->getComponent<Label>() : object->getComponent<Label>();
+    answer = label ? label->text : "";
+    return answer.c_str();
+}
+
 }  // namespace cf::web
 
 int main(int argc, char** argv) {
@@ -195,6 +220,7 @@ int main(int argc, char** argv) {
     const web::PageOptions page = web::readArguments(argc, argv);
     app::CommonOptions options;
     options.platform = page.platform;
+    options.controls = page.controls;
     options.dataDir = web::kDataDir;
     options.verbose = true;  // the whole log in the browser console, where a developer looks
     options.fixedDt = page.fixedDt;

@@ -122,6 +122,11 @@
   if (query.get('platform')) args.push('--platform', query.get('platform'));
   if (query.get('pilot')) args.push('--pilot', query.get('pilot'));
   if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
+  // The words on screen follow the device: where the main pointer is a finger (a
+  // phone, a tablet) the game says tap and names no key; ?controls=keys|touch says
+  // which outright. Otherwise the profile's own (touch on the simulated phone).
+  var finger = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  if (query.get('controls') || finger) args.push('--controls', query.get('controls') || 'touch');
 
   // The build's files under their hashed names, with their sizes unpacked (the server
   // may send them compressed, so the bar counts what arrives unpacked against these).
