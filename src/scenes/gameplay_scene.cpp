@@ -716,7 +716,7 @@ void buildGameplayScene(Scene& scene) {
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
                  panels.pause.root.shared(), session(scene.runtime()).selectlevel);
-    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root);
+    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root, world);
 }
 
 }  // namespace cf::game

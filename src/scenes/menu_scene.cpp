@@ -13,7 +13,9 @@
 //                "btnbackship", "btnnextship"
 //              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
 //                with "level button 1".."level button 30" (children "Unlocked",
-//                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//                "locked", "number", "Cleared", "best") and the caption of the worlds
+//                on the page ("levelpage 1 worlds", "levelpage 2 worlds");
+//                "btnprevpage", "btnnextpage", "btnbacklevels"
 //              "LevelBests" (each level's best share of the track)
 //   stars      "StarTally": on each tile "tile stars" ("tile star 1".."3") and "medal";
 //              "starstotal" on the start screen, "starstotalshipsel" in the showroom
@@ -32,6 +34,7 @@
 #include "scenes/props.h"
 #include "state/game_settings.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +58,7 @@
 #include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
+#include "scenes/run_worlds.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "services/SoundManager.h"
@@ -340,6 +344,10 @@ GameObject& buildLevelGrid(Scene& scene, GameObject& screens, const std::shared_
         GameObject& page = scene.createObject("levelpage " + std::to_string(p + 1), &pagesObject);
         const float x = p == 0 ? 0.0f : look::kLevelPageOffset;
         pager->pages.push_back(place(page, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, look::kLevelPageSize}));
+        const int first = p * look::kLevelsPerPage + 1;
+        addLabel(scene, "levelpage " + std::to_string(p + 1) + " worlds", page, look::kLevelPageWorlds,
+                 look::worldsCaption(first, std::min(first + look::kLevelsPerPage - 1, commonfunction::totalLevels)),
+                 look::kLevelPageWorldsFont, look::kLevelPageWorldsColour);
         for (int slot = 0; slot < look::kLevelsPerPage; ++slot) {
             const int index = p * look::kLevelsPerPage + slot;
             if (index >= commonfunction::totalLevels) break;
