@@ -9,9 +9,12 @@
 #include <vector>
 
 #include "engine/headless/headless_game.h"
+#include "gameplay/PracticeRun.h"
 #include "pilot/novice_pilot.h"
 #include "pilot/pilot.h"
 #include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/gameplay_tuning.h"
@@ -161,6 +164,38 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
                                [](const std::string& line) { return line.starts_with("5(in finish)"); });
     }
     return cleared;
+}
+
+// A practice puts the ship back at its last checkpoint after each crash; the novice
+// sees it jump back and flies on from there (what it had planned for the stretch
+// ahead of the crash no longer holds) until it reaches the finish.
+TEST(NovicePilot, FliesAPracticeOnFromEachCheckpointToTheFinish) {
+    HeadlessGame game;
+    CapturedLog log{game.engine().log()};
+    game::installGame(game.engine().runtime());
+    game::session(game.engine().runtime()).isPracticeRun = true;
+    game::launchRun(game.engine().runtime(), {24, 0, 0});
+    PilotPlan plan;
+    plan.level = 24;
+    plan.throughMenu = false;
+    FlightFeel feel;
+    feel.jumpSpeed = game::tuning::kUpspeed * 0.02f / game::tuning::kShipMass;
+    feel.gravity = game::tuning::kGravity;
+    feel.takeStars = false;
+    Pilot pilot(game.engine(), plan, std::make_unique<NovicePilot>(feel, NoviceSkill{}, 5));
+    const game::PracticeRun* practice = nullptr;
+    for (int frame = 0; frame < 60000 && pilot.state() == PilotState::Working; ++frame) {
+        pilot.act();
+        game.step();
+        if (const Scene* scene = game.engine().scenes().activeScene(); !practice && scene)
+            if (const GameObject* object = scene->find("PracticeRun"))
+                practice = object->getComponent<game::PracticeRun>();
+    }
+    ASSERT_TRUE(practice);
+    EXPECT_TRUE(practice->active());
+    EXPECT_GE(practice->restarts(), 2);  // level 24 beats it often (a few times in a practice on average)
+    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
+                            [](const std::string& line) { return line.starts_with("5(in finish)"); }));
 }
 
 TEST(NovicePilot, ClearsTheTutorialAndLosesToTheDensestLevels) {
