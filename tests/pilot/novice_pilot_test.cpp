@@ -139,8 +139,8 @@ TEST(NovicePilot, TheSameSeedFliesTheSameWay) {
 }
 
 // In the game, through the pilot's eyes and the input collector: three attempts
-// with fixed seeds. Level 1 (cleared 97 of 100 times in the sweep) is cleared at
-// least twice; level 28 (0 of 100) never.
+// with fixed seeds. Level 1 (cleared 98 of 100 times in the sweep) is cleared at
+// least twice; level 28 (9 of 100) in none of these three.
 int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
     int cleared = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
