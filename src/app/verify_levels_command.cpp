@@ -70,9 +70,6 @@ struct PracticeResult {
 // A practice gives up after this many restarts (and counts as not finished).
 constexpr int kMaxPracticeRestarts = 500;
 
-// One run on a fresh store, with the game's log kept off the terminal; `noviceSeed`
-// given, the novice flies it instead of the exact pilot; `takeStars` off, the
-// pilot jumps for no star.
 // A headless run on a fresh store in memory, with the game's log kept off the terminal.
 std::unique_ptr<Session> openRun(const CommonOptions& options, int level, const Flyer& flyer, bool practice) {
     std::ostringstream quiet;
@@ -96,6 +93,8 @@ pilot::PilotPlan runPlan(int level, const Flyer& flyer) {
     return plan;
 }
 
+// One run; `noviceSeed` given, the novice flies it instead of the exact pilot;
+// `takeStars` off, the pilot jumps for no star.
 RunResult flyOnce(const CommonOptions& options, int level, const Flyer& flyer,
                   std::optional<std::uint64_t> noviceSeed = std::nullopt, bool takeStars = true) {
     const std::unique_ptr<Session> opened = openRun(options, level, flyer, false);
@@ -147,8 +146,11 @@ PracticeResult flyPractice(const CommonOptions& options, int level, std::uint64_
     PracticeResult result;
     const std::vector<game::Checkpoint>* checkpoints = nullptr;
     std::size_t stretch = 0;
-    const auto enter = [&](std::size_t index) {
-        while (stretch < index) ++result.clears[stretch++], ++result.tries[stretch];
+    const auto enter = [&](std::size_t index) {  // flown through every stretch before `index`
+        for (; stretch < index; ++stretch) {
+            ++result.clears[stretch];
+            ++result.tries[stretch + 1];
+        }
     };
     const long frameLimit = kMaxRunFrames * 20;
     for (long frame = 0; frame < frameLimit && session.watch().end() == RunEnd::None; ++frame) {

@@ -10,6 +10,7 @@
 
 #include "engine/headless/headless_game.h"
 #include "gameplay/PracticeRun.h"
+#include "pilot/flight_setup.h"
 #include "pilot/novice_pilot.h"
 #include "pilot/pilot.h"
 #include "platform/log.h"
@@ -146,22 +147,15 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         HeadlessGame game;
         CapturedLog log{game.engine().log()};
-        game::installGame(game.engine().runtime());
-        game::launchRun(game.engine().runtime(), {level, 0, 0});
-        PilotPlan plan;
-        plan.level = level;
-        plan.throughMenu = false;
-        FlightFeel feel;  // as the verify-levels command gives it
-        feel.jumpSpeed = game::tuning::kUpspeed * 0.02f / game::tuning::kShipMass;
-        feel.gravity = game::tuning::kGravity;
-        Pilot pilot(game.engine(), plan, std::make_unique<NovicePilot>(feel, NoviceSkill{}, firstSeed + attempt));
+        test::startRun(game, level);
+        Pilot pilot(game.engine(), test::runOnly(level),
+                    std::make_unique<NovicePilot>(test::gameFeel(), NoviceSkill{}, firstSeed + attempt));
         for (int frame = 0; frame < 8000 && pilot.state() == PilotState::Working; ++frame) {
             pilot.act();
             game.step();
         }
         EXPECT_EQ(pilot.state(), PilotState::RunEnded);
-        cleared += std::any_of(log.lines().begin(), log.lines().end(),
-                               [](const std::string& line) { return line.starts_with("5(in finish)"); });
+        cleared += test::reachedFinish(log);
     }
     return cleared;
 }
@@ -170,19 +164,13 @@ int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
 // sees it jump back and flies on from there (what it had planned for the stretch
 // ahead of the crash no longer holds) until it reaches the finish.
 TEST(NovicePilot, FliesAPracticeOnFromEachCheckpointToTheFinish) {
+    constexpr int kLevel = 24;
     HeadlessGame game;
     CapturedLog log{game.engine().log()};
-    game::installGame(game.engine().runtime());
-    game::session(game.engine().runtime()).isPracticeRun = true;
-    game::launchRun(game.engine().runtime(), {24, 0, 0});
-    PilotPlan plan;
-    plan.level = 24;
-    plan.throughMenu = false;
-    FlightFeel feel;
-    feel.jumpSpeed = game::tuning::kUpspeed * 0.02f / game::tuning::kShipMass;
-    feel.gravity = game::tuning::kGravity;
+    test::startRun(game, kLevel, true);
+    FlightFeel feel = test::gameFeel();
     feel.takeStars = false;
-    Pilot pilot(game.engine(), plan, std::make_unique<NovicePilot>(feel, NoviceSkill{}, 5));
+    Pilot pilot(game.engine(), test::runOnly(kLevel), std::make_unique<NovicePilot>(feel, NoviceSkill{}, 5));
     const game::PracticeRun* practice = nullptr;
     for (int frame = 0; frame < 60000 && pilot.state() == PilotState::Working; ++frame) {
         pilot.act();
@@ -194,8 +182,7 @@ TEST(NovicePilot, FliesAPracticeOnFromEachCheckpointToTheFinish) {
     ASSERT_TRUE(practice);
     EXPECT_TRUE(practice->active());
     EXPECT_GE(practice->restarts(), 2);  // level 24 beats it often (a few times in a practice on average)
-    EXPECT_TRUE(std::any_of(log.lines().begin(), log.lines().end(),
-                            [](const std::string& line) { return line.starts_with("5(in finish)"); }));
+    EXPECT_TRUE(test::reachedFinish(log));
 }
 
 TEST(NovicePilot, ClearsTheTutorialAndLosesToTheDensestLevels) {
