@@ -294,6 +294,11 @@ TEST_F(FramePlan, AStillRunIsMarkedAsTheFrameBeforeAndTheSkyApart) {
              camera->getComponent<Camera>()->clearColor = {0.2f, 0.1f, 0.3f, 1.0f};
          },
          false},
+        {"the sky's clouds change",
+         [&] {
+             camera->getComponent<Camera>()->skyClouds[1].tint = {0.2f, 0.0f, 0.0f};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);

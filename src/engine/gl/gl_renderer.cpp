@@ -213,7 +213,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     }
 
     if (frame.sceneDrawn && !showCopy) {
-        s.stats.drawCalls += s.sky.draw(frame.view.turnProjection, frame.view.horizon, target, frame.skySameAsLast);
+        s.stats.drawCalls +=
+            s.sky.draw(frame.view.turnProjection, frame.view.horizon, frame.view.clouds, target, frame.skySameAsLast);
         s.drawMeshes(frame);
         s.stats.triangles += GlSky::kTriangles;
         s.particles.draw(frame.particles, frame.view);
