@@ -66,6 +66,7 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scenes/arrangements.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/ghost_parts.h"
@@ -691,6 +692,7 @@ void buildGameplayScene(Scene& scene) {
     panels.pauseSettings->onClick.bind(settings, "opensettings");
     settings->openFrom = {panels.pause.root.shared()};
     auto imgFade = addFade(scene, canvas);
+    arrangeGameplay(scene, canvas);
 
     wireShip(*ship.script, ship, paint, sounds, hud, panels, camera);
     camera.follow->player = ship.object.shared();
