@@ -167,9 +167,11 @@ inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
 
-// Volumes of the ship's engine hum and failure jingle (the sources' own, 0..1).
+// Volumes of the ship's engine hum and the failure and finish jingles (the
+// sources' own, 0..1): a jingle tells the end, no louder than the run was.
 inline constexpr float kEngineVolume = 0.4f;
 inline constexpr float kFailJingleVolume = 0.25f;
+inline constexpr float kFinishJingleVolume = 0.45f;
 
 inline constexpr float kScoreFont = 48.0f;
 inline constexpr float kLevelFont = 30.0f;

@@ -30,6 +30,8 @@
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
+//   speed      "speed dust 0".."speed dust 3" under "Ship" (SpeedDust on "Ship"), AirView on
+//              "Main Camera", EnginePitch on "Sounds" (speed_parts.h)
 //   sky        "Props": "planet N", "ring holder N" > "ring N", "asteroid N.0".."asteroid N.2"
 //   scenery    "Scenery": "trim rail left N", "trim rail right N", "scenery near N", "scenery far N"
 //              (world_scenery.h), in the flown level's world (run_worlds.h)
@@ -75,6 +77,7 @@
 #include "scenes/run_star_parts.h"
 #include "scenes/run_worlds.h"
 #include "scenes/settings_panel.h"
+#include "scenes/speed_parts.h"
 #include "scenes/ui_builder.h"
 #include "scenes/world_scenery.h"
 #include "services/DoNotDestroyOnLoad.h"
@@ -172,21 +175,25 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
-    // The engine sits well under the run's music, and the failure jingle no louder
-    // than the run was: an end is told, not shouted.
+    // The engine sits well under the run's music, and the jingles no louder than
+    // the run was: an end is told, not shouted.
     auto engine = addSound(scene, "enginesound", sounds, "engine", true);
     engine->setVolume(look::kEngineVolume);
     auto fail = addSound(scene, "failsound", sounds, "fail", false);
     fail->setVolume(look::kFailJingleVolume);
+    auto finish = addSound(scene, "finishsound", sounds, "finish", false);
+    finish->setVolume(look::kFinishJingleVolume);
+    auto soundfinish = addSound(scene, "soundfinish", sounds, "finish", false);
+    soundfinish->setVolume(look::kFinishJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
             engine,
-            addSound(scene, "finishsound", sounds, "finish", false),
+            finish,
             fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
-            addSound(scene, "soundfinish", sounds, "finish", false)};
+            soundfinish};
 }
 
 struct Tracks {
@@ -710,6 +717,7 @@ void buildGameplayScene(Scene& scene) {
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
                  panels.pause.root.shared(), session(scene.runtime()).selectlevel);
+    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root);
 }
 
 }  // namespace cf::game
