@@ -28,9 +28,12 @@
 #include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
+#include "gameplay/PracticeRun.h"
+#include "gameplay/RunGhost.h"
 #include "pilot/scene_view.h"
 #include "platform/game_object.h"
 #include "platform/kv_store.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
 #include "platform/ui.h"
 #include "scenes/pause_request.h"
@@ -75,6 +78,7 @@ struct PageOptions {
     PlatformProfile platform = PlatformProfile::Desktop;
     std::optional<ControlProfile> controls;
     std::optional<int> pilotLevel;
+    bool pilotPractises = false;  // the pilot switches the grid's practice on first
     std::optional<double> fixedDt;
     std::string problem;  // the first argument that cannot be used
 };
@@ -93,6 +97,8 @@ PageOptions readArguments(int argc, char** argv) {
         } else if (name == "--pilot") {
             const int level = std::atoi(argv[i + 1]);
             if (level >= 1 && level <= 30) options.pilotLevel = level;
+        } else if (name == "--practice") {
+            options.pilotPractises = value == "1";
         } else if (name == "--fixed-dt") {
             const auto seconds = app::parseNumber<double>(value);
             if (seconds && std::isfinite(*seconds) && *seconds > 0.0 && *seconds <= 1.0)
@@ -154,6 +160,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cf_back() {
 
 // For the tests: frames run since the game started (waits count frames, not seconds).
 extern "C" EMSCRIPTEN_KEEPALIVE double cf_frame_count() { return theGame ? static_cast<double>(theGame->frames) : 0.0; }
+
+namespace {
+
+template <typename T>
+const T* inActiveScene(const char* object) {
+    const Scene* scene = theGame ? theGame->session->engine().scenes().activeScene() : nullptr;
+    const GameObject* found = scene ? scene->find(object) : nullptr;
+    return found ? found->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+// For the tests: whether the ghost of the level's best run flies in the run now.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_ghost_flying() {
+    const auto* ghost = inActiveScene<game::GhostFlyer>("Ghost");
+    return ghost && ghost->flying() ? 1 : 0;
+}
+
+// For the tests: whether the run now is a practice (checkpoints, nothing saved).
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_practising() {
+    const auto* practice = inActiveScene<game::PracticeRun>("PracticeRun");
+    return practice && practice->active() ? 1 : 0;
+}
 
 // For the tests: the line `autoplay` prints for the pilot's walk and run, once it is
 // over ("" before, and without --pilot).
@@ -257,11 +286,9 @@ int main(int argc, char** argv) {
     if (page.pilotLevel) {
         app::AutoplayRequest request;
         request.run.level = *page.pilotLevel;
-        // The page's pilot shows a level cleared by touch; it leaves the stars, whose
-        // jumps the touch button's latch does not always allow on time.
-        pilot::FlightFeel feel = app::pilotFeel();
-        feel.takeStars = false;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, request, feel);
+        request.practice = page.pilotPractises;
+        // The page's pilot clears the level by touch, stars and all, as `autoplay` does.
+        web->pilot = std::make_unique<web::TouchPilot>(engine, request, app::pilotFeel());
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.

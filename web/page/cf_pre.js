@@ -341,4 +341,7 @@ function dynCall(signature, pointer, args) {
   Module.cfFrames = function () { return Module.ccall('cf_frame_count', 'number', [], []); };
   // Whether a run is live: past its countdown, flying, not paused.
   Module.cfRunLive = function () { return !!Module.ccall('cf_run_live', 'number', [], []); };
+  // Whether the ghost of the level's best run flies beside the ship; whether the run is a practice.
+  Module.cfGhostFlying = function () { return !!Module.ccall('cf_ghost_flying', 'number', [], []); };
+  Module.cfPractising = function () { return !!Module.ccall('cf_practising', 'number', [], []); };
 })();
