@@ -19,10 +19,7 @@ constexpr int kLinesShown = 2 + BoardClient::kTopRows + 2 + 2 * BoardClient::kNe
 
 std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, Vec2 position, const std::string& words,
                             float size) {
-    auto label = overlayWidget(scene, parent, name, {0.5f, 0.5f}, position, {1200, 40}).addComponent<Label>();
-    label->text = words;
-    label->fontSize = size;
-    return label;
+    return overlayLabel(scene, parent, name, position, {1200, 40}, words, size);
 }
 
 void button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,

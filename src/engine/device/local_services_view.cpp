@@ -18,10 +18,7 @@ namespace {
 
 std::shared_ptr<Label> viewText(Scene& scene, GameObject& parent, const char* name, Vec2 position,
                                 const std::string& words, float size) {
-    auto label = overlayWidget(scene, parent, name, {0.5f, 0.5f}, position, {1000, 60}).addComponent<Label>();
-    label->text = words;
-    label->fontSize = size;
-    return label;
+    return overlayLabel(scene, parent, name, position, {1000, 60}, words, size);
 }
 
 void viewButton(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,

@@ -33,6 +33,14 @@ GameObject& overlayWidget(Scene& scene, GameObject& parent, const char* name, Ve
     return object;
 }
 
+std::shared_ptr<Label> overlayLabel(Scene& scene, GameObject& parent, const char* name, Vec2 position, Vec2 box,
+                                    const std::string& words, float fontSize) {
+    auto label = overlayWidget(scene, parent, name, {0.5f, 0.5f}, position, box).addComponent<Label>();
+    label->text = words;
+    label->fontSize = fontSize;
+    return label;
+}
+
 GameObject& overlayFullView(Scene& scene, GameObject& parent, const char* name, Color colour) {
     GameObject& view = overlayWidget(scene, parent, name, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto rect = view.getComponent<RectTransform>();
@@ -51,9 +59,7 @@ GameObject& overlayButton(Scene& scene, GameObject& parent, const char* name, Ve
     image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
     image->outlineWidth = 3.0f;
     object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = overlayWidget(scene, object, "caption", {0.5f, 0.5f}, {0, 0}, size).addComponent<Label>();
-    caption->text = words;
-    caption->fontSize = fontSize;
+    overlayLabel(scene, object, "caption", {0, 0}, size, words, fontSize);
     return object;
 }
 
