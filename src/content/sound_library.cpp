@@ -4,6 +4,7 @@
 #include "content/run_clips.h"
 #include "content/run_music.h"
 #include "content/synth_kit.h"
+#include "content/synth_slices.h"
 
 #include <algorithm>
 #include <array>
@@ -301,15 +302,17 @@ public:
 
     MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), note_(framesFor(0.9), 0.0f) {}
 
-    Pcm render() {
+    // Makes the loop into `out` a slice at a time (synth_slices.h).
+    Slices render(Pcm& out) {
         for (std::size_t c = 0; c < kChords.size(); ++c) {
             const double start = kChordSeconds * static_cast<double>(c);
-            addPad(kChords[c], start);
-            addBass(kChords[c].bass, start);
-            addArpeggio(kChords[c], c, start);
+            for (Slices part = addPad(kChords[c], start); part.next();) co_yield SliceBreak{};
+            for (Slices part = addBass(kChords[c].bass, start); part.next();) co_yield SliceBreak{};
+            for (Slices part = addArpeggio(kChords[c], c, start); part.next();) co_yield SliceBreak{};
         }
         const std::size_t quiet = quietStart(mix_, 0.01);
-        return toPcm(std::move(mix_), -6.0, quiet);
+        for (Slices part = toPcmInSlices(std::move(mix_), -6.0, quiet, out, meter_); part.next();)
+            co_yield SliceBreak{};
     }
 
 private:
@@ -318,7 +321,7 @@ private:
 
     // Two detuned voices per note, one each side, swelling in and out over the
     // chord. The chord's notes share one pass over the loop.
-    void addPad(const Chord& chord, double start) {
+    Slices addPad(const Chord& chord, double start) {
         const Wavetable& soft = padTable();
         constexpr double kAttack = 1.2, kRelease = 1.6;
         const std::size_t first = framesFor(start);
@@ -344,11 +347,12 @@ private:
             const auto level = static_cast<float>(0.11 * envelope);
             mix_.left[at] += level * l;
             mix_.right[at] += level * r;
+            if (meter_.spend(2 * left.size())) co_yield SliceBreak{};
         }
     }
 
     // Per bar: the root for two beats, again for one, then the fifth.
-    void addBass(int root, double chordStart) {
+    Slices addBass(int root, double chordStart) {
         struct Step {
             int interval;
             double beat, beats;
@@ -371,6 +375,7 @@ private:
                     const auto v = static_cast<float>(0.3 * envelope * round(osc.advance()));
                     mix_.left[at] += v;
                     mix_.right[at] += v;
+                    if (meter_.spend(1)) co_yield SliceBreak{};
                 }
             }
         }
@@ -378,7 +383,7 @@ private:
 
     // Eighth notes over the chord an octave up. The first two chords play only the
     // beats, so the loop opens sparsely and fills out.
-    void addArpeggio(const Chord& chord, std::size_t chordIndex, double chordStart) {
+    Slices addArpeggio(const Chord& chord, std::size_t chordIndex, double chordStart) {
         constexpr std::array<int, 16> kPattern{0, 1, 2, 3, 2, 1, 2, 3, 1, 2, 3, 2, 0, 1, 2, 1};
         static const Wavetable glass{1.0, 0.2, 0.05};
         const double eighth = kBeat / 2.0;
@@ -398,13 +403,14 @@ private:
                 double envelope = std::min(1.0, t / 0.004) * fall.next();
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
                 note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));
+                if (meter_.spend(1)) co_yield SliceBreak{};
             }
-            addWithEchoes(first, count);
+            for (Slices part = addWithEchoes(first, count); part.next();) co_yield SliceBreak{};
         }
     }
 
     // A note in the middle with dotted-eighth echoes bouncing between the sides.
-    void addWithEchoes(std::size_t first, std::size_t count) {
+    Slices addWithEchoes(std::size_t first, std::size_t count) {
         const std::size_t delay = framesFor(kBeat * 0.75);
         struct Tap {
             std::size_t echoes;
@@ -416,6 +422,7 @@ private:
             for (std::size_t k = 0, at = wrap(first + tap.echoes * delay); k < count; ++k, at = next(at)) {
                 mix_.left[at] += tap.left * note_[k];
                 mix_.right[at] += tap.right * note_[k];
+                if (meter_.spend(1)) co_yield SliceBreak{};
             }
         }
     }
@@ -432,9 +439,20 @@ private:
     Buffer mix_;
     std::vector<float> note_;  // one arpeggio note, before its echoes
     Noise phases_{0x3C0DE};
+    SliceMeter meter_;
 };
 
-Pcm makeMusic() { return MusicLoop().render(); }
+Slices makeMusicInSlices(Pcm& out) {
+    MusicLoop loop;
+    for (Slices part = loop.render(out); part.next();) co_yield SliceBreak{};
+}
+
+Pcm makeMusic() {
+    Pcm pcm;
+    for (Slices making = makeMusicInSlices(pcm); making.next();) {
+    }
+    return pcm;
+}
 
 Pcm makeRunMusic1() { return makeRunMusic(1); }
 Pcm makeRunMusic2() { return makeRunMusic(2); }
@@ -471,33 +489,90 @@ const ClipMaker* findMaker(std::string_view name) {
     return nullptr;
 }
 
+Slices makeInOneSlice(Pcm (*make)(), Pcm& out) {
+    out = make();
+    co_return;
+}
+
 }  // namespace
+
+struct ClipInSlices::Making {
+    Pcm pcm;
+    Slices slices;
+};
+
+ClipInSlices::ClipInSlices(std::string_view name) {
+    const ClipMaker* maker = findMaker(name);
+    if (!maker) return;
+    making_ = std::make_unique<Making>();
+    making_->slices =
+        maker->make == makeMusic ? makeMusicInSlices(making_->pcm) : makeInOneSlice(maker->make, making_->pcm);
+}
+
+ClipInSlices::~ClipInSlices() = default;
+
+bool ClipInSlices::next() { return making_ && making_->slices.next(); }
+
+std::optional<Pcm> ClipInSlices::take() {
+    if (!making_) return std::nullopt;
+    while (making_->slices.next()) {
+    }
+    return std::move(making_->pcm);
+}
 
 std::optional<Pcm> synthesizeClip(std::string_view name) {
     if (const ClipMaker* maker = findMaker(name)) return maker->make();
     return std::nullopt;
 }
 
-const Pcm* soundClip(std::string_view name) {
-    // Each clip is made once, by the first caller; callers of other clips do not
-    // wait for it (the music takes a while; a click must not queue behind it).
-    struct Entry {
-        std::once_flag made;
-        std::unique_ptr<Pcm> pcm;
-    };
+namespace {
+
+// Each clip is made once, by the first caller, or in slices (makeSoundClipSlice);
+// callers of other clips do not wait for it (the music takes a while; a click must
+// not queue behind it).
+struct CachedClip {
+    std::mutex mutex;
+    std::unique_ptr<Pcm> pcm;              // once made
+    std::unique_ptr<ClipInSlices> making;  // while made in slices
+};
+
+CachedClip* cachedClip(std::string_view name) {
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
-    const ClipMaker* maker = findMaker(name);
-    if (!maker) return nullptr;
-    Entry* entry = nullptr;
-    {
-        const std::lock_guard lock(mutex);
-        auto found = entries.find(name);
-        if (found == entries.end()) found = entries.emplace(std::string(name), std::make_unique<Entry>()).first;
-        entry = found->second.get();
+    static std::map<std::string, std::unique_ptr<CachedClip>, std::less<>> entries;
+    if (!findMaker(name)) return nullptr;
+    const std::lock_guard lock(mutex);
+    auto found = entries.find(name);
+    if (found == entries.end()) found = entries.emplace(std::string(name), std::make_unique<CachedClip>()).first;
+    return found->second.get();
+}
+
+void keepMade(CachedClip& entry) {
+    entry.pcm = std::make_unique<Pcm>(*entry.making->take());
+    entry.making.reset();
+}
+
+}  // namespace
+
+const Pcm* soundClip(std::string_view name) {
+    CachedClip* entry = cachedClip(name);
+    if (!entry) return nullptr;
+    const std::lock_guard lock(entry->mutex);
+    if (!entry->pcm) {
+        if (!entry->making) entry->making = std::make_unique<ClipInSlices>(name);
+        keepMade(*entry);
     }
-    std::call_once(entry->made, [&] { entry->pcm = std::make_unique<Pcm>(maker->make()); });
     return entry->pcm.get();
+}
+
+bool makeSoundClipSlice(std::string_view name) {
+    CachedClip* entry = cachedClip(name);
+    if (!entry) return true;
+    const std::lock_guard lock(entry->mutex);
+    if (entry->pcm) return true;
+    if (!entry->making) entry->making = std::make_unique<ClipInSlices>(name);
+    if (entry->making->next()) return false;
+    keepMade(*entry);
+    return true;
 }
 
 std::vector<std::string> soundClipNames() {
