@@ -335,19 +335,29 @@ private:
             left[v].setPhase(phases_.next() * 0.5 + 0.5);
             right[v].setPhase(phases_.next() * 0.5 + 0.5);
         }
-        for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
-            double envelope = 1.0;
-            if (k < attack) envelope = smooth(secondsOf(k) / kAttack);
-            if (k >= held) envelope = smooth(1.0 - static_cast<double>(k - held) / kRate / kRelease);
-            float l = 0.0f, r = 0.0f;
-            for (std::size_t v = 0; v < left.size(); ++v) {
-                l += soft(left[v].advance());
-                r += soft(right[v].advance());
+        // The frames from..to, written from `at` on; returns where the next frame goes.
+        // A plain function between the slice breaks, which the compiler makes as fast
+        // as a loop outside a coroutine.
+        const auto run = [&](std::size_t from, std::size_t to, std::size_t at) {
+            for (std::size_t k = from; k < to; ++k, at = next(at)) {
+                double envelope = 1.0;
+                if (k < attack) envelope = smooth(secondsOf(k) / kAttack);
+                if (k >= held) envelope = smooth(1.0 - static_cast<double>(k - held) / kRate / kRelease);
+                float l = 0.0f, r = 0.0f;
+                for (std::size_t v = 0; v < left.size(); ++v) {
+                    l += soft(left[v].advance());
+                    r += soft(right[v].advance());
+                }
+                const auto level = static_cast<float>(0.11 * envelope);
+                mix_.left[at] += level * l;
+                mix_.right[at] += level * r;
             }
-            const auto level = static_cast<float>(0.11 * envelope);
-            mix_.left[at] += level * l;
-            mix_.right[at] += level * r;
-            if (meter_.spend(2 * left.size())) co_yield SliceBreak{};
+            return at;
+        };
+        const std::size_t runFrames = SliceMeter::kSliceWork / (2 * left.size());
+        for (std::size_t k = 0, at = wrap(first); k < count; k += runFrames) {
+            at = run(k, std::min(count, k + runFrames), at);
+            if (meter_.spend(SliceMeter::kSliceWork)) co_yield SliceBreak{};
         }
     }
 
@@ -375,8 +385,8 @@ private:
                     const auto v = static_cast<float>(0.3 * envelope * round(osc.advance()));
                     mix_.left[at] += v;
                     mix_.right[at] += v;
-                    if (meter_.spend(1)) co_yield SliceBreak{};
                 }
+                if (meter_.spend(count)) co_yield SliceBreak{};
             }
         }
     }
@@ -403,8 +413,8 @@ private:
                 double envelope = std::min(1.0, t / 0.004) * fall.next();
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
                 note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));
-                if (meter_.spend(1)) co_yield SliceBreak{};
             }
+            if (meter_.spend(count)) co_yield SliceBreak{};
             for (Slices part = addWithEchoes(first, count); part.next();) co_yield SliceBreak{};
         }
     }
@@ -422,8 +432,8 @@ private:
             for (std::size_t k = 0, at = wrap(first + tap.echoes * delay); k < count; ++k, at = next(at)) {
                 mix_.left[at] += tap.left * note_[k];
                 mix_.right[at] += tap.right * note_[k];
-                if (meter_.spend(1)) co_yield SliceBreak{};
             }
+            if (meter_.spend(count)) co_yield SliceBreak{};
         }
     }
 
