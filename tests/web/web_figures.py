@@ -6,7 +6,9 @@
   (SwiftShader's WebGL2) and in the native window (Mesa's llvmpipe under Xvfb),
   memory (the page's wasm heap and Chromium's processes; the native peak RSS).
 
-  tests/web/web_figures.py [--runs N] [--native build/release/colourflight]
+  tests/web/web_figures.py [--runs N] [--native build/release/colourflight] [--site DIR]
+  tests/web/web_figures.py --slow-load [--runs N]   the first load on a slow phone only, with
+                                                    the waits between the menu's first frames
 
 Needs scripts/web.sh's build and the release build (cmake --build --preset release).
 Prints a Markdown table; the machine's load average is printed beside it.
@@ -133,15 +135,15 @@ MENU_SECONDS = 5
 
 
 def menu_frame_gaps(browser, first_frame):
-    """After the first menu frame: the wait for the next animation frame and the longest
-    wait between two in the menu's first MENU_SECONDS (ms)."""
+    """From the end of the first menu frame's work (first_frame): the wait until the second
+    frame is shown, and the longest wait between two animation frames in the menu's first
+    MENU_SECONDS (ms). The second frame runs in the first animation frame after first_frame
+    and is shown by the one after that."""
     browser.wait_for(f"performance.now() > {first_frame + MENU_SECONDS * 1000}", 120)
     times = browser.eval("window.cfAnimationFrames")
-    # The frame that drew the menu began at or before first_frame; the waits are measured from it.
-    start = max(i for i, t in enumerate(times) if t <= first_frame)
-    menu = [t for t in times[start:] if t <= first_frame + MENU_SECONDS * 1000]
+    menu = [first_frame] + [t for t in times if first_frame < t <= first_frame + MENU_SECONDS * 1000]
     gaps = [b - a for a, b in zip(menu, menu[1:])]
-    return gaps[0], max(gaps)
+    return menu[2] - first_frame, max(gaps)
 
 
 def slow_load_figures(server, runs):
