@@ -63,11 +63,25 @@ TEST_F(StillFramesTest, AFlightFrameKeepsItsSkyAndLeavesOutWhatLiesPastTheFog) {
             // its radius past the end (the track's pieces are a few metres).
             EXPECT_LT(glm::length(at - flight.view.eye), fogEnd + 200.0f) << batch.mesh->name;
         }
+    // The track's pieces come merged, made once for the level and not again in flight.
+    EXPECT_FALSE(flight.staticBatches.empty());
+    for (const StaticBatch& batch : flight.staticBatches) {
+        EXPECT_LT(glm::length(batch.mesh->centre - flight.view.eye) - batch.mesh->radius, fogEnd);
+        EXPECT_GT(batch.indexCount, 0u);
+    }
+    const long merges = flight.staticMerges;
+
+    const int drawCalls = flight.drawCalls();
     std::printf(
-        "render_figures level 30 flight: %ld primitives (sky %ld, meshes %ld), %d instances of %d culled, "
-        "%d past the fog\n",
-        flight.primitives(), kSkyTriangles, flight.meshTriangles, flight.culledInstances(), flight.meshInstances,
-        flight.pastFog);
+        "render_figures level 30 flight: %ld primitives (%ld with the sky drawn; sky %ld, meshes %ld), %d draw calls "
+        "(%zu static, %zu instanced), %d instances of %d culled, %d past the fog, merged %ld times\n",
+        flight.primitives(), flight.primitivesWithSky(), kSkyTriangles, flight.meshTriangles, drawCalls,
+        flight.staticBatches.size(), flight.meshBatches.size(), flight.culledInstances(), flight.meshInstances,
+        flight.pastFog, merges);
+    game.step(120);
+    EXPECT_EQ(plan().staticMerges, merges) << "merged again in flight";
+    EXPECT_TRUE(plan().skyFromCopy);
+    EXPECT_EQ(plan().primitives(), plan().primitivesWithSky() - kSkyTriangles);
 }
 
 }  // namespace

@@ -577,8 +577,9 @@ TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
     EXPECT_GT(lit.r, plain.r + 0.3f);
     for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
     EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
-    // Box and sky, no particle draw; the sky, seen as the frames before, is its copy.
-    EXPECT_EQ(renderer().stats().plannedDrawCalls, 1 + GlSky::kDrawCalls);
+    // The box, no particle draw; the sky, seen as the frames before, is its copy,
+    // as the plan knows.
+    EXPECT_EQ(renderer().stats().plannedDrawCalls, 1);
     EXPECT_EQ(renderer().stats().drawCalls, 1);
     EXPECT_GT(renderer().stats().skiesFromCopy, 0);
 }

@@ -20,7 +20,11 @@ namespace cf {
 
 class GlSky {
 public:
-    explicit GlSky(const GlDriver& driver);  // with the context current until destruction
+    // `copy` is shared with the whole frame's (GlRenderer): the sky keeps its copy
+    // there while the frame changes, the still frame there while it stands still,
+    // so the window holds one target's worth of copied pixels. `copy` outlives the
+    // sky. With the context current until destruction.
+    GlSky(const GlDriver& driver, GlFrameCopy& copy);
     ~GlSky();
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
@@ -33,6 +37,10 @@ public:
     // the second such frame in a row keeps a copy, and those after show it. Returns
     // the draw calls made.
     int draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, bool sameAsLast);
+
+    // The shared copy now holds something else: the frames after draw the sky and
+    // take its copy again.
+    void copyTakenOver() { copyHoldsLast_ = false; }
 
     long colourings() const { return colourings_; }        // times the dome's colours were worked out
     long shownFromCopy() const { return shownFromCopy_; }  // frames whose sky was the copy
@@ -56,7 +64,7 @@ private:
     bool coloured_ = false;
     Vec3 horizon_{0.0f};
     long colourings_ = 0;
-    GlFrameCopy copy_;
+    GlFrameCopy& copy_;
     bool copyHoldsLast_ = false;  // the copy holds the sky of the frame before
     long shownFromCopy_ = 0;
 };
