@@ -285,6 +285,22 @@ int main(int argc, char** argv) {
     const cf::FrameList& frame = b.renderer->lastFrame();
     std::printf("draw calls per frame: %d (meshes %d, interface %d); issued %d; sky colourings: %ld\n",
                 last.plannedDrawCalls, frame.meshDrawCalls(), frame.uiDrawCalls(), last.drawCalls, last.skyColourings);
+    if (scene == "gameplay") {
+        // Frames in flight, the run moving on under a chase camera that does not turn:
+        // what the driver is handed for each (the sky shown from its copy).
+        cf::Engine& engine = b.game->engine();
+        for (int i = 0; i < 3; ++i) {
+            b.game->step(1);
+            b.renderer->render(engine.scenes(), engine.runtime());
+            b.window->swap();
+        }
+        const cf::FrameList& flight = b.renderer->lastFrame();
+        std::printf(
+            "flight frame: %ld primitives (%ld with the sky drawn; meshes %ld), %d draw calls (%zu of merged "
+            "static pieces); drawn %ld triangles in %d calls\n",
+            flight.primitives(), flight.primitivesWithSky(), flight.meshTriangles, flight.drawCalls(),
+            flight.staticBatches.size(), b.renderer->stats().triangles, b.renderer->stats().drawCalls);
+    }
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();
