@@ -433,6 +433,12 @@ TEST_F(FramePlan, AStaticPieceThatChangesAfterAllIsDrawnAsItIsNow) {
     const FrameList& hidden = step();
     EXPECT_FALSE(pieceAt(hidden, 22.0f));
     EXPECT_EQ(hidden.meshInstances, 3) << "two static pieces and the glass";
+
+    ASSERT_FALSE(hidden.staticBatches.empty());
+    const std::weak_ptr<const StaticMesh> merged = hidden.staticBatches.front().mesh;
+    const FrameList& next = load([](Scene&) {});  // no camera: no scene is drawn
+    EXPECT_FALSE(next.sceneDrawn);
+    EXPECT_TRUE(merged.expired()) << "the merged meshes go with their scene";
 }
 
 }  // namespace

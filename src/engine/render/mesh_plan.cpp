@@ -66,6 +66,7 @@ void MeshPlanner::dropUnused() {
         groupIndex_.clear();
         for (std::size_t i = 0; i < groups_.size(); ++i) groupIndex_.emplace(groups_[i].key(), i);
     }
+    statics_.dropUnused();
     std::erase_if(bounds_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 

@@ -43,6 +43,14 @@ public:
     void plan(const SceneView& view, const std::array<Vec4, 6>& seen, const std::array<Vec4, 6>& whole, bool cropped,
               FrameList& frame);
 
+    // Lets go of the merged meshes when no static piece was handed in this frame
+    // (the level's scene is gone). Call after add() and before plan().
+    void dropUnused() {
+        if (!pieces_.empty() || mergedPieces_.empty()) return;
+        mergedPieces_.clear();
+        merged_.clear();
+    }
+
     long merges() const { return merges_; }  // times the pieces were merged, since construction
     std::size_t meshes() const { return merged_.size(); }
 
