@@ -2,11 +2,17 @@
 // stereo, signed 16-bit, native byte order):
 //   SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=mix.raw colourflight autoplay --level 5 ...
 //   mix_figures mix.raw [FROM_S TO_S]
+//   mix_figures mix.raw --pitch LOW_HZ HIGH_HZ [FROM_S TO_S]
 // prints, over the whole file or the stretch from FROM_S to TO_S seconds: the RMS
 // and the sample peak in dBFS, the samples at full scale (clipping), the share of
 // the energy above 4 kHz (Hann-windowed FFTs of 4096 frames, half overlapping), the
 // same per second (lowest, median, highest of the seconds that are not silent), and
 // the 400 ms window levels (median and loudest, with the loudest one's start).
+// With --pitch: every 0.1 s (8192-frame windows), the fundamental between LOW_HZ
+// and HIGH_HZ whose first 16 harmonics carry the most energy (the engine's hum is
+// a stack of harmonics of 110 Hz as made: record with the music at 0 and
+// `--pitch 75 160` follows its pitch), one "pitch T_S HZ" row each, then the
+// lowest, 10th percentile, median, 90th percentile and highest.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -43,9 +49,67 @@ double median(std::vector<double> v) {
 
 }  // namespace
 
+double percentile(std::vector<double> v, double share) {
+    std::sort(v.begin(), v.end());
+    return v[static_cast<std::size_t>(share * static_cast<double>(v.size() - 1))];
+}
+
+// The fundamental in [lowHz, highHz] (steps of 0.25 Hz) whose first 16 harmonics,
+// each read from its nearest bin, sum to the most energy.
+double combHz(const cf::game::Pcm& pcm, std::size_t start, double lowHz, double highHz) {
+    constexpr std::size_t kWindow = 8192;
+    const std::vector<double> energy = cf::test::spectrum(pcm, start, kWindow);
+    const double binHz = 44100.0 / kWindow;
+    double best = lowHz, bestSum = -1.0;
+    for (double f = lowHz; f <= highHz; f += 0.25) {
+        double sum = 0.0;
+        for (int h = 1; h <= 16; ++h) {
+            const auto k = static_cast<std::size_t>(std::lround(h * f / binHz));
+            if (k < energy.size()) sum += std::sqrt(energy[k]);
+        }
+        if (sum > bestSum) {
+            bestSum = sum;
+            best = f;
+        }
+    }
+    return best;
+}
+
+int pitchTrack(const std::vector<std::int16_t>& s, double from, double lowHz, double highHz) {
+    cf::game::Pcm pcm;
+    pcm.samples = s;
+    constexpr std::size_t kStep = 4410;  // 0.1 s
+    std::vector<double> track;
+    for (std::size_t at = 0; at + 8192 <= s.size() / 2; at += kStep) {
+        const double hz = combHz(pcm, at, lowHz, highHz);
+        track.push_back(hz);
+        std::printf("pitch %.2f %.2f\n", from + static_cast<double>(at + 4096) / 44100.0, hz);
+    }
+    if (track.empty()) {
+        std::fprintf(stderr, "mix_figures: too short for a pitch track\n");
+        return 2;
+    }
+    std::printf(
+        "pitch %.0f-%.0f Hz over %zu windows: lowest %.1f, 10th %.1f, median %.1f, 90th %.1f, highest %.1f Hz\n", lowHz,
+        highHz, track.size(), percentile(track, 0.0), percentile(track, 0.1), percentile(track, 0.5),
+        percentile(track, 0.9), percentile(track, 1.0));
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    double lowHz = 0.0, highHz = 0.0;
+    if (argc >= 5 && std::string(argv[2]) == "--pitch") {
+        lowHz = std::atof(argv[3]);
+        highHz = std::atof(argv[4]);
+        for (int i = 2; i + 3 < argc; ++i) argv[i] = argv[i + 3];
+        argc -= 3;
+        if (!(lowHz > 0.0 && highHz > lowHz && highHz < 22050.0)) {
+            std::fprintf(stderr, "mix_figures: --pitch needs 0 < LOW_HZ < HIGH_HZ < 22050\n");
+            return 2;
+        }
+    }
     if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: mix_figures FILE.raw [FROM_S TO_S]\n");
+        std::fprintf(stderr, "usage: mix_figures FILE.raw [--pitch LOW_HZ HIGH_HZ] [FROM_S TO_S]\n");
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -69,6 +133,7 @@ int main(int argc, char** argv) {
     }
     const std::vector<std::int16_t> s(all.begin() + static_cast<std::ptrdiff_t>(2 * from),
                                       all.begin() + static_cast<std::ptrdiff_t>(2 * to));
+    if (highHz > 0.0) return pitchTrack(s, static_cast<double>(from) / kRate, lowHz, highHz);
     int peak = 0;
     std::size_t clipped = 0;
     for (std::int16_t v : s) {

@@ -31,6 +31,7 @@
 #include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/menu_scene.h"
+#include "scenes/speed_parts.h"
 #include "state/game_session.h"
 
 namespace {
@@ -87,14 +88,17 @@ long differingPixels(const std::vector<std::uint8_t>& a, const std::vector<std::
 // (A) is set beside the same state drawn again with the ship's previous material
 // (B): the first frame where they differ is the first that shows the new colour.
 // A third drawing with the current material must match A pixel for pixel, else
-// the comparison means nothing (the flame is stopped beforehand so that no
-// particle moves between the drawings). Prints "reaction: frame K" (0: the frame
-// of the press) or the reason it cannot tell, and returns 0 when it could tell.
+// the comparison means nothing (the flame is stopped and the streaks beside the
+// track are put away beforehand, so that no particle moves between the drawings). Prints "reaction: frame K" (0: the
+// frame of the press) or the reason it cannot tell, and returns 0 when it could tell.
 int measureReaction(Bench& b) {
     using cf::game::playerscript;
     cf::Engine& engine = b.game->engine();
     playerscript& ship = *cf::game::session(engine.runtime()).objplayer;
     ship.flame->getComponent<cf::ParticleEmitter>()->stop();
+    for (int i = 0; i < cf::game::kSpeedDustSpouts; ++i)
+        if (cf::GameObject* streak = engine.scenes().activeScene()->find("speed dust " + std::to_string(i)))
+            streak->setActive(false);
     b.game->step(20);  // the flame's last particles die
     cf::GlRenderer* gl = b.renderer.get();
     engine.setRenderer(std::move(b.renderer));  // the engine's own render stage draws now

@@ -83,6 +83,7 @@ void BoardReports::startRun() {
     const game::ShowroomPick& pick = values.script.pick();
     run.start = startingPoint(options_, game::RunChoice{values.selectlevel, pick.indexShips, pick.indexcolor});
     run.start.screenSize = engine_.input().screenSize();
+    run.start.pixelsPerPoint = engine_.input().pixelsPerPoint();
     run.start.store = engine_.store().entries();
     if (loggingScene_ == engine_.scenes().activeScene()) run.log = sinceSceneChange_;
     run_ = std::move(run);

@@ -223,13 +223,14 @@ const CommandRow kCommands[] = {
     {"screenshot",
      true,
      {Option::Level, Option::Ship, Option::Colour, Option::Scene, Option::Screen, Option::ColourAssist,
-      Option::Practice, Option::Pilot},
+      Option::Practice, Option::Pilot, Option::Window},
      true,
      nullptr,
      "  screenshot FILE [--scene mainmenu|gameplay] [--level L] [--ship S] [--colour C]\n"
-     "             [--practice] [--pilot]\n"
+     "             [--practice] [--pilot] [--window WxH]\n"
      "                             draw the scene (default gameplay, level 1) in a\n"
-     "                             hidden 1280x720 window for --frames frames\n"
+     "                             hidden 1280x720 window (--window: W x H, say\n"
+     "                             390x844 for a phone held upright) for --frames frames\n"
      "                             (default 120) and write the last one to FILE as\n"
      "                             a PNG; needs no display. --screen picks the\n"
      "                             menu's screen: start, title (the start screen\n"

@@ -34,6 +34,7 @@ constexpr OptionRow kOptions[] = {
     {"--novice", Option::Novice, nullptr, false},
     {"--attempts", Option::Attempts, "a whole number of attempts from 1 to 10000", false, 1, kMaxNoviceAttempts},
     {"--colour-assist", Option::ColourAssist, nullptr, false},
+    {"--window", Option::Window, "WIDTHxHEIGHT, each from 200 to 4096 pixels", false},
 };
 static_assert(std::size(kOptions) == kOptionCount);
 

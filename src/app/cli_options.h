@@ -43,8 +43,9 @@ enum class Option : std::size_t {
     Novice,
     Attempts,
     ColourAssist,
+    Window,
 };
-inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::ColourAssist) + 1;
+inline constexpr std::size_t kOptionCount = static_cast<std::size_t>(Option::Window) + 1;
 
 struct OptionRow {
     std::string_view name;  // "--level"

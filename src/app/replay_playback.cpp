@@ -41,6 +41,7 @@ std::optional<PlayedRecording> playRecording(const replay::Replay& recording, co
     setup.ignorePlayerInput = true;
     setup.recordedFrames = true;
     setup.screenSize = start.screenSize;
+    setup.pixelsPerPoint = start.pixelsPerPoint;
     replay::LogDigest log;
     Session* flying = nullptr;  // set once the session is open: lines before that come from no frame
     setup.logWatcher = [&log, &logWatcher, &flying](std::string_view line) {

@@ -2,6 +2,7 @@
 #include "app/screenshot_command.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string_view>
@@ -69,6 +70,15 @@ ScreenshotRequestParse parseScreenshotRequest(const GivenOptions& given, const s
     if (words.empty() || words.front().empty()) return fail("'screenshot' expects FILE, the PNG to write");
     if (words.size() > 1) return fail("'screenshot' got an unexpected argument '" + words[1] + "'");
     request.file = words.front();
+    if (const std::optional<std::string>& window = given[Option::Window]) {
+        int width = 0, height = 0;
+        char x = 0, rest = 0;
+        if (std::sscanf(window->c_str(), "%d%c%d%c", &width, &x, &height, &rest) != 3 || x != 'x' || width < 200 ||
+            width > 4096 || height < 200 || height > 4096)
+            return fail(badOptionValue(Option::Window, *window));
+        request.width = width;
+        request.height = height;
+    }
 
     if (const std::optional<std::string>& scene = given[Option::Scene]) {
         if (*scene == "mainmenu") {
@@ -143,8 +153,8 @@ int runScreenshotCommand(const ScreenshotRequest& request, const CommonOptions& 
     }
     useOffscreenWithoutDisplay();
     WindowSessionOptions window;
-    window.windowed.window.width = kScreenshotWidth;
-    window.windowed.window.height = kScreenshotHeight;
+    window.windowed.window.width = request.width;
+    window.windowed.window.height = request.height;
     window.windowed.window.hidden = true;
     window.windowed.window.vsync = false;  // nothing is shown; frames need not wait for a display
     window.windowed.manualClock = true;

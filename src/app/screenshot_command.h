@@ -28,6 +28,7 @@ struct ScreenshotRequest {
     bool colourAssist = false;          // drawn with the colour assist on, for this process only
     bool pilot = false;                 // gameplay: the built-in pilot flies the run meanwhile
     bool practice = false;              // gameplay: the run is a practice
+    int width = kScreenshotWidth, height = kScreenshotHeight;  // the hidden window, pixels (--window)
 };
 
 struct ScreenshotRequestParse {

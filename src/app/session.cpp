@@ -32,6 +32,7 @@ void Session::begin(Engine& engine, const CommonOptions& options, const SessionS
     engine.log().setSink(log_.sink());
     if (composition) composition->install(engine);
     if (setup.screenSize) engine.input().setScreenSize(*setup.screenSize);
+    if (setup.pixelsPerPoint) engine.input().setPixelsPerPoint(*setup.pixelsPerPoint);
     const bool startsInRun = setup.opening == SessionSetup::Opening::Run;
     recording_ = SessionRecording::startIf(options, engine, startsInRun ? std::optional(setup.run) : std::nullopt);
     if (recording_) log_.add([this](std::string_view line) { recording_->noteLogLine(line); });

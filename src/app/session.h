@@ -43,10 +43,11 @@ struct SessionSetup {
     // The run records to use with that store (a screenshot's copy); empty: those
     // beside the store's file when it keeps one, else in memory.
     std::function<std::unique_ptr<RunStats>()> runStats;
-    bool practice = false;           // the run opens as a practice (checkpoints, nothing saved)
-    bool ignorePlayerInput = false;  // a pilot or a replay plays (the window's input is not the game's)
-    bool recordedFrames = false;     // every step() gets its frame's time from setNextFrame (a replay)
-    std::optional<Vec2> screenSize;  // the input's screen, pixels, before the first frame (a replay's)
+    bool practice = false;                // the run opens as a practice (checkpoints, nothing saved)
+    bool ignorePlayerInput = false;       // a pilot or a replay plays (the window's input is not the game's)
+    bool recordedFrames = false;          // every step() gets its frame's time from setNextFrame (a replay)
+    std::optional<Vec2> screenSize;       // the input's screen, pixels, before the first frame (a replay's)
+    std::optional<float> pixelsPerPoint;  // with it, the input's pixels per point (a replay's)
     // Sees every game line from the first scene's launch on (a replay's digest of the log).
     std::function<void(std::string_view)> logWatcher;
 };

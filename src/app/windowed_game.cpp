@@ -113,6 +113,9 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     game->engine_ = std::make_unique<Engine>(std::move(config));
     game->engine_->log().setSink(game->output_->lineSink());
     game->engine_->input().setScreenSize({static_cast<float>(drawable.width), static_cast<float>(drawable.height)});
+    // The first frame's interface is arranged for the screen in points, as every later one.
+    if (const PixelSize window = game->window_->windowSize(); window.width > 0)
+        game->engine_->input().setPixelsPerPoint(static_cast<float>(drawable.width) / static_cast<float>(window.width));
     composition.install(*game->engine_);
     return game;
 }

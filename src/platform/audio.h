@@ -25,6 +25,8 @@ public:
     virtual void resume(const AudioSource& source) = 0;
     virtual void stop(const AudioSource& source) = 0;
     virtual void volumeChanged(const AudioSource& source) = 0;
+    // The source's pitch changed; outputs that play no clips ignore it.
+    virtual void pitchChanged(const AudioSource& /*source*/) {}
     // The clip has ended on its own (not looping); false when unknown.
     virtual bool finished(const AudioSource& source) const = 0;
     // Gets a clip ready ahead of its first play, without waiting for it (the sound
@@ -56,6 +58,12 @@ public:
 
     float volume() const { return volume_; }
     void setVolume(float volume);  // clamped to 0..1
+    // How fast a looping clip plays: 1 as it was made, 1.1 a tenth faster and that
+    // much higher. A one-shot always plays as made.
+    float pitch() const { return pitch_; }
+    void setPitch(float pitch);  // clamped to kMinPitch..kMaxPitch
+    static constexpr float kMinPitch = 0.5f;
+    static constexpr float kMaxPitch = 2.0f;
 
     void play();                          // from the start, also when already playing
     void playDelayed(float realSeconds);  // from the start, after a delay of real time
@@ -71,6 +79,7 @@ protected:
 
 private:
     float volume_ = 1.0f;
+    float pitch_ = 1.0f;
     bool playing_ = false;
     bool paused_ = false;
 };

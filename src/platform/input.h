@@ -99,7 +99,12 @@ public:
     const std::vector<Touch>& touches() const { return touches_; }
     int touchCount() const { return static_cast<int>(touches_.size()); }
 
-    Vec2 screenSize() const { return screenSize_; }
+    Vec2 screenSize() const { return screenSize_; }  // pixels of the drawn frame
+    // Pixels per point: a point is a CSS pixel in a browser (the page's pixel ratio)
+    // and a window coordinate on the desktop (1 on an ordinary screen). The interface
+    // sizes its touch targets and text in points, as a finger and an eye see them.
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    Vec2 screenSizeInPoints() const { return screenSize_ / pixelsPerPoint_; }
 
 private:
     friend class InputCollector;
@@ -111,6 +116,7 @@ private:
     Vec2 pointerPosition_{0.0f};
     std::vector<Touch> touches_;
     Vec2 screenSize_{1280.0f, 720.0f};
+    float pixelsPerPoint_ = 1.0f;
 };
 
 }  // namespace cf

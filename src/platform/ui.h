@@ -25,7 +25,12 @@ struct Rect {
 class Canvas final : public Component {
 public:
     Vec2 referenceSize{1280.0f, 720.0f};
+    // On a screen taller than wide (a phone held upright), the reference instead,
+    // when set: an interface laid out for it keeps its size by the screen's short side.
+    Vec2 uprightReferenceSize{0.0f};
     int sortOrder = 0;
+    // The reference rectangle for a screen of this size.
+    Vec2 referenceFor(Vec2 screenSize) const;
     // Window pixels per canvas unit: the smaller of the width and height ratios, so
     // the whole reference rectangle shows in any window and the canvas grows along
     // the window's longer side.

@@ -18,6 +18,7 @@ void LogDigest::add(std::string_view line) {
 Recorder::Recorder(Engine& engine, StartingPoint start) : engine_(engine) {
     replay_.start = std::move(start);
     replay_.start.screenSize = engine.input().screenSize();
+    replay_.start.pixelsPerPoint = engine.input().pixelsPerPoint();
     engine.input().setEventListener([this](const InputEvent& event) { pending_.push_back(event); });
     engine.setFrameListener([this](double realSeconds) {
         if (frameWatcher_) frameWatcher_();

@@ -22,9 +22,9 @@ constexpr std::size_t kMaxStoreEntries = 1'000'000;
 // "<file>.part-<pid>-XXXXXX" while a replay is being written.
 constexpr std::string_view kTemporaryStem = "part";
 
-constexpr std::array<std::string_view, 11> kEventNames = {"key-down",     "key-up",      "pointer-move", "pointer-down",
+constexpr std::array<std::string_view, 12> kEventNames = {"key-down",     "key-up",      "pointer-move", "pointer-down",
                                                           "pointer-up",   "touch-begin", "touch-move",   "touch-end",
-                                                          "touch-cancel", "screen",      "release-all"};
+                                                          "touch-cancel", "screen",      "release-all",  "pixel-ratio"};
 
 // Doubles and floats as hexadecimal floating point: exact both ways.
 template <typename Number>
@@ -191,10 +191,17 @@ bool readStart(Reader& reader, StartingPoint& start) {
         return reader.fail("start is 'menu' or 'run LEVEL SHIP COLOUR'");
     }
     if (!keyed(reader, "screen", value)) return false;
+    // The pixels per point follow the size where they are not 1 (a browser's).
     const std::vector<std::string_view> size = words(value);
-    if (size.size() != 2 || !reader.number(size[0], start.screenSize.x, "the screen width") ||
+    if ((size.size() != 2 && size.size() != 3) || !reader.number(size[0], start.screenSize.x, "the screen width") ||
         !reader.number(size[1], start.screenSize.y, "the screen height"))
-        return reader.fail("screen is 'WIDTH HEIGHT'");
+        return reader.fail("screen is 'WIDTH HEIGHT [PIXELS-PER-POINT]'");
+    start.pixelsPerPoint = 1.0f;
+    if (size.size() == 3) {
+        if (!reader.number(size[2], start.pixelsPerPoint, "the pixels per point")) return false;
+        if (!(start.pixelsPerPoint > 0.0f && start.pixelsPerPoint <= 16.0f))
+            return reader.fail("the pixels per point are out of range (more than 0, at most 16)");
+    }
     return readStore(reader, "store", start.store);
 }
 
@@ -323,7 +330,9 @@ void writeReplay(std::ostream& out, const Replay& replay) {
         out << "start run " << start.level << ' ' << start.ship << ' ' << start.colour << '\n';
     else
         out << "start menu\n";
-    out << "screen " << exact(start.screenSize.x) << ' ' << exact(start.screenSize.y) << '\n';
+    out << "screen " << exact(start.screenSize.x) << ' ' << exact(start.screenSize.y);
+    if (start.pixelsPerPoint != 1.0f) out << ' ' << exact(start.pixelsPerPoint);
+    out << '\n';
     writeStore(out, "store", start.store);
     out << "frames\n";
     for (const RecordedFrame& frame : replay.frames) {

@@ -32,6 +32,7 @@ struct StartingPoint {
     bool startsInRun = false;
     int level = 1, ship = 0, colour = 0;
     Vec2 screenSize{1280.0f, 720.0f};
+    float pixelsPerPoint = 1.0f;     // the input's (platform/input.h)
     std::vector<StoredEntry> store;  // the saved progress before the first frame
 };
 

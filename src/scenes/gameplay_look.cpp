@@ -8,15 +8,16 @@
 namespace cf::game::look {
 
 // The second colour of each pair (orange, blue, purple) carries stripes, so the two
-// states of a pair differ by more than hue. The black slot glows a little so its
-// edges stay visible against the night sky of the track.
+// states of a pair differ by more than hue. The black slot is a dark slate that
+// glows a little: drawn in flight it stands 3:1 clear of every world's dark sky,
+// as a true black could not.
 const std::array<Paint, kColourSlots> kPaints = {{
     {{0.90f, 0.12f, 0.10f, 1.0f}, 0.15f, SurfacePattern::None},     // red
     {{1.00f, 0.55f, 0.08f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // orange
     {{0.12f, 0.40f, 1.00f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // blue
     {{0.15f, 0.85f, 0.25f, 1.0f}, 0.15f, SurfacePattern::None},     // green
-    {{0.09f, 0.09f, 0.12f, 1.0f}, 0.60f, SurfacePattern::None},     // black
-    {{0.62f, 0.20f, 0.90f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // purple
+    {{0.21f, 0.21f, 0.26f, 1.0f}, 0.60f, SurfacePattern::None},     // black
+    {{0.74f, 0.30f, 1.00f, 1.0f}, 0.15f, SurfacePattern::Stripes},  // purple
 }};
 
 // Measured in tests/content/colour_assist_test.cpp: the two colours of each pair
@@ -25,10 +26,10 @@ const std::array<Paint, kColourSlots> kPaints = {{
 const std::array<AssistPaint, kColourSlots> kAssistPaints = {{
     {{0.72f, 0.06f, 0.05f, 1.0f}, SurfacePattern::Dots},     // red, darker
     {{1.00f, 0.78f, 0.30f, 1.0f}, SurfacePattern::Stripes},  // orange, lighter
-    {{0.08f, 0.24f, 0.85f, 1.0f}, SurfacePattern::Stripes},  // blue, darker
+    {{0.10f, 0.28f, 0.92f, 1.0f}, SurfacePattern::Stripes},  // blue, darker
     {{0.40f, 0.98f, 0.50f, 1.0f}, SurfacePattern::Dots},     // green, lighter
-    {{0.09f, 0.09f, 0.12f, 1.0f}, SurfacePattern::Dots},     // black
-    {{0.82f, 0.58f, 1.00f, 1.0f}, SurfacePattern::Stripes},  // purple, much lighter
+    {{0.21f, 0.21f, 0.26f, 1.0f}, SurfacePattern::Dots},     // black
+    {{0.90f, 0.72f, 1.00f, 1.0f}, SurfacePattern::Stripes},  // purple, much lighter
 }};
 
 const std::array<Color, kColourSlots> kFlameColours = {{
@@ -163,7 +164,10 @@ GameplayLook makeGameplayLook() {
     GameplayLook look;
     for (int slot = 0; slot < kColourSlots; ++slot) {
         const auto i = static_cast<std::size_t>(slot);
-        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], kPaints[i], kAssistPaints[i]));
+        Paint hull = kPaints[i];
+        AssistPaint assistedHull = kAssistPaints[i];
+        if (slot == 4) hull.color = assistedHull.color = kShipBlack;
+        look.shipMaterials.push_back(shipMaterial(kShipMaterialNames[i], hull, assistedHull));
         look.trackMaterials.push_back(material(kTrackMaterialNames[i], kPaints[i], kAssistPaints[i]));
     }
     look.flameColours.assign(kFlameColours.begin(), kFlameColours.end());

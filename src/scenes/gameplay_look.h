@@ -35,6 +35,9 @@ struct Paint {
     SurfacePattern pattern;  // marks the second colour of each pair apart from the hue
 };
 extern const std::array<Paint, kColourSlots> kPaints;
+// The black ship's hull, darker than the black track's slate (which must stand out
+// from the sky): its light outline keeps it apart from the blocks it lands on.
+inline constexpr Color kShipBlack{0.09f, 0.09f, 0.12f, 1.0f};
 
 // The paint of each colour slot while the player's colour assist is on: every
 // state has a pattern of its own (the first colour of each pair dots, the second
@@ -147,6 +150,8 @@ inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0
 inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
 // The level's number and name while the run opens, above "GET READY".
 inline constexpr Placement kLevelTitle{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 60.0f}};
+// The world's name, just over the level's title (a child of it).
+inline constexpr Placement kWorldTitle{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 2.0f}, {900.0f, 34.0f}};
 inline constexpr Placement kProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -100.0f}, {560.0f, 12.0f}};
 // On the colour button: the colour now, an arrow, the colour a press switches to.
 inline constexpr Placement kColourNow{{0.5f, 0.5f}, {0.5f, 0.5f}, {-48.0f, 8.0f}, {66.0f, 66.0f}};
@@ -162,9 +167,11 @@ inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
 
-// Volumes of the ship's engine hum and failure jingle (the sources' own, 0..1).
+// Volumes of the ship's engine hum and the failure and finish jingles (the
+// sources' own, 0..1): a jingle tells the end, no louder than the run was.
 inline constexpr float kEngineVolume = 0.4f;
 inline constexpr float kFailJingleVolume = 0.25f;
+inline constexpr float kFinishJingleVolume = 0.45f;
 
 inline constexpr float kScoreFont = 48.0f;
 inline constexpr float kLevelFont = 30.0f;
@@ -175,6 +182,7 @@ inline constexpr float kBodyFont = 26.0f;
 inline constexpr float kButtonFont = 30.0f;
 inline constexpr float kBigButtonFont = 40.0f;
 inline constexpr float kLevelTitleFont = 44.0f;
+inline constexpr float kWorldTitleFont = 26.0f;
 inline constexpr float kEndCauseFont = 40.0f;
 inline constexpr float kHintFont = 22.0f;
 

@@ -9,7 +9,7 @@
 //   sounds     under "Sounds": "clicksound", "enginesound", "finishsound", "failsound",
 //              "explosionsound", "firesound", "soundclick", "soundfinish", and the run's
 //              music and action sounds (gameplay/RunSounds.h)
-//   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle"
+//   labels     "leveltext", "Scoretext", "cdgo", "cdown", "nextevelnumber", "leveltitle" > "worldtitle"
 //   hud        "RunHud"; "progressbar": "progressfill", "progressbest", "progressship"
 //   bar        "gobtngameplay": "btncolor" (on press; "colournow", "colournext"), "btnjump" (hold), "btnpause"
 //   panels     "panelinstruction": "btnInstructionOk"
@@ -30,9 +30,15 @@
 //              "trialthankyoupanel": "btnTrialMenu"
 //   fade       "imgFade", the last widget, drawn over everything
 //   swipes     "Swipe" (moveandswipe)
+//   speed      "speed dust 0".."speed dust 3" under "Ship" (SpeedDust on "Ship"), AirView on
+//              "Main Camera", EnginePitch on "Sounds" (speed_parts.h)
 //   sky        "Props": "planet N", "ring holder N" > "ring N", "asteroid N.0".."asteroid N.2"
+//   scenery    "Scenery": "trim rail left N", "trim rail right N", "scenery near N", "scenery far N"
+//              (world_scenery.h), in the flown level's world (run_worlds.h)
 #include "scenes/gameplay_scene.h"
 
+#include <algorithm>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -62,14 +68,18 @@
 #include "platform/runtime.h"
 #include "platform/scene.h"
 #include "platform/ui.h"
+#include "scenes/arrangements.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/ghost_parts.h"
 #include "scenes/practice_parts.h"
 #include "scenes/props.h"
 #include "scenes/run_star_parts.h"
+#include "scenes/run_worlds.h"
 #include "scenes/settings_panel.h"
+#include "scenes/speed_parts.h"
 #include "scenes/ui_builder.h"
+#include "scenes/world_scenery.h"
 #include "services/DoNotDestroyOnLoad.h"
 #include "state/commonfunction.h"
 #include "state/game_session.h"
@@ -77,6 +87,11 @@
 namespace cf::game {
 
 namespace {
+
+std::string upperCase(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
 
 using look::Placement;
 using namespace ui;
@@ -160,21 +175,25 @@ struct Sounds {
 // and a crash deactivates the ship.
 Sounds buildSounds(Scene& scene) {
     GameObject& sounds = scene.createObject("Sounds");
-    // The engine sits well under the run's music, and the failure jingle no louder
-    // than the run was: an end is told, not shouted.
+    // The engine sits well under the run's music, and the jingles no louder than
+    // the run was: an end is told, not shouted.
     auto engine = addSound(scene, "enginesound", sounds, "engine", true);
     engine->setVolume(look::kEngineVolume);
     auto fail = addSound(scene, "failsound", sounds, "fail", false);
     fail->setVolume(look::kFailJingleVolume);
+    auto finish = addSound(scene, "finishsound", sounds, "finish", false);
+    finish->setVolume(look::kFinishJingleVolume);
+    auto soundfinish = addSound(scene, "soundfinish", sounds, "finish", false);
+    soundfinish->setVolume(look::kFinishJingleVolume);
     return {sounds,
             addSound(scene, "clicksound", sounds, "click", false),
             engine,
-            addSound(scene, "finishsound", sounds, "finish", false),
+            finish,
             fail,
             addSound(scene, "explosionsound", sounds, "explosion", false),
             addSound(scene, "firesound", sounds, "thrust", true),
             addSound(scene, "soundclick", sounds, "click", false),
-            addSound(scene, "soundfinish", sounds, "finish", false)};
+            soundfinish};
 }
 
 struct Tracks {
@@ -182,6 +201,7 @@ struct Tracks {
     std::vector<float> finishZ;
     std::vector<std::string> names;
     std::vector<std::vector<Ref<GameObject>>> stars;
+    float flownStartZ = 0.0f, flownFinishZ = 0.0f;  // m: the flown track's near end and finish
 };
 
 // Every track is built; the controller activates the chosen one (the menu's
@@ -205,7 +225,11 @@ Tracks buildTracks(Scene& scene, const look::GameplayLook& paint) {
         tracks.levels[i] = track.shared();
         tracks.finishZ[i] = level.finishZ;
         tracks.names[i] = level.name;
-        if (flown) tracks.stars[i] = trackStars(track);
+        if (!flown) continue;
+        tracks.stars[i] = trackStars(track);
+        tracks.flownFinishZ = level.finishZ;
+        for (const TrackPiece& piece : level.pieces)
+            tracks.flownStartZ = std::min(tracks.flownStartZ, piece.center.z - 0.5f * piece.size.z);
     }
     return tracks;
 }
@@ -313,12 +337,14 @@ struct CameraParts {
 };
 
 // The camera is a root, so the intro clip's local poses are world poses.
-CameraParts buildCamera(Scene& scene, const std::shared_ptr<playerscript>& ship) {
+CameraParts buildCamera(Scene& scene, const std::shared_ptr<playerscript>& ship, const look::RunWorld& world) {
     GameObject& object = scene.createObject("Main Camera");
     const AnimationClip intro = introClip();
     object.transform().setLocalPosition(intro.keys.front().localPosition);
     object.transform().setLocalEulerAngles(intro.keys.front().localEulerDegrees);
-    object.addComponent<Camera>();
+    auto camera = object.addComponent<Camera>();
+    camera->clearColor = world.horizon;
+    camera->skyClouds = world.clouds;
     auto animation = object.addComponent<Animation>();
     animation->clips.push_back(intro);
     animation->defaultClip = intro.name;
@@ -396,7 +422,7 @@ void addColourSwatches(Scene& scene, Button& button, RunHud& hud) {
 }
 
 Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
-             const std::shared_ptr<playerscript>& ship) {
+             const std::shared_ptr<playerscript>& ship, const look::RunWorld& world) {
     auto leveltext = addLabel(scene, "leveltext", canvas, look::kLevelLabel, "", look::kLevelFont);
     leveltext->align = Label::Align::Left;
     auto scoretext = addLabel(scene, "Scoretext", canvas, look::kScoreLabel, "0", look::kScoreFont);
@@ -406,6 +432,9 @@ Hud buildHud(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>
     auto hud = scene.createObject("RunHud").addComponent<RunHud>();
     hud->ship = ship;
     hud->title = addLabel(scene, "leveltitle", canvas, look::kLevelTitle, "", look::kLevelTitleFont);
+    // The world's name over the level's, shown and hidden with it.
+    addLabel(scene, "worldtitle", hud->title->gameObject(), look::kWorldTitle, upperCase(world.name),
+             look::kWorldTitleFont, world.near.color);
     hud->bar = addProgressBar(scene, "progress", canvas, look::kProgressBar, true, true);
 
     GameObject& bar = scene.createObject("gobtngameplay", &canvas);
@@ -639,19 +668,22 @@ void buildGameplayScene(Scene& scene) {
     const Tracks tracks = buildTracks(scene, paint);
     Ship ship = buildShip(scene, paint);
     buildShipMarks(scene, ship);
-    const CameraParts camera = buildCamera(scene, ship.script);
+    const look::RunWorld& world = look::runWorld(session(scene.runtime()).selectlevel);
+    const CameraParts camera = buildCamera(scene, ship.script, world);
     auto controller = scene.createObject("GameManger").addComponent<GameManger>();
 
     // Swipes are only logged (the detector writes "right", "left", ... itself): the
     // run is flown with the buttons and keys, so nothing listens that could change it.
     scene.createObject("Swipe").addComponent<moveandswipe>();
-    addSpaceProps(scene);
+    addSpaceProps(scene, world.props);
+    // On past the finish as far as the fog reaches, where the cleared ship flies on.
+    addWorldScenery(scene, world, tracks.flownStartZ, tracks.flownFinishZ + kSceneryPastFinish);
 
     // The interface, bottom first: later siblings are drawn on top and take the presses.
     GameObject& canvas = scene.createObject("Canvas");
     canvas.addComponent<Canvas>()->referenceSize = look::kCanvasSize;
     canvas.addComponent<RectTransform>();
-    const Hud hud = buildHud(scene, canvas, controller, ship.script);
+    const Hud hud = buildHud(scene, canvas, controller, ship.script, world);
     auto show = scene.createObject("RunEndShow").addComponent<RunEndShow>();
     auto practice = scene.createObject("PracticeRun").addComponent<PracticeRun>();
     const Panels panels = buildPanels(scene, canvas, controller, ship.script, camera.follow, *show, *hud.hud, practice);
@@ -667,6 +699,7 @@ void buildGameplayScene(Scene& scene) {
     panels.pauseSettings->onClick.bind(settings, "opensettings");
     settings->openFrom = {panels.pause.root.shared()};
     auto imgFade = addFade(scene, canvas);
+    arrangeGameplay(scene, canvas);
 
     wireShip(*ship.script, ship, paint, sounds, hud, panels, camera);
     camera.follow->player = ship.object.shared();
@@ -684,6 +717,7 @@ void buildGameplayScene(Scene& scene) {
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
                  panels.pause.root.shared(), session(scene.runtime()).selectlevel);
+    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root);
 }
 
 }  // namespace cf::game

@@ -27,6 +27,7 @@
 //   loading    "loadingscreen": "slider", the last widget, drawn over everything
 #include "scenes/menu_scene.h"
 
+#include "scenes/arrangements.h"
 #include "scenes/menu_star_parts.h"
 #include "scenes/props.h"
 #include "state/game_settings.h"
@@ -501,6 +502,7 @@ void buildMenuScene(Scene& scene) {
     auto settings =
         buildSettings(scene, canvasObject, *menu, start.root, pause.root, *start.settings, *pauseSettings, panels);
     settings->blockers.push_back(buildLoadingScreen(scene, canvasObject, *menu).shared());
+    arrangeMenu(scene, canvasObject);
 }
 
 }  // namespace cf::game

@@ -14,11 +14,7 @@
 
 namespace cf::game {
 
-namespace {
-
-// Appends one flat-shaded triangle, wound so that its normal points away from
-// `inside` (a point inside the solid).
-void addTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) {
+void addOutwardTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) {
     Vec3 n = glm::cross(b - a, c - a);
     if (glm::dot(n, (a + b + c) / 3.0f - inside) < 0.0f) {
         std::swap(b, c);
@@ -33,6 +29,8 @@ void addTriangle(Mesh& mesh, Vec3 a, Vec3 b, Vec3 c, Vec3 inside) {
     }
     for (std::uint32_t i : {0u, 1u, 2u}) mesh.indices.push_back(base + i);
 }
+
+namespace {
 
 using Face = std::array<std::uint32_t, 3>;
 
@@ -81,8 +79,8 @@ std::shared_ptr<Mesh> meshOf(const Polyhedron& p, const std::vector<float>& radi
     auto mesh = std::make_shared<Mesh>();
     mesh->name = std::move(name);
     for (const Face& f : p.faces)
-        addTriangle(*mesh, p.vertices[f[0]] * radii[f[0]], p.vertices[f[1]] * radii[f[1]],
-                    p.vertices[f[2]] * radii[f[2]], Vec3{0.0f});
+        addOutwardTriangle(*mesh, p.vertices[f[0]] * radii[f[0]], p.vertices[f[1]] * radii[f[1]],
+                           p.vertices[f[2]] * radii[f[2]], Vec3{0.0f});
     return mesh;
 }
 
@@ -110,17 +108,22 @@ struct PropKit {
     std::shared_ptr<Material> planetMaterial, ringMaterial, asteroidMaterial;
 };
 
-// Shared by every cluster of a scene: one mesh and one material per kind.
-PropKit makeKit() {
+// Shared by every cluster of a scene: one mesh and one material per kind. The
+// showroom's kit wears the first world's paints.
+PropKit makeKit(const look::PropPaints& paints = look::kWorlds[0].props, int ringAround = 32, int ringTube = 6) {
     PropKit kit;
     kit.planet = makePlanetMesh(9.0f);
-    kit.ring = makeRingMesh(15.0f, 0.8f);
+    kit.ring = makeRingMesh(15.0f, 0.8f, ringAround, ringTube);
     for (std::uint32_t i = 0; i < kit.asteroids.size(); ++i) kit.asteroids[i] = makeAsteroidMesh(1.6f, 17u + i);
-    kit.planetMaterial = glowing("PropPlanet", Color{0.55f, 0.35f, 0.85f, 1.0f}, 0.45f);
-    kit.ringMaterial = glowing("PropRing", Color{0.95f, 0.75f, 0.35f, 1.0f}, 0.6f);
-    kit.asteroidMaterial = glowing("PropAsteroid", Color{0.6f, 0.55f, 0.5f, 1.0f}, 0.3f);
+    kit.planetMaterial = glowing("PropPlanet", paints.planet.color, paints.planet.emission);
+    kit.ringMaterial = glowing("PropRing", paints.ring.color, paints.ring.emission);
+    kit.asteroidMaterial = glowing("PropAsteroid", paints.asteroid.color, paints.asteroid.emission);
     return kit;
 }
+
+// The run's rings: 20 by 3 is 120 triangles against the showroom's 384.
+constexpr int kRunRingAround = 20;
+constexpr int kRunRingTube = 3;
 
 // Turn and bob values, seconds per loop of the turn and per leg of the bob: slow
 // enough to read as distant and heavy.
@@ -205,24 +208,24 @@ std::shared_ptr<Mesh> makeAsteroidMesh(float radius, std::uint32_t seed) {
     return meshOf(p, radii, "asteroid " + std::to_string(seed));
 }
 
-std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius) {
-    constexpr int kAround = 32, kTube = 6;
+std::shared_ptr<Mesh> makeRingMesh(float radius, float tubeRadius, int around, int tube) {
+    const int segments = std::max(around, 3), sides = std::max(tube, 3);
     constexpr float kTau = 6.28318530718f;
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "ring";
     auto point = [&](int i, int j) {
-        const float u = kTau * static_cast<float>(i % kAround) / kAround;
-        const float v = kTau * static_cast<float>(j % kTube) / kTube;
+        const float u = kTau * static_cast<float>(i % segments) / static_cast<float>(segments);
+        const float v = kTau * static_cast<float>(j % sides) / static_cast<float>(sides);
         const float r = radius + tubeRadius * std::cos(v);
         return Vec3{r * std::cos(u), tubeRadius * std::sin(v), r * std::sin(u)};
     };
-    for (int i = 0; i < kAround; ++i) {
+    for (int i = 0; i < segments; ++i) {
         // Inside the tube: its centre line halfway along this segment.
-        const float u = kTau * (static_cast<float>(i) + 0.5f) / kAround;
+        const float u = kTau * (static_cast<float>(i) + 0.5f) / static_cast<float>(segments);
         const Vec3 tubeCentre{radius * std::cos(u), 0.0f, radius * std::sin(u)};
-        for (int j = 0; j < kTube; ++j) {
-            addTriangle(*mesh, point(i, j), point(i + 1, j), point(i + 1, j + 1), tubeCentre);
-            addTriangle(*mesh, point(i, j), point(i + 1, j + 1), point(i, j + 1), tubeCentre);
+        for (int j = 0; j < sides; ++j) {
+            addOutwardTriangle(*mesh, point(i, j), point(i + 1, j), point(i + 1, j + 1), tubeCentre);
+            addOutwardTriangle(*mesh, point(i, j), point(i + 1, j + 1), point(i, j + 1), tubeCentre);
         }
     }
     return mesh;
@@ -236,7 +239,7 @@ std::shared_ptr<Mesh> makeDiscMesh(int sides) {
         const float u = kTau * static_cast<float>(i % sides) / static_cast<float>(sides);
         return Vec3{std::cos(u), 0.0f, std::sin(u)};
     };
-    for (int i = 0; i < sides; ++i) addTriangle(*mesh, Vec3{0.0f}, rim(i), rim(i + 1), Vec3{0.0f, -1.0f, 0.0f});
+    for (int i = 0; i < sides; ++i) addOutwardTriangle(*mesh, Vec3{0.0f}, rim(i), rim(i + 1), Vec3{0.0f, -1.0f, 0.0f});
     return mesh;
 }
 
@@ -250,8 +253,8 @@ std::shared_ptr<Mesh> makeAnnulusMesh(float inner, float outer, int sides) {
     };
     const Vec3 below{0.0f, -1.0f, 0.0f};
     for (int i = 0; i < sides; ++i) {
-        addTriangle(*mesh, at(i, inner), at(i, outer), at(i + 1, outer), below);
-        addTriangle(*mesh, at(i, inner), at(i + 1, outer), at(i + 1, inner), below);
+        addOutwardTriangle(*mesh, at(i, inner), at(i, outer), at(i + 1, outer), below);
+        addOutwardTriangle(*mesh, at(i, inner), at(i + 1, outer), at(i + 1, inner), below);
     }
     return mesh;
 }
@@ -260,8 +263,8 @@ void addPropCluster(Scene& scene, GameObject* parent, Vec3 centre, int index) {
     addCluster(scene, parent, makeKit(), centre, index);
 }
 
-void addSpaceProps(Scene& scene) {
-    const PropKit kit = makeKit();
+void addSpaceProps(Scene& scene, const look::PropPaints& paints) {
+    const PropKit kit = makeKit(paints, kRunRingAround, kRunRingTube);
     GameObject& root = scene.createObject("Props");
     int index = 0;
     for (float z = 0.0f; z <= kPropsEndZ; z += kClusterSpacing, ++index) {

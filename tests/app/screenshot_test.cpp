@@ -80,6 +80,28 @@ TEST_F(Screenshot, WritesTheSceneAsA1280By720Png) {
     }
 }
 
+// A phone's screen held upright: the window is the size asked for, and the start
+// screen is arranged for it (PLAY's amber across the middle of the tall window).
+TEST_F(Screenshot, AWindowOfAPhonesShapeIsDrawnAtThatSize) {
+    const fs::path file = dir_ / "upright.png";
+    const test::RunResult result =
+        run({"screenshot", file.string(), "--scene", "mainmenu", "--screen", "title", "--window", "390x844"});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    const std::optional<Png> png = readPng(file);
+    ASSERT_TRUE(png) << "not a PNG: " << file;
+    EXPECT_EQ(png->width, 390);
+    EXPECT_EQ(png->height, 844);
+    const auto amberRows = [&png](int fromRow, int toRow) {
+        int rows = 0;
+        for (int y = fromRow; y < toRow; ++y) {
+            const std::uint8_t* p = &png->rgba[(static_cast<std::size_t>(y) * 390 + 195) * 4];
+            rows += p[0] > 200 && p[1] > 100 && p[1] < 160 && p[2] < 60 ? 1 : 0;
+        }
+        return rows;
+    };
+    EXPECT_GT(amberRows(844 / 3, 844 * 2 / 3), 40) << "no PLAY button across the middle";
+}
+
 TEST_F(Screenshot, DrawsTheSameFrameEachTimeAndWithoutADisplay) {
     const fs::path named = dir_ / "named.png";
     const fs::path chosen = dir_ / "chosen.png";
@@ -237,6 +259,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadWindowUsage{"FramesZero", {"screenshot", "FILE", "--frames", "0"}, "--frames expects a positive integer"},
         BadWindowUsage{"Headless", {"screenshot", "FILE", "--headless"}, "takes no --headless"},
         BadWindowUsage{"IntWithScreenshot", {"screenshot", "FILE", "--int", "1"}, "--int is only for 'store set'"},
+        BadWindowUsage{
+            "WindowTooSmall", {"screenshot", "FILE", "--window", "100x844"}, "--window expects WIDTHxHEIGHT"},
+        BadWindowUsage{"WindowNotASize", {"screenshot", "FILE", "--window", "390x844x2"}, "--window expects"},
+        BadWindowUsage{
+            "WindowOfARun", {"run", "--level", "2", "--window", "390x844"}, "--window is only for 'screenshot'"},
         BadWindowUsage{
             "SceneOfARun", {"run", "--level", "2", "--scene", "gameplay"}, "--scene is only for 'screenshot'"},
         BadWindowUsage{"SceneOfTheStore", {"store", "dump", "--scene", "gameplay"}, "unknown option '--scene'"},

@@ -11,6 +11,7 @@
 #include "engine/headless/headless_game.h"
 #include "engine/render/button_look.h"
 #include "engine/render/frame_list.h"
+#include "engine/render/static_batch.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"
@@ -294,6 +295,11 @@ TEST_F(FramePlan, AStillRunIsMarkedAsTheFrameBeforeAndTheSkyApart) {
              camera->getComponent<Camera>()->clearColor = {0.2f, 0.1f, 0.3f, 1.0f};
          },
          false},
+        {"the sky's clouds change",
+         [&] {
+             camera->getComponent<Camera>()->skyClouds[1].tint = {0.2f, 0.0f, 0.0f};
+         },
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.change);
@@ -358,10 +364,14 @@ TEST(ButtonLook, EachStateHasItsLook) {
 TEST_F(FramePlan, StaticPiecesAreMergedOnceAndTheFogStillCutsThem) {
     const Material green{"green", {0.1f, 0.8f, 0.2f, 1.0f}, 0.0f, SurfacePattern::None};
     const FrameList& plan = load([&](Scene& scene) {
-        addCamera(scene, Vec3{0.0f, 2.0f, 0.0f}).getComponent<Camera>()->fogEnd = 120.0f;
-        for (int i = 0; i < 40; ++i) {  // every 10 m from z = 5: 5 .. 395
-            GameObject& box = addBox(scene, Vec3{0.0f, 0.0f, 5.0f + 10.0f * static_cast<float>(i)},
-                                     i % 2 ? green : Material{"paint", kRed, 0.0f, SurfacePattern::None});
+        auto camera = addCamera(scene, Vec3{0.0f, 2.0f, 0.0f}).getComponent<Camera>();
+        camera->fogEnd = 120.0f;
+        camera->farPlane = 3.0f * StaticBatcher::kStretchMetres;  // the next stretch in view, past the fog
+        // Every 10 m from z = 5 to 195, and as many at the start of the next stretch.
+        for (int i = 0; i < 40; ++i) {
+            const float z = 5.0f + 10.0f * static_cast<float>(i % 20) + (i < 20 ? 0.0f : StaticBatcher::kStretchMetres);
+            GameObject& box =
+                addBox(scene, Vec3{0.0f, 0.0f, z}, i % 2 ? green : Material{"paint", kRed, 0.0f, SurfacePattern::None});
             box.getComponent<MeshRenderer>()->isStatic = true;
         }
     });
@@ -379,7 +389,7 @@ TEST_F(FramePlan, StaticPiecesAreMergedOnceAndTheFogStillCutsThem) {
     }
     EXPECT_EQ(plan.meshTriangles, triangles);
     EXPECT_EQ(triangles, 12L * 12) << "the boxes at z 5 .. 115";
-    EXPECT_EQ(plan.pastFog, 28);
+    EXPECT_EQ(plan.pastFog, 28) << "8 of the stretch drawn, the 20 of the next";
     EXPECT_EQ(plan.drawCalls(), kSkyDrawCalls + 2);
     const long merges = plan.staticMerges;
     EXPECT_EQ(merges, 1);

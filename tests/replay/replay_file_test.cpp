@@ -74,6 +74,56 @@ TEST(ReplayFile, ReadsBackExactlyWhatWasWritten) {
     EXPECT_TRUE(differences(written.result, back.result).empty());
 }
 
+// A browser's session draws 2 or so pixels per CSS pixel, and the interface is
+// arranged by CSS pixels: the ratio and its changes play back with the input. A
+// desktop file says nothing of it (1), as files made before it was kept.
+TEST(ReplayFile, KeepsTheBrowsersPixelsPerPoint) {
+    Replay browser = sample();
+    browser.start.pixelsPerPoint = 1.75f;
+    browser.frames[1].events.push_back({InputEvent::Kind::PixelsPerPoint, 0, {2.0f, 0.0f}});
+    const std::string text = textOf(browser);
+    const ReplayRead read = parseReplay(text, "run.rec");
+    ASSERT_TRUE(read.replay) << read.error;
+    EXPECT_EQ(read.replay->start.pixelsPerPoint, 1.75f);
+    EXPECT_EQ(read.replay->frames[1].events, browser.frames[1].events);
+
+    const std::string desktop = textOf(sample());
+    EXPECT_NE(desktop.find("\nscreen 1.558p+10 1.8p+9\n"), std::string::npos) << desktop;
+    const ReplayRead old = parseReplay(desktop, "run.rec");
+    ASSERT_TRUE(old.replay) << old.error;
+    EXPECT_EQ(old.replay->start.pixelsPerPoint, 1.0f);
+
+    for (const char* ratio : {"0p+0", "-1p+0", "1p+5", "nan"}) {
+        std::string bad = desktop;
+        bad.replace(bad.find("1.8p+9\n"), 7, std::string("1.8p+9 ") + ratio + "\n");
+        const ReplayRead refused = parseReplay(bad, "run.rec");
+        EXPECT_FALSE(refused.replay) << ratio;
+        EXPECT_NE(refused.error.find("pixels per point"), std::string::npos) << refused.error;
+    }
+}
+
+// The collector hands the ratio to the snapshot, tells a recorder of a change only,
+// and takes a ratio that is no positive number as 1.
+TEST(InputCollector, KeepsThePixelsPerPoint) {
+    InputCollector input;
+    std::vector<InputEvent> told;
+    input.setEventListener([&told](const InputEvent& e) { told.push_back(e); });
+    input.setPixelsPerPoint(2.0f);
+    input.setPixelsPerPoint(2.0f);
+    input.setScreenSize({780.0f, 1526.0f});
+    EXPECT_EQ(input.beginFrame().pixelsPerPoint(), 2.0f);
+    EXPECT_EQ(input.current().screenSizeInPoints(), Vec2(390.0f, 763.0f));
+    input.setPixelsPerPoint(0.0f);
+    EXPECT_EQ(input.beginFrame().pixelsPerPoint(), 1.0f);
+    const std::vector<InputEvent> expected = {{InputEvent::Kind::PixelsPerPoint, 0, {2.0f, 0.0f}},
+                                              {InputEvent::Kind::ScreenSize, 0, {780.0f, 1526.0f}},
+                                              {InputEvent::Kind::PixelsPerPoint, 0, {1.0f, 0.0f}}};
+    EXPECT_EQ(told, expected);
+    InputCollector playedBack;
+    for (const InputEvent& e : told) playedBack.apply(e);
+    EXPECT_EQ(playedBack.beginFrame().pixelsPerPoint(), 1.0f);
+}
+
 TEST(ReplayFile, RefusesWhatIsNotAReplayOfOurs) {
     const std::string good = textOf(sample());
     const auto replaced = [&good](const std::string& from, const std::string& to) {

@@ -84,6 +84,35 @@ TEST_F(RunMixTest, ARunsSoundIsBalanced) {
     EXPECT_LT(f.peak, 1.0f) << "the mix clips";
 }
 
+// Over the first gap and on to the finish: its jingle no louder than the run was,
+// measured as the failure jingle is.
+TEST_F(RunMixTest, TheFinishJingleIsNoLouderThanTheRun) {
+    startRun(2);
+    while (session().countdown != 0.0f) mix.step();
+    const std::size_t live = mix.frames();
+    flyTo(39.0f);
+    hold(Key::Space, 30);
+    flyTo(70.0f);
+    ASSERT_EQ(ship().endCause, RunEndCause::None);
+    // On along the last block, a few metres before the gate.
+    const Vec3 at = ship().transform().position();
+    placeShip({at.x, at.y, tagged("Finish").front()->transform().position().z - 6.0f});
+    const std::size_t before = mix.frames();
+    while (ship().endCause == RunEndCause::None && mix.frames() < before + 2u * RunMix::kRate) mix.step();
+    ASSERT_EQ(ship().endCause, RunEndCause::Finished);
+    const std::size_t end = mix.frames();
+    for (int i = 0; i < 200; ++i) mix.step();
+    std::vector<double> levels = cf::test::windowLevels(mix.render(live, end), kWindowFrames);
+    std::sort(levels.begin(), levels.end());
+    const std::vector<double> jingle = cf::test::windowLevels(
+        mix.render(end, mix.frames(), [](const std::string& o) { return o == "finishsound"; }), kWindowFrames);
+    ASSERT_FALSE(jingle.empty());
+    const double loudest = *std::max_element(jingle.begin(), jingle.end());
+    std::printf("level 2 to the finish: run median %.1f dBFS, finish jingle %.1f dBFS (%+.1f dB)\n",
+                levels[levels.size() / 2], loudest, loudest - levels[levels.size() / 2]);
+    EXPECT_LE(loudest, levels[levels.size() / 2] + 3.0) << "the finish jingle no louder than the run was";
+}
+
 // Every group's music with the engine under it, as a run holds them for most of its length.
 TEST(RunMusicOverTheEngine, EachGroupKeepsItsHighsAndTheEngineUnderTheMusic) {
     const Pcm& engine = *soundClip("engine");

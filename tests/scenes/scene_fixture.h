@@ -26,7 +26,8 @@ struct SceneTest : ::testing::Test {
     cf::test::Driver driver{game};
     CapturedLog log{game.engine().log()};  // keeps the game's lines out of the test output
 
-    SceneTest() { installGame(game.engine().runtime()); }
+    SceneTest() : SceneTest(HeadlessOptions{}) {}
+    explicit SceneTest(HeadlessOptions options) : game(std::move(options)) { installGame(game.engine().runtime()); }
 
     Engine& engine() { return game.engine(); }
     GameSession& session() { return cf::game::session(engine().runtime()); }

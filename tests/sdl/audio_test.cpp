@@ -330,6 +330,62 @@ TEST(SdlAudio, LoopsStartStopPauseAndChangeVolumeWithoutAClick) {
     }
 }
 
+// A loop's pitch, recorded from the device: at 1 the clip's own samples; raised
+// and lowered, the engine's turbine whine (1320 Hz as made) moves by as much; and
+// the glide from one pitch to the next never jumps.
+TEST(SdlAudio, ALoopPlaysAtItsPitchAndGlidesBetweenPitches) {
+    test::TempDir dir;
+    const std::filesystem::path mixFile = dir / "mix.raw";
+    AudioDriver driver("disk");
+    setenv("SDL_DISKAUDIOFILE", mixFile.c_str(), 1);
+    Log log;
+    {
+        auto output = SdlAudio::open(gameClips(), log);
+        ASSERT_NE(dynamic_cast<SdlAudio*>(output.get()), nullptr);
+        SoundScene scene(std::move(output));
+        SdlAudio& sdl = scene.sdl();
+        AudioSource& hum = *scene.hum;
+        hum.play();
+        ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
+        pumpFor(sdl, 500);
+        hum.setPitch(1.2f);
+        pumpFor(sdl, 500);
+        hum.setPitch(0.8f);
+        pumpFor(sdl, 500);
+        hum.stop();
+        ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 0; }));
+        pumpFor(sdl, 60);
+    }
+    const std::vector<std::int16_t> mix = readMix(mixFile);
+    const std::vector<std::int16_t>& made = game::soundClip("engine")->samples;
+    // A stretch from a fifth of a second in, past the loop's fade-in.
+    const std::vector<std::int16_t> stretch(made.begin() + 2 * 8820, made.begin() + 2 * 9820);
+    EXPECT_NE(findRun(mix, stretch), std::string::npos) << "at pitch 1 the clip plays as made";
+    game::Pcm recorded;
+    recorded.samples = mix;
+    std::vector<double> peaks;
+    for (std::size_t at = 0; at + 8192 <= mix.size() / 2; at += 2048)
+        peaks.push_back(test::peakHz(recorded, at, 900.0, 1800.0));
+    const auto heard = [&](double hz, std::size_t from) {
+        const auto found = std::find_if(peaks.begin() + static_cast<std::ptrdiff_t>(from), peaks.end(),
+                                        [hz](double p) { return std::abs(p - hz) < 0.005 * hz; });
+        return static_cast<std::size_t>(found - peaks.begin());
+    };
+    const std::size_t asMade = heard(1320.0, 0), raised = heard(1.2 * 1320.0, asMade),
+                      lowered = heard(0.8 * 1320.0, raised);
+    std::printf("whine: as made at window %zu, raised at %zu, lowered at %zu of %zu\n", asMade, raised, lowered,
+                peaks.size());
+    EXPECT_LT(asMade, raised);
+    EXPECT_LT(raised, lowered);
+    EXPECT_LT(lowered, peaks.size());
+    for (int c = 0; c < 2; ++c) {
+        std::vector<int> wave;
+        for (std::size_t i = static_cast<std::size_t>(c); i < mix.size(); i += 2) wave.push_back(mix[i]);
+        const std::optional<std::size_t> jump = findJump(wave);
+        EXPECT_FALSE(jump) << "channel " << c << " jumps after frame " << jump.value_or(0) << " of " << wave.size();
+    }
+}
+
 struct DummyDevice : ::testing::Test {
     AudioDriver driver{"dummy"};
     Log log;

@@ -535,6 +535,13 @@ TEST_F(RenderTest, SkyFollowsTheTurnAndIsColouredAgainOnlyForANewHorizon) {
     engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->clearColor = {0.1f, 0.0f, 0.0f, 1.0f};
     render();
     EXPECT_EQ(renderer().stats().skyColourings, 2) << "a new horizon colour";
+    const Shot before = render();
+    SkyClouds clouds = kDefaultSkyClouds;
+    clouds[0] = {glm::normalize(Vec3{0.0f, 0.4f, 1.0f}), 0.5f, {0.0f, 0.3f, 0.0f}};  // green, straight ahead
+    engine().scenes().activeScene()->find("camera")->getComponent<Camera>()->skyClouds = clouds;
+    const Shot clouded = render();
+    EXPECT_EQ(renderer().stats().skyColourings, 3) << "new clouds";
+    EXPECT_GT(clouded.mean(0, 0, kWidth, kHeight).g, before.mean(0, 0, kWidth, kHeight).g + 0.05f);
 }
 
 struct ParticleFixture : RenderTest {

@@ -442,16 +442,19 @@ def test_back_pauses_the_run_then_closes_panels_then_leaves(ctx):
         page.close()
 
 
+SAFE_AREA_SHAPES = [((390, 844), dict(top=47, bottom=34, left=0, right=0), "upright"),
+                    ((844, 390), dict(top=0, bottom=21, left=47, right=47), "sideways")]
+
+
 def test_the_game_keeps_to_the_safe_area(ctx):
     """A notch and rounded corners (insets of 47 px at the top, 34 at the bottom
-    upright; 47 at the sides sideways): the canvas, and so every button, stays inside."""
+    upright; 47 at the sides sideways): the canvas, and so every button, stays inside,
+    and the game takes the safe area in CSS pixels for its arrangement."""
     page = Page(ctx.server)
     try:
         b = page.browser
-        shapes = [((390, 844), dict(top=47, bottom=34, left=0, right=0), "upright"),
-                  ((844, 390), dict(top=0, bottom=21, left=47, right=47), "sideways")]
         page.open()
-        for (width, height), insets, name in shapes:
+        for (width, height), insets, name in SAFE_AREA_SHAPES:
             b.phone(width, height, 3)
             b.call("Emulation.setSafeAreaInsetsOverride", insets=insets)
             want = [insets["left"], insets["top"], width - insets["left"] - insets["right"],
@@ -460,6 +463,9 @@ def test_the_game_keeps_to_the_safe_area(ctx):
             got = b.wait_for(f"JSON.stringify({rect}) === '{json.dumps(want, separators=(',', ':'))}' && {rect}", 10,
                              what=f"the canvas in the {name} safe area {want} (it is {b.eval(rect)})")
             b.wait_for(f"Module.canvas.width === {want[2] * 2}", 10, what=f"the {name} canvas at 2 pixels per CSS pixel")
+            screen = f"{name} {want[2]}x{want[3]} 2"
+            b.wait_for(f"Module.cfScreen() === '{screen}'", 10,
+                       what=f"the game to take the screen as {screen} (it says {b.eval('Module.cfScreen()')})")
             shot = os.path.join(ctx.shots, f"menu-phone-{name}-insets.png")
             b.screenshot(shot)
             check(got == want, f"{name}: the canvas is at {got}")
@@ -467,12 +473,59 @@ def test_the_game_keeps_to_the_safe_area(ctx):
         page.close()
 
 
+def point_of(page, name):
+    """Where the widget is pressed, as shares of the canvas from its top left."""
+    return [float(v) for v in page.widget_point(name).split()]
+
+
+def test_upright_and_sideways_phones_get_their_own_arrangement(ctx):
+    """On each shape, with the notch's insets, a walk by touch from the start screen
+    through the showroom and the level grid into a live run; PLAY and the run's COLOUR
+    and JUMP sit where a thumb reaches them, and each screen is kept as a screenshot."""
+    for (width, height), insets, name in SAFE_AREA_SHAPES:
+        page = Page(ctx.server)
+        try:
+            b = page.browser
+            b.phone(width, height, 3)
+            b.call("Emulation.setSafeAreaInsetsOverride", insets=insets)
+            page.open()
+            safe = f"{width - insets['left'] - insets['right']}x{height - insets['top'] - insets['bottom']}"
+            b.wait_for(f"Module.cfScreen() === '{name} {safe} 2'", 10, what=f"the {name} screen {safe}")
+            if b.eval("Module.cfWidgetPoint('btnNotNow')"):
+                page.tap_widget("btnNotNow")
+            play = point_of(page, "btnPlay")
+            b.screenshot(os.path.join(ctx.shots, f"layout-{name}-start.png"))
+            page.tap_widget("btnPlay")
+            point_of(page, "btnnextship")
+            b.screenshot(os.path.join(ctx.shots, f"layout-{name}-showroom.png"))
+            page.tap_widget("btnnextship")
+            point_of(page, "level button 1")
+            b.screenshot(os.path.join(ctx.shots, f"layout-{name}-levels.png"))
+            page.tap_widget("level button 1")
+            page.tap_widget("btnInstructionOk")  # level 1 opens with how to fly
+            page.tap_widget("btnTutorialStart")
+            page.wait("Module.cfRunLive()", "the run of level 1 to be live", frames=1200)
+            colour, jump = point_of(page, "btncolor"), point_of(page, "btnjump")
+            b.screenshot(os.path.join(ctx.shots, f"layout-{name}-run.png"))
+            if name == "upright":
+                # A thumb holding the phone reaches the middle and the lower part of the screen.
+                check(0.3 <= play[1] <= 0.75, f"upright: PLAY is at {play}")
+                check(colour[1] > 0.75 and jump[1] > 0.75, f"upright: COLOUR at {colour}, JUMP at {jump}")
+                check(colour[0] < 0.5 < jump[0], f"upright: COLOUR at {colour}, JUMP at {jump}: not one a side")
+            else:
+                check(colour[0] < 0.25 and jump[0] > 0.75, f"sideways: COLOUR at {colour}, JUMP at {jump}")
+                check(colour[1] > 0.6 and jump[1] > 0.6, f"sideways: COLOUR at {colour}, JUMP at {jump}")
+        finally:
+            page.close()
+
+
 TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
          test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
          test_one_tab_owns_the_progress_and_hands_it_over, test_a_network_that_never_answers_changes_nothing,
          test_a_new_build_is_offered_between_runs_and_never_mid_run,
          test_the_pixel_ratio_is_capped_and_follows_late_frames,
-         test_back_pauses_the_run_then_closes_panels_then_leaves, test_the_game_keeps_to_the_safe_area]
+         test_back_pauses_the_run_then_closes_panels_then_leaves, test_the_game_keeps_to_the_safe_area,
+         test_upright_and_sideways_phones_get_their_own_arrangement]
 
 
 def main():

@@ -29,6 +29,7 @@
 #include "platform/kv_store.h"
 #include "platform/scene_manager.h"
 #include "scenes/pause_request.h"
+#include "services/screen_fit.h"
 #include "state/build_indices.h"
 #include "web/host/touch_pilot.h"
 #include "web/host/web_board.h"
@@ -168,6 +169,22 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_widget_point(const char* name) {
     const Vec2 screen = engine.input().screenSize();
     if (point && screen.x > 0 && screen.y > 0)
         answer = std::to_string(point->x / screen.x) + " " + std::to_string(1.0f - point->y / screen.y);
+    return answer.c_str();
+}
+
+// For the tests: the screen as the game takes it, "SHAPE WIDTHxHEIGHT RATIO": the
+// arrangement's shape, the canvas in points (CSS pixels) and the pixels per point.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_screen() {
+    static std::string answer;
+    answer.clear();
+    if (!theGame) return answer.c_str();
+    const Input& input = theGame->session->engine().input().current();
+    const Vec2 points = input.screenSizeInPoints();
+    char text[96];
+    std::snprintf(text, sizeof text, "%s %.0fx%.0f %g", game::screenShapeName(game::fitScreen(points).shape),
+                  static_cast<double>(points.x), static_cast<double>(points.y),
+                  static_cast<double>(input.pixelsPerPoint()));
+    answer = text;
     return answer.c_str();
 }
 

@@ -321,6 +321,7 @@ function dynCall(signature, pointer, args) {
     Module.cfPilotTouches++;
   };
   Module.cfWidgetPoint = function (name) { return Module.ccall('cf_widget_point', 'string', ['string'], [name]); };
+  Module.cfScreen = function () { return Module.ccall('cf_screen', 'string', [], []); };
   // The bytes of a file of the data folder, base64 (the tests read the progress with SQLite).
   Module.cfFileBase64 = function (path) {
     try {

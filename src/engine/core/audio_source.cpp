@@ -19,6 +19,13 @@ void AudioSource::setVolume(float volume) {
     runtime().audio().volumeChanged(*this);
 }
 
+void AudioSource::setPitch(float pitch) {
+    const float clamped = std::clamp(pitch, kMinPitch, kMaxPitch);
+    if (clamped == pitch_) return;
+    pitch_ = clamped;
+    runtime().audio().pitchChanged(*this);
+}
+
 void AudioSource::play() { playDelayed(0.0f); }
 
 void AudioSource::playDelayed(float realSeconds) {

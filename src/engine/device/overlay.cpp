@@ -11,7 +11,11 @@ GameObject* makeOverlayRoot(Runtime& runtime, const char* name, int sortOrder) {
     Scene* scene = runtime.scenes().activeScene();
     if (!scene || !scene->isLive()) return nullptr;
     GameObject& root = scene->createObject(name);
-    root.addComponent<Canvas>()->sortOrder = sortOrder;
+    auto canvas = root.addComponent<Canvas>();
+    canvas->sortOrder = sortOrder;
+    // Upright, the short side holds 720 units as it does sideways: the screens keep
+    // their size on a phone held either way.
+    canvas->uprightReferenceSize = {720.0f, 1200.0f};
     auto rect = root.addComponent<RectTransform>();
     rect->anchorMin = {0, 0};
     rect->anchorMax = {1, 1};

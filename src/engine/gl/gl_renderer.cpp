@@ -228,7 +228,8 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     }
 
     if (frame.sceneDrawn && !showCopy) {
-        const int skyDraws = s.sky.draw(frame.view.turnProjection, frame.view.horizon, target, frame.skySameAsLast);
+        const int skyDraws =
+            s.sky.draw(frame.view.turnProjection, frame.view.horizon, frame.view.clouds, target, frame.skySameAsLast);
         s.stats.drawCalls += skyDraws;
         if (skyDraws > 0) s.stats.triangles += GlSky::kTriangles;  // none when shown from its copy
         s.drawMeshes(frame);

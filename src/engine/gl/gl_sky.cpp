@@ -99,25 +99,13 @@ float smoothStep(float edge0, float edge1, float x) {
     return t * t * (3.0f - 2.0f * t);
 }
 
-// Faint clouds of colour, each a direction, its spread (the cosine where it has
-// faded) and its tint added at the centre.
-struct Nebula {
-    Vec3 direction;
-    float edge;
-    Vec3 tint;
-};
-const Nebula kNebulae[] = {
-    {glm::normalize(Vec3{-0.8f, 0.35f, 0.5f}), 0.66f, {0.16f, 0.05f, 0.20f}},  // violet, ahead on the left
-    {glm::normalize(Vec3{0.85f, 0.2f, 0.45f}), 0.72f, {0.02f, 0.12f, 0.16f}},  // teal, ahead on the right
-};
-
 // The gradient the sky always had: the horizon colour at eye level, darker above
-// and a little darker below.
-Vec3 skyColour(Vec3 direction, Vec3 horizon) {
+// and a little darker below, with the faint clouds added.
+Vec3 skyColour(Vec3 direction, Vec3 horizon, const SkyClouds& clouds) {
     const float up = direction.y;
     Vec3 colour = up > 0.0f ? glm::mix(horizon, horizon * 0.45f, smoothStep(0.0f, 0.9f, up))
                             : glm::mix(horizon, horizon * 0.7f, smoothStep(0.0f, 0.6f, -up));
-    for (const Nebula& n : kNebulae) {
+    for (const SkyCloud& n : clouds) {
         const float t = smoothStep(n.edge, 1.0f, glm::dot(direction, n.direction));
         colour += n.tint * t * t;
     }
@@ -222,20 +210,21 @@ GlSky::~GlSky() {
     glDeleteVertexArrays(2, arrays);
 }
 
-void GlSky::colourDome(Vec3 horizon) {
+void GlSky::colourDome(Vec3 horizon, const SkyClouds& clouds) {
     std::vector<Vec3> colours;
     for (int ring = 0; ring <= kRings; ++ring)
         for (int segment = 0; segment <= kSegments; ++segment)
-            colours.push_back(skyColour(ringDirection(ring, segment), horizon));
+            colours.push_back(skyColour(ringDirection(ring, segment), horizon, clouds));
     glBindBuffer(GL_ARRAY_BUFFER, domeColours_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(colours.size() * sizeof(Vec3)), colours.data());
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     horizon_ = horizon;
+    clouds_ = clouds;
     coloured_ = true;
     ++colourings_;
 }
 
-int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, bool sameAsLast) {
+int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, const SkyClouds& clouds, Vec2 targetPixels, bool sameAsLast) {
     if (sameAsLast && copyHoldsLast_) {
         copy_.show();
         ++shownFromCopy_;
@@ -245,7 +234,7 @@ int GlSky::draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, boo
         glDepthFunc(GL_LESS);
         return 0;
     }
-    if (!coloured_ || horizon != horizon_) colourDome(horizon);
+    if (!coloured_ || horizon != horizon_ || clouds != clouds_) colourDome(horizon, clouds);
     glDisable(GL_DEPTH_TEST);  // first: the meshes draw over it
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);

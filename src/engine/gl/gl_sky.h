@@ -5,15 +5,16 @@
 // shaders that fetch no texture and hash nothing. On llvmpipe that costs less than
 // drawing it last behind the meshes' depth: each pixel of the sky skips the depth
 // read, and those the meshes cover are few. Its colours depend only on the
-// direction of view and the horizon colour (the camera's clear colour, which the
-// fog fades to as well); the stars are round spots of a few pixels; the dome's
-// vertex colours are worked out again only when that colour changes. Seen the same
+// direction of view, the horizon colour (the camera's clear colour, which the
+// fog fades to as well) and the camera's clouds; the stars are round spots of a
+// few pixels; the dome's vertex colours are worked out again only when those change. Seen the same
 // way as the frame before, the sky is shown from a copy of it (gl_frame_copy.h):
 // one copy of memory instead of shading every pixel of the view again.
 #include <epoxy/gl.h>
 
 #include "engine/gl/gl_frame_copy.h"
 #include "engine/gl/gl_shaders.h"
+#include "platform/camera.h"
 #include "platform/math.h"
 
 namespace cf {
@@ -36,7 +37,8 @@ public:
     // the sky with these very inputs and the same scissor (FrameList::skySameAsLast);
     // the second such frame in a row keeps a copy, and those after show it. Returns
     // the draw calls made.
-    int draw(const Mat4& turnProjection, Vec3 horizon, Vec2 targetPixels, bool sameAsLast);
+    // `clouds` are laid over the gradient from `horizon` (Camera::skyClouds).
+    int draw(const Mat4& turnProjection, Vec3 horizon, const SkyClouds& clouds, Vec2 targetPixels, bool sameAsLast);
 
     // The shared copy now holds something else: the frames after draw the sky and
     // take its copy again.
@@ -53,7 +55,7 @@ public:
     static_assert(kTriangles == kSkyTriangles);
 
 private:
-    void colourDome(Vec3 horizon);
+    void colourDome(Vec3 horizon, const SkyClouds& clouds);
 
     GlProgram dome_;
     GlProgram stars_;
@@ -63,6 +65,7 @@ private:
     GLsizei domeIndexCount_ = 0;
     bool coloured_ = false;
     Vec3 horizon_{0.0f};
+    SkyClouds clouds_{};
     long colourings_ = 0;
     GlFrameCopy& copy_;
     bool copyHoldsLast_ = false;  // the copy holds the sky of the frame before

@@ -47,6 +47,7 @@ void HeadlessGame::start(const HeadlessOptions& options, EngineConfig config) {
     config.renderer = std::move(renderer);
     engine_ = std::make_unique<Engine>(std::move(config));
     engine_->input().setScreenSize(screenSize_);
+    engine_->input().setPixelsPerPoint(options.pixelsPerPoint);
 }
 
 HeadlessGame::~HeadlessGame() = default;
@@ -71,6 +72,11 @@ void HeadlessGame::stepRecorded(double realSeconds, std::int64_t wallTicks) {
 void HeadlessGame::setScreenSize(Vec2 size) {
     screenSize_ = size;
     engine_->input().setScreenSize(size);
+}
+
+void HeadlessGame::setScreen(Vec2 size, float pixelsPerPoint) {
+    setScreenSize(size);
+    engine_->input().setPixelsPerPoint(pixelsPerPoint);
 }
 
 }  // namespace cf

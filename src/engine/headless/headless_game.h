@@ -16,6 +16,7 @@ namespace cf {
 struct HeadlessOptions {
     double frameSeconds = 1.0 / 60.0;  // real seconds per frame
     Vec2 screenSize{1280.0f, 720.0f};  // window pixels
+    float pixelsPerPoint = 1.0f;       // platform/input.h
     PlatformProfile platform = PlatformProfile::Desktop;
     std::uint64_t seed = 1;
     std::int64_t startTicks = kUnixEpochTicks;               // the wall clock before the first frame
@@ -52,6 +53,8 @@ public:
 
     Vec2 screenSize() const { return screenSize_; }
     void setScreenSize(Vec2 size);  // window pixels, from the next frame on
+    // Both at once (a phone's pixels and its pixel ratio), from the next frame on.
+    void setScreen(Vec2 size, float pixelsPerPoint);
     double frameSeconds() const { return frameSeconds_; }
 
 private:

@@ -24,7 +24,8 @@ bool sameFloats(const std::vector<T>& a, const std::vector<T>& b) {
 
 bool sameView(const SceneView& a, const SceneView& b) {
     return a.viewProjection == b.viewProjection && a.turnProjection == b.turnProjection && a.eye == b.eye &&
-           a.forward == b.forward && a.right == b.right && a.up == b.up && a.horizon == b.horizon && a.fog == b.fog;
+           a.forward == b.forward && a.right == b.right && a.up == b.up && a.horizon == b.horizon && a.fog == b.fog &&
+           a.clouds == b.clouds;
 }
 
 bool sameMeshBatches(const std::vector<MeshBatch>& a, const std::vector<MeshBatch>& b) {
@@ -51,7 +52,8 @@ bool sameUiBatches(const std::vector<UiBatch>& a, const std::vector<UiBatch>& b)
 bool sameSky(const FrameList& frame, const FrameList& before) {
     return frame.sceneDrawn && before.sceneDrawn && frame.target == before.target &&
            sameRect(frame.sceneWindow, before.sceneWindow) && frame.sceneCropped == before.sceneCropped &&
-           frame.view.turnProjection == before.view.turnProjection && frame.view.horizon == before.view.horizon;
+           frame.view.turnProjection == before.view.turnProjection && frame.view.horizon == before.view.horizon &&
+           frame.view.clouds == before.view.clouds;
 }
 
 bool samePicture(const FrameList& frame, const FrameList& before) {

@@ -13,6 +13,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/camera.h"
 #include "platform/math.h"
 #include "platform/rendering.h"
 #include "platform/ui.h"
@@ -86,6 +87,8 @@ struct SceneView {
     Vec3 eye{0.0f}, forward{kForward}, right{kRight}, up{kUp};
     Vec3 horizon{0.0f};  // the camera's clear colour: the sky's horizon, and what the fog fades to
     Vec2 fog{0.0f};      // start, end: metres from the eye
+    // The sky's clouds, over its gradient from the horizon colour.
+    SkyClouds clouds = kDefaultSkyClouds;
 };
 
 // One particle as the particle program reads it.

@@ -39,6 +39,7 @@ SceneView sceneViewOf(const Camera& camera, Vec2 targetPixels) {
     view.up = turn * kUp;
     view.horizon = Vec3(camera.clearColor);
     view.fog = Vec2{camera.fogStart, camera.fogEnd};
+    view.clouds = camera.skyClouds;
     return view;
 }
 

@@ -20,10 +20,11 @@ namespace cf {
 
 class StaticBatcher {
 public:
-    // The length of the world's z that one merged mesh holds, metres: a few of
-    // them lie between the eye and the fog's end, so that those past it are left
-    // out whole.
-    static constexpr float kStretchMetres = 200.0f;
+    // The length of the world's z that one merged mesh holds, metres: a level's
+    // track in one or two, so that a frame draws few meshes; the part of one that
+    // is drawn is cut piece by piece, and a stretch wholly past the fog's end is
+    // left out whole.
+    static constexpr float kStretchMetres = 1000.0f;
 
     // A piece's mesh in mesh space: a sphere holding its vertices, its triangles.
     struct MeshBounds {

@@ -72,11 +72,37 @@ void SdlAudio::applyFader(int, void* stream, int length, void* data) {
     fader.gain.store(gain, std::memory_order_relaxed);
 }
 
+// The mixer's effect for a looping channel: what the mixer read of the clip is
+// replaced by the clip read at the resampler's rate, from where it left off.
+void SdlAudio::applyResampler(int, void* stream, int length, void* data) {
+    auto& r = *static_cast<Resampler*>(data);
+    if (!r.samples || r.frames == 0) return;
+    const float target = r.target.load(std::memory_order_relaxed);
+    const float step = 0.1f / (kPitchGlide * kFrequency);
+    auto* out = static_cast<Sint16*>(stream);
+    const int frames = length / static_cast<int>(2 * sizeof(Sint16));
+    const double size = static_cast<double>(r.frames);
+    for (int i = 0; i < frames; ++i) {
+        const auto at = static_cast<std::size_t>(r.position);
+        const auto next = at + 1 < r.frames ? at + 1 : 0;
+        const auto share = static_cast<float>(r.position - static_cast<double>(at));
+        for (int c = 0; c < 2; ++c) {
+            const float a = r.samples[2 * at + static_cast<std::size_t>(c)];
+            const float b = r.samples[2 * next + static_cast<std::size_t>(c)];
+            out[2 * i + c] = static_cast<Sint16>(std::lrint(a + (b - a) * share));
+        }
+        r.rate = r.rate < target ? std::min(target, r.rate + step) : std::max(target, r.rate - step);
+        r.position += r.rate;
+        while (r.position >= size) r.position -= size;  // a clip shorter than the step wraps more than once
+    }
+}
+
 SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from)
     : mix_(mix), worker_(std::move(provider), from == ClipsFrom::FirstFrameShown), log_(log), device_(device) {
     channelCount_ = mix_.allocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
     while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
+    while (static_cast<int>(resamplers_.size()) < channelCount_) resamplers_.push_back(std::make_unique<Resampler>());
 }
 
 SdlAudio::~SdlAudio() {
@@ -114,6 +140,7 @@ void SdlAudio::play(const AudioSource& source, float delaySeconds) {
     // The source's fields are copied now: a delayed start must not read the source.
     voice->clip = source.clip;
     voice->volume = source.volume();
+    voice->pitch = source.pitch();
     voice->group = source.group;
     voice->loop = source.loop;
     voice->paused = false;
@@ -151,6 +178,16 @@ void SdlAudio::start(Voice& voice) {
     fader.step = 1.0f / (kLoopFadeIn * kFrequency);
     mix_.haltChannel(voice.channel);
     mix_.unregisterAllEffects(voice.channel);
+    if (voice.loop) {
+        // Registered first, so the fader works on what it reads.
+        Resampler& resampler = *resamplers_[static_cast<std::size_t>(voice.channel)];
+        resampler.samples = reinterpret_cast<const std::int16_t*>(chunk->abuf);
+        resampler.frames = chunk->alen / (2 * sizeof(std::int16_t));
+        resampler.position = 0.0;
+        resampler.rate = voice.pitch;
+        resampler.target = voice.pitch;
+        (void)mix_.registerEffect(voice.channel, applyResampler, nullptr, &resampler);
+    }
     // Without its fader (the mixer refused it) the channel at least keeps its volume.
     const bool faded = mix_.registerEffect(voice.channel, applyFader, nullptr, &fader) != 0;
     mix_.volume(voice.channel, faded ? MIX_MAX_VOLUME : voiceVolume(voice));
@@ -199,6 +236,8 @@ int SdlAudio::takeChannel() {
         for (int channel = grown - 1; channel >= channelCount_; --channel) freeChannels_.push_back(channel);
         channelCount_ = grown;
         while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
+        while (static_cast<int>(resamplers_.size()) < channelCount_)
+            resamplers_.push_back(std::make_unique<Resampler>());
     }
     const int channel = freeChannels_.back();
     freeChannels_.pop_back();
@@ -244,6 +283,14 @@ void SdlAudio::volumeChanged(const AudioSource& source) {
     voice->volume = source.volume();
     if (voice->channel >= 0 && !voice->paused)
         glide(voice->channel, static_cast<float>(voiceVolume(*voice)) / MIX_MAX_VOLUME, kVolumeGlide);
+}
+
+void SdlAudio::pitchChanged(const AudioSource& source) {
+    Voice* voice = find(source);
+    if (!voice) return;  // a first play reads the pitch itself
+    voice->pitch = source.pitch();
+    if (voice->channel >= 0 && voice->loop)
+        resamplers_[static_cast<std::size_t>(voice->channel)]->target = voice->pitch;
 }
 
 int SdlAudio::voiceVolume(const Voice& voice) const { return mixerVolume(voice.volume * groupVolume(voice.group)); }

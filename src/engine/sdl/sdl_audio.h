@@ -9,6 +9,11 @@
 // volume change ramps. A source that plays again while it still sounds hands its
 // old channel over to fade out and starts on a fresh one.
 //
+// A looping source plays its clip through a resampler of its own, at the
+// source's pitch: the read position moves on by the pitch each frame, between
+// samples by a straight line, and a change of pitch glides over kPitchGlide so it
+// neither clicks nor steps. At pitch 1 the samples pass unchanged.
+//
 // Clips come from a provider that runs on a worker thread (ClipWorker), one clip
 // after another, each on its first play or prepare(): a long clip (the music) is
 // made while the game goes on, and the source starts at the first update() after
@@ -65,6 +70,7 @@ public:
     static constexpr float kLoopFadeOut = 0.15f;     // a loop's pause or stop
     static constexpr float kOneShotFadeOut = 0.03f;  // a one-shot cut short
     static constexpr float kVolumeGlide = 0.04f;
+    static constexpr float kPitchGlide = 0.05f;  // seconds for a change of pitch by 0.1
 
     // When clips start being made: at once, or from firstFrameShown() on (a game's
     // window: making the music would compete with drawing its first frame).
@@ -89,6 +95,7 @@ public:
     // Cancels a pending play; the channel fades out and is freed by a later update().
     void stop(const AudioSource& source) override;
     void volumeChanged(const AudioSource& source) override;
+    void pitchChanged(const AudioSource& source) override;  // loops only
     // A non-looping clip was started and its channel has played it to the end.
     bool finished(const AudioSource& source) const override;
     void prepare(const std::string& clip) override;  // starts making it on a worker
@@ -118,6 +125,7 @@ private:
         int channel = -1;                     // -1: none held
         std::string clip;
         float volume = 1.0f;
+        float pitch = 1.0f;
         SoundGroup group = SoundGroup::Effects;
         bool loop = false;
         bool started = false;  // the mixer was given the clip (not merely scheduled)
@@ -138,8 +146,18 @@ private:
         std::atomic<float> target{0.0f};  // where it glides to
         std::atomic<float> step{1.0f};    // change per frame
     };
+    // A looping channel's read of its clip, shared with the mixer's thread: set up
+    // before its effect is registered, then read and moved on by that thread only.
+    struct Resampler {
+        const std::int16_t* samples = nullptr;  // the clip in the device's format (stereo)
+        std::size_t frames = 0;
+        double position = 0.0;  // frames into the clip
+        float rate = 1.0f;      // now
+        std::atomic<float> target{1.0f};
+    };
     enum class ClipState { Making, Ready, Unusable };
-    static void applyFader(int channel, void* stream, int length, void* fader);  // the mixer's effect
+    static void applyFader(int channel, void* stream, int length, void* fader);          // the mixer's effect
+    static void applyResampler(int channel, void* stream, int length, void* resampler);  // before the fader
 
     SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from);
     void groupVolumeChanged(SoundGroup group) override;
@@ -162,8 +180,9 @@ private:
     Device device_;
     std::vector<Voice> voices_;  // one per source that has played and not stopped
     std::vector<int> freeChannels_;
-    std::vector<int> releasing_;                  // fading out, then freed
-    std::vector<std::unique_ptr<Fader>> faders_;  // by channel; the mixer's effect holds the pointers
+    std::vector<int> releasing_;                          // fading out, then freed
+    std::vector<std::unique_ptr<Fader>> faders_;          // by channel; the mixer's effect holds the pointers
+    std::vector<std::unique_ptr<Resampler>> resamplers_;  // by channel, as the faders
     int channelCount_ = 0;
     std::unordered_map<std::string, std::unique_ptr<Clip>> clips_;
     std::unordered_set<std::string> reported_;  // clips whose trouble was logged

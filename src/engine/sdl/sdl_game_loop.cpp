@@ -87,7 +87,12 @@ void SdlFrameLoop::State::syncSizes() {
     drawableSize_ = nowDrawable;
     input_.setSizes(asVec(windowSize_), asVec(drawableSize_));
     // A pilot or a replay keeps the screen size its input was made for.
-    if (!options_.ignorePlayerInput) engine_.input().setScreenSize(asVec(drawableSize_));
+    if (!options_.ignorePlayerInput) {
+        engine_.input().setScreenSize(asVec(drawableSize_));
+        if (windowSize_.width > 0)
+            engine_.input().setPixelsPerPoint(static_cast<float>(drawableSize_.width) /
+                                              static_cast<float>(windowSize_.width));
+    }
     if (options_.onResize) options_.onResize(drawableSize_.width, drawableSize_.height);
 }
 

@@ -77,6 +77,12 @@ void InputCollector::setScreenSize(Vec2 size) {
     screenSize_ = size;
 }
 
+void InputCollector::setPixelsPerPoint(float ratio) {
+    if (!(ratio > 0.0f) || !(ratio < 1.0e6f)) ratio = 1.0f;
+    if (ratio != pixelsPerPoint_) tell(InputEvent::Kind::PixelsPerPoint, 0, Vec2{ratio, 0.0f});
+    pixelsPerPoint_ = ratio;
+}
+
 void InputCollector::apply(const InputEvent& event) {
     using Kind = InputEvent::Kind;
     switch (event.kind) {
@@ -113,6 +119,9 @@ void InputCollector::apply(const InputEvent& event) {
         case Kind::ReleaseAll:
             releaseAll();
             break;
+        case Kind::PixelsPerPoint:
+            setPixelsPerPoint(event.position.x);
+            break;
     }
 }
 
@@ -147,6 +156,7 @@ const Input& InputCollector::beginFrame() {
     pointerPressedSince_ = pointerReleasedSince_ = pointerCanceledSince_ = false;
 
     snapshot_.screenSize_ = screenSize_;
+    snapshot_.pixelsPerPoint_ = pixelsPerPoint_;
 
     // A new touch is reported where it went down; the way it travelled before this
     // frame shows up as the next snapshot's movement, so swipes lose nothing.

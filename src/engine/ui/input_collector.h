@@ -27,6 +27,7 @@ struct InputEvent {
         TouchCanceled,
         ScreenSize,
         ReleaseAll,
+        PixelsPerPoint,  // position.x the new ratio
     };
     Kind kind = Kind::ReleaseAll;
     int code = 0;
@@ -50,7 +51,11 @@ public:
     void touchEnded(int fingerId, Vec2 position, bool canceled = false);
     void setScreenSize(Vec2 size);
     Vec2 screenSize() const { return screenSize_; }  // as last set
-    void releaseAll();                               // focus lost: everything held goes up
+    // Pixels per point (platform/input.h); a ratio that is not a positive finite
+    // number is taken as 1.
+    void setPixelsPerPoint(float ratio);
+    float pixelsPerPoint() const { return pixelsPerPoint_; }
+    void releaseAll();  // focus lost: everything held goes up
     // The same as the call the event stands for.
     void apply(const InputEvent& event);
     // Told of every raw event above as it arrives (a recorder); empty: nobody.
@@ -77,6 +82,7 @@ private:
     Vec2 pointerPosition_{0.0f};
     std::vector<RawTouch> touches_;
     Vec2 screenSize_{1280.0f, 720.0f};
+    float pixelsPerPoint_ = 1.0f;
     std::function<void(const InputEvent&)> listener_;
 
     void tell(InputEvent::Kind kind, int code = 0, Vec2 position = Vec2(0.0f)) {
