@@ -31,6 +31,8 @@ options (before or after the command; --name VALUE or --name=VALUE, each once):
   --data-dir DIR             where progress is kept (default
                              $XDG_DATA_HOME/colourflight or ~/.local/share/colourflight)
   --platform desktop|android-sim
+  --controls keys|touch      the words on screen: the keys' names, or taps
+                             (default: touch on android-sim, else keys)
   --headless                 no window or sound device, fixed frame time
   --no-vsync                 do not wait for the display between frames
   --frames N                 stop after N frames
@@ -344,6 +346,12 @@ bool applyCommonOption(Option id, const std::string& value, CommandLine& line) {
             const auto platform = parsePlatformProfile(value);
             if (!platform) return false;
             options.platform = *platform;
+            return true;
+        }
+        case Option::Controls: {
+            const auto controls = parseControlProfile(value);
+            if (!controls) return false;
+            options.controls = *controls;
             return true;
         }
         case Option::DataDir:

@@ -14,6 +14,7 @@ constexpr OptionRow kOptions[] = {
     {"--data-dir", Option::DataDir, "a folder", true},
     {"--seed", Option::Seed, "an unsigned 64-bit integer", true},
     {"--platform", Option::Platform, "desktop or android-sim", true},
+    {"--controls", Option::Controls, "keys or touch", true},
     {"--record", Option::Record, "a file", true},
     {"--dev", Option::Dev, nullptr, true},
     {"--verbose", Option::Verbose, nullptr, true},

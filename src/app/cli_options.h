@@ -23,6 +23,7 @@ enum class Option : std::size_t {
     DataDir,
     Seed,
     Platform,
+    Controls,
     Record,
     Dev,
     Verbose,

@@ -9,6 +9,7 @@ namespace cf::app {
 GameComposition::GameComposition(EngineConfig& config, const CommonOptions& options, CompositionChoices choices,
                                  Log& storeLog) {
     config.platform = options.platform;
+    config.controls = options.controls;
     config.seed = options.seed;
     // Only a session on the data folder's own progress talks to the online board
     // (never a replay's or a check's copy).

@@ -17,6 +17,7 @@ struct CommonOptions {
     std::filesystem::path dataDir;  // resolved: --data-dir or $XDG_DATA_HOME/colourflight
     std::uint64_t seed = 1;
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;  // --controls; none: the platform's default
     std::optional<std::filesystem::path> record;
     bool dev = false;
     bool verbose = false;  // the whole log on stderr too, not only its warnings and errors

@@ -27,6 +27,7 @@ replay::StartingPoint startingPoint(const CommonOptions& options, const std::opt
     start.build = buildIdentity();
     start.seed = options.seed;
     start.platform = options.platform;
+    start.controls = options.controls;
     start.developerMode = options.dev;
     start.chestWaitMs = game::GameSettings::current().chestWaitMs.value_or(game::kMenuChestWaitMs);
     if (run) {

@@ -29,6 +29,7 @@ std::optional<PlayedRecording> playRecording(const replay::Replay& recording, co
     CommonOptions options = given;
     options.seed = start.seed;
     options.platform = start.platform;
+    options.controls = start.controls;
     options.record.reset();
     options.dev = start.developerMode;
     game::GameSettings::current().chestWaitMs = start.chestWaitMs;

@@ -12,7 +12,12 @@
 // (default 20) with the novice (pilot/novice_pilot.h) and prints each level's clear
 // rate and how the other attempts ended; the same seed flies the same attempts.
 // Each attempt flies twice, going for the stars and leaving them: `no stars` is
-// the clear rate of the second, `star 1 / 2 / 3` how often the first kept each.
+// the clear rate of the second; `star kept` how often the first kept each star
+// (a clearing run), `star taken` how often it flew through it (any run). Each
+// attempt also flies a practice to its finish (restarted at the last checkpoint
+// after every crash): `practice` is the clear rate of the level's hardest stretch
+// from one checkpoint to the next (the last to the finish) over all those tries,
+// `at` where that stretch begins (share of the track), `restarts` a practice's mean.
 // Exit 0 once every level was flown.
 #include <iosfwd>
 #include <optional>

@@ -9,6 +9,8 @@
 
 #include <stdexcept>
 
+#include "board/hex.h"
+
 namespace cf::board {
 
 bool isHex32(std::string_view text) {
@@ -26,13 +28,7 @@ std::string randomHex32() {
     if (sodium_init() < 0) throw std::runtime_error("libsodium could not start");
     randombytes_buf(bytes, sizeof bytes);
 #endif
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char b : bytes) {
-        hex.push_back(kHex[b >> 4]);
-        hex.push_back(kHex[b & 15]);
-    }
-    return hex;
+    return lowerHex(std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 }  // namespace cf::board

@@ -7,6 +7,7 @@
 
 #include "board/base64url.h"
 #include "board/display_name.h"
+#include "board/hex.h"
 
 namespace cf::board {
 
@@ -54,14 +55,7 @@ std::string sha256Hex(std::string_view bytes) {
     ensureSodium();
     unsigned char digest[crypto_hash_sha256_BYTES];
     crypto_hash_sha256(digest, bytesOf(bytes), bytes.size());
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    hex.reserve(2 * sizeof digest);
-    for (unsigned char b : digest) {
-        hex.push_back(kHex[b >> 4]);
-        hex.push_back(kHex[b & 15]);
-    }
-    return hex;
+    return lowerHex(std::string_view(reinterpret_cast<const char*>(digest), sizeof digest));
 }
 
 std::string signingString(std::string_view method, std::string_view pathWithQuery, std::string_view time,

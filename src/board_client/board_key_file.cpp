@@ -10,41 +10,14 @@
 #include <fstream>
 #include <sstream>
 
+#include "board/hex.h"
+
 namespace cf::board {
 
 namespace {
 
 constexpr std::size_t kSeedBytes = 32;
 constexpr std::size_t kMaxFileBytes = 256;
-
-std::string hexOf(std::string_view bytes) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (unsigned char b : bytes) {
-        hex.push_back(kHex[b >> 4]);
-        hex.push_back(kHex[b & 15]);
-    }
-    return hex;
-}
-
-std::optional<std::string> bytesOfHex(std::string_view hex) {
-    if (hex.size() % 2) return std::nullopt;
-    std::string bytes;
-    for (std::size_t i = 0; i < hex.size(); i += 2) {
-        int value = 0;
-        for (char c : hex.substr(i, 2)) {
-            value <<= 4;
-            if (c >= '0' && c <= '9')
-                value |= c - '0';
-            else if (c >= 'a' && c <= 'f')
-                value |= c - 'a' + 10;
-            else
-                return std::nullopt;
-        }
-        bytes.push_back(static_cast<char>(value));
-    }
-    return bytes;
-}
 
 std::string quoted(const std::filesystem::path& file) { return "'" + file.string() + "'"; }
 
@@ -62,7 +35,7 @@ KeyFileResult readKey(const std::filesystem::path& file) {
     ::close(fd);
     std::string text(buffer, got > 0 ? static_cast<std::size_t>(got) : 0);
     while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-    const std::optional<std::string> seed = bytesOfHex(text);
+    const std::optional<std::string> seed = bytesOfLowerHex(text);
     if (!seed || seed->size() != kSeedBytes)
         return {std::nullopt, quoted(file) + ": not a board key; the board is not used (the file is left as it is)"};
     return {keyPairFromSeed(*seed), ""};
@@ -76,7 +49,7 @@ KeyFileResult loadOrMakeKey(const std::filesystem::path& folder) {
     if (std::filesystem::symlink_status(file, ec).type() != std::filesystem::file_type::not_found) return readKey(file);
 
     KeyPair keys = makeKeyPair();
-    const std::string text = hexOf(std::string_view(keys.secretKey).substr(0, kSeedBytes)) + "\n";
+    const std::string text = lowerHex(std::string_view(keys.secretKey).substr(0, kSeedBytes)) + "\n";
     // Written whole under a temporary name and renamed into place, so a kill leaves no half key.
     const std::filesystem::path part = folder / (std::string(kKeyFileName) + ".part");
     ::unlink(part.c_str());

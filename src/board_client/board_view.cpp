@@ -17,37 +17,14 @@ namespace {
 
 constexpr int kLinesShown = 2 + BoardClient::kTopRows + 2 + 2 * BoardClient::kNeighbours + 1;
 
-GameObject& widget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& object = scene.createObject(name, &parent);
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
-}
-
 std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, Vec2 position, const std::string& words,
                             float size) {
-    GameObject& object = widget(scene, parent, name, {0.5f, 0.5f}, position, {1200, 40});
-    auto label = object.addComponent<Label>();
-    label->text = words;
-    label->fontSize = size;
-    return label;
+    return overlayLabel(scene, parent, name, position, {1200, 40}, words, size);
 }
 
 void button(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
             std::function<void()> clicked) {
-    GameObject& object = widget(scene, parent, name, anchor, position, {240, 80});
-    auto image = object.addComponent<Image>();
-    image->color = {0.17f, 0.22f, 0.38f, 1.0f};
-    image->shape = Image::Shape::RoundedRectangle;
-    image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
-    image->outlineWidth = 3.0f;
-    object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = text(scene, object, "caption", {0, 0}, words, 30);
-    caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 80};
+    overlayButton(scene, parent, name, anchor, position, {240, 80}, words, 30, std::move(clicked));
 }
 
 // Every frame, in real time (the menu may be frozen): the worker's results.
@@ -78,11 +55,7 @@ void BoardClient::syncView() {
         Scene* scene = root.scene();
         root.addComponent<BoardPump>()->client = this;
 
-        GameObject& view = widget(*scene, root, "board view", {0.5f, 0.5f}, {0, 0}, {0, 0});
-        auto rect = view.getComponent<RectTransform>();
-        rect->anchorMin = {0, 0};
-        rect->anchorMax = {1, 1};
-        view.addComponent<Image>()->color = {0.06f, 0.08f, 0.16f, 0.97f};
+        GameObject& view = overlayFullView(*scene, root, "board view", {0.06f, 0.08f, 0.16f, 0.97f});
         text(*scene, view, "title", {0, 320}, "Highest Points", 52);
         lineLabels_.clear();
         for (int line = 0; line < kLinesShown; ++line)

@@ -12,12 +12,6 @@ namespace cf::game {
 
 using namespace synth;
 
-namespace {
-
-double secondsOf(std::size_t frame) { return static_cast<double>(frame) / kRate; }
-
-}  // namespace
-
 Pcm makeJump() {
     constexpr double kLength = 0.4;
     Buffer b(framesFor(kLength));

@@ -119,7 +119,7 @@ private:
         Noise& noise = noise_;
         const Wavetable& sine = sineTable();
         addWrapped(mix_, frameAt(at), framesFor(0.3), 0.0, [&](std::size_t k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             body.setFrequency(50.0 + 110.0 * std::exp(-t / 0.03));
             const double attack = std::min(1.0, t / 0.002);
             const double release = std::min(1.0, (0.3 - t) / 0.03);
@@ -139,7 +139,7 @@ private:
         Noise& noise = noise_;
         const Wavetable& sine = sineTable();
         addWrapped(mix_, frameAt(at), framesFor(0.22), 0.1, [&](std::size_t k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             const double attack = std::min(1.0, t / 0.001);
             const double release = std::min(1.0, (0.22 - t) / 0.03);
             const double v =
@@ -156,7 +156,7 @@ private:
         // The fast style plays twice the hats: each of them softer, the same shimmer in all.
         const double hatLevel = style_.bpm > 130.0 ? 0.7 * kHatLevel : kHatLevel;
         addWrapped(mix_, frameAt(at), framesFor(0.12), -0.3, [&](std::size_t k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             const double release = std::min(1.0, (0.12 - t) / 0.02);
             return static_cast<float>(hatLevel * level * high.process(noise.next()).high * fall.next() *
                                       std::min(1.0, t / 0.0005) * release);
@@ -172,7 +172,7 @@ private:
         Svf filter;
         const std::size_t count = framesFor(length);
         addWrapped(mix_, frameAt(at), count, 0.0, [&](std::size_t k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             if (k % 16 == 0) filter.tune(500.0 + 1500.0 * std::exp(-t / 0.06), 1.3);
             const double attack = std::min(1.0, t / 0.004);
             const double release = smoothEdge(static_cast<double>(count - k) / framesFor(0.025));
@@ -193,7 +193,7 @@ private:
         std::vector<float>& sound = note_;
         sound.assign(count, 0.0f);
         for (std::size_t k = 0; k < count; ++k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             const double release = smoothEdge(static_cast<double>(count - k) / framesFor(0.04));
             sound[k] =
                 static_cast<float>(level * std::min(1.0, t / 0.003) * fall.next() * release * pluck(osc.advance()));
@@ -254,7 +254,7 @@ private:
             Svf filter;
             filter.tune(2600.0, 0.8);
             addWrapped(mix_, frameAt(start), count, 0.15, [&](std::size_t k) {
-                const double t = static_cast<double>(k) / kRate;
+                const double t = secondsOf(k);
                 osc.setFrequency(hz * cents(12.0 * std::sin(2.0 * kPi * 5.5 * t) * std::min(1.0, t / 0.25)));
                 const double envelope = smoothEdge(t / 0.012) *
                                         smoothEdge(static_cast<double>(count - k) / framesFor(0.04)) *

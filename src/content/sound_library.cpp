@@ -34,7 +34,7 @@ Pcm makeClick() {
     Oscillator tone;
     const Wavetable& sine = sineTable();
     for (std::size_t i = 0; i < b.frames(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = secondsOf(i);
         // The pitch drops fast from 2.6 kHz to 1.5 kHz: a tick, not a beep.
         tone.setFrequency(1500.0 + 1100.0 * std::exp(-t / 0.006));
         const double body = sine(tone.advance()) * std::exp(-t / 0.009);
@@ -106,7 +106,7 @@ Pcm makeEngine() {
     filterCyclic(air, [&](std::size_t, float x) { return airBand.process(x).band; });
 
     for (std::size_t i = 0; i < n; ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = secondsOf(i);
         float l = 0.0f, r = 0.0f;
         for (std::size_t v = 0; v < saws.size(); ++v) {
             const float s = sawBlep(oscillators[v].advance(), oscillators[v].increment);
@@ -154,7 +154,7 @@ Pcm makeThrust() {
         body.tune(1500.0, 0.9);
         rumble.tune(160.0, 0.7);
         filterCyclic(*channel, [&](std::size_t i, float x) {
-            const double t = static_cast<double>(i) / kRate;
+            const double t = secondsOf(i);
             // Wobbles of whole cycles per loop (2, 3 and 7 Hz) keep it alive and seamless.
             if (i % 32 == 0) lowPass.tune(2600.0 * (1.0 + 0.15 * std::sin(2.0 * kPi * 2.0 * t)), 0.7);
             const float low = rumble.process(x).low;
@@ -176,7 +176,7 @@ Pcm makeExplosion() {
     Oscillator thump;
     const Wavetable& sine = sineTable();
     for (std::size_t i = 0; i < b.frames(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
+        const double t = secondsOf(i);
         if (i % 16 == 0) {
             // The blast closes from 6.6 kHz to a dull 120 Hz within a second.
             const double cutoff = 120.0 + 6500.0 * std::exp(-t / 0.22);
@@ -212,7 +212,7 @@ void addPluck(Buffer& b, const Wavetable& shape, double note, double start, doub
     const std::size_t release = framesFor(0.05);
     Decay fall(decay);
     for (std::size_t k = 0; k < count; ++k) {
-        const double t = static_cast<double>(k) / kRate;
+        const double t = secondsOf(k);
         double envelope = std::min(1.0, t / 0.004) * fall.next();
         if (k + release > count) envelope *= static_cast<double>(count - k) / release;
         const double v = level * envelope * (0.7 * shape(osc.advance()) + 0.3 * shape(shimmer.advance()));
@@ -260,7 +260,7 @@ Pcm makeFail() {
         const std::size_t count = std::min(framesFor(tone.length), b.frames() - first);
         Oscillator osc;
         for (std::size_t k = 0; k < count; ++k) {
-            const double t = static_cast<double>(k) / kRate;
+            const double t = secondsOf(k);
             const double x = static_cast<double>(k) / count;
             double bend = 0.0;  // cents
             if (last) bend = -60.0 * x + 25.0 * x * std::sin(2.0 * kPi * 5.5 * t);
@@ -334,7 +334,7 @@ private:
         }
         for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
             double envelope = 1.0;
-            if (k < attack) envelope = smooth(static_cast<double>(k) / kRate / kAttack);
+            if (k < attack) envelope = smooth(secondsOf(k) / kAttack);
             if (k >= held) envelope = smooth(1.0 - static_cast<double>(k - held) / kRate / kRelease);
             float l = 0.0f, r = 0.0f;
             for (std::size_t v = 0; v < left.size(); ++v) {
@@ -365,7 +365,7 @@ private:
                 osc.setFrequency(midiHz(root + step.interval));
                 Decay fall(0.3);
                 for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
-                    const double t = static_cast<double>(k) / kRate;
+                    const double t = secondsOf(k);
                     double envelope = std::min(1.0, t / 0.012) * (0.65 + 0.35 * fall.next());
                     if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
                     const auto v = static_cast<float>(0.3 * envelope * round(osc.advance()));
@@ -394,7 +394,7 @@ private:
             osc.setFrequency(midiHz(note));
             Decay fall(0.28);
             for (std::size_t k = 0; k < count; ++k) {
-                const double t = static_cast<double>(k) / kRate;
+                const double t = secondsOf(k);
                 double envelope = std::min(1.0, t / 0.004) * fall.next();
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
                 note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));

@@ -20,6 +20,7 @@ constexpr double kPi = 3.14159265358979323846;
 constexpr int kRate = 44100;
 
 inline std::size_t framesFor(double seconds) { return static_cast<std::size_t>(std::lround(seconds * kRate)); }
+inline double secondsOf(std::size_t frame) { return static_cast<double>(frame) / kRate; }
 inline double midiHz(double note) { return 440.0 * std::pow(2.0, (note - 69.0) / 12.0); }
 inline double cents(double amount) { return std::pow(2.0, amount / 1200.0); }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "content/control_words.h"
+
 namespace cf::game {
 
 namespace {
@@ -36,13 +38,13 @@ EndSituation endSituation(RunEndCause cause, const FlightJournal& j) {
     return EndSituation::None;
 }
 
-std::string endHint(EndSituation situation, const FlightJournal& j) {
+std::string endHint(EndSituation situation, const FlightJournal& j, ControlProfile controls) {
     char height[32];
     std::snprintf(height, sizeof height, "%.2g m", static_cast<double>(j.obstacleHeight));
     const std::string bar = std::string("the ") + height + " bar";
     switch (situation) {
         case EndSituation::NoJumpAtGap:
-            return "Press JUMP before the gap to fly over it.";
+            return pressWord(controls) + " JUMP before the gap to fly over it.";
         case EndSituation::PressedInAir:
             return "Jump before the edge: off the block the ship cannot take off.";
         case EndSituation::LetGoEarly:
@@ -54,9 +56,11 @@ std::string endHint(EndSituation situation, const FlightJournal& j) {
         case EndSituation::NoSwitchRolling:
             return "Switch colour before you reach the next block.";
         case EndSituation::SwitchedAway:
-            return "You switched away from the block's colour: one press per change.";
+            return controls == ControlProfile::Touch
+                       ? "You switched away from the block's colour: one tap per change."
+                       : "You switched away from the block's colour: one press per change.";
         case EndSituation::NoJumpAtBar:
-            return "Press JUMP to hop over " + bar + ".";
+            return pressWord(controls) + " JUMP to hop over " + bar + ".";
         case EndSituation::LetGoEarlyAtBar:
             return "Hold JUMP longer to clear " + bar + ".";
         case EndSituation::CameDownOnBar:

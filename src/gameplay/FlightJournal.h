@@ -5,6 +5,7 @@
 #include <string>
 
 #include "gameplay/RunEndCause.h"
+#include "platform/platform_profile.h"
 
 namespace cf::game {
 
@@ -42,7 +43,9 @@ enum class EndSituation {
 };
 
 EndSituation endSituation(RunEndCause cause, const FlightJournal& journal);
-// The card's line for a situation; the obstacle's rows name its height.
-std::string endHint(EndSituation situation, const FlightJournal& journal);
+// The card's line for a situation; the obstacle's rows name its height. A touch
+// screen's lines say "tap" where a keyboard's say "press".
+std::string endHint(EndSituation situation, const FlightJournal& journal,
+                    ControlProfile controls = ControlProfile::Keys);
 
 }  // namespace cf::game

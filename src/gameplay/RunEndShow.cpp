@@ -34,7 +34,8 @@ void RunEndShow::onFrame() {
     if (why != shownCause_) {
         shownCause_ = why;
         if (Label* c = cause.get()) c->text = std::string(endCauseTitle(why));
-        if (Label* h = hint.get()) h->text = endHint(endSituation(why, ship->journalAtEnd), ship->journalAtEnd);
+        if (Label* h = hint.get())
+            h->text = endHint(endSituation(why, ship->journalAtEnd), ship->journalAtEnd, runtime().controls());
     }
     const float dt = runtime().time().unscaledDeltaTime();
 

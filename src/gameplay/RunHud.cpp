@@ -77,9 +77,10 @@ void RunHud::onFrame() {
     showKeys();
 }
 
-// The window's input turns the player's jump and colour keys into Space and C.
+// The window's input turns the player's jump and colour keys into Space and C. A
+// touch screen's buttons name no key.
 void RunHud::showKeys() {
-    if (runtime().platform() != PlatformProfile::Desktop) return;
+    if (runtime().controls() == ControlProfile::Touch) return;
     const Input& input = runtime().input();
     bool& byKeys = session(*this).flownByKeys;
     if (input.keyDown(Key::Space) || input.keyDown(Key::C)) byKeys = true;

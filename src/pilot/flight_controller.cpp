@@ -9,6 +9,11 @@ namespace cf::pilot {
 Controls FlightController::decide(const TrackView& track, const ShipView& ship, float frameSeconds) {
     Controls controls;
     if (!ship.present || track.empty()) return controls;
+    if (putBack(forward_, ship)) {
+        // A practice's restart: the blocks behind the checkpoint are behind it now.
+        touchedZMin_ = blockStartUnder(track, ship, touchedZMin_);
+        jumping_ = leftGround_ = false;
+    }
     const bool moving = forward_.see(ship, frameSeconds);
     ++framesSinceSwitch_;
     ++framesSinceRelease_;

@@ -71,10 +71,20 @@ bool NovicePilot::jumpControls(const TrackView& track, const ShipView& ship, boo
     return true;
 }
 
+void NovicePilot::startAgain(const TrackView& track, const ShipView& ship) {
+    touchedZMin_ = blockStartUnder(track, ship, touchedZMin_);
+    lastTouchTime_ = lastLandingTime_ = now_;
+    wasOnGround_ = false;
+    switch_.reset();
+    jump_.reset();
+    jumping_ = leftGround_ = false;
+}
+
 Controls NovicePilot::decide(const TrackView& track, const ShipView& ship, float frameSeconds) {
     Controls controls;
     if (!ship.present || track.empty()) return controls;
     now_ += frameSeconds;
+    if (putBack(forward_, ship)) startAgain(track, ship);
     const bool moving = forward_.see(ship, frameSeconds);
     ++framesSinceSwitch_;
     ++framesSinceRelease_;

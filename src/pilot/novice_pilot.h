@@ -21,8 +21,8 @@
 //     letting go higher pushes the ship down sooner and shortens the jump.
 // What it cannot see it cannot plan: a switch needed right after a touch, or a jump
 // right after a landing, waits for its reaction, and that is where dense levels
-// beat it. Given the same seed it plays the same way; draws come from its own
-// generator, so nothing it does depends on the game's random numbers.
+// beat it. In a practice it flies on from wherever the ship is put back. Given the same seed it plays the same way;
+// draws come from its own generator, so nothing it does depends on the game's random numbers.
 #include <cstdint>
 #include <optional>
 #include <random>
@@ -62,6 +62,9 @@ private:
     double reaction();
     void planSwitch(const SeenBox& next, const ShipView& ship);
     bool jumpControls(const TrackView& track, const ShipView& ship, bool moving, bool onGround);
+    // A practice put the ship back: what it planned is for a stretch behind it now,
+    // and seeing the ship again is the cue its next reaction counts from.
+    void startAgain(const TrackView& track, const ShipView& ship);
 
     FlightFeel feel_;
     NoviceSkill skill_;

@@ -32,6 +32,13 @@ bool touching(const SeenBox& surface, const ShipView& ship) {
            bottom >= surface.yMax - 3 * kContactSlack;
 }
 
+float blockStartUnder(const TrackView& track, const ShipView& ship, float otherwise) {
+    for (const SeenBox& surface : track.surfaces)
+        if (surface.zMin <= ship.centre.z && surface.zMax > ship.centre.z && acrossShip(surface, ship))
+            return surface.zMin;
+    return otherwise;
+}
+
 const SeenBox* nextUntouched(const TrackView& track, float touchedZMin) {
     for (const SeenBox& surface : track.surfaces)
         if (surface.zMin > touchedZMin + kSeam) return &surface;

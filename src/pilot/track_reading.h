@@ -34,6 +34,12 @@ struct ForwardWatch {
     }
 };
 
+// The ship was put back along the track since the last frame seen (a practice's
+// restart at its last checkpoint), as a person sees it jump back.
+inline bool putBack(const ForwardWatch& forward, const ShipView& ship) {
+    return forward.seen && ship.centre.z < forward.lastZ - 1.0f;
+}
+
 inline float bottomOf(const ShipView& ship) { return ship.centre.y - ship.halfSize.y; }
 inline float noseOf(const ShipView& ship) { return ship.centre.z + ship.halfSize.z; }
 inline float tailOf(const ShipView& ship) { return ship.centre.z - ship.halfSize.z; }
@@ -44,6 +50,10 @@ bool touching(const SeenBox& surface, const ShipView& ship);
 // The first block that starts beyond `touchedZMin` (the start of the furthest block
 // touched so far): the one whose colour the ship needs next. Null when none is left.
 const SeenBox* nextUntouched(const TrackView& track, float touchedZMin);
+
+// The start of the block under the ship's centre (the one a restart puts it over),
+// so the blocks behind count as touched; `otherwise` when there is none.
+float blockStartUnder(const TrackView& track, const ShipView& ship, float otherwise);
 
 struct JumpPlan {
     float takeOffZ = 0.0f;    // ship centre z where the jump should start

@@ -47,6 +47,7 @@ public:
     const WallClock& clock() const { return *clock_; }
     Random& random() const { return *random_; }
     PlatformProfile platform() const { return platform_; }
+    ControlProfile controls() const { return controls_; }  // fixed for the engine's life
     AdService& ads() const { return *ads_; }
     LeaderboardService& leaderboard() const { return *leaderboard_; }
     ShareService& share() const { return *share_; }
@@ -76,6 +77,7 @@ private:
     const WallClock* clock_ = nullptr;
     Random* random_ = nullptr;
     PlatformProfile platform_ = PlatformProfile::Desktop;
+    ControlProfile controls_ = ControlProfile::Keys;
     AdService* ads_ = nullptr;
     LeaderboardService* leaderboard_ = nullptr;
     ShareService* share_ = nullptr;

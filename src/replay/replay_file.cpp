@@ -2,6 +2,7 @@
 #include "replay/replay_file.h"
 #include "engine/ui/input_collector.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <sstream>
@@ -67,6 +68,11 @@ public:
         at_ = end + 1;
         ++line_;
         return true;
+    }
+    // Whether the next line begins with `word` and a space (it is not read).
+    bool nextIs(std::string_view word) const {
+        const std::string_view rest = text_.substr(std::min(at_, text_.size()));
+        return rest.starts_with(word) && rest.size() > word.size() && rest[word.size()] == ' ';
     }
     bool expectLine(std::string_view& whole, std::string_view what) {
         return next(whole) || fail("the file ends where " + std::string(what) + " should be");
@@ -170,6 +176,12 @@ bool readStart(Reader& reader, StartingPoint& start) {
     const std::optional<PlatformProfile> platform = parsePlatformProfile(value);
     if (!platform) return reader.fail("unknown platform '" + std::string(value.substr(0, 40)) + "'");
     start.platform = *platform;
+    if (reader.nextIs("controls")) {  // only where the session did not play with the platform's own
+        if (!keyed(reader, "controls", value)) return false;
+        const std::optional<ControlProfile> controls = parseControlProfile(value);
+        if (!controls) return reader.fail("unknown controls '" + std::string(value.substr(0, 40)) + "'");
+        start.controls = *controls;
+    }
     int dev = 0;
     if (!keyed(reader, "dev", value) || !reader.number(value, dev, "dev")) return false;
     start.developerMode = dev != 0;
@@ -323,9 +335,10 @@ void writeReplay(std::ostream& out, const Replay& replay) {
     out << kMagic << ' ' << kFormatVersion << '\n'
         << "build " << start.build << '\n'
         << "seed " << start.seed << '\n'
-        << "platform " << platformProfileName(start.platform) << '\n'
-        << "dev " << (start.developerMode ? 1 : 0) << '\n'
-        << "chest-wait-ms " << exact(start.chestWaitMs) << '\n';
+        << "platform " << platformProfileName(start.platform) << '\n';
+    if (start.controls && *start.controls != defaultControls(start.platform))
+        out << "controls " << controlProfileName(*start.controls) << '\n';
+    out << "dev " << (start.developerMode ? 1 : 0) << '\n' << "chest-wait-ms " << exact(start.chestWaitMs) << '\n';
     if (start.startsInRun)
         out << "start run " << start.level << ' ' << start.ship << ' ' << start.colour << '\n';
     else

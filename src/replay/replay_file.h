@@ -26,6 +26,7 @@ struct StartingPoint {
     std::string build;  // "colourflight 0.1.0 levels 1a2b..." of the recording program
     std::uint64_t seed = 1;
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;  // the words on screen, and so which widgets exist; none: the platform's
     bool developerMode = false;
     float chestWaitMs = 0.0f;  // the settings file's chest wait
     // How the session began: the main menu, or a run of level/ship/colour.

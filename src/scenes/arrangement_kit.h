@@ -16,6 +16,15 @@ namespace cf::game::arrange {
 using look::Placement;
 using Shape = ScreenShape;
 
+// Anchors on the canvas, as shares of its width and height from the bottom left.
+inline constexpr Vec2 kCentre{0.5f, 0.5f};
+inline constexpr Vec2 kTop{0.5f, 1.0f};
+inline constexpr Vec2 kBottom{0.5f, 0.0f};
+inline constexpr Vec2 kTopLeft{0.0f, 1.0f};
+inline constexpr Vec2 kTopRight{1.0f, 1.0f};
+inline constexpr Vec2 kBottomLeft{0.0f, 0.0f};
+inline constexpr Vec2 kBottomRight{1.0f, 0.0f};
+
 ScreenArrangement::Anchoring anchoring(const Placement& p);
 // The canvas's arrangement, on the canvas's object; the canvas takes the upright reference.
 std::shared_ptr<ScreenArrangement> addTo(GameObject& canvasObject);

@@ -9,17 +9,11 @@ namespace cf::game {
 namespace {
 
 using namespace arrange;
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-constexpr Vec2 kBottomRight{1.0f, 0.0f};
 
 constexpr const char* kPanels[] = {"panelinstruction", "paneltutorial",     "gopausemenu", "GAME",
                                    "FINISH",           "trialthankyoupanel"};
 
-void arrangeSideways(ScreenArrangement& a, Scene& scene) {
+void arrangeRunSideways(ScreenArrangement& a, Scene& scene) {
     const Shape s = Shape::Sideways;
     const PanelShape card{
         {800.0f, 480.0f}, {kCentre, kCentre, {0.0f, 34.0f}, {740.0f, 190.0f}}, 26.0f, {220.0f, 92.0f}, 20.0f};
@@ -27,7 +21,7 @@ void arrangeSideways(ScreenArrangement& a, Scene& scene) {
     put(a, scene, s, "btnPauseSettings", {kCentre, kCentre, {0.0f, 20.0f}, {280.0f, 92.0f}});
 }
 
-void arrangeUpright(ScreenArrangement& a, Scene& scene) {
+void arrangeRunUpright(ScreenArrangement& a, Scene& scene) {
     const Shape s = Shape::Upright;
     put(a, scene, s, "btncolor", {kBottomLeft, kBottomLeft, {28.0f, 48.0f}, {316.0f, 300.0f}});
     put(a, scene, s, "btnjump", {kBottomRight, kBottomRight, {-28.0f, 48.0f}, {316.0f, 300.0f}});
@@ -57,8 +51,8 @@ void arrangeUpright(ScreenArrangement& a, Scene& scene) {
 
 void arrangeGameplay(Scene& scene, GameObject& canvasObject) {
     auto a = arrange::addTo(canvasObject);
-    arrangeSideways(*a, scene);
-    arrangeUpright(*a, scene);
+    arrangeRunSideways(*a, scene);
+    arrangeRunUpright(*a, scene);
     arrangeSettings(*a, scene);
     a->keepFloors(canvasObject, kPhoneMinTarget, kPhoneMinFont);
 }

@@ -167,11 +167,13 @@ inline constexpr Vec2 kPanelButtonSize{200.0f, 80.0f};
 inline constexpr float kPanelButtonY = 50.0f;    // button centres above the card's bottom edge
 inline constexpr float kPanelButtonGap = 24.0f;  // between buttons in a row
 
-// Volumes of the ship's engine hum and the failure and finish jingles (the
-// sources' own, 0..1): a jingle tells the end, no louder than the run was.
+// Volumes of the ship's engine hum, the failure and finish jingles and the star's
+// chime (the sources' own, 0..1): a jingle tells the end, no louder than the run
+// was; the chime rings just over the run, bright rather than loud.
 inline constexpr float kEngineVolume = 0.4f;
 inline constexpr float kFailJingleVolume = 0.25f;
 inline constexpr float kFinishJingleVolume = 0.45f;
+inline constexpr float kStarChimeVolume = 0.55f;
 
 inline constexpr float kScoreFont = 48.0f;
 inline constexpr float kLevelFont = 30.0f;

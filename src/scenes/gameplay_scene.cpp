@@ -42,6 +42,7 @@
 #include <string>
 #include <vector>
 
+#include "content/control_words.h"
 #include "content/level_data.h"
 #include "content/ship_meshes.h"
 #include "content/track_builder.h"
@@ -541,10 +542,8 @@ Panel addClearedPanel(Scene& scene, GameObject& canvas, const std::shared_ptr<Ga
 Panels buildPanels(Scene& scene, GameObject& canvas, const std::shared_ptr<GameManger>& controller,
                    const std::shared_ptr<playerscript>& ship, const std::shared_ptr<followplayer>& camera,
                    RunEndShow& show, RunHud& hud, const std::shared_ptr<PracticeRun>& practice) {
-    Panel instruction = addPanelWithBody(scene, "panelinstruction", canvas, "HOW TO FLY",
-                                         "Land only on blocks of your ship's colour.\n"
-                                         "COLOUR (or the C key) switches between your two colours.\n"
-                                         "Hold JUMP (or Space) to clear gaps and obstacles.");
+    const std::string howToFly = howToFlyText(scene.runtime().controls());
+    Panel instruction = addPanelWithBody(scene, "panelinstruction", canvas, "HOW TO FLY", howToFly.c_str());
     // Space and Enter: while these two panels are up the keys are theirs, not the ship's.
     addButtonRow(scene, instruction.card,
                  {{"btnInstructionOk", "OK", ship, "waitinstructionclick", look::ButtonRole::Primary, kDefaultKeys}});
@@ -717,7 +716,7 @@ void buildGameplayScene(Scene& scene) {
     addRunSounds(scene, sounds.root, ship.script,
                  {panels.gameOver.root.shared(), panels.cleared.root.shared(), panels.trial.root.shared()},
                  panels.pause.root.shared(), session(scene.runtime()).selectlevel);
-    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root);
+    addSpeedParts(scene, ship.object, camera.follow->gameObject(), sounds.root, world);
 }
 
 }  // namespace cf::game

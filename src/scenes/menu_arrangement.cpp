@@ -15,13 +15,6 @@ namespace cf::game {
 namespace {
 
 using namespace arrange;
-constexpr Vec2 kCentre{0.5f, 0.5f};
-constexpr Vec2 kTop{0.5f, 1.0f};
-constexpr Vec2 kBottom{0.5f, 0.0f};
-constexpr Vec2 kTopLeft{0.0f, 1.0f};
-constexpr Vec2 kTopRight{1.0f, 1.0f};
-constexpr Vec2 kBottomLeft{0.0f, 0.0f};
-constexpr Vec2 kBottomRight{1.0f, 0.0f};
 
 // A level grid's page: columns x rows of tiles, centred on the page.
 struct Grid {
@@ -65,6 +58,10 @@ void arrangeSideways(ScreenArrangement& a, Scene& scene) {
     // Narrower pages than the desktop's: the page waiting 1200 units to the right
     // stays out of view on a canvas up to 1616 units wide (a phone of 2.2 : 1).
     arrangeLevelGrid(a, scene, s, {5, {148.0f, 124.0f}, {160.0f, 134.0f}});
+    for (const char* caption : {"levelpage 1 worlds", "levelpage 2 worlds"}) {
+        put(a, scene, s, caption, {kTop, kBottom, {0.0f, 14.0f}, {788.0f, 32.0f}});
+        font(a, scene, s, caption, 24.0f);
+    }
 
     const PanelShape card{
         {760.0f, 470.0f}, {kCentre, kCentre, {0.0f, 30.0f}, {700.0f, 180.0f}}, 28.0f, {210.0f, 92.0f}, 20.0f};
@@ -126,6 +123,11 @@ void arrangeUpright(ScreenArrangement& a, Scene& scene) {
     put(a, scene, s, "btnpractice", {kTopRight, kTopRight, {-24.0f, -24.0f}, {330.0f, 96.0f}});
     put(a, scene, s, "levels title", {kTop, kTop, {0.0f, -134.0f}, {680.0f, 64.0f}});
     arrangeLevelGrid(a, scene, s, {3, {196.0f, 136.0f}, {216.0f, 150.0f}});
+    // The worlds of the page under it: over it the title leaves no room on a tablet.
+    for (const char* caption : {"levelpage 1 worlds", "levelpage 2 worlds"}) {
+        put(a, scene, s, caption, {kBottom, kTop, {0.0f, -20.0f}, {680.0f, 44.0f}});
+        font(a, scene, s, caption, 28.0f);
+    }
     put(a, scene, s, "btnprevpage", {kBottom, kCentre, {0.0f, 82.0f}, {400.0f, 100.0f}});
     put(a, scene, s, "btnnextpage", {kBottom, kCentre, {0.0f, 82.0f}, {400.0f, 100.0f}});
 

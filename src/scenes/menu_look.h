@@ -106,6 +106,10 @@ inline constexpr Placement kClearedBadge{{1.0f, 1.0f}, {0.5f, 0.5f}, {-20.0f, -2
 inline constexpr Placement kLevelBest{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {156.0f, 30.0f}};
 inline constexpr Color kLevelBestColour{0.88f, 0.95f, 1.0f, 1.0f};
 inline constexpr Placement kLockedCaption{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 8.0f}, {156.0f, 30.0f}};
+// Over each page, just above the board: the worlds its levels fly through.
+inline constexpr Placement kLevelPageWorlds{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 12.0f}, {1000.0f, 26.0f}};
+inline constexpr float kLevelPageWorldsFont = 20.0f;
+inline constexpr Color kLevelPageWorldsColour{0.62f, 0.78f, 1.0f, 1.0f};
 // One page button shows at a time, in the same place.
 inline constexpr Placement kPageButton{{0.5f, 0.0f}, {0.5f, 0.0f}, {0.0f, 48.0f}, {260.0f, 64.0f}};
 

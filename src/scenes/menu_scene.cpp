@@ -13,7 +13,9 @@
 //                "btnbackship", "btnnextship"
 //              "goLevelSelUI": "LevelPages" (Menuscript): "levelpage 1", "levelpage 2"
 //                with "level button 1".."level button 30" (children "Unlocked",
-//                "locked", "number", "Cleared", "best"); "btnprevpage", "btnnextpage", "btnbacklevels"
+//                "locked", "number", "Cleared", "best") and the caption of the worlds
+//                on the page ("levelpage 1 worlds", "levelpage 2 worlds");
+//                "btnprevpage", "btnnextpage", "btnbacklevels"
 //              "LevelBests" (each level's best share of the track)
 //   stars      "StarTally": on each tile "tile stars" ("tile star 1".."3") and "medal";
 //              "starstotal" on the start screen, "starstotalshipsel" in the showroom
@@ -32,10 +34,12 @@
 #include "scenes/props.h"
 #include "state/game_settings.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "content/control_words.h"
 #include "content/ship_meshes.h"
 #include "menu/ColourPairLabel.h"
 #include "menu/LevelBests.h"
@@ -54,6 +58,7 @@
 #include "rewards/sharemanager.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/menu_look.h"
+#include "scenes/run_worlds.h"
 #include "scenes/settings_panel.h"
 #include "scenes/ui_builder.h"
 #include "services/SoundManager.h"
@@ -339,6 +344,10 @@ GameObject& buildLevelGrid(Scene& scene, GameObject& screens, const std::shared_
         GameObject& page = scene.createObject("levelpage " + std::to_string(p + 1), &pagesObject);
         const float x = p == 0 ? 0.0f : look::kLevelPageOffset;
         pager->pages.push_back(place(page, {{0.5f, 0.5f}, {0.5f, 0.5f}, {x, 0.0f}, look::kLevelPageSize}));
+        const int first = p * look::kLevelsPerPage + 1;
+        addLabel(scene, "levelpage " + std::to_string(p + 1) + " worlds", page, look::kLevelPageWorlds,
+                 look::worldsCaption(first, std::min(first + look::kLevelsPerPage - 1, commonfunction::totalLevels)),
+                 look::kLevelPageWorldsFont, look::kLevelPageWorldsColour);
         for (int slot = 0; slot < look::kLevelsPerPage; ++slot) {
             const int index = p * look::kLevelsPerPage + slot;
             if (index >= commonfunction::totalLevels) break;
@@ -385,12 +394,17 @@ std::vector<GameObject*> buildRewardPanels(Scene& scene, GameObject& canvas, con
                    {Key::Space, Key::Return, Key::Escape}}});
 
     // The three reward panels: the video offer of a locked level, the trial start and the chest bonus.
+    // Where no video plays, a touch screen offers the trial itself.
+    const Runtime& runtime = scene.runtime();
+    const TrialOfferWords words = trialOfferWords(runtime.controls(), isAndroid(runtime.platform()));
     Panel offer = addPanel(scene, "rewardpanel", canvas, "TRY THIS LEVEL");
-    addPanelBody(scene, offer, "rewardpanel body", "Watch a video to fly this locked level once.");
-    addButtonRow(scene, offer.card,
-                 {{"btnWatchVideo", "Watch", menu, "buttonvideoforreward", ButtonRole::Primary, kDefaultKeys},
-                  {"btnWatchVideoClose", "Watch, exit", menu, "buttonvideodone"},
-                  {"btnclosereward", "Close", menu, "buttonclosereward", ButtonRole::Normal, kBackKeys}});
+    addPanelBody(scene, offer, "rewardpanel body", words.body.c_str());
+    std::vector<PanelButton> offerButtons{
+        {"btnWatchVideo", words.watch.c_str(), menu, "buttonvideoforreward", ButtonRole::Primary, kDefaultKeys}};
+    if (!words.watchAndClose.empty())
+        offerButtons.push_back({"btnWatchVideoClose", words.watchAndClose.c_str(), menu, "buttonvideodone"});
+    offerButtons.push_back({"btnclosereward", "Close", menu, "buttonclosereward", ButtonRole::Normal, kBackKeys});
+    addButtonRow(scene, offer.card, offerButtons);
 
     Panel trial = addPanel(scene, "rewardedscenestart", canvas, "TRIAL READY");
     addPanelBody(scene, trial, "rewardedscenestart body", "Your trial run of this level is ready.");

@@ -31,7 +31,9 @@ std::shared_ptr<RunStars> addRunStars(Scene& scene, GameObject& ship, GameObject
     auto stars = ship.addComponent<RunStars>();
     stars->starsByLevel = std::move(starsByLevel);
     stars->clearedPanel = std::move(clearedPanel);
-    stars->starsound = ui::addSound(scene, "starsound", sounds, "star", false);
+    auto chime = ui::addSound(scene, "starsound", sounds, "star", false);
+    chime->setVolume(look::kStarChimeVolume);
+    stars->starsound = chime;
     stars->takenColour = kTakenStar;
     stars->openColour = kOpenStar;
     for (std::size_t i = 0; i < kStarsPerLevel; ++i) {

@@ -2,6 +2,7 @@
 #include "scenes/run_worlds.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace cf::game::look {
 
@@ -46,5 +47,19 @@ const std::array<RunWorld, kWorldCount> kWorlds = {{
 int worldIndex(int level) { return std::clamp((level - 1) / kLevelsPerWorld, 0, kWorldCount - 1); }
 
 const RunWorld& runWorld(int level) { return kWorlds[static_cast<std::size_t>(worldIndex(level))]; }
+
+std::string worldsCaption(int first, int last) {
+    std::string caption;
+    for (int from = first; from <= last;) {
+        const int world = worldIndex(from);
+        const int to = std::max(from, std::min(last, (world + 1) * kLevelsPerWorld));  // past 30: one by one
+        if (!caption.empty()) caption += "  \u00b7  ";
+        for (const char* c = kWorlds[static_cast<std::size_t>(world)].name; *c; ++c)
+            caption += static_cast<char>(std::toupper(static_cast<unsigned char>(*c)));
+        caption += " " + std::to_string(from) + (to > from ? "-" + std::to_string(to) : "");
+        from = to + 1;
+    }
+    return caption;
+}
 
 }  // namespace cf::game::look

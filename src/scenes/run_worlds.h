@@ -13,6 +13,7 @@
 // from them at 3:1 or more in luminance with colour assist on and off
 // (tests/sdl/world_contrast_test.cpp measures it from drawn frames).
 #include <array>
+#include <string>
 
 #include "platform/camera.h"
 #include "platform/math.h"
@@ -56,5 +57,10 @@ extern const std::array<RunWorld, kWorldCount> kWorlds;
 // The world of `level` (1-based): levels 1-10 the first; outside 1..30 the nearest.
 int worldIndex(int level);
 const RunWorld& runWorld(int level);
+
+// The worlds that levels first..last (1-based, within 1..30) fly through, by name
+// in capitals with their levels among these, as the level grid captions a page:
+// "AZURE DRIFT 1-10 · EMBER REACH 11-15".
+std::string worldsCaption(int first, int last);
 
 }  // namespace cf::game::look

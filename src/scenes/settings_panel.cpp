@@ -1,5 +1,6 @@
 #include "scenes/settings_panel.h"
 
+#include "content/control_words.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/ui_builder.h"
 
@@ -56,10 +57,11 @@ std::shared_ptr<SettingsScreen> addSettingsPanel(Scene& scene, GameObject& canva
         button->onClick.bind(screen, operation);
         return caption(button);
     };
-    screen->fullscreentext = addSwitch("btnFullscreen", 2, "togglefullscreen");
-    screen->vsynctext = addSwitch("btnVsync", 3, "togglevsync");
-    screen->colourassisttext = addSwitch("btnColourAssist", 4, "togglecolourassist");
-    screen->ghosttext = addSwitch("btnGhost", 5, "toggleghost");
+    int nextRow = 2;
+    screen->fullscreentext = addSwitch("btnFullscreen", nextRow++, "togglefullscreen");
+    if (hasVsyncSwitch(scene.runtime().controls())) screen->vsynctext = addSwitch("btnVsync", nextRow++, "togglevsync");
+    screen->colourassisttext = addSwitch("btnColourAssist", nextRow++, "togglecolourassist");
+    screen->ghosttext = addSwitch("btnGhost", nextRow++, "toggleghost");
     const Placement back{{0.5f, 0.0f}, {0.5f, 0.5f}, {0.0f, look::kPanelButtonY}, look::kPanelButtonSize};
     addButton(scene, "btnSettingsBack", panel.card, back, "Back", look::kButtonFont)
         ->onClick.bind(screen, "closesettings");

@@ -99,10 +99,7 @@ HttpResponse BoardApi::handle(const HttpRequest& request) {
     const std::string query = q == std::string::npos ? "" : request.target.substr(q + 1);
     if (!path.starts_with("/v1/")) {
         if (site_ && (request.method == "GET" || request.method == "HEAD")) {
-            if (std::optional<HttpResponse> file = site_->serve(request.target)) {
-                if (request.method == "HEAD") file->body.clear();
-                return *file;
-            }
+            if (std::optional<HttpResponse> file = site_->serve(request)) return *file;
             return problem(404, "not-found", "no such file");
         }
         return problem(404, "unknown-operation", "no such operation");

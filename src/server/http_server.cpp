@@ -182,9 +182,14 @@ private:
         response_.set(http::field::server, "colourflight-board");
         response_.set(http::field::content_type, out.contentType);
         for (const auto& [name, value] : out.headers) response_.set(name, value);
-        response_.body() = std::move(out.body);
         response_.keep_alive(keepAlive);
-        response_.prepare_payload();
+        if (method == "HEAD" && out.status != 304) {
+            // The headers of the GET, its length included, and no body.
+            response_.content_length(out.body.size());
+        } else {
+            response_.body() = std::move(out.body);
+            response_.prepare_payload();
+        }
         logLine(method, target, out.status, response_.body().size(), out.note);
         stream_.expires_after(state_->limits.writeTimeout);
         http::async_write(stream_, response_,

@@ -28,6 +28,21 @@ std::string redirectTarget(const redisReply* reply) {
     return std::string(text.substr(space + 1));
 }
 
+// A command's words as hiredis takes them (not const: it asks for `const char**`):
+// views of `args`, which must outlive them.
+struct CommandWords {
+    explicit CommandWords(const std::vector<std::string>& args) {
+        for (const std::string& a : args) {
+            argv.push_back(a.data());
+            lengths.push_back(a.size());
+        }
+    }
+    int count() const { return static_cast<int>(argv.size()); }
+
+    std::vector<const char*> argv;
+    std::vector<std::size_t> lengths;
+};
+
 }  // namespace
 
 std::vector<RedisAddress> parseRedisAddresses(std::string_view list) {
@@ -131,12 +146,7 @@ const std::string& RedisLink::nodeFor(std::string_view key) {
 }
 
 Reply RedisLink::send(const std::string& address, const std::vector<std::string>& args, bool asking) {
-    std::vector<const char*> argv;
-    std::vector<std::size_t> lengths;
-    for (const std::string& a : args) {
-        argv.push_back(a.data());
-        lengths.push_back(a.size());
-    }
+    CommandWords words(args);
     // One reconnect: a node restarted since the last command, or a connection the
     // node closed while it sat idle.
     for (int attempt = 0; attempt < 2; ++attempt) {
@@ -149,7 +159,7 @@ Reply RedisLink::send(const std::string& address, const std::vector<std::string>
             }
         }
         Reply reply(static_cast<redisReply*>(
-            redisCommandArgv(connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data())));
+            redisCommandArgv(connection.context, words.count(), words.argv.data(), words.lengths.data())));
         if (reply) return reply;
         const std::string why = connection.context->errstr;
         dropConnection(address);
@@ -223,13 +233,8 @@ std::vector<Reply> RedisLink::commands(const std::vector<std::pair<std::string, 
     }
     Connection& connection = connectionTo(single_);
     for (const auto& [key, args] : batch) {
-        std::vector<const char*> argv;
-        std::vector<std::size_t> lengths;
-        for (const std::string& a : args) {
-            argv.push_back(a.data());
-            lengths.push_back(a.size());
-        }
-        redisAppendCommandArgv(connection.context, static_cast<int>(argv.size()), argv.data(), lengths.data());
+        CommandWords words(args);
+        redisAppendCommandArgv(connection.context, words.count(), words.argv.data(), words.lengths.data());
     }
     for (std::size_t i = 0; i < batch.size(); ++i) {
         void* raw = nullptr;

@@ -36,11 +36,15 @@ TEST(VerifyLevels, TheNoviceFliesEachLevelItsAttemptsAndTheSameSeedFliesThemAgai
     const test::RunResult first = runColourflight(args);
     ASSERT_EQ(first.exitCode, 0) << first.err;
     const std::vector<std::string> lines = linesOf(first.out);
-    ASSERT_EQ(lines.size(), 4u) << first.out;  // what flew, the heading, the level, the time taken
+    // What flew, what the rates mean, the heading, the level, the time taken.
+    ASSERT_EQ(lines.size(), 5u) << first.out;
     EXPECT_EQ(lines[0], "novice pilot, 2 attempts a level, seed 7, ship red/orange");
-    EXPECT_EQ(lines[1].rfind("level name", 0), 0u) << lines[1];
-    EXPECT_EQ(lines[2].rfind("2     Two Tones", 0), 0u) << lines[2];
-    EXPECT_NE(lines[2].find("/2 "), std::string::npos) << lines[2];
+    EXPECT_NE(lines[1].find("practice: the clear rate of the level's hardest stretch"), std::string::npos);
+    EXPECT_EQ(lines[2].rfind("level name", 0), 0u) << lines[2];
+    EXPECT_NE(lines[2].find("practice"), std::string::npos) << lines[2];
+    EXPECT_NE(lines[2].find("star taken 1/2/3"), std::string::npos) << lines[2];
+    EXPECT_EQ(lines[3].rfind("2     Two Tones", 0), 0u) << lines[3];
+    EXPECT_NE(lines[3].find("/2 "), std::string::npos) << lines[3];
     const test::RunResult again = runColourflight(args);
     const std::vector<std::string> againLines = linesOf(again.out);
     ASSERT_EQ(againLines.size(), lines.size());

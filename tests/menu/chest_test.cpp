@@ -54,20 +54,7 @@ TEST(ChestCountdown, TextAndReadinessForTheTimeLeft) {
 }
 
 TEST(ChestCountdown, StartTimesThatAreNotANumberReadAsZero) {
-    const struct {
-        const char* stored;
-        std::uint64_t read;
-    } cases[] = {
-        {"", 0},
-        {"soon", 0},
-        {"12x", 0},
-        {"-5", 0},
-        {" 7", 0},
-        {"18446744073709551616", 0},
-        {"638400000000000000", 638400000000000000ULL},
-        {"18446744073709551615", 18446744073709551615ULL},
-    };
-    for (const auto& c : cases) EXPECT_EQ(chest::parseTicks(c.stored), c.read) << c.stored;
+    for (const auto& c : kStoredChestTimes) EXPECT_EQ(chest::parseTicks(c.stored), c.read) << c.stored;
 }
 
 // Frames of exactly 20 ms, so a frame can be placed on the tick.

@@ -5,6 +5,8 @@
 
 #include "menu/Menuscript.h"
 #include "menu_fixture.h"
+#include "platform/ui.h"
+#include "scenes/run_worlds.h"
 
 namespace cf::game::test {
 namespace {
@@ -147,6 +149,40 @@ TEST_F(MenuTest, ThePageButtonsSlideTheLevelPages) {
     EXPECT_EQ(second.anchoredPosition, Vec2(1200.0f, 0.0f));
     EXPECT_TRUE(shown("btnnextpage"));
     EXPECT_FALSE(shown("btnprevpage"));
+}
+
+// Each page names the worlds its levels fly through, over its tiles, and slides with them.
+TEST_F(MenuTest, EachLevelPageNamesItsWorlds) {
+    openMenu();
+    openShowroom();
+    click("btnnextship");
+    const struct {
+        const char* page;
+        const char* caption;
+    } pages[] = {
+        {"levelpage 1", "AZURE DRIFT 1-10  \u00b7  EMBER REACH 11-15"},
+        {"levelpage 2", "EMBER REACH 16-20  \u00b7  JADE ABYSS 21-30"},
+    };
+    for (const auto& p : pages) {
+        GameObject* caption = object(p.page).findChild(std::string(p.page) + " worlds");
+        ASSERT_NE(caption, nullptr) << p.page;
+        EXPECT_EQ(caption->getComponent<Label>()->text, p.caption);
+        EXPECT_TRUE(caption->activeInHierarchy());
+    }
+}
+
+// The caption of any run of levels: the worlds in order, each with the levels of it.
+TEST(WorldsCaption, NamesEachWorldWithItsLevels) {
+    const struct {
+        int first, last;
+        const char* caption;
+    } cases[] = {
+        {1, 10, "AZURE DRIFT 1-10"},
+        {7, 7, "AZURE DRIFT 7"},
+        {10, 11, "AZURE DRIFT 10  \u00b7  EMBER REACH 11"},
+        {1, 30, "AZURE DRIFT 1-10  \u00b7  EMBER REACH 11-20  \u00b7  JADE ABYSS 21-30"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(look::worldsCaption(c.first, c.last), c.caption) << c.first << "-" << c.last;
 }
 
 TEST_F(MenuTest, APagedListButtonLoadsTheRunAtOnce) {

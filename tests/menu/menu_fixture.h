@@ -3,6 +3,7 @@
 // fresh as at program start, played through the driver.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,23 @@ struct MenuInternals {
 namespace test {
 
 using cf::test::Driver;
+
+// "LastChestOpen" texts and the start each reads as: anything but a whole number of
+// 100 ns ticks that fits in 64 bits reads 0.
+struct StoredChestTime {
+    const char* stored;
+    std::uint64_t read;
+};
+inline constexpr StoredChestTime kStoredChestTimes[] = {
+    {"", 0},
+    {"soon", 0},
+    {"12x", 0},
+    {"-5", 0},
+    {" 7", 0},
+    {"18446744073709551616", 0},  // one past the largest 64-bit value
+    {"638400000000000000", 638400000000000000ULL},
+    {"18446744073709551615", 18446744073709551615ULL},
+};
 
 // The settings' chest wait while it lives; the one before afterwards.
 struct ChestWaitSetting {

@@ -142,21 +142,9 @@ TEST_F(MenuTest, ResetProgressAsksFirstAndOnlyResetWipes) {
 }
 
 TEST_F(MenuTest, AChestTimeThatIsNotANumberReadsAsZero) {
-    const struct {
-        const char* stored;
-        std::uint64_t read;
-    } cases[] = {
-        {"", 0},
-        {"soon", 0},
-        {"12x", 0},
-        {"-5", 0},
-        {"18446744073709551616", 0},  // one past the largest 64-bit value
-        {"638400000000000000", 638400000000000000ULL},
-        {"18446744073709551615", 18446744073709551615ULL},
-    };
     // A chest collected before: the enable step leaves "LastChestOpen" as stored.
     store().setInt("startvalue", 1);
-    for (const auto& c : cases) {
+    for (const auto& c : kStoredChestTimes) {
         SCOPED_TRACE(c.stored);
         store().setText("LastChestOpen", c.stored);
         openMenu();

@@ -9,9 +9,13 @@
 #include <vector>
 
 #include "engine/headless/headless_game.h"
+#include "gameplay/PracticeRun.h"
+#include "pilot/flight_setup.h"
 #include "pilot/novice_pilot.h"
 #include "pilot/pilot.h"
 #include "platform/log.h"
+#include "platform/scene.h"
+#include "platform/scene_manager.h"
 #include "scenes/game_install.h"
 #include "scenes/gameplay_scene.h"
 #include "scenes/gameplay_tuning.h"
@@ -136,31 +140,49 @@ TEST(NovicePilot, TheSameSeedFliesTheSameWay) {
 }
 
 // In the game, through the pilot's eyes and the input collector: three attempts
-// with fixed seeds. Level 1 (cleared 97 of 100 times in the sweep) is cleared at
-// least twice; level 28 (0 of 100) never.
+// with fixed seeds. Level 1 (cleared 98 of 100 times in the sweep) is cleared at
+// least twice; level 28 (9 of 100) in none of these three.
 int clearsOf(int level, std::uint64_t firstSeed, int attempts) {
     int cleared = 0;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         HeadlessGame game;
         CapturedLog log{game.engine().log()};
-        game::installGame(game.engine().runtime());
-        game::launchRun(game.engine().runtime(), {level, 0, 0});
-        PilotPlan plan;
-        plan.level = level;
-        plan.throughMenu = false;
-        FlightFeel feel;  // as the verify-levels command gives it
-        feel.jumpSpeed = game::tuning::kUpspeed * 0.02f / game::tuning::kShipMass;
-        feel.gravity = game::tuning::kGravity;
-        Pilot pilot(game.engine(), plan, std::make_unique<NovicePilot>(feel, NoviceSkill{}, firstSeed + attempt));
+        test::startRun(game, level);
+        Pilot pilot(game.engine(), test::runOnly(level),
+                    std::make_unique<NovicePilot>(test::gameFeel(), NoviceSkill{}, firstSeed + attempt));
         for (int frame = 0; frame < 8000 && pilot.state() == PilotState::Working; ++frame) {
             pilot.act();
             game.step();
         }
         EXPECT_EQ(pilot.state(), PilotState::RunEnded);
-        cleared += std::any_of(log.lines().begin(), log.lines().end(),
-                               [](const std::string& line) { return line.starts_with("5(in finish)"); });
+        cleared += test::reachedFinish(log);
     }
     return cleared;
+}
+
+// A practice puts the ship back at its last checkpoint after each crash; the novice
+// sees it jump back and flies on from there (what it had planned for the stretch
+// ahead of the crash no longer holds) until it reaches the finish.
+TEST(NovicePilot, FliesAPracticeOnFromEachCheckpointToTheFinish) {
+    constexpr int kLevel = 24;
+    HeadlessGame game;
+    CapturedLog log{game.engine().log()};
+    test::startRun(game, kLevel, true);
+    FlightFeel feel = test::gameFeel();
+    feel.takeStars = false;
+    Pilot pilot(game.engine(), test::runOnly(kLevel), std::make_unique<NovicePilot>(feel, NoviceSkill{}, 5));
+    const game::PracticeRun* practice = nullptr;
+    for (int frame = 0; frame < 60000 && pilot.state() == PilotState::Working; ++frame) {
+        pilot.act();
+        game.step();
+        if (const Scene* scene = game.engine().scenes().activeScene(); !practice && scene)
+            if (const GameObject* object = scene->find("PracticeRun"))
+                practice = object->getComponent<game::PracticeRun>();
+    }
+    ASSERT_TRUE(practice);
+    EXPECT_TRUE(practice->active());
+    EXPECT_GE(practice->restarts(), 2);  // level 24 beats it often (a few times in a practice on average)
+    EXPECT_TRUE(test::reachedFinish(log));
 }
 
 TEST(NovicePilot, ClearsTheTutorialAndLosesToTheDensestLevels) {

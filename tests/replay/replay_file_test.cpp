@@ -124,6 +124,41 @@ TEST(InputCollector, KeepsThePixelsPerPoint) {
     EXPECT_EQ(playedBack.beginFrame().pixelsPerPoint(), 1.0f);
 }
 
+// A session played with other words than its platform's says so in one line, which
+// a playback takes; the platform's own is not written (older files read the same).
+TEST(ReplayFile, KeepsControlsOnlyWhereTheyAreNotThePlatformsOwn) {
+    struct Case {
+        PlatformProfile platform;
+        std::optional<ControlProfile> controls;
+        const char* line;  // "" : none written
+        ControlProfile readBack;
+    };
+    const Case cases[] = {
+        {PlatformProfile::Desktop, std::nullopt, "", ControlProfile::Keys},
+        {PlatformProfile::Desktop, ControlProfile::Keys, "", ControlProfile::Keys},
+        {PlatformProfile::Desktop, ControlProfile::Touch, "controls touch\n", ControlProfile::Touch},
+        {PlatformProfile::AndroidSim, std::nullopt, "", ControlProfile::Touch},
+        {PlatformProfile::AndroidSim, ControlProfile::Touch, "", ControlProfile::Touch},
+        {PlatformProfile::AndroidSim, ControlProfile::Keys, "controls keys\n", ControlProfile::Keys},
+    };
+    for (const Case& c : cases) {
+        Replay replay = sample();
+        replay.start.platform = c.platform;
+        replay.start.controls = c.controls;
+        const std::string text = textOf(replay);
+        EXPECT_EQ(text.find("\ncontrols ") != std::string::npos, *c.line != '\0') << text;
+        if (*c.line) {
+            EXPECT_NE(text.find(std::string("\n") + c.line + "dev 1\n"), std::string::npos) << text;
+        }
+        const ReplayRead read = parseReplay(text, "run.rec");
+        ASSERT_TRUE(read.replay) << read.error;
+        EXPECT_EQ(read.replay->start.controls.value_or(defaultControls(c.platform)), c.readBack);
+    }
+    std::string bad = textOf(sample());
+    bad.replace(bad.find("dev 1"), 0, "controls mouse\n");
+    EXPECT_NE(parseReplay(bad, "run.rec").error.find("unknown controls 'mouse'"), std::string::npos);
+}
+
 TEST(ReplayFile, RefusesWhatIsNotAReplayOfOurs) {
     const std::string good = textOf(sample());
     const auto replaced = [&good](const std::string& from, const std::string& to) {

@@ -7,6 +7,7 @@
 #include "content/level_data.h"
 #include "content/sound_library.h"
 #include "gameplay/RunSounds.h"
+#include "gameplay/RunStars.h"
 #include "run_fixture.h"
 #include "run_mix.h"
 #include "scenes/gameplay_look.h"
@@ -111,6 +112,49 @@ TEST_F(RunMixTest, TheFinishJingleIsNoLouderThanTheRun) {
     std::printf("level 2 to the finish: run median %.1f dBFS, finish jingle %.1f dBFS (%+.1f dB)\n",
                 levels[levels.size() / 2], loudest, loudest - levels[levels.size() / 2]);
     EXPECT_LE(loudest, levels[levels.size() / 2] + 3.0) << "the finish jingle no louder than the run was";
+}
+
+// A star taken in the run, measured as the jingles are: its chime no more than
+// 3 dB over the run's median mix, yet over it (it marks a reward) and bright.
+// Over the first gap and on along the green block, where the ship is put through
+// the block's star as it flies.
+TEST_F(RunMixTest, TheStarChimeIsHeardButNoLouderThanTheRun) {
+    startRun(2);
+    while (session().countdown != 0.0f) mix.step();
+    const std::size_t live = mix.frames();
+    flyTo(39.0f);
+    hold(Key::Space, 30);
+    flyTo(65.0f);
+    hold(Key::C, 2);
+    flyTo(80.0f);
+    ASSERT_EQ(ship().endCause, RunEndCause::None);
+    RunStars& stars = *ship().gameObject().getComponent<RunStars>();
+    const unsigned before = stars.taken();
+    GameObject* star = nullptr;
+    for (GameObject* s : tagged("star"))
+        if (s->activeSelf() && s->transform().position().z > z() &&
+            (!star || s->transform().position().z < star->transform().position().z))
+            star = s;
+    ASSERT_NE(star, nullptr);
+    placeShip(star->transform().position());
+    mix.step();
+    ASSERT_NE(stars.taken(), before) << "the star was taken";
+    const std::size_t taken = mix.frames();
+    for (int i = 0; i < 60; ++i) mix.step();
+    std::vector<double> levels = cf::test::windowLevels(mix.render(live, taken), kWindowFrames);
+    std::sort(levels.begin(), levels.end());
+    const auto chime =
+        mix.render(taken - RunMix::kRate / 60, mix.frames(), [](const std::string& o) { return o == "starsound"; });
+    const std::vector<double> windows = cf::test::windowLevels(chime, kWindowFrames);
+    ASSERT_FALSE(windows.empty());
+    const double median = levels[levels.size() / 2];
+    const double loudest = *std::max_element(windows.begin(), windows.end());
+    const double highs = 100.0 * (1.0 - cf::test::bandShare(cf::test::asPcm(chime), 0.0, 1000.0));
+    std::printf("level 2 star: run median %.1f dBFS, star chime %.1f dBFS (%+.1f dB), above 1 kHz %.0f %%\n", median,
+                loudest, loudest - median, highs);
+    EXPECT_LE(loudest, median + 3.0) << "the chime no louder than the run was";
+    EXPECT_GE(loudest, median) << "the chime stands out of the run";
+    EXPECT_GE(highs, 80.0) << "the chime stays bright";
 }
 
 // Every group's music with the engine under it, as a run holds them for most of its length.

@@ -13,6 +13,7 @@
 #include "run_fixture.h"
 #include "scenes/gameplay_tuning.h"
 #include "scenes/pause_request.h"
+#include "scenes/run_worlds.h"
 #include "scenes/speed_parts.h"
 
 namespace cf::game::test {
@@ -28,11 +29,13 @@ struct SpeedFeelTest : RunTest {
     float pitch() { return ship().enginesound->pitch(); }
     Sample sample() { return {ship().transform().position().y, camera().fieldOfViewDegrees, pitch()}; }
     const FrameList& plan() { return *game.renderer().lastPlan(); }
-    // The dust's specks in the last planned frame, told by their colour.
-    std::vector<ParticleInstance> dust() {
+    // The dust's specks in the last planned frame, told by their colour (that of
+    // the world of `level`).
+    std::vector<ParticleInstance> dust(int level = 2) {
+        const Color tint = speedDustColour(look::runWorld(level));
         std::vector<ParticleInstance> specks;
         for (const ParticleInstance& p : plan().particles)
-            if (p.color.r == 0.75f && p.color.g == 0.85f && p.color.b == 1.0f) specks.push_back(p);
+            if (p.color.r == tint.r && p.color.g == tint.g && p.color.b == tint.b) specks.push_back(p);
         return specks;
     }
     // From going live: half a second on the ground, then the jump held for half a
@@ -187,6 +190,41 @@ TEST_F(SpeedFeelTest, DustStreamsPastAtTheShipsSpeedOnlyWhileTheRunIsLive) {
     game.step(10);
     ASSERT_EQ(dust().size(), paused.size());
     for (std::size_t i = 0; i < paused.size(); ++i) EXPECT_EQ(dust()[i].centreSize, paused[i].centreSize);
+}
+
+// In each world the streaks wear a light version of its trim, and they are gone
+// before they come near the camera, where a dash's specks would show apart as dots.
+TEST_F(SpeedFeelTest, EachWorldsStreaksWearItsTrimAndFadeBeforeTheCamera) {
+    std::vector<Color> tints;
+    for (int level : {2, 12, 22}) {
+        SCOPED_TRACE(level);
+        const look::RunWorld& world = look::runWorld(level);
+        const Color tint = speedDustColour(world);
+        for (int c = 0; c < 3; ++c) EXPECT_GE(tint[c], world.trim.color[c]) << "lighter than the trim";
+        EXPECT_GT(tint.r + tint.g + tint.b, world.trim.color.r + world.trim.color.g + world.trim.color.b + 0.3f);
+        tints.push_back(tint);
+        startRun(level);
+        untilLive();
+        // Every frame of the flight until the run ends (the ship left alone falls
+        // into a gap sooner or later) or two seconds, longer than a speck lives.
+        std::size_t most = 0;
+        float nearest = 1e9f;
+        int frames = 0;
+        for (; frames < 120 && ship().endCause == RunEndCause::None; ++frames) {
+            game.step();
+            const std::vector<ParticleInstance> specks = dust(level);
+            most = std::max(most, specks.size());
+            for (const ParticleInstance& p : specks) nearest = std::min(nearest, p.centreSize.z - plan().view.eye.z);
+        }
+        std::printf("level %d streaks over %d live frames: up to %zu specks, the nearest %.1f m ahead of the camera\n",
+                    level, frames, most, static_cast<double>(nearest));
+        EXPECT_GE(frames, 90);
+        EXPECT_GE(most, static_cast<std::size_t>(kSpeedDustSpecks) / 2) << "the streaks are this world's";
+        EXPECT_GT(nearest, 8.0f) << "no speck near the camera";
+    }
+    EXPECT_NE(tints[0], tints[1]);
+    EXPECT_NE(tints[1], tints[2]);
+    EXPECT_NE(tints[0], tints[2]);
 }
 
 }  // namespace

@@ -217,6 +217,19 @@ void pumpFor(SdlAudio& audio, int milliseconds) {
     }
 }
 
+// Pumps until the device has written `seconds` more of its mix to `file`: the
+// stretch is counted in sound, not in wall time, so a busy machine only slows it.
+void pumpUntilWritten(SdlAudio& audio, const std::filesystem::path& file, double seconds) {
+    const auto written = [&file] {
+        std::error_code error;
+        const std::uintmax_t size = std::filesystem::file_size(file, error);
+        return error ? std::uintmax_t{0} : size;
+    };
+    const std::uintmax_t wanted =
+        written() + static_cast<std::uintmax_t>(seconds * SdlAudio::kFrequency) * 2 * sizeof(std::int16_t);
+    ASSERT_TRUE(pumpUntil(audio, [&] { return written() >= wanted; })) << "the device wrote too little";
+}
+
 // Where `wanted` appears in `haystack`, each sample within `tolerance`, or npos.
 std::size_t findRun(const std::vector<std::int16_t>& haystack, const std::vector<std::int16_t>& wanted,
                     int tolerance = 0) {
@@ -347,11 +360,11 @@ TEST(SdlAudio, ALoopPlaysAtItsPitchAndGlidesBetweenPitches) {
         AudioSource& hum = *scene.hum;
         hum.play();
         ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 1; }));
-        pumpFor(sdl, 500);
+        pumpUntilWritten(sdl, mixFile, 0.5);
         hum.setPitch(1.2f);
-        pumpFor(sdl, 500);
+        pumpUntilWritten(sdl, mixFile, 0.5);
         hum.setPitch(0.8f);
-        pumpFor(sdl, 500);
+        pumpUntilWritten(sdl, mixFile, 0.5);
         hum.stop();
         ASSERT_TRUE(pumpUntil(sdl, [&] { return sdl.channelsPlaying() == 0; }));
         pumpFor(sdl, 60);

@@ -68,6 +68,22 @@ TEST(RateLimiter, BurstThenRateThenRetryAfter) {
     EXPECT_GT(limiter.take("p", t0 + std::chrono::milliseconds(500)), 0);
 }
 
+HttpRequest get(const std::string& target, const std::string& acceptEncoding = "",
+                const std::string& ifNoneMatch = "") {
+    HttpRequest request;
+    request.method = "GET";
+    request.target = target;
+    if (!acceptEncoding.empty()) request.headers["accept-encoding"] = acceptEncoding;
+    if (!ifNoneMatch.empty()) request.headers["if-none-match"] = ifNoneMatch;
+    return request;
+}
+
+std::string headerOf(const HttpResponse& r, const std::string& name) {
+    for (const auto& [key, value] : r.headers)
+        if (key == name) return value;
+    return "";
+}
+
 TEST(StaticSite, ServesFilesOfTheFolderOnly) {
     test::TempFolder folder("cf-site-");
     const auto site = folder.path() / "site";
@@ -76,7 +92,11 @@ TEST(StaticSite, ServesFilesOfTheFolderOnly) {
     std::ofstream(site / "colourflight.wasm") << "wasm";
     std::ofstream(site / "assets" / "game.js") << "js";
     std::ofstream(folder.path() / "secret.txt") << "secret";
+    std::ofstream(folder.path() / "secret.txt.br") << "packed secret";
     std::filesystem::create_symlink(folder.path() / "secret.txt", site / "link.txt");
+    // A compressed copy that is a link out of the folder is no copy.
+    std::ofstream(site / "notes.txt") << "notes";
+    std::filesystem::create_symlink(folder.path() / "secret.txt.br", site / "notes.txt.br");
     StaticSite served(site);
     struct Case {
         std::string target, type;  // type "" : not served
@@ -97,13 +117,120 @@ TEST(StaticSite, ServesFilesOfTheFolderOnly) {
         {"/%zz", ""},
     };
     for (const Case& c : cases) {
-        const std::optional<HttpResponse> r = served.serve(c.target);
+        const std::optional<HttpResponse> r = served.serve(get(c.target));
         EXPECT_EQ(r.has_value(), !c.type.empty()) << c.target;
         if (r) {
             EXPECT_EQ(r->contentType, c.type) << c.target;
         }
     }
-    EXPECT_EQ(served.serve("/colourflight.wasm")->body, "wasm");
+    EXPECT_EQ(served.serve(get("/colourflight.wasm"))->body, "wasm");
+    const std::optional<HttpResponse> notes = served.serve(get("/notes.txt", "br, gzip"));
+    ASSERT_TRUE(notes);
+    EXPECT_EQ(notes->body, "notes");
+    EXPECT_EQ(headerOf(*notes, "Content-Encoding"), "");
+}
+
+// As the build writes the site: hashed names, and a brotli and a gzip copy beside
+// most files (their bytes stand in for the packed ones).
+TEST(StaticSite, SendsTheBuildsCompressedCopiesAndCachesHashedNamesForAYear) {
+    test::TempFolder folder("cf-site-");
+    const auto site = folder.path();
+    const auto write = [&](const std::string& name, const std::string& bytes) { std::ofstream(site / name) << bytes; };
+    write("colourflight.0123456789.wasm", "wasm");
+    write("colourflight.0123456789.wasm.br", "wasm-br");
+    write("colourflight.0123456789.wasm.gz", "wasm-gz");
+    write("cf_page.abcdef0123.js", "page");
+    write("cf_page.abcdef0123.js.gz", "page-gz");  // gzip only
+    write("index.html", "index");
+    write("index.html.br", "index-br");
+    write("index.html.gz", "index-gz");
+    write("sw.js", "worker");
+    write("sw.js.br", "worker-br");
+    write("icon-192.png", "png");  // no copies
+    StaticSite served(site);
+    const std::string year = "public, max-age=31536000, immutable";
+    struct Case {
+        std::string target, acceptEncoding;
+        std::string body, type, encoding, cache;
+        bool varies;
+    };
+    const Case cases[] = {
+        {"/colourflight.0123456789.wasm", "gzip, deflate, br", "wasm-br", "application/wasm", "br", year, true},
+        {"/colourflight.0123456789.wasm", "gzip", "wasm-gz", "application/wasm", "gzip", year, true},
+        {"/colourflight.0123456789.wasm", "br;q=0, gzip;q=0.5", "wasm-gz", "application/wasm", "gzip", year, true},
+        {"/colourflight.0123456789.wasm", "*", "wasm-br", "application/wasm", "br", year, true},
+        {"/colourflight.0123456789.wasm", "*, br;q=0", "wasm-gz", "application/wasm", "gzip", year, true},
+        {"/colourflight.0123456789.wasm", "identity", "wasm", "application/wasm", "", year, true},
+        {"/colourflight.0123456789.wasm", "", "wasm", "application/wasm", "", year, true},
+        {"/colourflight.0123456789.wasm", "GZIP;Q=1", "wasm-gz", "application/wasm", "gzip", year, true},
+        {"/colourflight.0123456789.wasm", "gzip;q=x", "wasm", "application/wasm", "", year, true},
+        {"/cf_page.abcdef0123.js", "br, gzip", "page-gz", "text/javascript", "gzip", year, true},
+        {"/", "br", "index-br", "text/html; charset=utf-8", "br", "no-cache", true},
+        {"/index.html", "", "index", "text/html; charset=utf-8", "", "no-cache", true},
+        {"/sw.js", "gzip, br", "worker-br", "text/javascript", "br", "no-cache", true},
+        {"/sw.js", "gzip", "worker", "text/javascript", "", "no-cache", true},
+        {"/icon-192.png", "br, gzip", "png", "image/png", "", "no-cache", false},
+    };
+    for (const Case& c : cases) {
+        const std::string what = c.target + " with '" + c.acceptEncoding + "'";
+        const std::optional<HttpResponse> r = served.serve(get(c.target, c.acceptEncoding));
+        ASSERT_TRUE(r) << what;
+        EXPECT_EQ(r->status, 200) << what;
+        EXPECT_EQ(r->body, c.body) << what;
+        EXPECT_EQ(r->contentType, c.type) << what;
+        EXPECT_EQ(headerOf(*r, "Content-Encoding"), c.encoding) << what;
+        EXPECT_EQ(headerOf(*r, "Cache-Control"), c.cache) << what;
+        EXPECT_EQ(headerOf(*r, "Vary"), c.varies ? "Accept-Encoding" : "") << what;
+        EXPECT_EQ(headerOf(*r, "ETag").empty(), c.cache == year) << what;  // checked files carry a tag
+    }
+    // The copies themselves are files of the site too, sent as they are.
+    EXPECT_EQ(served.serve(get("/index.html.br", "br"))->body, "index-br");
+}
+
+TEST(StaticSite, AnUnchangedCheckedFileAnswers304WithItsTag) {
+    test::TempFolder folder("cf-site-");
+    std::ofstream(folder.path() / "index.html") << "index";
+    std::ofstream(folder.path() / "index.html.br") << "index-br";
+    StaticSite served(folder.path());
+    const std::string plainTag = headerOf(*served.serve(get("/")), "ETag");
+    const std::string packedTag = headerOf(*served.serve(get("/", "br")), "ETag");
+    ASSERT_FALSE(plainTag.empty());
+    EXPECT_NE(plainTag, packedTag) << "the coding is part of the tag";
+    const std::optional<HttpResponse> same = served.serve(get("/", "br", packedTag));
+    EXPECT_EQ(same->status, 304);
+    EXPECT_EQ(same->body, "");
+    EXPECT_EQ(served.serve(get("/", "br", "\"other\", W/" + packedTag))->status, 304);
+    EXPECT_EQ(served.serve(get("/", "", packedTag))->status, 200) << "another coding, other bytes";
+    // A new build: another size, another tag, the new bytes.
+    std::ofstream(folder.path() / "index.html.br") << "index-br, next build";
+    const std::optional<HttpResponse> changed = served.serve(get("/", "br", packedTag));
+    EXPECT_EQ(changed->status, 200);
+    EXPECT_EQ(changed->body, "index-br, next build");
+}
+
+TEST(StaticSite, NamesWithAContentHashAndCodingsTaken) {
+    EXPECT_TRUE(hasContentHash("colourflight.1a2b3c4d5e.wasm"));
+    EXPECT_TRUE(hasContentHash("cf_page.0123456789.js"));
+    EXPECT_FALSE(hasContentHash("colourflight.wasm"));
+    EXPECT_FALSE(hasContentHash("index.html"));
+    EXPECT_FALSE(hasContentHash("colourflight.1A2B3C4D5E.wasm"));  // the build writes lower case
+    EXPECT_FALSE(hasContentHash("colourflight.1a2b3c4d5.wasm"));   // nine digits
+    EXPECT_FALSE(hasContentHash("x1a2b3c4d5e.wasm"));              // no dot before the hash
+    EXPECT_FALSE(hasContentHash("colourflight.1a2b3c4d5e."));
+    EXPECT_FALSE(hasContentHash(".1a2b3c4d5e"));
+    struct Case {
+        const char* header;
+        bool br, gzip;
+    };
+    const Case cases[] = {
+        {"", false, false},           {"br", true, false},           {"gzip, deflate, br", true, true},
+        {"br;q=0", false, false},     {"br;q=0.001", true, false},   {"*", true, true},
+        {"*;q=0, gzip", false, true}, {"x-gzip", false, false},      {" BR ;q=1", true, false},
+        {"br;q=", false, false},      {"gzip;q=0.0, *", true, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(acceptsCoding(c.header, "br"), c.br) << c.header;
+        EXPECT_EQ(acceptsCoding(c.header, "gzip"), c.gzip) << c.header;
+    }
 }
 
 TEST(CommandLine, BadOptionsAreOneLine) {

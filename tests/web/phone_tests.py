@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The web build as a phone player keeps it, in real headless Chromium: saves that
-survive a navigation and a failing IndexedDB, one tab owning the progress, and the
-offline copy.
+survive a navigation and a failing IndexedDB, one tab owning the progress, the
+offline copy, and the touch screen's words.
 
   tests/web/phone_tests.py [--site build/web/site] [--shots DIR] [-k NAME]
 
@@ -519,13 +519,46 @@ def test_upright_and_sideways_phones_get_their_own_arrangement(ctx):
             page.close()
 
 
+def test_a_touch_screen_says_tap_and_names_no_key(ctx):
+    """On a phone (its main pointer a finger) the page plays with the touch words: no
+    key named, no Vsync switch, and no video offered, since none plays in the page.
+    ?controls=keys gives the keyboard's words; a value of neither is said on the page."""
+    page = Page(ctx.server)
+    try:
+        b = page.browser
+        page.open()
+        check(b.eval("matchMedia('(pointer: coarse)').matches"), "the phone's pointer is not a finger")
+        text = lambda name: b.eval(f"Module.cfWidgetText('{name}')")  # noqa: E731
+        check(text("btnVsync") == "(none)", "a Vsync switch on a phone")
+        check(text("btnColourAssist") != "(none)", "the settings lost another switch")
+        check(text("rewardpanel body") == "Fly this locked level once, as a trial.",
+              f"the locked level's offer says {text('rewardpanel body')!r}")
+        check(text("btnWatchVideo") == "Fly" and text("btnWatchVideoClose") == "(none)",
+              f"the offer's buttons: {text('btnWatchVideo')!r}, {text('btnWatchVideoClose')!r}")
+        page.open("?pilot=1")
+        body = b.wait_for("Module.cfWidgetText('panelinstruction body') !== '(none)' && "
+                          "Module.cfWidgetText('panelinstruction body')", 150, what="level 1's instructions")
+        check(body == "Land only on blocks of your ship's colour.\nTap COLOUR to switch between your two colours.\n"
+                      "Hold JUMP to clear gaps and obstacles.", f"HOW TO FLY says {body!r}")
+        page.open("?controls=keys")
+        check(text("rewardpanel body") == "Watch a video to fly this locked level once." and
+              text("btnVsync") != "(none)", "?controls=keys does not give the keyboard's words")
+        b.eval("window.cfLeaving = true")
+        b.open(ctx.server.url("?controls=mouse"))
+        said = b.wait_for("!window.cfLeaving && window.cfProblem", 60, what="the message for controls=mouse")
+        check("controls: mouse is neither keys nor touch" in said, f"controls=mouse: the page says {said!r}")
+    finally:
+        page.close()
+
+
 TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
          test_a_failed_save_is_retried_and_later_changes_still_reach_indexeddb,
          test_one_tab_owns_the_progress_and_hands_it_over, test_a_network_that_never_answers_changes_nothing,
          test_a_new_build_is_offered_between_runs_and_never_mid_run,
          test_the_pixel_ratio_is_capped_and_follows_late_frames,
          test_back_pauses_the_run_then_closes_panels_then_leaves, test_the_game_keeps_to_the_safe_area,
-         test_upright_and_sideways_phones_get_their_own_arrangement]
+         test_upright_and_sideways_phones_get_their_own_arrangement,
+         test_a_touch_screen_says_tap_and_names_no_key]
 
 
 def main():

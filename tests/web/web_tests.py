@@ -195,6 +195,9 @@ class Page:
                 values[key] = value
             for table in tables:  # the run records and scores beside it, by count
                 values[f"{table} rows"] = db.execute(f"select count(*) from {table}").fetchone()[0]
+            if "level_stars" in tables:  # which stars each level keeps (bit i: its i-th star)
+                for level, taken in db.execute("select level, taken from level_stars"):
+                    values[f"stars of level {level}"] = taken
             db.close()
             return values
         finally:
@@ -324,6 +327,9 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
             second.wait_saved()
             after_two = second.progress()
             check(after_two != after_one, "clearing level 2 changed no progress")
+            # The touch pilot goes for the stars as the native one does, and keeps all three.
+            stars = {level: after_two.get(f"stars of level {level}") for level in (1, 2)}
+            check(stars == {1: 7, 2: 7}, f"the stars kept by the page's pilot: {stars}")
             second.reload()
             lost = differences(after_two, second.progress())
             check(not lost, f"a reload lost progress: {lost}")
@@ -331,6 +337,43 @@ def test_pilot_clears_levels_by_touch_and_progress_survives(ctx):
         finally:
             second.close()
     finally:
+        shutil.rmtree(profile, ignore_errors=True)
+
+
+def test_ghost_and_practice_fly_in_the_page(ctx):
+    """Level 1 cleared by the page's pilot leaves its ghost: the next run of level 1
+    on the profile has it flying beside the ship. Then a practice from the grid: the
+    run is a practice, shows no ghost, ends as the native `autoplay --practice` does
+    and saves nothing."""
+    check(os.path.exists(ctx.native), f"no native build at {ctx.native}")
+    folder = tempfile.mkdtemp(prefix="cf-web-practice-")
+    profile = tempfile.mkdtemp(prefix="cf-web-profile-")
+    try:
+        native = [ctx.native, "autoplay", "--headless", "--level", "1", "--fixed-dt", FIXED_DT, "--data-dir", folder]
+        subprocess.run(native, capture_output=True, text=True, timeout=600)
+        practice = subprocess.run(native + ["--practice"], capture_output=True, text=True, timeout=600).stdout.strip()
+        check(practice.endswith(", practice: 0 restarts"), f"the native practice says {practice}")
+        page = Page(ctx.server, profile)
+        try:
+            page.pilot_run(1)
+            page.wait_saved()
+            page.open(f"?pilot=1&fixed-dt={FIXED_DT}")
+            page.wait("Module.cfGhostFlying()", "the ghost of the run before", pilot=True)
+            page.wait("Module.cfPilotResult()", "the pilot's second run of level 1")
+            page.wait_saved()
+            before = page.progress()
+            page.open(f"?pilot=1&practice=1&fixed-dt={FIXED_DT}")
+            page.wait("Module.cfRunLive() && Module.cfPractising()", "the practice of level 1", pilot=True)
+            check(not page.browser.eval("Module.cfGhostFlying()"), "a practice shows the ghost")
+            line = page.wait("Module.cfPilotResult()", "the pilot's practice of level 1")
+            check(line == practice, f"the page's practice says\n  {line}\nthe native one\n  {practice}")
+            page.wait_frames(10)
+            changed = differences(before, page.progress())
+            check(not changed, f"a practice changed the progress: {changed}")
+        finally:
+            page.close()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
         shutil.rmtree(profile, ignore_errors=True)
 
 
@@ -506,7 +549,8 @@ def test_verify_levels_under_node_matches_native(ctx):
 TESTS = [test_page_loads_and_shows_the_menu, test_page_without_webgl2_says_so, test_page_refuses_a_bad_fixed_frame_time,
          test_share_falls_back_to_the_clipboard, test_plays_offline_after_the_first_visit,
          test_keyboard_moves_the_focus_and_presses, test_hidden_page_pauses_the_run_and_saves,
-         test_pilot_clears_levels_by_touch_and_progress_survives, test_verify_levels_under_node_matches_native]
+         test_pilot_clears_levels_by_touch_and_progress_survives, test_ghost_and_practice_fly_in_the_page,
+         test_verify_levels_under_node_matches_native]
 
 
 def run_each(tests, ctx):

@@ -1,6 +1,9 @@
 // The game in a browser page. The page (web/page/index.html, web/page/cf_pre.js) loads the
 // IndexedDB folder before main runs and passes its query as arguments:
 //   --platform desktop|android-sim   the profile (default desktop)
+//   --controls keys|touch            the words on screen (the page says touch where
+//                                    the main pointer is a finger; default: the
+//                                    profile's, touch on android-sim)
 //   --pilot LEVEL                    the built-in pilot plays that level by touch (tests)
 //   --fixed-dt SECONDS               every frame advances the game by this time, not by
 //                                    the real time between frames (tests: the pilot's
@@ -25,9 +28,14 @@
 #include "app/pilot_feel.h"
 #include "app/window_session.h"
 #include "engine/loop/engine.h"
+#include "gameplay/PracticeRun.h"
+#include "gameplay/RunGhost.h"
 #include "pilot/scene_view.h"
+#include "platform/game_object.h"
 #include "platform/kv_store.h"
+#include "platform/scene.h"
 #include "platform/scene_manager.h"
+#include "platform/ui.h"
 #include "scenes/pause_request.h"
 #include "services/screen_fit.h"
 #include "state/build_indices.h"
@@ -68,7 +76,9 @@ void oneFrame() {
 
 struct PageOptions {
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;
     std::optional<int> pilotLevel;
+    bool pilotPractises = false;  // the pilot switches the grid's practice on first
     std::optional<double> fixedDt;
     std::string problem;  // the first argument that cannot be used
 };
@@ -79,9 +89,16 @@ PageOptions readArguments(int argc, char** argv) {
         const std::string_view name = argv[i], value = argv[i + 1];
         if (name == "--platform") {
             if (const auto profile = parsePlatformProfile(value)) options.platform = *profile;
+        } else if (name == "--controls") {
+            if (const auto controls = parseControlProfile(value))
+                options.controls = *controls;
+            else if (options.problem.empty())
+                options.problem = "controls: " + std::string(value) + " is neither keys nor touch";
         } else if (name == "--pilot") {
             const int level = std::atoi(argv[i + 1]);
             if (level >= 1 && level <= 30) options.pilotLevel = level;
+        } else if (name == "--practice") {
+            options.pilotPractises = value == "1";
         } else if (name == "--fixed-dt") {
             const auto seconds = app::parseNumber<double>(value);
             if (seconds && std::isfinite(*seconds) && *seconds > 0.0 && *seconds <= 1.0)
@@ -144,6 +161,29 @@ extern "C" EMSCRIPTEN_KEEPALIVE int cf_back() {
 // For the tests: frames run since the game started (waits count frames, not seconds).
 extern "C" EMSCRIPTEN_KEEPALIVE double cf_frame_count() { return theGame ? static_cast<double>(theGame->frames) : 0.0; }
 
+namespace {
+
+template <typename T>
+const T* inActiveScene(const char* object) {
+    const Scene* scene = theGame ? theGame->session->engine().scenes().activeScene() : nullptr;
+    const GameObject* found = scene ? scene->find(object) : nullptr;
+    return found ? found->getComponent<T>() : nullptr;
+}
+
+}  // namespace
+
+// For the tests: whether the ghost of the level's best run flies in the run now.
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_ghost_flying() {
+    const auto* ghost = inActiveScene<game::GhostFlyer>("Ghost");
+    return ghost && ghost->flying() ? 1 : 0;
+}
+
+// For the tests: whether the run now is a practice (checkpoints, nothing saved).
+extern "C" EMSCRIPTEN_KEEPALIVE int cf_practising() {
+    const auto* practice = inActiveScene<game::PracticeRun>("PracticeRun");
+    return practice && practice->active() ? 1 : 0;
+}
+
 // For the tests: the line `autoplay` prints for the pilot's walk and run, once it is
 // over ("" before, and without --pilot).
 extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_pilot_result() {
@@ -188,6 +228,20 @@ extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_screen() {
     return answer.c_str();
 }
 
+// For the tests, which read the words the page shows: the text of the named label,
+// or of a button's caption, shown or not; "(none)" when no live object has the name.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* cf_widget_text(const char* name) {
+    static std::string answer;
+    answer = "(none)";
+    if (!theGame) return answer.c_str();
+    GameObject* object = pilot::findLive(theGame->session->engine().scenes(), name);
+    if (!object) return answer.c_str();
+    GameObject* caption = object->findChild(std::string(name) + " text");
+    const Label* label = caption ? caption->getComponent<Label>() : object->getComponent<Label>();
+    answer = label ? label->text : "";
+    return answer.c_str();
+}
+
 }  // namespace cf::web
 
 int main(int argc, char** argv) {
@@ -195,6 +249,7 @@ int main(int argc, char** argv) {
     const web::PageOptions page = web::readArguments(argc, argv);
     app::CommonOptions options;
     options.platform = page.platform;
+    options.controls = page.controls;
     options.dataDir = web::kDataDir;
     options.verbose = true;  // the whole log in the browser console, where a developer looks
     options.fixedDt = page.fixedDt;
@@ -231,11 +286,9 @@ int main(int argc, char** argv) {
     if (page.pilotLevel) {
         app::AutoplayRequest request;
         request.run.level = *page.pilotLevel;
-        // The page's pilot shows a level cleared by touch; it leaves the stars, whose
-        // jumps the touch button's latch does not always allow on time.
-        pilot::FlightFeel feel = app::pilotFeel();
-        feel.takeStars = false;
-        web->pilot = std::make_unique<web::TouchPilot>(engine, request, feel);
+        request.practice = page.pilotPractises;
+        // The page's pilot clears the level by touch, stars and all, as `autoplay` does.
+        web->pilot = std::make_unique<web::TouchPilot>(engine, request, app::pilotFeel());
     }
     web::theGame = web;
     // 0: the browser's animation frame paces the loop; false: main returns now.

@@ -2,6 +2,7 @@
 // bar, passes the page's query to the game and registers the service worker.
 //   ?platform=android-sim   the simulated phone (demo ads) instead of the desktop rules
 //   ?pilot=N                the built-in pilot plays level N by touch (the tests)
+//   ?practice=1             with ?pilot: it switches the grid's practice on first
 //   ?fixed-dt=SECONDS       each frame moves the game on by SECONDS, whatever the frame rate (the tests)
 (function () {
   'use strict';
@@ -121,7 +122,13 @@
   var args = [];
   if (query.get('platform')) args.push('--platform', query.get('platform'));
   if (query.get('pilot')) args.push('--pilot', query.get('pilot'));
+  if (query.get('practice')) args.push('--practice', query.get('practice'));
   if (query.get('fixed-dt')) args.push('--fixed-dt', query.get('fixed-dt'));
+  // The words on screen follow the device: where the main pointer is a finger (a
+  // phone, a tablet) the game says tap and names no key; ?controls=keys|touch says
+  // which outright. Otherwise the profile's own (touch on the simulated phone).
+  var finger = !!(window.matchMedia && window.matchMedia('(pointer: coarse)').matches);
+  if (query.get('controls') || finger) args.push('--controls', query.get('controls') || 'touch');
 
   // The build's files under their hashed names, with their sizes unpacked (the server
   // may send them compressed, so the bar counts what arrives unpacked against these).

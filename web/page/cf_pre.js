@@ -322,6 +322,7 @@ function dynCall(signature, pointer, args) {
   };
   Module.cfWidgetPoint = function (name) { return Module.ccall('cf_widget_point', 'string', ['string'], [name]); };
   Module.cfScreen = function () { return Module.ccall('cf_screen', 'string', [], []); };
+  Module.cfWidgetText = function (name) { return Module.ccall('cf_widget_text', 'string', ['string'], [name]); };
   // The bytes of a file of the data folder, base64 (the tests read the progress with SQLite).
   Module.cfFileBase64 = function (path) {
     try {
@@ -340,4 +341,7 @@ function dynCall(signature, pointer, args) {
   Module.cfFrames = function () { return Module.ccall('cf_frame_count', 'number', [], []); };
   // Whether a run is live: past its countdown, flying, not paused.
   Module.cfRunLive = function () { return !!Module.ccall('cf_run_live', 'number', [], []); };
+  // Whether the ghost of the level's best run flies beside the ship; whether the run is a practice.
+  Module.cfGhostFlying = function () { return !!Module.ccall('cf_ghost_flying', 'number', [], []); };
+  Module.cfPractising = function () { return !!Module.ccall('cf_practising', 'number', [], []); };
 })();

@@ -12,4 +12,12 @@ std::string_view platformProfileName(PlatformProfile p) {
     return p == PlatformProfile::AndroidSim ? "android-sim" : "desktop";
 }
 
+std::optional<ControlProfile> parseControlProfile(std::string_view text) {
+    if (text == "keys") return ControlProfile::Keys;
+    if (text == "touch") return ControlProfile::Touch;
+    return std::nullopt;
+}
+
+std::string_view controlProfileName(ControlProfile p) { return p == ControlProfile::Touch ? "touch" : "keys"; }
+
 }  // namespace cf

@@ -40,8 +40,7 @@ std::shared_ptr<Label> text(Scene& scene, GameObject& parent, const char* name, 
 // A full-screen page that swallows every press under it, with a close button.
 GameObject& page(Scene& scene, GameObject& root, const char* name, Color colour, const char* title,
                  const char* closeName, DemoAdNetwork& network) {
-    GameObject& object = widget(scene, root, name, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
-    object.addComponent<Image>()->color = colour;
+    GameObject& object = overlayFullView(scene, root, name, colour);
     text(scene, object, "title", {0, 120}, title, 64);
     GameObject& close = widget(scene, object, closeName, {1, 1}, {1, 1}, {1, 1}, {-30, -30}, {200, 90});
     close.addComponent<Image>()->color = {0.9f, 0.9f, 0.95f, 1.0f};

@@ -16,40 +16,14 @@ namespace cf {
 
 namespace {
 
-GameObject& viewWidget(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, Vec2 size) {
-    GameObject& object = scene.createObject(name, &parent);
-    auto rect = object.addComponent<RectTransform>();
-    rect->anchorMin = anchor;
-    rect->anchorMax = anchor;
-    rect->pivot = {0.5f, 0.5f};
-    rect->anchoredPosition = position;
-    rect->sizeDelta = size;
-    return object;
-}
-
 std::shared_ptr<Label> viewText(Scene& scene, GameObject& parent, const char* name, Vec2 position,
-                                const std::string& words, float size, Color colour = Color{1.0f}) {
-    GameObject& object = viewWidget(scene, parent, name, {0.5f, 0.5f}, position, {1000, 60});
-    auto label = object.addComponent<Label>();
-    label->text = words;
-    label->fontSize = size;
-    label->color = colour;
-    return label;
+                                const std::string& words, float size) {
+    return overlayLabel(scene, parent, name, position, {1000, 60}, words, size);
 }
 
-GameObject& viewButton(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position,
-                       const char* words, std::function<void()> clicked) {
-    GameObject& object = viewWidget(scene, parent, name, anchor, position, {240, 90});
-    auto image = object.addComponent<Image>();
-    // The game's own button look: slate with a lighter edge, white words.
-    image->color = {0.17f, 0.22f, 0.38f, 1.0f};
-    image->shape = Image::Shape::RoundedRectangle;
-    image->outlineColor = {0.42f, 0.52f, 0.80f, 1.0f};
-    image->outlineWidth = 3.0f;
-    object.addComponent<Button>()->onClick.add(std::move(clicked));
-    auto caption = viewText(scene, object, "caption", {0, 0}, words, 34);
-    caption->gameObject().getComponent<RectTransform>()->sizeDelta = {240, 90};
-    return object;
+void viewButton(Scene& scene, GameObject& parent, const char* name, Vec2 anchor, Vec2 position, const char* words,
+                std::function<void()> clicked) {
+    overlayButton(scene, parent, name, anchor, position, {240, 90}, words, 34, std::move(clicked));
 }
 
 // Hides the share notice after a few seconds of real time: shares happen in the
@@ -93,11 +67,7 @@ void LocalServices::syncView() {
         Scene* scene = root.scene();
 
         // The leaderboard covers the screen, so nothing under it takes presses.
-        GameObject& board = viewWidget(*scene, root, "leaderboard view", {0.5f, 0.5f}, {0, 0}, {0, 0});
-        auto boardRect = board.getComponent<RectTransform>();
-        boardRect->anchorMin = {0, 0};
-        boardRect->anchorMax = {1, 1};
-        board.addComponent<Image>()->color = {0.06f, 0.08f, 0.16f, 0.97f};
+        GameObject& board = overlayFullView(*scene, root, "leaderboard view", {0.06f, 0.08f, 0.16f, 0.97f});
         viewText(*scene, board, "title", {0, 290}, kLeaderboardId, 56);
         rowLabels_.clear();
         for (int row = 0; row < kRowsShown; ++row) {
@@ -107,12 +77,8 @@ void LocalServices::syncView() {
         board.setActive(false);
 
         // The rating dialog: a panel in the middle; the dimmed screen around it swallows presses.
-        GameObject& rating = viewWidget(*scene, root, "rating dialog", {0.5f, 0.5f}, {0, 0}, {0, 0});
-        auto ratingRect = rating.getComponent<RectTransform>();
-        ratingRect->anchorMin = {0, 0};
-        ratingRect->anchorMax = {1, 1};
-        rating.addComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.6f};
-        GameObject& panel = viewWidget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
+        GameObject& rating = overlayFullView(*scene, root, "rating dialog", {0.0f, 0.0f, 0.0f, 0.6f});
+        GameObject& panel = overlayWidget(*scene, rating, "panel", {0.5f, 0.5f}, {0, 0}, {720, 340});
         auto card = panel.addComponent<Image>();
         card->color = {0.09f, 0.11f, 0.22f, 1.0f};
         card->shape = Image::Shape::RoundedRectangle;
@@ -126,7 +92,7 @@ void LocalServices::syncView() {
         rating.setActive(false);
 
         // A short line at the top after a share: the text is on the clipboard.
-        GameObject& notice = viewWidget(*scene, root, "share notice", {0.5f, 1.0f}, {0, -70}, {900, 70});
+        GameObject& notice = overlayWidget(*scene, root, "share notice", {0.5f, 1.0f}, {0, -70}, {900, 70});
         auto noticeImage = notice.addComponent<Image>();
         noticeImage->color = {0.1f, 0.12f, 0.2f, 0.92f};
         noticeImage->raycastTarget = false;

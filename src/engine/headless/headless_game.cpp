@@ -13,6 +13,7 @@ namespace {
 EngineConfig servicesOf(HeadlessOptions& options) {
     EngineConfig config;
     config.platform = options.platform;
+    config.controls = options.controls;
     config.seed = options.seed;
     config.store = options.store ? std::move(options.store) : std::make_unique<MemoryStore>();
     config.ads = std::move(options.ads);

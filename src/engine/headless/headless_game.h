@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/headless/headless_audio.h"
 #include "engine/headless/headless_renderer.h"
@@ -18,6 +19,7 @@ struct HeadlessOptions {
     Vec2 screenSize{1280.0f, 720.0f};  // window pixels
     float pixelsPerPoint = 1.0f;       // platform/input.h
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;  // none: the platform's default
     std::uint64_t seed = 1;
     std::int64_t startTicks = kUnixEpochTicks;               // the wall clock before the first frame
     std::unique_ptr<KeyValueStore> store;                    // empty: a fresh in-memory store

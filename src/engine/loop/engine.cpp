@@ -45,6 +45,7 @@ Engine::Engine(EngineConfig config)
     runtime_.clock_ = clock_.get();
     runtime_.random_ = &random_;
     runtime_.platform_ = config.platform;
+    runtime_.controls_ = config.controls.value_or(defaultControls(config.platform));
     runtime_.ads_ = ads_.get();
     runtime_.leaderboard_ = native_.leaderboard.get();
     runtime_.share_ = native_.share.get();

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "engine/core/engine_parts.h"
 #include "engine/core/lifecycle.h"
@@ -48,6 +49,7 @@ namespace cf {
 
 struct EngineConfig {
     PlatformProfile platform = PlatformProfile::Desktop;
+    std::optional<ControlProfile> controls;  // none: the platform's default
     std::uint64_t seed = 1;
     std::unique_ptr<KeyValueStore> store;             // required
     std::unique_ptr<WallClock> clock;                 // default: SystemClock

@@ -54,8 +54,12 @@ Answer BoardClient::send(const std::string& method, const std::string& target, c
         request.prepare_payload();
         c.stream.expires_after(std::chrono::seconds(60));
         http::write(c.stream, request, ec);
-        http::response<http::string_body> response;
-        if (!ec) http::read(c.stream, c.buffer, response, ec);
+        // The answer to a HEAD has the GET's length and no body.
+        http::response_parser<http::string_body> parser;
+        parser.body_limit(boost::none);
+        if (request.method() == http::verb::head) parser.skip(true);
+        if (!ec) http::read(c.stream, c.buffer, parser, ec);
+        const http::response<http::string_body>& response = parser.get();
         if (ec) {
             beast::error_code ignored;
             c.stream.socket().close(ignored);
@@ -82,6 +86,11 @@ Answer BoardClient::send(const std::string& method, const std::string& target, c
 
 Answer BoardClient::request(const std::string& method, const std::string& target, const std::string& body) {
     return send(method, target, body, {});
+}
+
+Answer BoardClient::request(const std::string& method, const std::string& target,
+                            const std::map<std::string, std::string>& headers) {
+    return send(method, target, "", headers);
 }
 
 Answer BoardClient::signedRequest(const board::KeyPair& keys, const std::string& method, const std::string& target,

@@ -25,6 +25,9 @@ public:
     ~BoardClient();
     // An unsigned request.
     Answer request(const std::string& method, const std::string& target, const std::string& body = "");
+    // One without a body, with these headers.
+    Answer request(const std::string& method, const std::string& target,
+                   const std::map<std::string, std::string>& headers);
     // A signed one; `time` and `nonce` default to now and a fresh random one.
     Answer signedRequest(const board::KeyPair& keys, const std::string& method, const std::string& target,
                          const std::string& body, std::optional<std::int64_t> time = std::nullopt,
