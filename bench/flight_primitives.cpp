@@ -4,8 +4,8 @@
 // wider view in the air eases in after each take-off and out after each landing), so
 // one early frame does not say what flight costs.
 //   flight_primitives [--level N] [--ship S] [--colour C]
-// Headless at 1280 x 720 and 1/60 s a frame, so the same level gives the same
-// figures on any machine. Prints one line:
+// Headless at 1280 x 720 and 1/60 s a frame, so a build gives the same figures
+// for a level every run. Prints one line:
 //   flight primitives: F frames, mean P, sky drawn in K (S %), max M, mean without the sky's frames Q;
 //   sky drawn while the view eases E, while it turns T; mean with the ease's sky from its copy R; <outcome>
 // A sky frame "while the view eases" is one whose field of view differs from the
@@ -20,9 +20,9 @@
 #include "app/autoplay.h"
 #include "app/pilot_feel.h"
 #include "app/run_phase.h"
-#include "gameplay/AirView.h"
 #include "engine/headless/headless_game.h"
 #include "engine/render/frame_list.h"
+#include "gameplay/AirView.h"
 #include "platform/game_object.h"
 #include "platform/scene.h"
 #include "platform/scene_manager.h"
@@ -54,8 +54,7 @@ int main(int argc, char** argv) {
         } else if (std::strcmp(argv[i], "--colour") == 0 && value) {
             request.run.colour = std::atoi(argv[++i]);
         } else {
-            std::fprintf(stderr, "flight_primitives: unknown argument %s (--level N, --ship S, --colour C)\n",
-                         argv[i]);
+            std::fprintf(stderr, "flight_primitives: unknown argument %s (--level N, --ship S, --colour C)\n", argv[i]);
             return 2;
         }
     }
@@ -100,13 +99,14 @@ int main(int argc, char** argv) {
         return 1;
     }
     const long copied = frames - skyFrames;
-    std::printf("flight primitives: %ld frames, mean %.0f, sky drawn in %ld (%.1f %%), max %ld, "
-                "mean without the sky's frames %.0f; sky drawn while the view eases %ld, while it turns %ld; mean "
-                "with the ease's sky from its copy %.0f; %s\n",
-                frames, total / static_cast<double>(frames), skyFrames,
-                100.0 * static_cast<double>(skyFrames) / static_cast<double>(frames), most,
-                copied ? withoutSky / static_cast<double>(copied) : 0.0, easeSkyFrames, skyFrames - easeSkyFrames,
-                (total - static_cast<double>(easeSkyFrames * cf::kSkyTriangles)) / static_cast<double>(frames),
-                cf::app::runOutcome(cf::game::session(engine.runtime()).objplayer.get()));
+    std::printf(
+        "flight primitives: %ld frames, mean %.0f, sky drawn in %ld (%.1f %%), max %ld, "
+        "mean without the sky's frames %.0f; sky drawn while the view eases %ld, while it turns %ld; mean "
+        "with the ease's sky from its copy %.0f; %s\n",
+        frames, total / static_cast<double>(frames), skyFrames,
+        100.0 * static_cast<double>(skyFrames) / static_cast<double>(frames), most,
+        copied ? withoutSky / static_cast<double>(copied) : 0.0, easeSkyFrames, skyFrames - easeSkyFrames,
+        (total - static_cast<double>(easeSkyFrames * cf::kSkyTriangles)) / static_cast<double>(frames),
+        cf::app::runOutcome(cf::game::session(engine.runtime()).objplayer.get()));
     return 0;
 }
