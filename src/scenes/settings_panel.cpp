@@ -1,6 +1,7 @@
 #include "scenes/settings_panel.h"
 
 #include "content/control_words.h"
+#include "platform/runtime.h"
 #include "scenes/gameplay_look.h"
 #include "scenes/ui_builder.h"
 
