@@ -39,6 +39,10 @@ ClipProvider gameClips() {
     };
 }
 
+ClipSlicer gameClipSlices() {
+    return [](const std::string& name) { return game::makeSoundClipSlice(name); };
+}
+
 }  // namespace
 
 std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, const WindowedGameOptions& windowed,
@@ -105,7 +109,8 @@ std::unique_ptr<WindowedGame> WindowedGame::open(const CommonOptions& options, c
     } else {
         config.clock = std::make_unique<SystemClock>();
     }
-    config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_, SdlAudio::ClipsFrom::FirstFrameShown)
+    config.audio = windowed.sound ? SdlAudio::open(gameClips(), game->audioLog_, SdlAudio::ClipsFrom::FirstFrameShown,
+                                                   gameClipSlices())
                                   : std::make_unique<SilentAudio>();
     config.physics = physics.get();
     config.renderer = std::move(renderer);

@@ -4,6 +4,7 @@
 #include "content/run_clips.h"
 #include "content/run_music.h"
 #include "content/synth_kit.h"
+#include "content/synth_slices.h"
 
 #include <algorithm>
 #include <array>
@@ -301,15 +302,17 @@ public:
 
     MusicLoop() : mix_(framesFor(kChordSeconds * kChords.size())), note_(framesFor(0.9), 0.0f) {}
 
-    Pcm render() {
+    // Makes the loop into `out` a slice at a time (synth_slices.h).
+    Slices render(Pcm& out) {
         for (std::size_t c = 0; c < kChords.size(); ++c) {
             const double start = kChordSeconds * static_cast<double>(c);
-            addPad(kChords[c], start);
-            addBass(kChords[c].bass, start);
-            addArpeggio(kChords[c], c, start);
+            for (Slices part = addPad(kChords[c], start); part.next();) co_yield SliceBreak{};
+            for (Slices part = addBass(kChords[c].bass, start); part.next();) co_yield SliceBreak{};
+            for (Slices part = addArpeggio(kChords[c], c, start); part.next();) co_yield SliceBreak{};
         }
         const std::size_t quiet = quietStart(mix_, 0.01);
-        return toPcm(std::move(mix_), -6.0, quiet);
+        for (Slices part = toPcmInSlices(std::move(mix_), -6.0, quiet, out, meter_); part.next();)
+            co_yield SliceBreak{};
     }
 
 private:
@@ -318,7 +321,7 @@ private:
 
     // Two detuned voices per note, one each side, swelling in and out over the
     // chord. The chord's notes share one pass over the loop.
-    void addPad(const Chord& chord, double start) {
+    Slices addPad(const Chord& chord, double start) {
         const Wavetable& soft = padTable();
         constexpr double kAttack = 1.2, kRelease = 1.6;
         const std::size_t first = framesFor(start);
@@ -332,23 +335,34 @@ private:
             left[v].setPhase(phases_.next() * 0.5 + 0.5);
             right[v].setPhase(phases_.next() * 0.5 + 0.5);
         }
-        for (std::size_t k = 0, at = wrap(first); k < count; ++k, at = next(at)) {
-            double envelope = 1.0;
-            if (k < attack) envelope = smooth(secondsOf(k) / kAttack);
-            if (k >= held) envelope = smooth(1.0 - static_cast<double>(k - held) / kRate / kRelease);
-            float l = 0.0f, r = 0.0f;
-            for (std::size_t v = 0; v < left.size(); ++v) {
-                l += soft(left[v].advance());
-                r += soft(right[v].advance());
+        // The frames from..to, written from `at` on; returns where the next frame goes.
+        // A plain function between the slice breaks, which the compiler makes as fast
+        // as a loop outside a coroutine.
+        const auto run = [&](std::size_t from, std::size_t to, std::size_t at) {
+            for (std::size_t k = from; k < to; ++k, at = next(at)) {
+                double envelope = 1.0;
+                if (k < attack) envelope = smooth(secondsOf(k) / kAttack);
+                if (k >= held) envelope = smooth(1.0 - static_cast<double>(k - held) / kRate / kRelease);
+                float l = 0.0f, r = 0.0f;
+                for (std::size_t v = 0; v < left.size(); ++v) {
+                    l += soft(left[v].advance());
+                    r += soft(right[v].advance());
+                }
+                const auto level = static_cast<float>(0.11 * envelope);
+                mix_.left[at] += level * l;
+                mix_.right[at] += level * r;
             }
-            const auto level = static_cast<float>(0.11 * envelope);
-            mix_.left[at] += level * l;
-            mix_.right[at] += level * r;
+            return at;
+        };
+        const std::size_t runFrames = SliceMeter::kSliceWork / (2 * left.size());
+        for (std::size_t k = 0, at = wrap(first); k < count; k += runFrames) {
+            at = run(k, std::min(count, k + runFrames), at);
+            if (meter_.spend(SliceMeter::kSliceWork)) co_yield SliceBreak{};
         }
     }
 
     // Per bar: the root for two beats, again for one, then the fifth.
-    void addBass(int root, double chordStart) {
+    Slices addBass(int root, double chordStart) {
         struct Step {
             int interval;
             double beat, beats;
@@ -372,13 +386,14 @@ private:
                     mix_.left[at] += v;
                     mix_.right[at] += v;
                 }
+                if (meter_.spend(count)) co_yield SliceBreak{};
             }
         }
     }
 
     // Eighth notes over the chord an octave up. The first two chords play only the
     // beats, so the loop opens sparsely and fills out.
-    void addArpeggio(const Chord& chord, std::size_t chordIndex, double chordStart) {
+    Slices addArpeggio(const Chord& chord, std::size_t chordIndex, double chordStart) {
         constexpr std::array<int, 16> kPattern{0, 1, 2, 3, 2, 1, 2, 3, 1, 2, 3, 2, 0, 1, 2, 1};
         static const Wavetable glass{1.0, 0.2, 0.05};
         const double eighth = kBeat / 2.0;
@@ -399,12 +414,13 @@ private:
                 if (k + release > count) envelope *= smooth(static_cast<double>(count - k) / release);
                 note_[k] = static_cast<float>(level * envelope * glass(osc.advance()));
             }
-            addWithEchoes(first, count);
+            if (meter_.spend(count)) co_yield SliceBreak{};
+            for (Slices part = addWithEchoes(first, count); part.next();) co_yield SliceBreak{};
         }
     }
 
     // A note in the middle with dotted-eighth echoes bouncing between the sides.
-    void addWithEchoes(std::size_t first, std::size_t count) {
+    Slices addWithEchoes(std::size_t first, std::size_t count) {
         const std::size_t delay = framesFor(kBeat * 0.75);
         struct Tap {
             std::size_t echoes;
@@ -417,6 +433,7 @@ private:
                 mix_.left[at] += tap.left * note_[k];
                 mix_.right[at] += tap.right * note_[k];
             }
+            if (meter_.spend(count)) co_yield SliceBreak{};
         }
     }
 
@@ -432,9 +449,20 @@ private:
     Buffer mix_;
     std::vector<float> note_;  // one arpeggio note, before its echoes
     Noise phases_{0x3C0DE};
+    SliceMeter meter_;
 };
 
-Pcm makeMusic() { return MusicLoop().render(); }
+Slices makeMusicInSlices(Pcm& out) {
+    MusicLoop loop;
+    for (Slices part = loop.render(out); part.next();) co_yield SliceBreak{};
+}
+
+Pcm makeMusic() {
+    Pcm pcm;
+    for (Slices making = makeMusicInSlices(pcm); making.next();) {
+    }
+    return pcm;
+}
 
 Pcm makeRunMusic1() { return makeRunMusic(1); }
 Pcm makeRunMusic2() { return makeRunMusic(2); }
@@ -471,33 +499,90 @@ const ClipMaker* findMaker(std::string_view name) {
     return nullptr;
 }
 
+Slices makeInOneSlice(Pcm (*make)(), Pcm& out) {
+    out = make();
+    co_return;
+}
+
 }  // namespace
+
+struct ClipInSlices::Making {
+    Pcm pcm;
+    Slices slices;
+};
+
+ClipInSlices::ClipInSlices(std::string_view name) {
+    const ClipMaker* maker = findMaker(name);
+    if (!maker) return;
+    making_ = std::make_unique<Making>();
+    making_->slices =
+        maker->make == makeMusic ? makeMusicInSlices(making_->pcm) : makeInOneSlice(maker->make, making_->pcm);
+}
+
+ClipInSlices::~ClipInSlices() = default;
+
+bool ClipInSlices::next() { return making_ && making_->slices.next(); }
+
+std::optional<Pcm> ClipInSlices::take() {
+    if (!making_) return std::nullopt;
+    while (making_->slices.next()) {
+    }
+    return std::move(making_->pcm);
+}
 
 std::optional<Pcm> synthesizeClip(std::string_view name) {
     if (const ClipMaker* maker = findMaker(name)) return maker->make();
     return std::nullopt;
 }
 
-const Pcm* soundClip(std::string_view name) {
-    // Each clip is made once, by the first caller; callers of other clips do not
-    // wait for it (the music takes a while; a click must not queue behind it).
-    struct Entry {
-        std::once_flag made;
-        std::unique_ptr<Pcm> pcm;
-    };
+namespace {
+
+// Each clip is made once, by the first caller, or in slices (makeSoundClipSlice);
+// callers of other clips do not wait for it (the music takes a while; a click must
+// not queue behind it).
+struct CachedClip {
+    std::mutex mutex;
+    std::unique_ptr<Pcm> pcm;              // once made
+    std::unique_ptr<ClipInSlices> making;  // while made in slices
+};
+
+CachedClip* cachedClip(std::string_view name) {
     static std::mutex mutex;
-    static std::map<std::string, std::unique_ptr<Entry>, std::less<>> entries;
-    const ClipMaker* maker = findMaker(name);
-    if (!maker) return nullptr;
-    Entry* entry = nullptr;
-    {
-        const std::lock_guard lock(mutex);
-        auto found = entries.find(name);
-        if (found == entries.end()) found = entries.emplace(std::string(name), std::make_unique<Entry>()).first;
-        entry = found->second.get();
+    static std::map<std::string, std::unique_ptr<CachedClip>, std::less<>> entries;
+    if (!findMaker(name)) return nullptr;
+    const std::lock_guard lock(mutex);
+    auto found = entries.find(name);
+    if (found == entries.end()) found = entries.emplace(std::string(name), std::make_unique<CachedClip>()).first;
+    return found->second.get();
+}
+
+void keepMade(CachedClip& entry) {
+    entry.pcm = std::make_unique<Pcm>(*entry.making->take());
+    entry.making.reset();
+}
+
+}  // namespace
+
+const Pcm* soundClip(std::string_view name) {
+    CachedClip* entry = cachedClip(name);
+    if (!entry) return nullptr;
+    const std::lock_guard lock(entry->mutex);
+    if (!entry->pcm) {
+        if (!entry->making) entry->making = std::make_unique<ClipInSlices>(name);
+        keepMade(*entry);
     }
-    std::call_once(entry->made, [&] { entry->pcm = std::make_unique<Pcm>(maker->make()); });
     return entry->pcm.get();
+}
+
+bool makeSoundClipSlice(std::string_view name) {
+    CachedClip* entry = cachedClip(name);
+    if (!entry) return true;
+    const std::lock_guard lock(entry->mutex);
+    if (entry->pcm) return true;
+    if (!entry->making) entry->making = std::make_unique<ClipInSlices>(name);
+    if (entry->making->next()) return false;
+    keepMade(*entry);
+    return true;
 }
 
 std::vector<std::string> soundClipNames() {

@@ -19,6 +19,7 @@
 // equally loud and a run's sounds together leave headroom. One-shots fade in and out over a few milliseconds; loops
 // join their end to their start and begin near silence.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -38,9 +39,33 @@ struct Pcm {
 // caller waits only for the clip it asks for.
 const Pcm* soundClip(std::string_view name);
 
+// Makes a slice of the named clip's making, for a host with no thread to make
+// clips on (the browser): a bounded piece of the synthesis, so a frame that calls
+// it is not held up. True once soundClip(name) returns without making anything
+// (true at once for an unknown name). The clip is the same, sample for sample, as
+// made in one go.
+bool makeSoundClipSlice(std::string_view name);
+
 // Makes the clip afresh, bypassing the cache; nothing for an unknown name. The
 // result is the same on every call (fixed seeds, no clock).
 std::optional<Pcm> synthesizeClip(std::string_view name);
+
+// A clip made afresh a slice at a time: the music in many slices, the short
+// clips in one. The same samples as synthesizeClip's, however it is sliced.
+class ClipInSlices {
+public:
+    explicit ClipInSlices(std::string_view name);  // nothing to make for an unknown name
+    ~ClipInSlices();
+    ClipInSlices(const ClipInSlices&) = delete;
+    ClipInSlices& operator=(const ClipInSlices&) = delete;
+
+    bool next();                // makes one slice; false once the clip is made
+    std::optional<Pcm> take();  // the clip (made to the end first); nothing for an unknown name
+
+private:
+    struct Making;
+    std::unique_ptr<Making> making_;
+};
 
 // The names soundClip knows, in the order of the list above.
 std::vector<std::string> soundClipNames();

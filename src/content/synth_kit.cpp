@@ -40,19 +40,30 @@ std::size_t quietStart(const Buffer& buffer, double searchSeconds) {
     return best;
 }
 
-Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame) {
-    const std::size_t n = buffer.frames();
-    float peak = 0.0f;
-    for (std::size_t i = 0; i < n; ++i) peak = std::max({peak, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
-    const double gain = peak > 0.0f ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0;
-    // A frame's two 16-bit samples take the four bytes of its left float, read just
-    // before: the conversion needs no second buffer, which matters for the music
-    // (a 40 s loop is 14 MB of floats).
+namespace {
+
+float peakOf(const Buffer& buffer, std::size_t begin, std::size_t end, float peak) {
+    for (std::size_t i = begin; i < end; ++i)
+        peak = std::max({peak, std::abs(buffer.left[i]), std::abs(buffer.right[i])});
+    return peak;
+}
+
+double gainFor(float peak, double peakDb) { return peak > 0.0f ? std::pow(10.0, peakDb / 20.0) * 32767.0 / peak : 0.0; }
+
+// A frame's two 16-bit samples take the four bytes of its left float, read just
+// before: the conversion needs no second buffer, which matters for the music
+// (a 40 s loop is 14 MB of floats).
+void packFrames(Buffer& buffer, double gain, std::size_t begin, std::size_t end) {
     static_assert(sizeof(float) == 2 * sizeof(std::int16_t));
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t i = begin; i < end; ++i) {
         const std::array<std::int16_t, 2> frame{quantize(buffer.left[i] * gain), quantize(buffer.right[i] * gain)};
         std::memcpy(&buffer.left[i], frame.data(), sizeof frame);
     }
+}
+
+// The packed frames into a Pcm, from `firstFrame` on and round; empties the buffer.
+Pcm unpackFrames(Buffer& buffer, std::size_t firstFrame) {
+    const std::size_t n = buffer.frames();
     std::vector<float>().swap(buffer.right);
     Pcm pcm;
     pcm.sampleRate = kRate;
@@ -65,6 +76,30 @@ Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame) {
     std::memcpy(pcm.samples.data() + 2 * (n - first), packed, first * kFrameBytes);
     std::vector<float>().swap(buffer.left);
     return pcm;
+}
+
+}  // namespace
+
+Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame) {
+    const std::size_t n = buffer.frames();
+    packFrames(buffer, gainFor(peakOf(buffer, 0, n, 0.0f), peakDb), 0, n);
+    return unpackFrames(buffer, firstFrame);
+}
+
+Slices toPcmInSlices(Buffer&& buffer, double peakDb, std::size_t firstFrame, Pcm& out, SliceMeter& meter) {
+    // Runs of frames that fill a slice: the peak pass and the packing each count a frame as a voice's.
+    const std::size_t n = buffer.frames(), run = SliceMeter::kSliceWork;
+    float peak = 0.0f;
+    for (std::size_t begin = 0; begin < n; begin += run) {
+        peak = peakOf(buffer, begin, std::min(n, begin + run), peak);
+        if (meter.spend(run)) co_yield SliceBreak{};
+    }
+    const double gain = gainFor(peak, peakDb);
+    for (std::size_t begin = 0; begin < n; begin += run) {
+        packFrames(buffer, gain, begin, std::min(n, begin + run));
+        if (meter.spend(run)) co_yield SliceBreak{};
+    }
+    out = unpackFrames(buffer, firstFrame);
 }
 
 std::pair<float, float> panGains(double pan) {

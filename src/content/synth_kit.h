@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "content/sound_library.h"
+#include "content/synth_slices.h"
 
 namespace cf::game::synth {
 
@@ -186,6 +187,8 @@ inline std::int16_t quantize(double value) { return static_cast<std::int16_t>(va
 // `firstFrame` and wrapping around (for loops; one-shots begin at 0). Converts in
 // the buffer's own memory and leaves it empty.
 Pcm toPcm(Buffer&& buffer, double peakDb, std::size_t firstFrame = 0);
+// The same in slices (synth_slices.h), into `out` once done; `buffer` must outlive the slices.
+Slices toPcmInSlices(Buffer&& buffer, double peakDb, std::size_t firstFrame, Pcm& out, SliceMeter& meter);
 
 // Left and right gains for a pan of -1 (left) .. 1 (right), equal power.
 std::pair<float, float> panGains(double pan);

@@ -15,6 +15,7 @@
 #include <ostream>
 #include <set>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -130,6 +131,35 @@ TEST(SoundLibrary, RunSoundsCarryTheirEnergyBetween200HzAnd4kHz) {
     EXPECT_LT(test::bandShare(*game::soundClip("engine"), 0.0, 100.0), 0.1);
 }
 
+// Made a slice at a time (as the browser makes them, a few slices a frame), a
+// clip has exactly the samples it has made in one go: the music in many slices,
+// a short clip in one.
+TEST(SoundLibrary, ClipsMadeInSlicesAreTheSameAsMadeInOneGo) {
+    struct Case {
+        const char* name;
+        int minSlices, maxSlices;
+    };
+    constexpr Case kCases[] = {{"music", 1000, 1 << 20}, {"click", 1, 1}};
+    for (const Case& c : kCases) {
+        const std::optional<game::Pcm> whole = game::synthesizeClip(c.name);
+        ASSERT_TRUE(whole) << c.name;
+        game::ClipInSlices sliced(c.name);
+        int slices = 1;
+        while (sliced.next()) ++slices;
+        const std::optional<game::Pcm> made = sliced.take();
+        ASSERT_TRUE(made) << c.name;
+        EXPECT_EQ(made->samples, whole->samples) << c.name;
+        EXPECT_EQ(made->sampleRate, whole->sampleRate) << c.name;
+        EXPECT_EQ(made->channels, whole->channels) << c.name;
+        EXPECT_GE(slices, c.minSlices) << c.name;
+        EXPECT_LE(slices, c.maxSlices) << c.name;
+    }
+    // Sliced into the cache: what soundClip then hands out is the same clip.
+    while (!game::makeSoundClipSlice("click")) {
+    }
+    EXPECT_EQ(game::soundClip("click")->samples, game::synthesizeClip("click")->samples);
+}
+
 TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
     std::set<std::string> promised;
     for (const ClipPromise& c : kClips) promised.insert(c.name);
@@ -140,6 +170,8 @@ TEST(SoundLibrary, KnowsExactlyItsClipsAndMakesEachOnce) {
     EXPECT_EQ(game::soundClip("Click"), nullptr);
     EXPECT_EQ(game::soundClip(""), nullptr);
     EXPECT_FALSE(game::synthesizeClip("beep"));
+    EXPECT_FALSE(game::ClipInSlices("beep").take());
+    EXPECT_TRUE(game::makeSoundClipSlice("beep"));
 }
 
 // The app's adapter, as a test double: the game's clips seen as device data.

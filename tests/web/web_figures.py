@@ -6,7 +6,9 @@
   (SwiftShader's WebGL2) and in the native window (Mesa's llvmpipe under Xvfb),
   memory (the page's wasm heap and Chromium's processes; the native peak RSS).
 
-  tests/web/web_figures.py [--runs N] [--native build/release/colourflight]
+  tests/web/web_figures.py [--runs N] [--native build/release/colourflight] [--site DIR]
+  tests/web/web_figures.py --slow-load [--runs N]   the first load on a slow phone only, with
+                                                    the waits between the menu's first frames
 
 Needs scripts/web.sh's build and the release build (cmake --build --preset release).
 Prints a Markdown table; the machine's load average is printed beside it.
@@ -27,6 +29,11 @@ SITE = os.path.join(ROOT, "build/web/site")
 PAGE_FILES = ["index.html", "cf_page.js", "cf_page.css", "manifest.webmanifest", "sw.js", "icon-192.png",
               "colourflight.js", "colourflight.wasm", "colourflight.data"]
 FPS_SECONDS = 10
+
+
+def set_site(path):
+    global SITE
+    SITE = os.path.abspath(path)
 
 
 def spread(values, unit, digits=0):
@@ -120,11 +127,31 @@ def fetched_bytes():
     return total
 
 
+# Every animation frame's time from the document's start, so the menu's first seconds can be
+# read back after them: a frame that holds the page up delays every callback of the next.
+FRAME_RECORDER = """window.cfAnimationFrames = [];
+(function tick(now) { window.cfAnimationFrames.push(now); requestAnimationFrame(tick); })(performance.now());"""
+MENU_SECONDS = 5
+
+
+def menu_frame_gaps(browser, first_frame):
+    """From the end of the first menu frame's work (first_frame): the wait until the second
+    frame is shown, and the longest wait between two animation frames in the menu's first
+    MENU_SECONDS (ms). The second frame runs in the first animation frame after first_frame
+    and is shown by the one after that."""
+    browser.wait_for(f"performance.now() > {first_frame + MENU_SECONDS * 1000}", 120)
+    times = browser.eval("window.cfAnimationFrames")
+    menu = [first_frame] + [t for t in times if first_frame < t <= first_frame + MENU_SECONDS * 1000]
+    gaps = [b - a for a, b in zip(menu, menu[1:])]
+    return menu[2] - first_frame, max(gaps)
+
+
 def slow_load_figures(server, runs):
     """First menu frame since the navigation began on the slow phone (upright, 390x844
     at 3x): cold (an empty profile) and warm (the next load, from the worker's copy);
-    then frames per second in a level 1 run there, and the canvas's pixel ratio."""
-    cold, warm, fps, ratio = [], [], [], []
+    and on the first visit the wait from the first menu frame to the second and the
+    longest wait between frames in the menu's first seconds."""
+    cold, warm, second, longest = [], [], [], []
     for _ in range(runs):
         browser = Chromium()
         try:
@@ -132,15 +159,20 @@ def slow_load_figures(server, runs):
             browser.call("Emulation.setCPUThrottlingRate", rate=SLOW_CPU)
             browser.call("Network.enable")
             browser.call("Network.emulateNetworkConditions", **SLOW_NETWORK)
+            browser.call("Page.addScriptToEvaluateOnNewDocument", source=FRAME_RECORDER)
             for times in (cold, warm):
                 browser.eval("window.cfLeaving = true")
                 browser.open(server.url())
                 times.append(browser.wait_for(
                     "!window.cfLeaving && window.cfTimes && window.cfTimes.firstFrameSinceNavigation", 180))
+                if times is cold:
+                    gap, worst = menu_frame_gaps(browser, browser.eval("window.cfTimes.firstFrameSinceNavigation"))
+                    second.append(gap)
+                    longest.append(worst)
                 browser.wait_for("navigator.serviceWorker.getRegistration().then(r => !!(r && r.active))", 120)
         finally:
             browser.close()
-    return cold, warm
+    return cold, warm, second, longest
 
 
 def native_figures(native, runs):
@@ -179,20 +211,24 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--native", default=os.path.join(ROOT, "build/release/colourflight"))
+    parser.add_argument("--site", default=SITE, help="the built page to serve (scripts/web.sh's by default)")
     parser.add_argument("--slow-load", action="store_true",
                         help="only the first-load figures on a slow phone (CPU 4x, 1.6 Mbps, 150 ms)")
     args = parser.parse_args()
+    set_site(args.site)
     if args.slow_load:
         print(f"load average before: {open('/proc/loadavg').read().split()[:3]} on {os.cpu_count()} cores")
         server = Server(SITE)
         try:
-            cold, warm = slow_load_figures(server, args.runs)
+            cold, warm, second, longest = slow_load_figures(server, args.runs)
         finally:
             server.close()
         print(f"load average after: {open('/proc/loadavg').read().split()[:3]}")
         print(f"| first visit's download (brotli) | {fetched_bytes() / 1048576:.2f} MB |")
         print(f"| slow phone: page load to first menu frame, first visit | {spread(cold, 'ms')} |")
         print(f"| slow phone: page load to first menu frame, warm load | {spread(warm, 'ms')} |")
+        print(f"| slow phone, first visit: first menu frame to the second | {spread(second, 'ms')} |")
+        print(f"| slow phone, first visit: longest frame in the menu's first {MENU_SECONDS} s | {spread(longest, 'ms')} |")
         return 0
     print(f"load average before: {open('/proc/loadavg').read().split()[:3]} on {os.cpu_count()} cores", flush=True)
     raw, packed = download_sizes()

@@ -89,15 +89,23 @@
     window.cfOwner = true;
     owned();
   } else {
-    navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
-      if (lock) return hold(lock);
-      if (sessionStorage.getItem('cfTakeOver')) {
-        sessionStorage.removeItem('cfTakeOver');
-        takeOver();
-      } else {
-        elsewhere('Colour Flight is open in another tab.');
-      }
-    }).catch(lost);
+    // The page this tab showed before (a reload, a new address) lets go of the lock
+    // only as it goes away, which can be after this page asks: asked again a few
+    // times before another tab is taken to hold it.
+    var tries = 10;
+    (function ask() {
+      navigator.locks.request(LOCK, { ifAvailable: true }, function (lock) {
+        if (lock) return hold(lock);
+        if (sessionStorage.getItem('cfTakeOver')) {
+          sessionStorage.removeItem('cfTakeOver');
+          takeOver();
+        } else if (--tries > 0) {
+          setTimeout(ask, 100);
+        } else {
+          elsewhere('Colour Flight is open in another tab.');
+        }
+      }).catch(lost);
+    })();
   }
   if (channel) {
     channel.onmessage = function (event) {

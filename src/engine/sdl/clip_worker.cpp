@@ -11,7 +11,9 @@
 
 namespace cf {
 
-ClipWorker::ClipWorker(ClipProvider provider, bool held) : provider_(std::move(provider)), held_(held) {
+ClipWorker::ClipWorker(ClipProvider provider, bool held, ClipSlicer slicer, Threading threading)
+    : provider_(std::move(provider)), slicer_(std::move(slicer)), held_(held) {
+    if (threading == Threading::None) return;
     try {
         thread_ = std::thread([this] { run(); });
     } catch (const std::system_error&) {
@@ -31,7 +33,7 @@ ClipWorker::~ClipWorker() {
 std::future<std::optional<ClipData>> ClipWorker::make(const std::string& name) {
     Job job{name, std::promise<std::optional<ClipData>>()};
     std::future<std::optional<ClipData>> made = job.second.get_future();
-    if (!thread_.joinable()) {
+    if (!thread_.joinable() && !slicer_) {
         fulfil(provider_, job);
         return made;
     }
@@ -49,6 +51,27 @@ void ClipWorker::release() {
         held_ = false;
     }
     wake_.notify_one();
+}
+
+void ClipWorker::makeHere(const std::function<bool()>& more) {
+    if (thread_.joinable()) return;
+    // No thread: the queue is this thread's alone, but it keeps the lock's discipline.
+    std::unique_lock lock(mutex_);
+    while (!held_ && !queue_.empty()) {
+        Job& job = queue_.front();
+        bool made = true;
+        try {
+            made = slicer_(job.first);
+        } catch (...) {
+            // The provider reports the trouble when it is asked for the clip.
+        }
+        if (made) {
+            Job done = std::move(job);
+            queue_.pop_front();
+            fulfil(provider_, done);
+        }
+        if (!more()) return;
+    }
 }
 
 void ClipWorker::run() {

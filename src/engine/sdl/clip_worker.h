@@ -32,20 +32,31 @@ struct ClipData {
 // stay valid until the output is destroyed: they are played in place.
 using ClipProvider = std::function<std::optional<ClipData>(const std::string& name)>;
 
+// Makes a bounded slice of the named clip's making; true once it is made, when
+// the provider returns it without delay. Used only where there is no worker
+// thread: a long clip is then made a slice at a time between frames.
+using ClipSlicer = std::function<bool(const std::string& name)>;
+
 class ClipWorker {
 public:
+    enum class Threading { Worker, None };  // None: as where no thread can be started
     // Held, the worker makes no clip until release(): the clips asked for meanwhile
     // wait their turn in the queue.
-    explicit ClipWorker(ClipProvider provider, bool held = false);
+    explicit ClipWorker(ClipProvider provider, bool held = false, ClipSlicer slicer = {},
+                        Threading threading = Threading::Worker);
     // Finishes the clip being made and drops the ones still waiting.
     ~ClipWorker();
     ClipWorker(const ClipWorker&) = delete;
     ClipWorker& operator=(const ClipWorker&) = delete;
 
     // The clip, once made. Without a worker thread (none could be started) it is
-    // made here and now.
+    // made here and now, or, given a slicer, by makeHere().
     std::future<std::optional<ClipData>> make(const std::string& name);
     void release();  // a held worker starts on its queue; nothing otherwise
+    // Without a worker thread: makes slices of the queued clips, in the order asked,
+    // while `more()` says so (asked after each slice; one slice at least, while
+    // any is queued and the worker is not held). Nothing where a thread makes them.
+    void makeHere(const std::function<bool()>& more);
 
 private:
     using Job = std::pair<std::string, std::promise<std::optional<ClipData>>>;
@@ -53,6 +64,7 @@ private:
     static void fulfil(const ClipProvider& provider, Job& job);
 
     ClipProvider provider_;
+    ClipSlicer slicer_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::deque<Job> queue_;

@@ -33,7 +33,7 @@ public:
 
 }  // namespace
 
-std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log, ClipsFrom from) {
+std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log, ClipsFrom from, ClipSlicer slicer) {
     const auto silent = [&log](const std::string& why) -> std::unique_ptr<AudioOutput> {
         log.write("sound: no audio device (" + why + "); playing silently");
         return std::make_unique<SilentAudio>();
@@ -49,7 +49,7 @@ std::unique_ptr<AudioOutput> SdlAudio::open(ClipProvider provider, Log& log, Cli
         log.write("sound: no audio device (" + std::string(Mix_GetError()) + "); playing silently");
         return std::make_unique<SilentAfterFailedOpen>();
     }
-    return std::unique_ptr<AudioOutput>(new SdlAudio(*mix, std::move(provider), log, device, from));
+    return std::unique_ptr<AudioOutput>(new SdlAudio(*mix, std::move(provider), std::move(slicer), log, device, from));
 }
 
 void SdlAudio::preloadMixer() { cf::preloadMixer(); }
@@ -97,8 +97,12 @@ void SdlAudio::applyResampler(int, void* stream, int length, void* data) {
     }
 }
 
-SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from)
-    : mix_(mix), worker_(std::move(provider), from == ClipsFrom::FirstFrameShown), log_(log), device_(device) {
+SdlAudio::SdlAudio(const MixerFunctions& mix, ClipProvider provider, ClipSlicer slicer, Log& log, Device device,
+                   ClipsFrom from)
+    : mix_(mix),
+      worker_(std::move(provider), from == ClipsFrom::FirstFrameShown, std::move(slicer)),
+      log_(log),
+      device_(device) {
     channelCount_ = mix_.allocateChannels(kFirstChannels);
     for (int channel = channelCount_ - 1; channel >= 0; --channel) freeChannels_.push_back(channel);
     while (static_cast<int>(faders_.size()) < channelCount_) faders_.push_back(std::make_unique<Fader>());
@@ -316,6 +320,10 @@ void SdlAudio::prepare(const std::string& clip) {
 void SdlAudio::firstFrameShown() { worker_.release(); }
 
 void SdlAudio::update() {
+    // The clock only decides how many slices a frame makes, never what they make.
+    const std::uint64_t sliceStart = SDL_GetPerformanceCounter();
+    const auto sliceBudget = static_cast<std::uint64_t>(kClipSlicingSeconds * SDL_GetPerformanceFrequency());
+    worker_.makeHere([&] { return SDL_GetPerformanceCounter() - sliceStart < sliceBudget; });
     const std::uint64_t now = SDL_GetTicks64();
     for (auto& [name, clip] : clips_) {
         Mix_Chunk* chunk = nullptr;

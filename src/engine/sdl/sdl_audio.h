@@ -17,7 +17,8 @@
 // Clips come from a provider that runs on a worker thread (ClipWorker), one clip
 // after another, each on its first play or prepare(): a long clip (the music) is
 // made while the game goes on, and the source starts at the first update() after
-// it is ready. A clip already in the
+// it is ready. Where no thread can be started (the browser), update() makes them
+// a slice at a time instead, a bounded time a frame. A clip already in the
 // device format is played from the provider's samples in place; only a clip that
 // needs converting gets a copy of its own.
 //
@@ -75,9 +76,14 @@ public:
     // When clips start being made: at once, or from firstFrameShown() on (a game's
     // window: making the music would compete with drawing its first frame).
     enum class ClipsFrom { Now, FirstFrameShown };
+    // Where there is no thread to make clips on (the browser), update() makes them
+    // with `slicer` for about this long a frame, so no frame waits for a long clip.
+    static constexpr double kClipSlicingSeconds = 0.003;
     // Opens the default device. When it cannot be opened, writes one line to `log`
-    // and returns a SilentAudio. `log` must outlive the returned output.
-    static std::unique_ptr<AudioOutput> open(ClipProvider provider, Log& log, ClipsFrom from = ClipsFrom::Now);
+    // and returns a SilentAudio. `log` must outlive the returned output. Without a
+    // slicer, a host with no threads makes each clip whole on its first play.
+    static std::unique_ptr<AudioOutput> open(ClipProvider provider, Log& log, ClipsFrom from = ClipsFrom::Now,
+                                             ClipSlicer slicer = {});
     // Starts loading the mixer's library on a worker thread (see mixer_library.h),
     // for an open() later to find it loaded. Once per process; open() alone also works.
     static void preloadMixer();
@@ -101,8 +107,9 @@ public:
     void prepare(const std::string& clip) override;  // starts making it on a worker
     void firstFrameShown() override;
 
-    // Starts the delayed plays whose time has come (SDL_GetTicks64 milliseconds)
-    // and the plays whose clip has been made; pauses and frees the channels whose
+    // Makes slices of clips where there is no worker thread, starts the delayed
+    // plays whose time has come (SDL_GetTicks64 milliseconds) and the plays whose
+    // clip has been made; pauses and frees the channels whose
     // fade-out has ended.
     void update() override;
 
@@ -159,7 +166,8 @@ private:
     static void applyFader(int channel, void* stream, int length, void* fader);          // the mixer's effect
     static void applyResampler(int channel, void* stream, int length, void* resampler);  // before the fader
 
-    SdlAudio(const MixerFunctions& mix, ClipProvider provider, Log& log, Device device, ClipsFrom from);
+    SdlAudio(const MixerFunctions& mix, ClipProvider provider, ClipSlicer slicer, Log& log, Device device,
+             ClipsFrom from);
     void groupVolumeChanged(SoundGroup group) override;
     int voiceVolume(const Voice& voice) const;  // the mixer's volume: the source's times its group's
     Voice* find(const AudioSource& source);
