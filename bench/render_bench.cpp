@@ -43,6 +43,7 @@ struct Bench {
     std::unique_ptr<cf::SdlWindow> window;
     std::unique_ptr<cf::HeadlessGame> game;
     std::unique_ptr<cf::GlRenderer> renderer;
+    int level = 30, colour = 0;  // of the run
 };
 Bench* bench = nullptr;
 
@@ -166,6 +167,28 @@ void renderScene(benchmark::State& state) {
     state.counters["particles"] = stats.particles;
 }
 
+// Frames in flight, each drawn and finished: the run moves on a headless step
+// between them (not timed), so every frame is one the chase camera flies on to.
+// Each repetition opens the run anew: with no input the level-30 run crashes some
+// 60 frames after the point openRun leaves it at, so a repetition is 45 frames.
+void flightFrames(benchmark::State& state) {
+    openRun(*bench, bench->level, bench->colour);
+    cf::Engine& engine = bench->game->engine();
+    for (auto _ : state) {
+        state.PauseTiming();
+        bench->game->step(1);
+        state.ResumeTiming();
+        bench->renderer->render(engine.scenes(), engine.runtime());
+        bench->window->swap();
+        glFinish();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // 1: the run still flew at the last frame, so every frame timed was one in flight.
+    const auto& ship = cf::game::session(engine.runtime()).objplayer;
+    state.counters["in_flight"] = ship && ship->shipselected->activeSelf() && engine.time().timeScale() > 0.0f;
+}
+
 // Prints the console table as usual, and keeps each benchmark's real time per iteration.
 class Collector : public benchmark::ConsoleReporter {
 public:
@@ -206,6 +229,8 @@ int main(int argc, char** argv) {
     if (!std::getenv("DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) setenv("SDL_VIDEODRIVER", "offscreen", 1);
 
     Bench b;
+    b.level = level;
+    b.colour = colour;
     cf::WindowOptions options;
     options.title = "render bench";
     options.width = kWidth;
@@ -275,6 +300,12 @@ int main(int argc, char** argv) {
         ->Unit(benchmark::kMillisecond)
         ->MinTime(2.0)
         ->UseRealTime();
+    if (scene == "gameplay")
+        benchmark::RegisterBenchmark("flight_frames", flightFrames)
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(45)
+            ->UseRealTime()
+            ->MeasureProcessCPUTime();
     int restCount = static_cast<int>(rest.size());
     benchmark::Initialize(&restCount, rest.data());
     Collector collector;
@@ -289,6 +320,23 @@ int main(int argc, char** argv) {
     const cf::FrameList& frame = b.renderer->lastFrame();
     std::printf("draw calls per frame: %d (meshes %d, interface %d); issued %d; sky colourings: %ld\n",
                 last.plannedDrawCalls, frame.meshDrawCalls(), frame.uiDrawCalls(), last.drawCalls, last.skyColourings);
+    if (scene == "gameplay") {
+        // Frames in flight, the run moving on under a chase camera that does not turn:
+        // what the driver is handed for each (the sky shown from its copy).
+        openRun(b, level, colour);  // anew: a timed benchmark may have flown it to its end
+        cf::Engine& engine = b.game->engine();
+        for (int i = 0; i < 3; ++i) {
+            b.game->step(1);
+            b.renderer->render(engine.scenes(), engine.runtime());
+            b.window->swap();
+        }
+        const cf::FrameList& flight = b.renderer->lastFrame();
+        std::printf(
+            "flight frame: %ld primitives (%ld with the sky drawn; meshes %ld), %d draw calls (%zu of merged "
+            "static pieces); drawn %ld triangles in %d calls\n",
+            flight.primitives(), flight.primitivesWithSky(), flight.meshTriangles, flight.drawCalls(),
+            flight.staticBatches.size(), b.renderer->stats().triangles, b.renderer->stats().drawCalls);
+    }
     benchmark::Shutdown();
     bench = nullptr;
     b.renderer.reset();

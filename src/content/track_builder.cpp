@@ -13,11 +13,12 @@ namespace {
 constexpr float kStarLookScale = 1.5f;  // the star is drawn larger than it takes: it should be seen from afar
 
 GameObject& addDecoration(Scene& scene, GameObject& parent, const char* name, const std::shared_ptr<Mesh>& mesh,
-                          const std::shared_ptr<Material>& material) {
+                          const std::shared_ptr<Material>& material, bool isStatic) {
     GameObject& object = scene.createObject(name, &parent);
     auto renderer = object.addComponent<MeshRenderer>();
     renderer->mesh = mesh;
     renderer->setMaterial(material);
+    renderer->isStatic = isStatic;
     return object;
 }
 
@@ -52,14 +53,14 @@ PostMeshes postMeshes(const TrackLook& look, float width) {
 // Meshes are shared by the obstacles of one width.
 void addHazardLook(Scene& scene, GameObject& root, GameObject& obstacle, const TrackPiece& piece, const TrackLook& look,
                    std::map<float, PostMeshes>& made) {
-    addDecoration(scene, obstacle, "hazard", look.hazardBody, look.hazard);
+    addDecoration(scene, obstacle, "hazard", look.hazardBody, look.hazard, true);
     if (!look.post) return;
     auto [it, fresh] = made.try_emplace(piece.size.x);
     if (fresh) it->second = postMeshes(look, piece.size.x);
     const Vec3 foot = piece.center - Vec3{0.0f, 0.5f * piece.size.y, 0.0f};
-    addDecoration(scene, root, "hazard posts", it->second.posts, look.hazard).transform().setLocalPosition(foot);
+    addDecoration(scene, root, "hazard posts", it->second.posts, look.hazard, true).transform().setLocalPosition(foot);
     if (!it->second.lamps->indices.empty())
-        addDecoration(scene, root, "beacons", it->second.lamps, look.beacon).transform().setLocalPosition(foot);
+        addDecoration(scene, root, "beacons", it->second.lamps, look.beacon, true).transform().setLocalPosition(foot);
 }
 
 GameObject& addPiece(Scene& scene, GameObject& root, const TrackPiece& piece, std::string name, const char* tag,
@@ -71,6 +72,7 @@ GameObject& addPiece(Scene& scene, GameObject& root, const TrackPiece& piece, st
     auto renderer = object.addComponent<MeshRenderer>();
     renderer->mesh = mesh;
     renderer->setMaterial(material);
+    renderer->isStatic = true;           // pieces stay where they are; only their paint is set, at the run's start
     object.addComponent<BoxCollider>();  // unit box times the object's scale: the piece's size
     return object;
 }
@@ -108,7 +110,7 @@ GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level,
         star.transform().setLocalScale(Vec3{kStarSize});
         star.addComponent<BoxCollider>()->isTrigger = true;
         if (look.star && look.starMesh)
-            addDecoration(scene, star, "star look", look.starMesh, look.star)
+            addDecoration(scene, star, "star look", look.starMesh, look.star, false)
                 .transform()
                 .setLocalScale(Vec3{kStarLookScale});
     }

@@ -44,7 +44,8 @@ struct TrackLook {
 // its look in a child "star look" (look.starMesh), which a run may turn.
 // Each child sits at the piece's centre with localScale = the piece's size, and holds
 // a MeshRenderer (look.block and the material of its built colour, shared) and a
-// static BoxCollider of size 1 (the collider takes the object's scale).
+// static BoxCollider of size 1 (the collider takes the object's scale). The pieces'
+// renderers and the hazards' are static (MeshRenderer::isStatic); the stars' are not.
 // Returns the root, owned by the scene.
 GameObject& buildTrack(Scene& scene, GameObject* parent, const LevelData& level, const TrackLook& look);
 

@@ -47,6 +47,12 @@ class MeshRenderer final : public Component {
 public:
     std::shared_ptr<Mesh> mesh;
     bool visible = true;
+    // The object stays where it is, with its mesh and material as they are, while
+    // it is shown (a track's blocks, scenery along it): the renderer may draw it
+    // from a mesh merged with its static neighbours, made once. A static piece that
+    // moves or changes its paint after all is still drawn right, at the cost of
+    // merging its neighbourhood again.
+    bool isStatic = false;
 
     // The renderer's own material. The first read after a material was set makes a
     // copy named "<name> (Instance)" that only this renderer uses; later reads give

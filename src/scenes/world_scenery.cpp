@@ -129,6 +129,7 @@ GameObject& placePiece(Scene& scene, GameObject& root, std::string name, const s
     auto renderer = object.addComponent<MeshRenderer>();
     renderer->mesh = mesh;
     renderer->setMaterial(material);
+    renderer->isStatic = true;  // stands where it is: drawn merged with its neighbours
     return object;
 }
 

@@ -11,6 +11,7 @@
 #include "engine/headless/headless_game.h"
 #include "engine/render/button_look.h"
 #include "engine/render/frame_list.h"
+#include "engine/render/static_batch.h"
 #include "platform/camera.h"
 #include "platform/game_object.h"
 #include "platform/particles.h"
@@ -355,6 +356,99 @@ TEST(ButtonLook, EachStateHasItsLook) {
     ASSERT_TRUE(ring.ring);
     EXPECT_LT(ring.ring->rect.min.x, rect.min.x);
     EXPECT_FLOAT_EQ(rect.min.x - ring.ring->rect.min.x, ring.ring->grow);
+}
+
+// Static pieces of one paint come merged, one call for a stretch of them, merged
+// once; a stretch wholly past the fog's end is left out whole, and of a stretch the
+// fog cuts, only the part up to its last piece short of the fog's end is drawn.
+TEST_F(FramePlan, StaticPiecesAreMergedOnceAndTheFogStillCutsThem) {
+    const Material green{"green", {0.1f, 0.8f, 0.2f, 1.0f}, 0.0f, SurfacePattern::None};
+    const FrameList& plan = load([&](Scene& scene) {
+        auto camera = addCamera(scene, Vec3{0.0f, 2.0f, 0.0f}).getComponent<Camera>();
+        camera->fogEnd = 120.0f;
+        camera->farPlane = 3.0f * StaticBatcher::kStretchMetres;  // the next stretch in view, past the fog
+        // Every 10 m from z = 5 to 195, and as many at the start of the next stretch.
+        for (int i = 0; i < 40; ++i) {
+            const float z = 5.0f + 10.0f * static_cast<float>(i % 20) + (i < 20 ? 0.0f : StaticBatcher::kStretchMetres);
+            GameObject& box =
+                addBox(scene, Vec3{0.0f, 0.0f, z}, i % 2 ? green : Material{"paint", kRed, 0.0f, SurfacePattern::None});
+            box.getComponent<MeshRenderer>()->isStatic = true;
+        }
+    });
+    EXPECT_TRUE(plan.meshBatches.empty()) << "no instance drawn one by one";
+    ASSERT_EQ(plan.staticBatches.size(), 2u) << "the two paints of the stretch the eye is in";
+    EXPECT_EQ(plan.meshInstances, 40);
+    long triangles = 0;
+    for (const StaticBatch& batch : plan.staticBatches) {
+        EXPECT_EQ(batch.firstIndex, 0u) << "from the nearest piece";
+        triangles += static_cast<long>(batch.indexCount / 3);
+        // The last piece drawn is the last short of the fog's end (a unit box's sphere is 0.87 m).
+        const StaticMesh::Piece& last = batch.mesh->pieces[(batch.firstIndex + batch.indexCount) / 36 - 1];
+        EXPECT_LT(last.centre.z, 121.0f);
+        EXPECT_GT(last.centre.z, 100.0f);
+    }
+    EXPECT_EQ(plan.meshTriangles, triangles);
+    EXPECT_EQ(triangles, 12L * 12) << "the boxes at z 5 .. 115";
+    EXPECT_EQ(plan.pastFog, 28) << "8 of the stretch drawn, the 20 of the next";
+    EXPECT_EQ(plan.drawCalls(), kSkyDrawCalls + 2);
+    const long merges = plan.staticMerges;
+    EXPECT_EQ(merges, 1);
+    EXPECT_EQ(step().staticMerges, merges) << "merged once, not every frame";
+    EXPECT_TRUE(step().sameAsLast);
+}
+
+// A piece called static that moves, changes its paint or is hidden all the same is
+// drawn as it is now: its stretch is merged again. See-through paints are never
+// merged (they are drawn nearest first, blended).
+TEST_F(FramePlan, AStaticPieceThatChangesAfterAllIsDrawnAsItIsNow) {
+    GameObject* moved = nullptr;
+    std::shared_ptr<Material> paint;
+    load([&](Scene& scene) {
+        addCamera(scene, Vec3{0.0f, 2.0f, 0.0f});
+        for (int i = 0; i < 3; ++i) {
+            GameObject& box = addBox(scene, Vec3{0.0f, 0.0f, 10.0f + 5.0f * static_cast<float>(i)});
+            box.getComponent<MeshRenderer>()->isStatic = true;
+            moved = &box;
+        }
+        paint = moved->getComponent<MeshRenderer>()->sharedMaterial();
+        GameObject& glass =
+            addBox(scene, Vec3{0.0f, 0.0f, 30.0f}, {"glass", {0.5f, 0.5f, 1.0f, 0.5f}, 0.0f, SurfacePattern::None});
+        glass.getComponent<MeshRenderer>()->isStatic = true;
+    });
+    const auto pieceAt = [&](const FrameList& plan, float z) {
+        for (const StaticBatch& batch : plan.staticBatches)
+            for (const StaticVertex& v : batch.mesh->vertices)
+                if (v.model[3].z == z) return batch.mesh;
+        return std::shared_ptr<const StaticMesh>{};
+    };
+    const FrameList& before = step();
+    ASSERT_EQ(before.meshBatches.size(), 1u);
+    EXPECT_TRUE(before.meshBatches[0].translucent);
+    ASSERT_TRUE(pieceAt(before, 20.0f));
+    const long merges = before.staticMerges;
+
+    moved->transform().setLocalPosition(Vec3{0.0f, 0.0f, 22.0f});
+    const FrameList& after = step();
+    EXPECT_EQ(after.staticMerges, merges + 1);
+    EXPECT_FALSE(pieceAt(after, 20.0f));
+    EXPECT_TRUE(pieceAt(after, 22.0f));
+    EXPECT_FALSE(after.sameAsLast);
+
+    paint->color = Color{0.2f, 0.3f, 0.9f, 1.0f};
+    const FrameList& recoloured = step();
+    ASSERT_TRUE(pieceAt(recoloured, 22.0f));
+    EXPECT_EQ(pieceAt(recoloured, 22.0f)->color, paint->color);
+
+    moved->getComponent<MeshRenderer>()->visible = false;
+    const FrameList& hidden = step();
+    EXPECT_FALSE(pieceAt(hidden, 22.0f));
+    EXPECT_EQ(hidden.meshInstances, 3) << "two static pieces and the glass";
+
+    ASSERT_FALSE(hidden.staticBatches.empty());
+    const std::weak_ptr<const StaticMesh> merged = hidden.staticBatches.front().mesh;
+    const FrameList& next = load([](Scene&) {});  // no camera: no scene is drawn
+    EXPECT_FALSE(next.sceneDrawn);
+    EXPECT_TRUE(merged.expired()) << "the merged meshes go with their scene";
 }
 
 }  // namespace

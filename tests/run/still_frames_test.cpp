@@ -1,7 +1,8 @@
 // The frames the renderer's front end plans over a run: a still panel over a
 // stopped run (pause, game over) is planned as the frame before, so the window
 // shows it from a copy; a frame in flight keeps its sky and leaves out what lies
-// past the fog. Prints the flight frame's primitives as a `render_figures` line.
+// past the fog, its track merged once. Prints the flight frame's primitives and
+// draws as a `render_figures` line.
 #include <cstdio>
 
 #include "engine/render/frame_list.h"
@@ -46,8 +47,12 @@ TEST_F(StillFramesTest, APausedRunAndItsGameOverAreStillFrames) {
     expectStill("game over");
 }
 
-TEST_F(StillFramesTest, AFlightFrameKeepsItsSkyAndLeavesOutWhatLiesPastTheFog) {
-    startRun(30);
+// An early level and the last.
+struct FlightFrameTest : StillFramesTest, ::testing::WithParamInterface<int> {};
+
+TEST_P(FlightFrameTest, KeepsItsSkyAndLeavesOutWhatLiesPastTheFog) {
+    const int level = GetParam();
+    startRun(level);
     untilLive();
     game.step(60);
     const FrameList& flight = plan();
@@ -63,11 +68,43 @@ TEST_F(StillFramesTest, AFlightFrameKeepsItsSkyAndLeavesOutWhatLiesPastTheFog) {
             // its radius past the end (the track's pieces are a few metres).
             EXPECT_LT(glm::length(at - flight.view.eye), fogEnd + 200.0f) << batch.mesh->name;
         }
+    // The track's pieces come merged, made once for the level and not again in flight.
+    EXPECT_FALSE(flight.staticBatches.empty());
+    for (const StaticBatch& batch : flight.staticBatches) {
+        EXPECT_LT(glm::length(batch.mesh->centre - flight.view.eye) - batch.mesh->radius, fogEnd);
+        EXPECT_GT(batch.indexCount, 0u);
+    }
+    const long merges = flight.staticMerges;
+    EXPECT_EQ(merges, 1) << "the level's pieces are merged once, painted for the run";
+
+    const int drawCalls = flight.drawCalls();
     std::printf(
-        "render_figures level 30 flight: %ld primitives (sky %ld, meshes %ld), %d instances of %d culled, "
-        "%d past the fog\n",
-        flight.primitives(), kSkyTriangles, flight.meshTriangles, flight.culledInstances(), flight.meshInstances,
-        flight.pastFog);
+        "render_figures level %d flight: %ld primitives (%ld with the sky drawn; sky %ld, meshes %ld), %d draw calls "
+        "(%zu static, %zu instanced), %d instances of %d culled, %d past the fog, merged %ld times\n",
+        level, flight.primitives(), flight.primitivesWithSky(), kSkyTriangles, flight.meshTriangles, drawCalls,
+        flight.staticBatches.size(), flight.meshBatches.size(), flight.culledInstances(), flight.meshInstances,
+        flight.pastFog, merges);
+    game.step(10);  // on in flight (with no input, a run of level 2 ends soon after)
+    EXPECT_FALSE(plan().sameAsLast);
+    EXPECT_EQ(plan().staticMerges, merges) << "merged again in flight";
+    EXPECT_TRUE(plan().skyFromCopy);
+    EXPECT_EQ(plan().primitives(), plan().primitivesWithSky() - kSkyTriangles);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, FlightFrameTest, ::testing::Values(2, 30));
+
+// Level 1's instruction panel waits over a scene whose props keep turning, so its
+// frames are drawn; the camera waits too, so the sky comes from its copy.
+TEST_F(StillFramesTest, TheFirstLevelsInstructionsShowTheTurningPropsOverTheSkysCopy) {
+    startRun(1);
+    game.step(2);
+    ASSERT_TRUE(driver.runUntil([&] { return ship().panelinstruction->activeSelf(); }, 120));
+    game.step(60);  // the fade-in over
+    for (int frame = 0; frame < 10; ++frame) {
+        game.step();
+        EXPECT_FALSE(plan().sameAsLast) << "frame " << frame;
+        EXPECT_TRUE(plan().skyFromCopy) << "frame " << frame;
+    }
 }
 
 }  // namespace

@@ -584,8 +584,9 @@ TEST_F(ParticleFixture, AdditiveParticlesBrightenWhereTheEmitterIs) {
     EXPECT_GT(lit.r, plain.r + 0.3f);
     for (int k = 0; k < 3; ++k) EXPECT_GE(lit[k], plain[k] - 1.0f / 255.0f) << "additive never darkens";
     EXPECT_LT(channelDifference(with.mean(0, 0, 30, 30), without.mean(0, 0, 30, 30)), 1.0f / 255.0f);
-    // Box and sky, no particle draw; the sky, seen as the frames before, is its copy.
-    EXPECT_EQ(renderer().stats().plannedDrawCalls, 1 + GlSky::kDrawCalls);
+    // The box, no particle draw; the sky, seen as the frames before, is its copy,
+    // as the plan knows.
+    EXPECT_EQ(renderer().stats().plannedDrawCalls, 1);
     EXPECT_EQ(renderer().stats().drawCalls, 1);
     EXPECT_GT(renderer().stats().skiesFromCopy, 0);
 }
@@ -998,6 +999,62 @@ TEST_F(RenderTest, BoxesOfOneMeshInEveryKindOfSurfaceEachShowTheirOwnLook) {
         EXPECT_EQ(shot.count(isLight, x0, 0, x1) > 40, kind == "edges") << "glowing edges";
         EXPECT_EQ(shot.count(isGreen, x0, 0, x1) > 400, kind == "outline") << "the shell's own colour";
     }
+}
+
+// Static pieces come merged (a vertex carries its piece's model matrix, the paint
+// is the mesh's), and are drawn to the very pixels they had as instances: every
+// kind of surface, turned, mirrored and scaled, the fog over the far ones.
+TEST_F(RenderTest, MergedStaticPiecesDrawTheSamePixelsAsInstances) {
+    struct Piece {
+        SurfacePattern pattern;
+        float edgeWidth;
+        bool outline;
+        Vec3 at, size, turn;  // m, m, degrees
+    };
+    const Piece pieces[] = {
+        {SurfacePattern::None, 0.0f, false, {-3.0f, -1.0f, 4.0f}, {1.5f, 0.5f, 3.0f}, {0.0f, 20.0f, 0.0f}},
+        {SurfacePattern::Stripes, 0.0f, false, {-1.0f, -1.0f, 6.0f}, {1.0f, 1.0f, 1.0f}, {10.0f, 0.0f, 5.0f}},
+        {SurfacePattern::Dots, 0.0f, false, {1.0f, -1.0f, 8.0f}, {2.0f, 0.4f, 2.0f}, {0.0f, -30.0f, 0.0f}},
+        {SurfacePattern::Hazard, 0.0f, false, {3.0f, 0.0f, 10.0f}, {1.0f, 2.0f, 0.5f}, {0.0f, 0.0f, 0.0f}},
+        {SurfacePattern::None, 0.1f, false, {0.0f, -1.5f, 12.0f}, {3.0f, 0.3f, 6.0f}, {0.0f, 0.0f, 0.0f}},
+        {SurfacePattern::None, 0.1f, false, {-2.0f, 1.0f, 9.0f}, {-1.0f, 1.0f, 1.0f}, {0.0f, 45.0f, 0.0f}},
+        {SurfacePattern::None, 0.0f, true, {2.0f, 1.5f, 7.0f}, {1.2f, 1.2f, 1.2f}, {0.0f, 30.0f, 0.0f}},
+        {SurfacePattern::None, 0.1f, false, {0.0f, 0.0f, 70.0f}, {8.0f, 4.0f, 8.0f}, {0.0f, 0.0f, 0.0f}},  // in fog
+    };
+    std::vector<MeshRenderer*> renderers;
+    load([&](Scene& scene) {
+        addCamera(scene, {0.0f, 1.0f, -2.0f}, {10.0f, 0.0f, 0.0f}).getComponent<Camera>()->fogStart = 20.0f;
+        for (std::size_t i = 0; i < std::size(pieces); ++i) {
+            const Piece& p = pieces[i];
+            GameObject& box = addBox(scene, p.at, Color{0.9f, 0.1f, 0.1f, 1.0f}, 0.0f, p.size);
+            box.transform().setLocalEulerAngles(p.turn);
+            Material material{
+                "paint " + std::to_string(i % 3),
+                Color{0.3f + 0.2f * static_cast<float>(i % 3), 0.5f, 0.8f - 0.2f * static_cast<float>(i % 3), 1.0f},
+                0.1f * static_cast<float>(i % 2), p.pattern};
+            material.edgeWidth = p.edgeWidth;
+            material.outline = p.outline;
+            auto renderer = box.getComponent<MeshRenderer>();
+            renderer->setMaterial(std::make_shared<Material>(material));
+            renderers.push_back(renderer);
+        }
+    });
+    const Shot instanced = render();
+    ASSERT_TRUE(renderer().lastFrame().staticBatches.empty());
+    for (MeshRenderer* r : renderers) r->isStatic = true;
+    const Shot merged = render();
+    ASSERT_FALSE(renderer().lastFrame().staticBatches.empty());
+    EXPECT_TRUE(renderer().lastFrame().meshBatches.empty());
+    EXPECT_EQ(renderer().stats().meshInstances, static_cast<int>(std::size(pieces)));
+    const auto differing = [](const Shot& a, const Shot& b) {
+        long n = 0;
+        for (std::size_t i = 0; i + 3 < a.rgba.size(); i += 4)
+            n += a.rgba[i] != b.rgba[i] || a.rgba[i + 1] != b.rgba[i + 1] || a.rgba[i + 2] != b.rgba[i + 2];
+        return n;
+    };
+    EXPECT_EQ(differing(instanced, merged), 0);
+    for (MeshRenderer* r : renderers) r->visible = false;
+    EXPECT_GT(differing(merged, render()), 3000) << "the pieces were on screen";
 }
 
 TEST_F(RenderTest, MirroredBoxLooksLikeTheBoxItMirrors) {

@@ -12,13 +12,15 @@ static_assert(sizeof(ParticleInstance) == 8 * sizeof(float), "centre and size, t
 
 }  // namespace
 
-GlParticles::GlParticles(const GlDriver& driver)
-    : program_(kParticleShader, driver),
-      viewProjection_(program_.uniform("uViewProjection")),
-      cameraRight_(program_.uniform("uCameraRight")),
-      cameraUp_(program_.uniform("uCameraUp")),
-      eye_(program_.uniform("uEye")),
-      fog_(program_.uniform("uFog")) {
+GlParticles::Program::Program(const GlDriver& driver)
+    : program(kParticleShader, driver),
+      viewProjection(program.uniform("uViewProjection")),
+      cameraRight(program.uniform("uCameraRight")),
+      cameraUp(program.uniform("uCameraUp")),
+      eye(program.uniform("uEye")),
+      fog(program.uniform("uFog")) {}
+
+GlParticles::GlParticles(const GlDriver& driver) : driver_(driver) {
     const float corners[] = {-1.0f, -1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, 1.0f};  // a triangle strip
     glGenVertexArrays(1, &vertexArray_);
     glGenBuffers(1, &cornerBuffer_);
@@ -52,12 +54,14 @@ void GlParticles::draw(const std::vector<ParticleInstance>& particles, const Sce
     streamArrayBuffer(instanceBuffer_, instanceCapacity_, particles.data(),
                       particles.size() * sizeof(ParticleInstance));
 
-    program_.use();
-    glUniformMatrix4fv(viewProjection_, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
-    glUniform3fv(cameraRight_, 1, glm::value_ptr(view.right));
-    glUniform3fv(cameraUp_, 1, glm::value_ptr(view.up));
-    glUniform3fv(eye_, 1, glm::value_ptr(view.eye));
-    glUniform2fv(fog_, 1, glm::value_ptr(view.fog));
+    if (!program_) program_ = std::make_unique<Program>(driver_);
+    Program& p = *program_;
+    p.program.use();
+    glUniformMatrix4fv(p.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
+    glUniform3fv(p.cameraRight, 1, glm::value_ptr(view.right));
+    glUniform3fv(p.cameraUp, 1, glm::value_ptr(view.up));
+    glUniform3fv(p.eye, 1, glm::value_ptr(view.eye));
+    glUniform2fv(p.fog, 1, glm::value_ptr(view.fog));
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);  // colour adds, the target's alpha stays
     glEnable(GL_DEPTH_TEST);

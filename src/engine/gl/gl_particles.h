@@ -1,8 +1,11 @@
 #pragma once
 // Draws the frame's particles as additive camera-facing billboards, all of them in
-// one instanced draw call.
+// one instanced draw call. Its program is built at the first draw with particles:
+// the menu's first frame has none, and a first launch compiles every program it
+// builds before that frame can show.
 #include <epoxy/gl.h>
 
+#include <memory>
 #include <vector>
 
 #include "engine/gl/gl_shaders.h"
@@ -21,8 +24,13 @@ public:
     void draw(const std::vector<ParticleInstance>& particles, const SceneView& view);
 
 private:
-    GlProgram program_;
-    GLint viewProjection_, cameraRight_, cameraUp_, eye_, fog_;
+    struct Program {
+        explicit Program(const GlDriver& driver);
+        GlProgram program;
+        GLint viewProjection, cameraRight, cameraUp, eye, fog;
+    };
+    GlDriver driver_;
+    std::unique_ptr<Program> program_;
     GLuint vertexArray_ = 0, cornerBuffer_ = 0, instanceBuffer_ = 0;
     std::size_t instanceCapacity_ = 0;  // bytes
 };

@@ -16,6 +16,7 @@
 #include "engine/gl/gl_particles.h"
 #include "engine/gl/gl_shaders.h"
 #include "engine/gl/gl_sky.h"
+#include "engine/gl/gl_static_meshes.h"
 #include "engine/gl/gl_ui.h"
 #include "engine/render/frame_planner.h"
 #include "engine/ui/font_atlas.h"
@@ -42,10 +43,10 @@ struct GlRenderer::State {
           driver(currentGlDriver(options.quirks)),
           instanceBuffer(makeBuffer()),
           meshes(instanceBuffer),
-          sky(driver),
+          frameCopy(driver.dialect == GlslDialect::Desktop330),
+          sky(driver, frameCopy),
           particles(driver),
-          ui(driver, *font),
-          frameCopy(driver.dialect == GlslDialect::Desktop330) {}
+          ui(driver, *font) {}
     ~State() { glDeleteBuffers(1, &instanceBuffer); }
     static GLuint makeBuffer() {
         GLuint buffer = 0;
@@ -76,11 +77,12 @@ struct GlRenderer::State {
     GlDriver driver;
     GLuint instanceBuffer;
     GlMeshCache meshes;
+    GlStaticMeshes staticMeshes;
     std::array<std::unique_ptr<MeshProgram>, kMeshSurfaceKinds> meshPrograms;
+    GlFrameCopy frameCopy;  // the still frame's, or the sky's while the frame changes
     GlSky sky;
     GlParticles particles;
     GlUi ui;
-    GlFrameCopy frameCopy;
     bool copyHoldsLast = false;  // the frame copy holds the frame before
     long framesFromCopy = 0;
     std::size_t instanceCapacity = 0;  // bytes
@@ -105,9 +107,10 @@ const std::string& GlRenderer::fontError() const { return state_->font->error();
 const GlQuirks& GlRenderer::quirks() const { return state_->driver.quirks; }
 
 void GlRenderer::State::drawMeshes(const FrameList& frame) {
-    if (frame.instances.empty()) return;
-    streamArrayBuffer(instanceBuffer, instanceCapacity, frame.instances.data(),
-                      frame.instances.size() * sizeof(MeshInstance));
+    if (frame.instances.empty() && frame.staticBatches.empty()) return;
+    if (!frame.instances.empty())
+        streamArrayBuffer(instanceBuffer, instanceCapacity, frame.instances.data(),
+                          frame.instances.size() * sizeof(MeshInstance));
 
     const SceneView& view = frame.view;
     glEnable(GL_DEPTH_TEST);
@@ -117,19 +120,10 @@ void GlRenderer::State::drawMeshes(const FrameList& frame) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
     int kindInUse = -1;
-    bool blending = false;
-    for (const MeshBatch& batch : frame.meshBatches) {
-        const GlMesh* mesh = meshes.get(batch.mesh);
-        if (!mesh) continue;                   // the front end plans drawable meshes only
-        if (batch.translucent && !blending) {  // the planner lists them after every opaque one
-            blending = true;
-            glEnable(GL_BLEND);
-            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-        }
-        if (batch.surfaceKind != kindInUse) {
-            kindInUse = batch.surfaceKind;
-            MeshProgram& kind = meshProgram(batch.surfaceKind);
+    const auto use = [&](int surfaceKind, bool mirrored, bool insideOut) {
+        if (surfaceKind != kindInUse) {
+            kindInUse = surfaceKind;
+            MeshProgram& kind = meshProgram(surfaceKind);
             kind.program.use();
             glUniformMatrix4fv(kind.viewProjection, 1, GL_FALSE, glm::value_ptr(view.viewProjection));
             glUniform3fv(kind.eye, 1, glm::value_ptr(view.eye));
@@ -140,8 +134,28 @@ void GlRenderer::State::drawMeshes(const FrameList& frame) {
         }
         // Seen through the mirrored eye, outward faces (counter-clockwise about
         // their normals) turn clockwise on screen; a mirrored model turns them back.
-        glFrontFace(batch.mirrored ? GL_CCW : GL_CW);
-        glCullFace(batch.insideOut ? GL_FRONT : GL_BACK);
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+        glCullFace(insideOut ? GL_FRONT : GL_BACK);
+    };
+    // The static pieces first: opaque, nearest first, and most of the track.
+    for (const StaticBatch& batch : frame.staticBatches) {
+        use(batch.mesh->surfaceKind, batch.mesh->mirrored, batch.mesh->insideOut);
+        staticMeshes.draw(batch);
+        ++stats.drawCalls;
+        ++stats.meshDrawCalls;
+        stats.triangles += static_cast<long>(batch.indexCount / 3);
+    }
+    bool blending = false;
+    for (const MeshBatch& batch : frame.meshBatches) {
+        const GlMesh* mesh = meshes.get(batch.mesh);
+        if (!mesh) continue;                   // the front end plans drawable meshes only
+        if (batch.translucent && !blending) {  // the planner lists them after every opaque one
+            blending = true;
+            glEnable(GL_BLEND);
+            glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+        }
+        use(batch.surfaceKind, batch.mirrored, batch.insideOut);
         meshes.bindInstances(*mesh, batch.first);
         glDrawElementsInstanced(GL_TRIANGLES, mesh->indexCount, GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(batch.count));
@@ -176,6 +190,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     const FrameList& frame =
         s.planner.plan(scenes, runtime.settings().current().colourAssist, target, runtime.time().deltaTime());
     s.meshes.releaseUnused();  // after planning, which lets go of meshes drawn no more
+    s.staticMeshes.releaseUnused();
     // A frame unchanged since the one before is shown from the copy the second
     // such frame took: one copy into the target instead of every draw.
     const bool showCopy = frame.sameAsLast && s.copyHoldsLast;
@@ -213,10 +228,11 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     }
 
     if (frame.sceneDrawn && !showCopy) {
-        s.stats.drawCalls +=
+        const int skyDraws =
             s.sky.draw(frame.view.turnProjection, frame.view.horizon, frame.view.clouds, target, frame.skySameAsLast);
+        s.stats.drawCalls += skyDraws;
+        if (skyDraws > 0) s.stats.triangles += GlSky::kTriangles;  // none when shown from its copy
         s.drawMeshes(frame);
-        s.stats.triangles += GlSky::kTriangles;
         s.particles.draw(frame.particles, frame.view);
         if (!frame.particles.empty()) {
             s.stats.particles = static_cast<int>(frame.particles.size());
@@ -226,7 +242,10 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
         glDisable(GL_SCISSOR_TEST);
     }
     const GlUi::Counts ui = showCopy ? GlUi::Counts{} : s.ui.draw(frame);
-    if (frame.sameAsLast && !showCopy) s.copyHoldsLast = s.frameCopy.take(target);
+    if (frame.sameAsLast && !showCopy) {
+        s.copyHoldsLast = s.frameCopy.take(target);
+        s.sky.copyTakenOver();  // the sky's copy and the still frame's are one
+    }
     s.stats.drawCalls += ui.drawCalls;
     s.stats.uiDrawCalls = ui.drawCalls;
     s.stats.uiQuads = ui.quads;
@@ -234,7 +253,7 @@ void GlRenderer::render(const SceneManager& scenes, const Runtime& runtime) {
     s.stats.meshInstances = frame.meshInstances;
     s.stats.culledInstances = frame.culledInstances();
     s.stats.plannedDrawCalls = frame.drawCalls();
-    s.stats.residentMeshes = static_cast<int>(s.meshes.size());
+    s.stats.residentMeshes = static_cast<int>(s.meshes.size() + s.staticMeshes.size());
     s.stats.skyColourings = s.sky.colourings();
     s.stats.framesFromCopy = s.framesFromCopy;
     s.stats.skiesFromCopy = s.sky.shownFromCopy();

@@ -134,13 +134,13 @@ std::vector<Vec4> starField() {
 
 }  // namespace
 
-GlSky::GlSky(const GlDriver& driver)
+GlSky::GlSky(const GlDriver& driver, GlFrameCopy& copy)
     : dome_(kDomeShader, driver),
       stars_(StarShader(driver.quirks).source, driver),
       domeTurnProjection_(dome_.uniform("uTurnProjection")),
       starTurnProjection_(stars_.uniform("uTurnProjection")),
       starPixel_(stars_.uniform("uPixel")),
-      copy_(driver.dialect == GlslDialect::Desktop330) {
+      copy_(copy) {
     std::vector<Vec3> directions;
     for (int ring = 0; ring <= kRings; ++ring)
         for (int segment = 0; segment <= kSegments; ++segment) directions.push_back(ringDirection(ring, segment));

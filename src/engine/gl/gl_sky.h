@@ -21,7 +21,11 @@ namespace cf {
 
 class GlSky {
 public:
-    explicit GlSky(const GlDriver& driver);  // with the context current until destruction
+    // `copy` is shared with the whole frame's (GlRenderer): the sky keeps its copy
+    // there while the frame changes, the still frame there while it stands still,
+    // so the window holds one target's worth of copied pixels. `copy` outlives the
+    // sky. With the context current until destruction.
+    GlSky(const GlDriver& driver, GlFrameCopy& copy);
     ~GlSky();
     GlSky(const GlSky&) = delete;
     GlSky& operator=(const GlSky&) = delete;
@@ -35,6 +39,10 @@ public:
     // the draw calls made.
     // `clouds` are laid over the gradient from `horizon` (Camera::skyClouds).
     int draw(const Mat4& turnProjection, Vec3 horizon, const SkyClouds& clouds, Vec2 targetPixels, bool sameAsLast);
+
+    // The shared copy now holds something else: the frames after draw the sky and
+    // take its copy again.
+    void copyTakenOver() { copyHoldsLast_ = false; }
 
     long colourings() const { return colourings_; }        // times the dome's colours were worked out
     long shownFromCopy() const { return shownFromCopy_; }  // frames whose sky was the copy
@@ -59,7 +67,7 @@ private:
     Vec3 horizon_{0.0f};
     SkyClouds clouds_{};
     long colourings_ = 0;
-    GlFrameCopy copy_;
+    GlFrameCopy& copy_;
     bool copyHoldsLast_ = false;  // the copy holds the sky of the frame before
     long shownFromCopy_ = 0;
 };

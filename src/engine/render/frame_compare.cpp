@@ -35,6 +35,12 @@ bool sameMeshBatches(const std::vector<MeshBatch>& a, const std::vector<MeshBatc
     });
 }
 
+bool sameStaticBatches(const std::vector<StaticBatch>& a, const std::vector<StaticBatch>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const StaticBatch& x, const StaticBatch& y) {
+        return x.mesh == y.mesh && x.firstIndex == y.firstIndex && x.indexCount == y.indexCount;
+    });
+}
+
 bool sameUiBatches(const std::vector<UiBatch>& a, const std::vector<UiBatch>& b) {
     return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const UiBatch& x, const UiBatch& y) {
         return x.program == y.program && x.firstVertex == y.firstVertex && x.vertexCount == y.vertexCount;
@@ -58,6 +64,7 @@ bool samePicture(const FrameList& frame, const FrameList& before) {
     if (!frame.sceneDrawn) return true;
     return sameRect(frame.sceneWindow, before.sceneWindow) && frame.sceneCropped == before.sceneCropped &&
            sameView(frame.view, before.view) && sameMeshBatches(frame.meshBatches, before.meshBatches) &&
+           sameStaticBatches(frame.staticBatches, before.staticBatches) &&
            sameFloats(frame.instances, before.instances) && sameFloats(frame.particles, before.particles);
 }
 

@@ -8,6 +8,7 @@
 //
 // Pixels are those of the target drawn into, y up, unless a field says otherwise.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,6 +45,38 @@ struct MeshBatch {
     // Its paint is see-through (alpha below 1): drawn after every opaque batch,
     // blended, writing no depth. The planner lists these last.
     bool translucent = false;
+};
+
+// Static pieces (MeshRenderer::isStatic) of one paint and one kind of surface,
+// merged into one mesh, made once for a stretch of the world along z. Each vertex
+// carries its piece's model matrix, so the mesh programs shade a merged piece
+// exactly as they shade an instance of its own mesh.
+struct StaticVertex {
+    Vec3 position;  // the piece's mesh space
+    Vec3 normal;
+    Mat4 model;
+};
+struct StaticMesh {
+    std::vector<StaticVertex> vertices;
+    std::vector<std::uint32_t> indices;  // piece after piece, ordered along the world's z
+    struct Piece {
+        std::size_t firstIndex = 0, indexCount = 0;
+        Vec3 centre{0.0f};  // world: a sphere holding the piece
+        float radius = 0.0f;
+    };
+    std::vector<Piece> pieces;
+    Vec3 centre{0.0f};  // world: a sphere holding every piece
+    float radius = 0.0f;
+    Color color{1.0f};  // the paint of every piece: MeshInstance's color and surface
+    Vec4 surface{0.0f};
+    bool mirrored = false, insideOut = false;
+    int surfaceKind = 0;
+};
+// The part of a static mesh drawn this frame: the pieces from the first to the
+// last not culled, in one call.
+struct StaticBatch {
+    std::shared_ptr<const StaticMesh> mesh;
+    std::size_t firstIndex = 0, indexCount = 0;
 };
 
 // The camera's view of the frame, world space.
@@ -112,7 +145,11 @@ struct FrameList {
     // Of which culled: wholly past the fog's end, where every pixel of it would be
     // the fog's colour.
     int pastFog = 0;
-    long meshTriangles = 0;  // of the mesh batches, every instance counted
+    // Merged static pieces, drawn before the mesh batches; their pieces count among
+    // meshInstances and, when left out of the drawn part, among the culled.
+    std::vector<StaticBatch> staticBatches;
+    long staticMerges = 0;   // times the static pieces were merged so far, this frame's included
+    long meshTriangles = 0;  // of the mesh batches, every instance counted, and of the static batches drawn
     std::vector<ParticleInstance> particles;
 
     // The interface, drawn over the scene.
@@ -130,19 +167,28 @@ struct FrameList {
     // horizon colour, the target and the scene's window) are as they were the frame
     // before, which drew the scene too: a backend may show the sky from a copy.
     bool skySameAsLast = false;
+    // And so were the two frames before it, with no still frame between (whose copy
+    // takes the sky's place): the second of them kept a copy of the sky, which this
+    // one shows (GlSky), so none of the sky's triangles is drawn.
+    bool skyFromCopy = false;
 
     int culledInstances() const { return outsideView + behindInterface + pastFog; }
-    // Every triangle the frame asks for: sky, meshes, particles (two each) and
-    // interface quads (two each).
+    bool skyDrawn() const { return sceneDrawn && !skyFromCopy; }
+    // Every triangle the frame draws: the sky (unless shown from its copy), meshes,
+    // particles (two each) and interface quads (two each).
     long primitives() const {
-        return (sceneDrawn ? kSkyTriangles : 0) + meshTriangles + 2L * static_cast<long>(particles.size()) +
+        return (skyDrawn() ? kSkyTriangles : 0) + meshTriangles + 2L * static_cast<long>(particles.size()) +
                2L * uiQuads;
     }
-    int meshDrawCalls() const { return static_cast<int>(meshBatches.size()); }
+    // The same with the sky drawn, as a frame whose view turns draws it.
+    long primitivesWithSky() const { return primitives() + (skyDrawn() ? 0 : kSkyTriangles); }
+    int meshDrawCalls() const { return static_cast<int>(meshBatches.size() + staticBatches.size()); }
     int uiDrawCalls() const { return static_cast<int>(uiBatches.size()); }
-    // Every draw the frame asks for: sky, meshes, particles and interface.
+    // Every draw the frame asks for: sky (unless shown from its copy), meshes,
+    // particles and interface.
     int drawCalls() const {
-        return (sceneDrawn ? kSkyDrawCalls + (particles.empty() ? 0 : 1) : 0) + meshDrawCalls() + uiDrawCalls();
+        return (skyDrawn() ? kSkyDrawCalls : 0) + (sceneDrawn && !particles.empty() ? 1 : 0) + meshDrawCalls() +
+               uiDrawCalls();
     }
 };
 

@@ -20,6 +20,7 @@ const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssis
     f.target = targetPixels;
     f.instances.clear();
     f.meshBatches.clear();
+    f.staticBatches.clear();
     f.particles.clear();
     f.uiVertices.clear();
     f.uiBatches.clear();
@@ -51,9 +52,15 @@ const FrameList& FramePlanner::plan(const SceneManager& scenes, bool colourAssis
     if (f.sceneDrawn) planScene(f, *camera, targetPixels);
     f.sameAsLast = framesPlanned_ > 0 && samePicture(f, before);
     f.skySameAsLast = framesPlanned_ > 0 && sameSky(f, before);
+    skyRepeats_ = f.skySameAsLast ? skyRepeats_ + 1 : 0;
+    f.skyFromCopy = skyRepeats_ >= 2;
+    // A still frame's copy takes the sky's place (the backend keeps one copy): the
+    // sky is drawn and copied again when the picture moves.
+    if (f.sameAsLast) skyRepeats_ = 0;
     // Compared: the frame before holds its meshes no longer, so that a mesh this
     // frame draws no more is freed now.
     before.meshBatches.clear();
+    before.staticBatches.clear();
     ++framesPlanned_;
     return f;
 }

@@ -46,6 +46,7 @@ private:
     std::array<FrameList, 2> frames_;
     std::size_t current_ = 0;
     long framesPlanned_ = 0;
+    int skyRepeats_ = 0;  // frames in a row whose sky was the one before's
     // Step 5: the view, the mesh batches and the particles of a frame with a scene.
     void planScene(FrameList& frame, const Camera& camera, Vec2 targetPixels);
     MeshPlanner meshes_;

@@ -31,6 +31,7 @@ std::size_t MeshPlanner::GroupKeyHash::operator()(const GroupKey& key) const {
 
 void MeshPlanner::begin() {
     for (Group& g : groups_) g.instances.clear();
+    statics_.begin();
 }
 
 void MeshPlanner::add(const GameObject& object, const MeshRenderer& renderer, bool colourAssist) {
@@ -45,6 +46,13 @@ void MeshPlanner::add(const GameObject& object, const MeshRenderer& renderer, bo
     const bool mirrored = glm::determinant(glm::mat3(instance.model)) < 0.0f;
     const int kind = meshSurfaceKind(instance.surface.y, instance.surface.z, instance.surface.w);
     const bool translucent = instance.color.a < 1.0f && !material.outline;
+    if (renderer.isStatic && !translucent) {  // see-through paints keep their order, nearest first
+        const Bounds& bounds = boundsOf(renderer.mesh);
+        if (bounds.drawable)
+            statics_.add(renderer.mesh, StaticBatcher::MeshBounds{bounds.centre, bounds.radius}, instance, mirrored,
+                         material.outline, kind);
+        return;
+    }
     const GroupKey key{renderer.mesh.get(), mirrored, material.outline, kind, translucent};
     auto [it, inserted] = groupIndex_.try_emplace(key, groups_.size());
     if (inserted) groups_.push_back(Group{renderer.mesh, mirrored, material.outline, kind, translucent, {}});
@@ -58,6 +66,7 @@ void MeshPlanner::dropUnused() {
         groupIndex_.clear();
         for (std::size_t i = 0; i < groups_.size(); ++i) groupIndex_.emplace(groups_[i].key(), i);
     }
+    statics_.dropUnused();
     std::erase_if(bounds_, [](const auto& entry) { return entry.second.owner.expired(); });
 }
 
@@ -88,6 +97,8 @@ void MeshPlanner::plan(const SceneView& view, const Mat4& seenPart, bool cropped
     const std::array<Vec4, 6> whole = cropped ? frustumPlanes(view.viewProjection) : seen;
     // Past the fog's end a pixel is the fog's colour alone (fog.y <= fog.x: no fog).
     const bool fogged = view.fog.y > view.fog.x && view.fog.y > 0.0f;
+    statics_.plan(view, seen, whole, cropped, frame);
+    frame.staticMerges = statics_.merges();
     for (const Group& g : groups_) {
         const Bounds& bounds = boundsOf(g.mesh);
         if (!bounds.drawable) continue;

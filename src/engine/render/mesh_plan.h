@@ -3,7 +3,8 @@
 // instances grouped by mesh, winding, culled side and kind of surface (one draw
 // each), then culled by their bounding spheres and ordered nearest first within
 // each group, so that hidden surfaces behind them fail the depth test before they
-// are shaded.
+// are shaded. Static renderers of opaque paint go to the static batches instead
+// (static_batch.h).
 #include <array>
 #include <cstddef>
 #include <memory>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "engine/render/frame_list.h"
+#include "engine/render/static_batch.h"
 
 namespace cf {
 
@@ -32,6 +34,7 @@ public:
     // Lets go of what this frame drew no more: groups left empty, and the bounds
     // of meshes nothing holds. Call after add() and before plan().
     void dropUnused();
+    const StaticBatcher& statics() const { return statics_; }
 
 private:
     struct Bounds {
@@ -66,6 +69,7 @@ private:
     std::vector<Group> groups_;
     std::unordered_map<GroupKey, std::size_t, GroupKeyHash> groupIndex_;
     std::unordered_map<const Mesh*, Bounds> bounds_;
+    StaticBatcher statics_;
     std::vector<std::pair<float, std::size_t>> order_;  // scratch: view depth, instance in its group
 };
 
