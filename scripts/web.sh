@@ -9,7 +9,8 @@
 #                               compared with (its level table is the one the debug
 #                               suite kept, else made with no browser running), the
 #                               phone's tests (tests/web/phone_tests.py) and the
-#                               page against a real board (tests/web/web_board_tests.py)
+#                               page against a real board (tests/web/web_board_tests.py);
+#                               first the tests' browser driver itself (tests/web/browser_tests.py)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 test=0
@@ -32,6 +33,7 @@ if [ "$test" -eq 1 ]; then
   cmake --preset debug >/dev/null
   cmake --build --preset debug -j "$jobs" --target colourflight colourflight-board
   status=0
+  /usr/bin/python3 tests/web/browser_tests.py || status=$?
   /usr/bin/python3 tests/web/web_tests.py --native build/debug/colourflight || status=$?
   /usr/bin/python3 tests/web/phone_tests.py || status=$?
   # The page against a real board (Redis, the board server, a verifier on loopback).

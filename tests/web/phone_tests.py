@@ -183,18 +183,11 @@ class Tab(Chromium):
     """A second page target of an open Chromium: another tab of the same browser."""
 
     def __init__(self, browser, timeout=60):  # noqa: super().__init__ would start another browser
-        import websocket
-
         self.proc = None
         port = open(os.path.join(browser.profile, "DevToolsActivePort")).read().split()[0]
         request = urllib.request.Request(f"http://127.0.0.1:{port}/json/new?about:blank", method="PUT")
         target = json.load(urllib.request.urlopen(request, timeout=timeout))
-        self.ws = websocket.create_connection(target["webSocketDebuggerUrl"], timeout=timeout, suppress_origin=True)
-        self.next_id = 0
-        self.console = []
-        self.exceptions = []
-        self.call("Page.enable")
-        self.call("Runtime.enable")
+        self._attach(target["webSocketDebuggerUrl"], timeout)
 
     def close(self):
         self.ws.close()
@@ -405,7 +398,7 @@ def test_the_pixel_ratio_is_capped_and_follows_late_frames(ctx):
 def go_back(browser):
     """The phone's Back, as the browser takes it: one step back in the history."""
     backs = browser.eval("window.cfBacks || 0")
-    browser.eval("history.back(), true")
+    browser.back()
     return backs
 
 

@@ -115,23 +115,29 @@ class Page:
         check(not problem, f"the page says: {problem}")
 
     def frames(self):
-        return self.browser.eval("Module.cfFrames ? Module.cfFrames() : 0") or 0
+        """Frames the page's document has drawn (0 while it starts or is being left)."""
+        return self.browser.poll("Module.cfFrames ? Module.cfFrames() : 0") or 0
 
-    def wait(self, condition, what, frames=None, pilot=False):
+    def wait(self, condition, what, frames=None, pilot=False, documents=None):
         """The value of the page's `condition` once it holds. Fails when `frames`
         frames pass without it, or when the page stops drawing frames; with `pilot`,
-        at once, with the pilot's line, when the pilot's walk is over first."""
+        at once, with the pilot's line, when the pilot's walk is over first. With
+        `documents` (the browser's count of documents when the wait began), None as
+        soon as the page has left that document: a condition on its frames is over."""
         b = self.browser
         probe = ("(() => { const value = (%s); if (value) return {value: value};"
                  " return {frames: Module.cfFrames(), over: Module.cfPilotResult()}; })()" % condition)
         start = time.time()
         first = seen = None
         seen_at = start
+        counted_in = b.documents
         while True:
-            try:
-                answer = b.eval(probe) or {}
-            except RuntimeError:
-                answer = {}  # the page is between documents or not started
+            if documents is not None and b.documents != documents:
+                return None
+            # Nothing while the page is between documents or not started.
+            answer = b.poll(probe, STALL_SECONDS, f"{what}: the page to come back") or {}
+            if b.documents != counted_in:  # a new document counts its frames from 0
+                counted_in, first, seen = b.documents, None, None
             if "value" in answer:
                 return answer["value"]
             check(not (pilot and answer.get("over")), f"waiting for {what}: the pilot is done: {answer.get('over')}")
@@ -147,9 +153,11 @@ class Page:
             time.sleep(0.1)
 
     def wait_frames(self, count):
-        """Until the page has drawn `count` more frames."""
+        """Until the page has drawn `count` more frames, or has left the document that
+        draws them (a tap that reloads the page: the next document counts from 0)."""
+        documents = self.browser.documents
         target = self.frames() + count
-        self.wait(f"Module.cfFrames() >= {target}", f"{count} frames")
+        self.wait(f"Module.cfFrames() >= {target}", f"{count} frames", documents=documents)
 
     def pilot_run(self, level, expected=None, shot=None):
         """The pilot plays `level` from the main menu by touch, on fixed frame times,
