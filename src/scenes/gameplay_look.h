@@ -137,7 +137,7 @@ inline constexpr Placement kButtonKeyTag{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 8.0f
 inline constexpr Placement kPauseButton{{1.0f, 1.0f}, {1.0f, 1.0f}, {-24.0f, -24.0f}, {90.0f, 90.0f}};
 inline constexpr Placement kScoreLabel{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -20.0f}, {300.0f, 70.0f}};
 inline constexpr Placement kLevelLabel{{0.0f, 1.0f}, {0.0f, 1.0f}, {24.0f, -24.0f}, {300.0f, 50.0f}};
-inline constexpr Placement kGetReadyLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 150.0f}, {600.0f, 70.0f}};
+inline constexpr Placement kGetReadyLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 110.0f}, {600.0f, 70.0f}};
 inline constexpr Placement kCountdownLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 20.0f}, {400.0f, 200.0f}};
 inline constexpr Placement kPanelCardPlace{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 0.0f}, {720.0f, 440.0f}};
 inline constexpr Placement kPanelTitle{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -30.0f}, {680.0f, 70.0f}};
@@ -148,8 +148,9 @@ inline constexpr Placement kPauseSettingsButton{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0
 inline constexpr Placement kStateSymbol{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -14.0f}, {60.0f, 44.0f}};
 // How far the run got and its attempt number, on the end panels' cards above the buttons.
 inline constexpr Placement kRunProgressLabel{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, -50.0f}, {660.0f, 44.0f}};
-// The level's number and name while the run opens, above "GET READY".
-inline constexpr Placement kLevelTitle{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 215.0f}, {900.0f, 60.0f}};
+// The level's number and name while the run opens, above "GET READY", low enough
+// that the world's name over it clears the progress bar.
+inline constexpr Placement kLevelTitle{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.0f, 180.0f}, {900.0f, 60.0f}};
 // The world's name, just over the level's title (a child of it).
 inline constexpr Placement kWorldTitle{{0.5f, 1.0f}, {0.5f, 0.0f}, {0.0f, 2.0f}, {900.0f, 34.0f}};
 inline constexpr Placement kProgressBar{{0.5f, 1.0f}, {0.5f, 1.0f}, {0.0f, -100.0f}, {560.0f, 12.0f}};
