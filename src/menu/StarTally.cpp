@@ -18,13 +18,12 @@ LevelMedal StarTally::medalOf(int bestPercent, unsigned stars, int starsPerLevel
 void StarTally::onFirstFrame() { show(); }
 
 void StarTally::onFrame() {
-    if (!shown_ || runtime().runStats().revision() != shownRevision_) show();
+    if (runtime().runStats().revision() != shownRevision_) show();
 }
 
 void StarTally::show() {
     const RunStats& records = runtime().runStats();
     shownRevision_ = records.revision();
-    shown_ = true;
     for (std::size_t i = 0; i < tileStars.size(); ++i) {
         const int level = static_cast<int>(i) + 1;
         const LevelRunRecord record = records.record(level);

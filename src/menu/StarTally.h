@@ -32,7 +32,6 @@ protected:
 private:
     void show();
     unsigned long shownRevision_ = 0;
-    bool shown_ = false;
 };
 
 }  // namespace cf::game

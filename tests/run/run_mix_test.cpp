@@ -24,6 +24,12 @@ struct RunMixTest : RunTest {
     void flyTo(float at) {
         while (ship().endCause == RunEndCause::None && z() < at && mix.frames() < 60u * 44100u) mix.step();
     }
+    // Level 2 from its start, mixed through the countdown: the mix's frame where the run went live.
+    std::size_t mixedUntilLiveOnLevel2() {
+        startRun(2);
+        while (session().countdown != 0.0f) mix.step();
+        return mix.frames();
+    }
     void hold(Key key, int frames) {
         driver.keyDown(key);
         for (int i = 0; i < frames; ++i) mix.step();
@@ -42,9 +48,7 @@ constexpr std::size_t kWindowFrames = RunMix::kRate * 4 / 10;
 // Over the first gap, blue for the blue block, over the second and third gaps, then
 // on into green in blue: the wrong colour's crash and, a second later, the jingle.
 TEST_F(RunMixTest, ARunsSoundIsBalanced) {
-    startRun(2);
-    while (session().countdown != 0.0f) mix.step();
-    const std::size_t live = mix.frames();
+    const std::size_t live = mixedUntilLiveOnLevel2();
     flyTo(39.0f);
     hold(Key::Space, 30);
     flyTo(65.0f);
@@ -88,9 +92,7 @@ TEST_F(RunMixTest, ARunsSoundIsBalanced) {
 // Over the first gap and on to the finish: its jingle no louder than the run was,
 // measured as the failure jingle is.
 TEST_F(RunMixTest, TheFinishJingleIsNoLouderThanTheRun) {
-    startRun(2);
-    while (session().countdown != 0.0f) mix.step();
-    const std::size_t live = mix.frames();
+    const std::size_t live = mixedUntilLiveOnLevel2();
     flyTo(39.0f);
     hold(Key::Space, 30);
     flyTo(70.0f);
@@ -119,9 +121,7 @@ TEST_F(RunMixTest, TheFinishJingleIsNoLouderThanTheRun) {
 // Over the first gap and on along the green block, where the ship is put through
 // the block's star as it flies.
 TEST_F(RunMixTest, TheStarChimeIsHeardButNoLouderThanTheRun) {
-    startRun(2);
-    while (session().countdown != 0.0f) mix.step();
-    const std::size_t live = mix.frames();
+    const std::size_t live = mixedUntilLiveOnLevel2();
     flyTo(39.0f);
     hold(Key::Space, 30);
     flyTo(65.0f);

@@ -7,7 +7,6 @@ offline copy, and the touch screen's words.
 
 Ends with "N passed, N failed", as tests/web/web_tests.py, whose page helpers it uses.
 """
-import argparse
 import base64
 import functools
 import http.server
@@ -23,7 +22,7 @@ import urllib.request
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from browser import Chromium, Server, _Handler  # noqa: E402
-from web_tests import DATA, Page, check, run_each  # noqa: E402
+from web_tests import DATA, Page, check, serve_and_run, suite_arguments  # noqa: E402
 
 ROOT = os.path.abspath(os.path.join(os.path.dirname(__file__), "..", ".."))
 
@@ -555,21 +554,7 @@ TESTS = [test_a_change_followed_at_once_by_a_navigation_is_kept,
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
-    parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"))
-    parser.add_argument("--shots", default=os.path.join(ROOT, "build/web/shots"))
-    parser.add_argument("-k", dest="only", default="")
-    ctx = parser.parse_args()
-    ctx.site = os.path.abspath(ctx.site)
-    if not os.path.exists(os.path.join(ctx.site, "colourflight.wasm")):
-        print(f"phone tests: no web build in {ctx.site}: run scripts/web.sh", file=sys.stderr)
-        return 2
-    os.makedirs(ctx.shots, exist_ok=True)
-    ctx.server = Server(ctx.site)
-    try:
-        return run_each(TESTS, ctx)
-    finally:
-        ctx.server.close()
+    return serve_and_run("phone tests", TESTS, suite_arguments(__doc__).parse_args())
 
 
 if __name__ == "__main__":

@@ -581,26 +581,36 @@ def run_each(tests, ctx):
     return 0 if failed == 0 else 1
 
 
-def main():
-    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+def suite_arguments(doc):
+    """The options every page suite takes: the built site, where screenshots go, -k NAME."""
+    parser = argparse.ArgumentParser(description=doc.splitlines()[0])
     parser.add_argument("--site", default=os.path.join(ROOT, "build/web/site"))
-    parser.add_argument("--node-cli", default=os.path.join(ROOT, "build/web/colourflight.js"))
-    release = os.path.join(ROOT, "build/release/colourflight")
-    parser.add_argument("--native", default=release if os.path.exists(release)
-                        else os.path.join(ROOT, "build/debug/colourflight"))
     parser.add_argument("--shots", default=os.path.join(ROOT, "build/web/shots"))
     parser.add_argument("-k", dest="only", default="")
-    ctx = parser.parse_args()
+    return parser
+
+
+def serve_and_run(suite, tests, ctx):
+    """Checks the site is built, serves it on 127.0.0.1 for the suite's pages, runs each test."""
     ctx.site = os.path.abspath(ctx.site)
     if not os.path.exists(os.path.join(ctx.site, "colourflight.wasm")):
-        print(f"web tests: no web build in {ctx.site}: run scripts/web.sh", file=sys.stderr)
+        print(f"{suite}: no web build in {ctx.site}: run scripts/web.sh", file=sys.stderr)
         return 2
     os.makedirs(ctx.shots, exist_ok=True)
     ctx.server = Server(ctx.site)
     try:
-        return run_each(TESTS, ctx)
+        return run_each(tests, ctx)
     finally:
         ctx.server.close()
+
+
+def main():
+    parser = suite_arguments(__doc__)
+    parser.add_argument("--node-cli", default=os.path.join(ROOT, "build/web/colourflight.js"))
+    release = os.path.join(ROOT, "build/release/colourflight")
+    parser.add_argument("--native", default=release if os.path.exists(release)
+                        else os.path.join(ROOT, "build/debug/colourflight"))
+    return serve_and_run("web tests", TESTS, parser.parse_args())
 
 
 if __name__ == "__main__":
