@@ -10,7 +10,7 @@
 namespace cf {
 
 GlMeshCache::~GlMeshCache() {
-    for (auto& [key, entry] : entries_) free(entry.gl);
+    for (auto& [key, entry] : entries_) freeGlMesh(entry.gl);
 }
 
 const GlMesh* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
@@ -18,7 +18,7 @@ const GlMesh* GlMeshCache::get(const std::shared_ptr<Mesh>& mesh) {
     auto [it, inserted] = entries_.try_emplace(mesh.get());
     Entry& entry = it->second;
     if (!inserted && entry.owner.lock() != mesh) {  // a new mesh where a freed one lived
-        free(entry.gl);
+        freeGlMesh(entry.gl);
         entry = Entry{};
         inserted = true;
     }
@@ -90,7 +90,7 @@ void GlMeshCache::bindInstances(const GlMesh& mesh, std::size_t firstInstance) c
 void GlMeshCache::releaseUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
-            free(it->second.gl);
+            freeGlMesh(it->second.gl);
             it = entries_.erase(it);
         } else {
             ++it;
@@ -98,7 +98,7 @@ void GlMeshCache::releaseUnused() {
     }
 }
 
-void GlMeshCache::free(GlMesh& gl) {
+void freeGlMesh(GlMesh& gl) {
     if (gl.vertexArray) glDeleteVertexArrays(1, &gl.vertexArray);
     if (gl.vertexBuffer) glDeleteBuffers(1, &gl.vertexBuffer);
     if (gl.indexBuffer) glDeleteBuffers(1, &gl.indexBuffer);

@@ -19,6 +19,8 @@ struct GlMesh {
     GLuint indexBuffer = 0;
     GLsizei indexCount = 0;
 };
+// Deletes what `gl` names and leaves it empty; with the context current.
+void freeGlMesh(GlMesh& gl);
 
 class GlMeshCache {
 public:
@@ -47,7 +49,6 @@ private:
         bool drawable = false;
     };
     void upload(const Mesh& mesh, Entry& entry);
-    static void free(GlMesh& gl);
 
     GLuint instanceBuffer_;
     std::unordered_map<const Mesh*, Entry> entries_;

@@ -12,7 +12,7 @@
 namespace cf {
 
 GlStaticMeshes::~GlStaticMeshes() {
-    for (auto& [key, entry] : entries_) free(entry);
+    for (auto& [key, entry] : entries_) freeGlMesh(entry.gl);
 }
 
 void GlStaticMeshes::draw(const StaticBatch& batch) {
@@ -20,14 +20,14 @@ void GlStaticMeshes::draw(const StaticBatch& batch) {
     auto [it, inserted] = entries_.try_emplace(batch.mesh.get());
     Entry& entry = it->second;
     if (!inserted && entry.owner.lock() != batch.mesh) {  // a new mesh where a freed one lived
-        free(entry);
+        freeGlMesh(entry.gl);
         inserted = true;
     }
     if (inserted) {
         entry.owner = batch.mesh;
         upload(*batch.mesh, entry);
     }
-    glBindVertexArray(entry.vertexArray);
+    glBindVertexArray(entry.gl.vertexArray);
     // Not arrays in this vertex array: every vertex reads these values.
     glVertexAttrib4fv(attribute::kMeshColor, glm::value_ptr(batch.mesh->color));
     glVertexAttrib4fv(attribute::kMeshSurface, glm::value_ptr(batch.mesh->surface));
@@ -36,11 +36,11 @@ void GlStaticMeshes::draw(const StaticBatch& batch) {
 }
 
 void GlStaticMeshes::upload(const StaticMesh& mesh, Entry& entry) {
-    glGenVertexArrays(1, &entry.vertexArray);
-    glGenBuffers(1, &entry.vertexBuffer);
-    glGenBuffers(1, &entry.indexBuffer);
-    glBindVertexArray(entry.vertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, entry.vertexBuffer);
+    glGenVertexArrays(1, &entry.gl.vertexArray);
+    glGenBuffers(1, &entry.gl.vertexBuffer);
+    glGenBuffers(1, &entry.gl.indexBuffer);
+    glBindVertexArray(entry.gl.vertexArray);
+    glBindBuffer(GL_ARRAY_BUFFER, entry.gl.vertexBuffer);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.vertices.size() * sizeof(StaticVertex)),
                  mesh.vertices.data(), GL_STATIC_DRAW);
     constexpr auto stride = static_cast<GLsizei>(sizeof(StaticVertex));
@@ -55,7 +55,7 @@ void GlStaticMeshes::upload(const StaticMesh& mesh, Entry& entry) {
         glVertexAttribPointer(attribute::kMeshModel + column, 4, GL_FLOAT, GL_FALSE, stride,
                               bufferOffset(offsetof(StaticVertex, model) + column * sizeof(Vec4)));
     }
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.indexBuffer);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, entry.gl.indexBuffer);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh.indices.size() * sizeof(std::uint32_t)),
                  mesh.indices.data(), GL_STATIC_DRAW);
 }
@@ -63,19 +63,12 @@ void GlStaticMeshes::upload(const StaticMesh& mesh, Entry& entry) {
 void GlStaticMeshes::releaseUnused() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.owner.expired()) {
-            free(it->second);
+            freeGlMesh(it->second.gl);
             it = entries_.erase(it);
         } else {
             ++it;
         }
     }
-}
-
-void GlStaticMeshes::free(Entry& entry) {
-    if (entry.vertexArray) glDeleteVertexArrays(1, &entry.vertexArray);
-    if (entry.vertexBuffer) glDeleteBuffers(1, &entry.vertexBuffer);
-    if (entry.indexBuffer) glDeleteBuffers(1, &entry.indexBuffer);
-    entry = Entry{};
 }
 
 }  // namespace cf

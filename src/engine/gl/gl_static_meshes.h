@@ -9,6 +9,7 @@
 #include <memory>
 #include <unordered_map>
 
+#include "engine/gl/gl_mesh_cache.h"
 #include "engine/render/frame_list.h"
 
 namespace cf {
@@ -30,10 +31,9 @@ public:
 private:
     struct Entry {
         std::weak_ptr<const StaticMesh> owner;  // the address alone could be reused by a later mesh
-        GLuint vertexArray = 0, vertexBuffer = 0, indexBuffer = 0;
+        GlMesh gl;                              // its index count unused: a batch draws a part of the mesh
     };
     static void upload(const StaticMesh& mesh, Entry& entry);
-    static void free(Entry& entry);
 
     std::unordered_map<const StaticMesh*, Entry> entries_;
 };
